@@ -1,0 +1,3 @@
+#include "ApplicationMain.h"
+
+int ApplicationMain::main(int, char**) { return 0; }
