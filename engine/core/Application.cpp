@@ -1,0 +1,55 @@
+#include "engine/core/Application.h"
+
+#include "engine/gfx/GLRenderer.h"
+#include "engine/gfx/NullRenderer.h"
+#include "engine/sys/Trace.h"
+
+#include <SDL.h>
+#include <cstdlib>
+
+namespace talvi {
+
+namespace {
+std::unique_ptr<Application>& slot() {
+    static std::unique_ptr<Application> app;
+    return app;
+}
+void initSdlBase() {
+    if (!(SDL_WasInit(SDL_INIT_EVENTS) & SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+} // namespace
+
+Application& Application::initWindowed(const WindowAttributes& attrs, std::shared_ptr<Clock> clock) {
+    shutdown();
+    initSdlBase();
+    auto app = std::unique_ptr<Application>(new Application());
+    app->clock_ = clock ? std::move(clock) : std::make_shared<RealClock>();
+    app->window_ = std::make_unique<Window>(attrs);
+    std::string driver = app->window_->videoDriver();
+    if (driver == "offscreen" && !std::getenv("SDL_VIDEODRIVER"))
+        trace("no display found: drawing offscreen (SDL picked its offscreen driver)");
+    app->renderer_ = std::make_unique<GLRenderer>(*app->window_);
+    slot() = std::move(app);
+    return *slot();
+}
+
+Application& Application::initHeadless(std::shared_ptr<Clock> clock, int, int) {
+    shutdown();
+    initSdlBase();
+    auto app = std::unique_ptr<Application>(new Application());
+    app->clock_ = clock ? std::move(clock) : std::make_shared<RealClock>();
+    app->renderer_ = std::make_unique<NullRenderer>();
+    slot() = std::move(app);
+    return *slot();
+}
+
+Application* Application::current() { return slot().get(); }
+
+void Application::shutdown() { slot().reset(); }
+
+Application::~Application() {
+    renderer_.reset(); // GL objects go before their context
+    window_.reset();
+}
+
+} // namespace talvi

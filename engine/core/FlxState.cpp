@@ -1,0 +1,58 @@
+#include "engine/core/FlxState.h"
+
+#include "engine/core/EngineHooks.h"
+#include "engine/core/FlxSubState.h"
+
+void FlxState::openSubState(std::shared_ptr<FlxSubState> sub) {
+    requestedSubState_ = std::move(sub);
+    requestSubStateReset_ = true;
+}
+
+void FlxState::closeSubState() {
+    requestedSubState_ = nullptr;
+    requestSubStateReset_ = true;
+}
+
+void FlxState::resetSubState() {
+    requestSubStateReset_ = false;
+    if (subState) {
+        auto old = subState;
+        subState = nullptr;
+        if (old->closeCallback) old->closeCallback();
+        if (destroySubStates) talvi::deferDestroy(old);
+    }
+    subState = std::move(requestedSubState_);
+    requestedSubState_ = nullptr;
+    if (subState) {
+        subState->parent_ = std::static_pointer_cast<FlxState>(shared_from_this());
+        if (!persistentUpdate) talvi::engineHooks().subStateOpened.dispatch();
+        if (!subState->created_) {
+            subState->created_ = true;
+            subState->create();
+        }
+        if (subState->openCallback) subState->openCallback();
+    }
+}
+
+void FlxState::tryUpdate(double elapsed) {
+    if (isDestroyed()) return;
+    if (persistentUpdate || !subState) update(elapsed);
+    if (requestSubStateReset_) resetSubState();
+    if (subState) subState->tryUpdate(elapsed);
+}
+
+void FlxState::draw() {
+    if (persistentDraw || !subState) FlxGroup::draw();
+    if (subState && subState->exists && subState->visible) subState->draw();
+}
+
+void FlxState::destroy() {
+    if (isDestroyed()) return;
+    if (subState) {
+        auto s = subState;
+        subState = nullptr;
+        s->destroy();
+    }
+    requestedSubState_ = nullptr;
+    FlxGroup::destroy();
+}

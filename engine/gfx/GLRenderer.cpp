@@ -1,0 +1,401 @@
+#include "engine/gfx/GLRenderer.h"
+
+#include "engine/gfx/NullRenderer.h"
+#include "engine/gfx/Window.h"
+#include "engine/sys/Trace.h"
+
+#include <algorithm>
+#include <epoxy/gl.h>
+#include <stdexcept>
+
+namespace talvi {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTexCoord;
+layout(location = 2) in vec4 aColorMultiplier;
+layout(location = 3) in vec4 aColorOffset;
+uniform mat4 uProjection;
+out vec2 openfl_TextureCoordv;
+out float openfl_Alphav;
+out vec4 openfl_ColorMultiplierv;
+out vec4 openfl_ColorOffsetv;
+void main() {
+    openfl_TextureCoordv = aTexCoord;
+    openfl_Alphav = aColorMultiplier.a;
+    openfl_ColorMultiplierv = aColorMultiplier;
+    openfl_ColorOffsetv = aColorOffset;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// Samples are premultiplied; the colour transform works on straight colour and premultiplies again.
+const char* kFragmentHeader = R"(#version 330 core
+in vec2 openfl_TextureCoordv;
+in float openfl_Alphav;
+in vec4 openfl_ColorMultiplierv;
+in vec4 openfl_ColorOffsetv;
+uniform sampler2D bitmap;
+uniform vec2 openfl_TextureSize;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+uniform bool hasTexture;
+out vec4 fragColor;
+#define gl_FragColor fragColor
+#define texture2D texture
+vec4 flixel_texture2D(sampler2D tex, vec2 uv) {
+    vec4 color = hasTexture ? texture(tex, uv) : vec4(1.0);
+    if (color.a == 0.0) return vec4(0.0);
+    vec3 straight = color.rgb / color.a;
+    vec4 c = clamp(vec4(straight, color.a) * vec4(openfl_ColorMultiplierv.rgb, 1.0) + openfl_ColorOffsetv, 0.0, 1.0);
+    return vec4(c.rgb * c.a * openfl_Alphav, c.a * openfl_Alphav);
+}
+)";
+
+const char* kFragmentBody = R"(
+void main() {
+    gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);
+}
+)";
+
+class GLTexture : public Texture {
+public:
+    GLuint id = 0;
+    ~GLTexture() override {
+        if (id) glDeleteTextures(1, &id);
+    }
+};
+
+class GLProgram : public ShaderProgram {
+public:
+    GLuint id = 0;
+    GLint projection = -1, bitmap = -1, textureSize = -1, hasTexture = -1, hasTransform = -1,
+          hasColorTransform = -1;
+    ~GLProgram() override {
+        if (id) glDeleteProgram(id);
+    }
+};
+
+GLuint compile(GLenum kind, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void applyBlend(BlendMode m) {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    switch (m) {
+    case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
+    case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+    case BlendMode::Subtract:
+        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case BlendMode::Darken:
+        glBlendEquation(GL_MIN);
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case BlendMode::Lighten:
+        glBlendEquation(GL_MAX);
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case BlendMode::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Invert: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+    default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+} // namespace
+
+struct GLRenderer::Impl {
+    Window* window = nullptr;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::shared_ptr<GLProgram> standard;
+    std::vector<Vertex> vertices;
+    DrawState batch;
+    bool pending = false;
+    int logicalW = 1280, logicalH = 720;
+    int outW = 1280, outH = 720;
+    int vpX = 0, vpY = 0, vpW = 1280, vpH = 720;
+    float projection[16] = {};
+    RendererStats current, last;
+    bool capture = false;
+    std::vector<uint8_t> captured;
+    int capturedW = 0, capturedH = 0;
+    size_t indexCapacity = 0;
+
+    std::shared_ptr<GLProgram> link(const std::string& vs, const std::string& fs, std::string& error) {
+        GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+        if (!v) return nullptr;
+        GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+        if (!f) {
+            glDeleteShader(v);
+            return nullptr;
+        }
+        auto p = std::make_shared<GLProgram>();
+        p->id = glCreateProgram();
+        glAttachShader(p->id, v);
+        glAttachShader(p->id, f);
+        glBindAttribLocation(p->id, 0, "aPosition");
+        glBindAttribLocation(p->id, 1, "aTexCoord");
+        glBindAttribLocation(p->id, 2, "aColorMultiplier");
+        glBindAttribLocation(p->id, 3, "aColorOffset");
+        glLinkProgram(p->id);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
+            error = log;
+            return nullptr;
+        }
+        p->projection = glGetUniformLocation(p->id, "uProjection");
+        p->bitmap = glGetUniformLocation(p->id, "bitmap");
+        p->textureSize = glGetUniformLocation(p->id, "openfl_TextureSize");
+        p->hasTexture = glGetUniformLocation(p->id, "hasTexture");
+        p->hasTransform = glGetUniformLocation(p->id, "hasTransform");
+        p->hasColorTransform = glGetUniformLocation(p->id, "hasColorTransform");
+        return p;
+    }
+
+    void ensureIndices(size_t quads) {
+        if (quads <= indexCapacity) return;
+        size_t cap = std::max<size_t>(quads, indexCapacity * 2);
+        std::vector<uint32_t> idx(cap * 6);
+        for (size_t q = 0; q < cap; ++q) {
+            uint32_t b = uint32_t(q * 4);
+            uint32_t* o = &idx[q * 6];
+            o[0] = b;
+            o[1] = b + 1;
+            o[2] = b + 2;
+            o[3] = b;
+            o[4] = b + 2;
+            o[5] = b + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        indexCapacity = cap;
+    }
+
+    void updateViewport() {
+        // Letterbox the logical area into the output, keeping its aspect ratio.
+        double scale = std::min(double(outW) / logicalW, double(outH) / logicalH);
+        vpW = std::max(1, int(logicalW * scale + 0.5));
+        vpH = std::max(1, int(logicalH * scale + 0.5));
+        vpX = (outW - vpW) / 2;
+        vpY = (outH - vpH) / 2;
+        float l = 0, r = float(logicalW), t = 0, b = float(logicalH);
+        float m[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, -(r + l) / (r - l), -(t + b) / (t - b), 0, 1};
+        std::copy(m, m + 16, projection);
+    }
+};
+
+GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
+    d->window = &window;
+    std::string error;
+    d->standard = d->link(kVertex, std::string(kFragmentHeader) + kFragmentBody, error);
+    if (!d->standard) throw std::runtime_error("standard shader failed: " + error);
+    glGenVertexArrays(1, &d->vao);
+    glGenBuffers(1, &d->vbo);
+    glGenBuffers(1, &d->ibo);
+    glBindVertexArray(d->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, d->vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, x));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, u));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, r));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, ro));
+    d->ensureIndices(1024);
+    int w = 0, h = 0;
+    window.drawableSize(w, h);
+    setOutputSize(w, h);
+}
+
+GLRenderer::~GLRenderer() {
+    if (d->vbo) glDeleteBuffers(1, &d->vbo);
+    if (d->ibo) glDeleteBuffers(1, &d->ibo);
+    if (d->vao) glDeleteVertexArrays(1, &d->vao);
+}
+
+const char* GLRenderer::standardVertexSource() { return kVertex; }
+const char* GLRenderer::standardFragmentHeader() { return kFragmentHeader; }
+
+TexturePtr GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
+    auto t = std::make_shared<GLTexture>();
+    t->width = w;
+    t->height = h;
+    glGenTextures(1, &t->id);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return t;
+}
+
+void GLRenderer::updateTexture(Texture& t, const uint8_t* rgba) {
+    auto& g = static_cast<GLTexture&>(t);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+ShaderProgramPtr GLRenderer::createShader(const std::string& vs, const std::string& fs, std::string& error) {
+    return d->link(vs.empty() ? kVertex : vs, fs, error);
+}
+
+void GLRenderer::setOutputSize(int w, int h) {
+    d->outW = std::max(1, w);
+    d->outH = std::max(1, h);
+    d->updateViewport();
+}
+
+void GLRenderer::setCapture(bool on) { d->capture = on; }
+
+void GLRenderer::beginFrame(int w, int h, uint32_t argb) {
+    if (w != d->logicalW || h != d->logicalH) {
+        d->logicalW = w;
+        d->logicalH = h;
+        d->updateViewport();
+    }
+    d->current = {};
+    d->pending = false;
+    d->vertices.clear();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, d->outW, d->outH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glViewport(d->vpX, d->vpY, d->vpW, d->vpH);
+    if ((argb & 0xFFFFFF) != 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d->vpX, d->vpY, d->vpW, d->vpH);
+        glClearColor(((argb >> 16) & 255) / 255.f, ((argb >> 8) & 255) / 255.f, (argb & 255) / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GLRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quads) {
+    if (quads == 0) return;
+    if (!d->pending || !sameBatch(d->batch, state)) {
+        flush();
+        d->batch = state;
+        d->pending = true;
+    }
+    d->vertices.insert(d->vertices.end(), v, v + quads * 4);
+    d->current.quads += int(quads);
+}
+
+void GLRenderer::flush() {
+    if (!d->pending || d->vertices.empty()) {
+        d->pending = false;
+        return;
+    }
+    d->pending = false;
+    const DrawState& s = d->batch;
+    auto prog = s.shader ? std::static_pointer_cast<GLProgram>(s.shader) : d->standard;
+    glUseProgram(prog->id);
+    glUniformMatrix4fv(prog->projection, 1, GL_FALSE, d->projection);
+    glActiveTexture(GL_TEXTURE0);
+    auto tex = std::static_pointer_cast<GLTexture>(s.texture);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex->id : 0);
+    if (tex) {
+        GLint filter = s.smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+    if (prog->bitmap >= 0) glUniform1i(prog->bitmap, 0);
+    if (prog->hasTexture >= 0) glUniform1i(prog->hasTexture, tex ? 1 : 0);
+    if (prog->hasTransform >= 0) glUniform1i(prog->hasTransform, 1);
+    if (prog->hasColorTransform >= 0) glUniform1i(prog->hasColorTransform, 1);
+    if (prog->textureSize >= 0)
+        glUniform2f(prog->textureSize, tex ? float(tex->width) : 1.f, tex ? float(tex->height) : 1.f);
+    if (s.uniforms)
+        for (auto& u : *s.uniforms) {
+            GLint loc = glGetUniformLocation(prog->id, u.name.c_str());
+            if (loc < 0) continue;
+            switch (u.values.size()) {
+            case 1: glUniform1f(loc, u.values[0]); break;
+            case 2: glUniform2fv(loc, 1, u.values.data()); break;
+            case 3: glUniform3fv(loc, 1, u.values.data()); break;
+            case 4: glUniform4fv(loc, 1, u.values.data()); break;
+            default:
+                if (!u.values.empty()) glUniform1fv(loc, GLsizei(u.values.size()), u.values.data());
+            }
+        }
+    applyBlend(s.blend);
+    if (s.clip.enabled) {
+        // The clip is in logical pixels, top-left origin.
+        double sx = double(d->vpW) / d->logicalW, sy = double(d->vpH) / d->logicalH;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d->vpX + int(s.clip.x * sx), d->vpY + int((d->logicalH - s.clip.y - s.clip.h) * sy),
+                  std::max(0, int(s.clip.w * sx + 0.5)), std::max(0, int(s.clip.h * sy + 0.5)));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    size_t quads = d->vertices.size() / 4;
+    d->ensureIndices(quads);
+    glBindVertexArray(d->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, d->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d->vertices.size() * sizeof(Vertex)), d->vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d->ibo);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    d->vertices.clear();
+    d->current.drawCalls++;
+}
+
+void GLRenderer::endFrame() {
+    flush();
+    d->last = d->current;
+    if (d->capture) {
+        d->capturedW = d->outW;
+        d->capturedH = d->outH;
+        d->captured.resize(size_t(d->outW) * d->outH * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, d->outW, d->outH, GL_RGBA, GL_UNSIGNED_BYTE, d->captured.data());
+        // GL rows start at the bottom.
+        size_t row = size_t(d->outW) * 4;
+        std::vector<uint8_t> tmp(row);
+        for (int y = 0; y < d->outH / 2; ++y) {
+            uint8_t* a = &d->captured[size_t(y) * row];
+            uint8_t* b = &d->captured[size_t(d->outH - 1 - y) * row];
+            std::copy(a, a + row, tmp.data());
+            std::copy(b, b + row, a);
+            std::copy(tmp.data(), tmp.data() + row, b);
+        }
+        for (size_t i = 3; i < d->captured.size(); i += 4) d->captured[i] = 255;
+    }
+    d->window->swap();
+}
+
+std::vector<uint8_t> GLRenderer::readPixels(int& w, int& h) {
+    w = d->capturedW;
+    h = d->capturedH;
+    return d->captured;
+}
+
+RendererStats GLRenderer::lastFrameStats() const { return d->last; }
+
+} // namespace talvi

@@ -1,0 +1,50 @@
+#include "engine/gfx/Image.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace talvi {
+
+Image decodeImage(const uint8_t* data, size_t size, std::string* error) {
+    Image img;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
+    if (!px) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode image";
+        return img;
+    }
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(px, px + size_t(w) * h * 4);
+    stbi_image_free(px);
+    return img;
+}
+
+Image loadImageFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return {};
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decodeImage(bytes.data(), bytes.size(), error);
+}
+
+bool writePng(const std::string& path, const Image& img) {
+    return stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4) != 0;
+}
+
+void premultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) continue;
+        rgba[i] = uint8_t((rgba[i] * a + 127) / 255);
+        rgba[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
+        rgba[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
+    }
+}
+
+} // namespace talvi

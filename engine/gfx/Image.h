@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvi {
+
+// Decoded pixels, straight RGBA, top row first.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width == 0 || height == 0; }
+};
+
+// Decodes PNG (and the other formats stb_image reads); empty image and an error text on failure.
+Image decodeImage(const uint8_t* data, size_t size, std::string* error = nullptr);
+Image loadImageFile(const std::string& path, std::string* error = nullptr);
+bool writePng(const std::string& path, const Image& img);
+
+// In place: straight RGBA -> premultiplied RGBA.
+void premultiply(std::vector<uint8_t>& rgba);
+
+} // namespace talvi

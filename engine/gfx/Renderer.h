@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talvi {
+
+// A GPU texture (or, on the null renderer, just its size). Pixels are premultiplied RGBA.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    int width = 0, height = 0;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A compiled shader program; the renderer gives its uniforms by name.
+class ShaderProgram {
+public:
+    virtual ~ShaderProgram() = default;
+};
+using ShaderProgramPtr = std::shared_ptr<ShaderProgram>;
+
+enum class BlendMode { Normal, Add, Multiply, Screen, Subtract, Darken, Lighten, Difference, Erase, Invert, Alpha, Layer, Overlay, HardLight, Shader };
+
+// One corner of a quad in screen pixels (of the logical game area). Colours are premultiplied.
+struct Vertex {
+    float x, y;     // position
+    float u, v;     // texture coordinate 0..1
+    float r, g, b, a;     // colour multiplier (alpha included)
+    float ro, go, bo, ao; // colour offset, 0..1
+};
+
+struct ClipRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool enabled = false;
+    bool operator==(const ClipRect&) const = default;
+};
+
+// Uniform values of a custom shader: name -> float array (ints and bools as floats); a texture unit
+// beyond the sprite's own bitmap is not needed by the game.
+struct UniformValue {
+    std::string name;
+    std::vector<float> values;
+    bool operator==(const UniformValue&) const = default;
+};
+
+// Everything that must be equal for two quads to land in one batch.
+struct DrawState {
+    TexturePtr texture; // null draws a solid colour (the vertex colour)
+    ShaderProgramPtr shader; // null = the standard program
+    std::shared_ptr<const std::vector<UniformValue>> uniforms;
+    BlendMode blend = BlendMode::Normal;
+    ClipRect clip;
+    bool smooth = true; // linear filtering (antialiasing)
+};
+
+struct RendererStats {
+    int drawCalls = 0;
+    int quads = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual bool isNull() const = 0;
+    virtual TexturePtr createTexture(int w, int h, const uint8_t* rgba) = 0;
+    virtual void updateTexture(Texture& t, const uint8_t* rgba) = 0;
+    // Compiles a program from the game's fragment source (over the standard vertex program); null on error,
+    // with the compiler's log in `error`.
+    virtual ShaderProgramPtr createShader(const std::string& vertexSrc, const std::string& fragmentSrc,
+                                          std::string& error) = 0;
+
+    // Starts a frame over a logical game area of w×h pixels, cleared to an ARGB colour.
+    virtual void beginFrame(int w, int h, uint32_t clearArgb) = 0;
+    // Queues quads (4 vertices each, corners in order top-left, top-right, bottom-right, bottom-left).
+    virtual void drawQuads(const DrawState& state, const Vertex* vertices, size_t quadCount) = 0;
+    virtual void flush() = 0;
+    virtual void endFrame() = 0;
+
+    // The last finished frame as straight (not premultiplied) RGBA rows, top row first.
+    virtual std::vector<uint8_t> readPixels(int& w, int& h) = 0;
+
+    virtual RendererStats lastFrameStats() const = 0;
+
+    // Size of the drawable in device pixels (the window); the logical area is letterboxed into it.
+    virtual void setOutputSize(int w, int h) = 0;
+};
+
+} // namespace talvi
