@@ -23,11 +23,11 @@ using ShaderProgramPtr = std::shared_ptr<ShaderProgram>;
 
 enum class BlendMode { Normal, Add, Multiply, Screen, Subtract, Darken, Lighten, Difference, Erase, Invert, Alpha, Layer, Overlay, HardLight, Shader };
 
-// One corner of a quad in screen pixels (of the logical game area). Colours are premultiplied.
+// One corner of a quad in screen pixels (of the logical game area). Textures hold premultiplied pixels.
 struct Vertex {
     float x, y;     // position
     float u, v;     // texture coordinate 0..1
-    float r, g, b, a;     // colour multiplier (alpha included)
+    float r, g, b, a;     // colour multiplier (straight tint) and alpha; the shader premultiplies
     float ro, go, bo, ao; // colour offset, 0..1
 };
 

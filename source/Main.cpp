@@ -1,0 +1,56 @@
+#include "Main.h"
+
+#include "TitleState.h"
+#include "engine/core/Application.h"
+
+#include <cmath>
+
+std::shared_ptr<FPS> Main::fpsVar;
+Main* Main::instance = nullptr;
+std::unique_ptr<Main> Main::root_;
+
+namespace {
+StateFactory titleFactory() {
+    return [] { return makeState<TitleState>(); };
+}
+} // namespace
+
+Main::Main() : initialState(titleFactory()) {}
+
+DocumentClass::DocumentClass() = default;
+
+void Main::main() {
+    root_ = std::make_unique<Main>();
+    instance = root_.get();
+    // The root is on the stage at once, so init runs now.
+    root_->init();
+}
+
+void Main::init() { setupGame(); }
+
+void Main::shutdown() {
+    instance = nullptr;
+    root_.reset();
+    fpsVar.reset();
+}
+
+Main::Fit Main::fitZoom(int stageWidth, int stageHeight, int gw, int gh) {
+    double ratioX = double(stageWidth) / gw;
+    double ratioY = double(stageHeight) / gh;
+    double z = std::min(ratioX, ratioY);
+    return {z, int(std::ceil(stageWidth / z)), int(std::ceil(stageHeight / z))};
+}
+
+void Main::setupGame() {
+    int stageWidth = 1280, stageHeight = 720;
+    if (auto* app = talvi::Application::current(); app && app->window()) app->window()->drawableSize(stageWidth, stageHeight);
+    if (zoom == -1) {
+        auto fit = fitZoom(stageWidth, stageHeight, gameWidth, gameHeight);
+        zoom = fit.zoom;
+        gameWidth = fit.gameWidth;
+        gameHeight = fit.gameHeight;
+    }
+    initialState = titleFactory();
+    game = std::make_unique<FlxGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate, skipSplash,
+                                     startFullscreen);
+}

@@ -1,0 +1,3 @@
+#include "TitleState.h"
+
+void TitleState::create() { FlxState::create(); }
