@@ -1,0 +1,17 @@
+#include "tools/content/art/Parts.h"
+namespace content::art {
+void hudJobs(const Pack&, Jobs&) {}
+void hudRows(Rows&) {}
+void alphabetJobs(const Pack&, Jobs&) {}
+void alphabetRows(Rows&) {}
+void characterJobs(const Pack&, Jobs&) {}
+void characterRows(Rows&) {}
+void stageJobs(const Pack&, Jobs&) {}
+void stageRows(Rows&) {}
+void menuJobs(const Pack&, Jobs&) {}
+void menuRows(Rows&) {}
+void dialogueJobs(const Pack&, Jobs&) {}
+void dialogueRows(Rows&) {}
+void dataJobs(const Pack&, Jobs&) {}
+void dataRows(Rows&) {}
+}
