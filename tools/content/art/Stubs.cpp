@@ -1,9 +1,5 @@
 #include "tools/content/art/Parts.h"
 namespace content::art {
-void hudJobs(const Pack&, Jobs&) {}
-void hudRows(Rows&) {}
-void alphabetJobs(const Pack&, Jobs&) {}
-void alphabetRows(Rows&) {}
 void characterJobs(const Pack&, Jobs&) {}
 void characterRows(Rows&) {}
 void stageJobs(const Pack&, Jobs&) {}
