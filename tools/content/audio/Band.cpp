@@ -111,7 +111,8 @@ std::vector<MelodyNote> writePhrase(const Style& st, int bar, int bars, int dens
                 for (int c = cd - 7; c <= cd + 14; c += 1) {
                     int rel = ((c - cd) % 7 + 7) % 7;
                     if (rel != 0 && rel != 2 && rel != 4) continue;
-                    int dist = std::abs(c - deg) + (rng.chance(0.3) ? 1 : 0);
+                    // Mostly move to a new tone; a melody that sits still makes for dull arrows.
+                    int dist = std::abs(c - deg) + (c == deg ? 3 : 0) + (rng.chance(0.3) ? 1 : 0);
                     if (dist < bestDist) { bestDist = dist; best = c; }
                 }
                 deg = best;

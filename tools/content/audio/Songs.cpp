@@ -87,6 +87,22 @@ SongScore compose(const names::Song& song) {
             s.intensity[static_cast<size_t>(start + b)] = density >= 1 || p % 2 == 1 ? 2 : 1;
         }
     }
+    // Directions follow the melody: rising notes point up or right, falling ones down or left,
+    // a repeated pitch repeats its arrow; each phrase starts from its first note's degree.
+    const SungNote* prev = nullptr;
+    int rising = 0, falling = 0;
+    for (auto& sn : s.notes) {
+        bool fresh = !prev || prev->player != sn.player || sn.n.bar - prev->n.bar > 1;
+        if (fresh) {
+            sn.lane = ((sn.n.degree % 4) + 4) % 4;
+        } else {
+            int d = sn.n.degree - prev->n.degree;
+            if (d == 0) sn.lane = prev->lane;
+            else if (d > 0) sn.lane = prev->lane == 2 ? 3 : prev->lane == 3 ? 2 : (rising++ % 2 ? 3 : 2);
+            else sn.lane = prev->lane == 1 ? 0 : prev->lane == 0 ? 1 : (falling++ % 2 ? 0 : 1);
+        }
+        prev = &sn;
+    }
     // Outro sections follow the player, intro the opponent.
     for (int b = bars - 4; b < bars; ++b) s.mustHit[static_cast<size_t>(b)] = true;
     return s;
@@ -158,8 +174,8 @@ std::string chartJson(const SongScore& s, int difficulty) {
         const auto& n = sn.n;
         if (n.tier > maxTier) continue;
         size_t bi = static_cast<size_t>(n.bar);
-        // A sung note is one lane on its singer's side; the lane follows the melody's contour.
-        int lane = ((n.degree % 4) + 4) % 4;
+        // A sung note is one lane on its singer's side.
+        int lane = sn.lane;
         if (sn.player != static_cast<bool>(s.mustHit[bi])) lane += 4;
         double stepMs = s.tempo.stepSec(n.bar) * 1000.0;
         double sustain = n.len >= 3 ? ms((n.len - 1) * stepMs / 1000.0) : 0.0;

@@ -11,6 +11,7 @@ namespace content::audio {
 struct SungNote {
     MelodyNote n;
     bool player; // sung by the player's side (else by the opponent)
+    int lane = 0; // direction 0-3, the same in every chart
 };
 
 struct SongScore {
