@@ -53,6 +53,16 @@ inline constexpr std::array<Week, 3> weeks{{
 inline constexpr std::array<std::string_view, 3> difficulties{"Easy", "Normal", "Hard"};
 inline constexpr std::array<std::string_view, 3> difficultySuffixes{"-easy", "", "-hard"};
 
+// Song folder names the game itself keys behaviour on (stage choice for charts without a stage,
+// story intros, camera choreography by step, achievements). Only "tutorial" and "harkun" are ours;
+// the others are free for mods that want those behaviours.
+inline constexpr std::array<std::string_view, 27> gameKeyedSongs{
+    "tutorial", "harkun", "briars", "brambles", "creepers", "dusk", "ghoul", "striker", "strobe",
+    "philly", "metro-night", "turbo", "velvet-road", "overpass", "cinnamon", "cider", "frost-haunt",
+    "virus", "earthquake", "fresher", "reboop", "rap-king", "bittersweet", "nightfall", "blam", "shacklesz",
+    "loaded"};
+// Weeks with a no-miss achievement: "tutorial", "week1" (also "week2", "week3", not in the pack).
+
 // Characters the charts name (art makes a character file, sheet and icon for each).
 inline constexpr std::array<std::string_view, 6> chartCharacters{"bf", "gf", "dad", "harkun", "bf-pixel",
                                                                  "gf-pixel"};
