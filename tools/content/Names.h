@@ -57,14 +57,14 @@ inline constexpr std::array<std::string_view, 3> difficultySuffixes{"-easy", "",
 // story intros, camera choreography by step, achievements). Only "tutorial" and "harkun" are ours;
 // the others are free for mods that want those behaviours.
 inline constexpr std::array<std::string_view, 27> gameKeyedSongs{
-    "tutorial", "harkun", "briars", "brambles", "creepers", "dusk", "ghoul", "striker", "strobe",
-    "philly", "metro-night", "turbo", "velvet-road", "overpass", "cinnamon", "cider", "frost-haunt",
-    "virus", "earthquake", "fresher", "reboop", "rap-king", "bittersweet", "nightfall", "blam", "shacklesz",
-    "loaded"};
+    "tutorial", "harkun",      "briars",      "brambles",    "creepers",   "dusk",        "ghoul",
+    "striker",  "strobe",      "philly",      "metro-night", "turbo",      "velvet-road", "overpass",
+    "cinnamon", "cider",       "frost-haunt", "virus",       "earthquake", "fresher",     "reboop",
+    "rap-king", "bittersweet", "nightfall",   "blam",        "shacklesz",  "loaded"};
 // Weeks with a no-miss achievement: "tutorial", "week1" (also "week2", "week3", not in the pack).
 
 // Characters the charts name (art makes a character file, sheet and icon for each).
-inline constexpr std::array<std::string_view, 6> chartCharacters{"bf", "gf", "dad", "harkun", "bf-pixel",
-                                                                 "gf-pixel"};
+inline constexpr std::array<std::string_view, 6> chartCharacters{"bf",     "gf",       "dad",
+                                                                 "harkun", "bf-pixel", "gf-pixel"};
 
 } // namespace content::names

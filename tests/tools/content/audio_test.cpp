@@ -18,10 +18,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using content::names::Song;
+using nlohmann::json;
 
-fs::path assets() { return fs::path(TALVI_GAME_DIR) / "assets"; }
+fs::path assets() {
+    return fs::path(TALVI_GAME_DIR) / "assets";
+}
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -30,7 +32,9 @@ std::string readText(const fs::path& p) {
     return ss.str();
 }
 
-json readJson(const std::string& rel) { return json::parse(readText(assets() / rel)); }
+json readJson(const std::string& rel) {
+    return json::parse(readText(assets() / rel));
+}
 
 // A decoded Ogg file, mixed down to mono.
 struct Pcm {
@@ -43,7 +47,8 @@ struct Pcm {
         auto b = std::min(mono.size(), static_cast<size_t>((from + len) * rate));
         if (b <= a) return 0;
         double sum = 0;
-        for (size_t i = a; i < b; ++i) sum += static_cast<double>(mono[i]) * mono[i];
+        for (size_t i = a; i < b; ++i)
+            sum += static_cast<double>(mono[i]) * mono[i];
         return std::sqrt(sum / static_cast<double>(b - a));
     }
 };
@@ -69,7 +74,8 @@ bool decode(const fs::path& p, Pcm& out, std::string& error) {
         }
         for (long i = 0; i < n; ++i) {
             float s = 0;
-            for (int c = 0; c < ch; ++c) s += pcm[c][i];
+            for (int c = 0; c < ch; ++c)
+                s += pcm[c][i];
             out.mono.push_back(s / static_cast<float>(ch));
         }
     }
@@ -147,12 +153,14 @@ std::vector<ChartNote> notesOf(const json& song) {
 
 std::string folderOf(std::string_view name) {
     std::string f(name);
-    for (char& c : f) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : f)
+        c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return f;
 }
 
 TEST(ContentAudio, ChartsAreWellFormedAndFollowTheirSections) {
-    std::set<std::string> characters(content::names::chartCharacters.begin(), content::names::chartCharacters.end());
+    std::set<std::string> characters(content::names::chartCharacters.begin(),
+                                     content::names::chartCharacters.end());
     for (const Song& s : content::names::songs) {
         EXPECT_EQ(s.folder, folderOf(s.name));
         for (size_t d = 0; d < content::names::difficulties.size(); ++d) {
@@ -268,10 +276,11 @@ TEST(ContentAudio, TempoChangeSongChangesTempoInItsChart) {
 }
 
 TEST(ContentAudio, EventsFilesHoldOnlyKnownEventsInsideTheSong) {
-    const std::set<std::string> known{"Add Camera Zoom", "Alt Idle Animation", "BG Freaks Expression",
-                                      "Strobe Lights", "Camera Follow Pos", "Change Character",
-                                      "Change Scroll Speed", "Hey!", "Kill Henchmen", "Play Animation",
-                                      "Screen Shake", "Set GF Speed", "Trigger BG Ghouls"};
+    const std::set<std::string> known{
+        "Add Camera Zoom",   "Alt Idle Animation", "BG Freaks Expression", "Strobe Lights",
+        "Camera Follow Pos", "Change Character",   "Change Scroll Speed",  "Hey!",
+        "Kill Henchmen",     "Play Animation",     "Screen Shake",         "Set GF Speed",
+        "Trigger BG Ghouls"};
     for (const Song& s : content::names::songs) {
         SCOPED_TRACE(s.name);
         json song = readJson("data/" + std::string(s.folder) + "/events.json")["song"];
@@ -324,7 +333,8 @@ TEST(ContentAudio, WeeksListTheSongsAndChainTheirUnlocks) {
     }
     EXPECT_TRUE(json(readJson("weeks/" + listed[0] + ".json"))["startUnlocked"].get<bool>());
     // The week editor's default week names these songs; the pack plays them.
-    for (const char* s : {"Sidestep", "Groove", "Night Duel"}) EXPECT_TRUE(songsInWeeks.count(s)) << s;
+    for (const char* s : {"Sidestep", "Groove", "Night Duel"})
+        EXPECT_TRUE(songsInWeeks.count(s)) << s;
     EXPECT_TRUE(seen.count("tutorial"));
 }
 
@@ -353,12 +363,14 @@ TEST(ContentAudio, DialogueFilesParseAsTheBoxesRead) {
         std::string box = line["boxState"];
         EXPECT_TRUE(box == "normal" || box == "angry") << box;
     }
-    EXPECT_NE(readText(assets() / "data/sidestep/script.lua").find("startDialogue('dialogue'"), std::string::npos);
+    EXPECT_NE(readText(assets() / "data/sidestep/script.lua").find("startDialogue('dialogue'"),
+              std::string::npos);
 }
 
 uint32_t le32(const std::string& b, size_t at) {
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
     return v;
 }
 
@@ -387,7 +399,8 @@ TEST(ContentAudio, CutsceneIsAnAviWithPicturesAndSound) {
 
 TEST(ContentAudio, RequiredTableCoversEveryAudioFileWritten) {
     std::set<std::string> required;
-    for (const auto& r : content::audio::audioRows()) required.insert(r.path);
+    for (const auto& r : content::audio::audioRows())
+        required.insert(r.path);
     for (const auto& dir : {"sounds", "music", "shared/sounds", "shared/music", "songs", "videos", "weeks"}) {
         if (!fs::exists(assets() / dir)) continue;
         for (const auto& e : fs::recursive_directory_iterator(assets() / dir)) {
@@ -398,7 +411,8 @@ TEST(ContentAudio, RequiredTableCoversEveryAudioFileWritten) {
             EXPECT_TRUE(required.count(rel)) << rel << " is written but not required";
         }
     }
-    for (const auto& r : required) EXPECT_TRUE(fs::is_regular_file(assets() / r)) << r;
+    for (const auto& r : required)
+        EXPECT_TRUE(fs::is_regular_file(assets() / r)) << r;
 }
 
 } // namespace

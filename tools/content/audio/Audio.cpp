@@ -28,18 +28,26 @@ void writeOgg(const Pack& pack, const audio::Clip& clip, const audio::Track& tra
 
 } // namespace
 
-std::vector<RequiredAsset> requiredAudio() { return audio::audioRows(); }
+std::vector<RequiredAsset> requiredAudio() {
+    return audio::audioRows();
+}
 
 void generateAudio(const Pack& pack) {
     std::vector<std::future<void>> jobs;
-    auto run = [&](std::function<void()> job) { jobs.push_back(std::async(std::launch::async, std::move(job))); };
+    auto run = [&](std::function<void()> job) {
+        jobs.push_back(std::async(std::launch::async, std::move(job)));
+    };
 
     // Songs first: they are the longest to render and encode.
     for (const auto& song : names::songs) {
         auto score = std::make_shared<audio::SongScore>(audio::compose(song));
         std::string dir = "songs/" + std::string(song.folder) + "/";
-        run([&pack, score, dir] { writeOgg(pack, {"", dir + "Inst.ogg", 60, 150}, audio::renderInst(*score)); });
-        run([&pack, score, dir] { writeOgg(pack, {"", dir + "Voices.ogg", 60, 150}, audio::renderVoices(*score)); });
+        run([&pack, score, dir] {
+            writeOgg(pack, {"", dir + "Inst.ogg", 60, 150}, audio::renderInst(*score));
+        });
+        run([&pack, score, dir] {
+            writeOgg(pack, {"", dir + "Voices.ogg", 60, 150}, audio::renderVoices(*score));
+        });
         run([&pack, score, &song] {
             for (size_t d = 0; d < names::difficulties.size(); ++d)
                 pack.writeText(audio::chartPath(song, d), audio::chartJson(*score, static_cast<int>(d)));
@@ -55,7 +63,8 @@ void generateAudio(const Pack& pack) {
         pack.writeBytes(audio::kVideoPath, avi.data(), avi.size());
     });
     run([&pack] {
-        for (const auto& path : audio::storyPaths()) pack.writeText(path, audio::storyText(path));
+        for (const auto& path : audio::storyPaths())
+            pack.writeText(path, audio::storyText(path));
     });
 
     // Wait for every job before reporting the first failure, so none outlives the pack.

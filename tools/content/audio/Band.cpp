@@ -12,17 +12,23 @@ void renderBar(Track& out, const TempoMap& tm, int bar, const Style& st, const B
     double L = p.level;
     double stepS = tm.stepSec(bar);
     if (p.kick) {
-        for (int s : {0, 8}) kick(out, pos(s), 0.9 * L);
+        for (int s : {0, 8})
+            kick(out, pos(s), 0.9 * L);
         if (bar % 2 == 1) kick(out, pos(14), 0.6 * L);
-        if (!p.snare) for (int s : {4, 12}) kick(out, pos(s), 0.7 * L);
+        if (!p.snare)
+            for (int s : {4, 12})
+                kick(out, pos(s), 0.7 * L);
     }
     if (p.snare) {
-        for (int s : {4, 12}) snare(out, pos(s), rng, 0.75 * L, -0.1);
+        for (int s : {4, 12})
+            snare(out, pos(s), rng, 0.75 * L, -0.1);
         if (p.fill)
-            for (int s : {13, 14, 15}) snare(out, pos(s), rng, 0.35 * L + 0.1 * (s - 13), -0.1);
+            for (int s : {13, 14, 15})
+                snare(out, pos(s), rng, 0.35 * L + 0.1 * (s - 13), -0.1);
     }
     if (p.hats)
-        for (int s = 0; s < 16; s += 2) hat(out, pos(s), rng, (s % 4 == 2 ? 0.9 : 0.5) * L, 0.04, 0.3);
+        for (int s = 0; s < 16; s += 2)
+            hat(out, pos(s), rng, (s % 4 == 2 ? 0.9 : 0.5) * L, 0.04, 0.3);
 
     int cd = chordDegree(st, bar);
     if (p.bass) {
@@ -98,7 +104,8 @@ std::vector<MelodyNote> writePhrase(const Style& st, int bar, int bars, int dens
     // The phrase answers itself: bars 0-1 and 2-3 share their rhythms, the last bar resolves.
     std::vector<size_t> picks;
     for (int b = 0; b < bars; ++b) {
-        size_t pick = (b >= 2) ? picks[static_cast<size_t>(b - 2)] : static_cast<size_t>(rng.range(0, static_cast<int>(pool.size()) - 1));
+        size_t pick = (b >= 2) ? picks[static_cast<size_t>(b - 2)]
+                               : static_cast<size_t>(rng.range(0, static_cast<int>(pool.size()) - 1));
         if (b == bars - 1) pick = rng.range(0, 1) == 0 ? 0 : pick;
         picks.push_back(pick);
         int cd = chordDegree(st, bar + b);
@@ -113,7 +120,10 @@ std::vector<MelodyNote> writePhrase(const Style& st, int bar, int bars, int dens
                     if (rel != 0 && rel != 2 && rel != 4) continue;
                     // Mostly move to a new tone; a melody that sits still makes for dull arrows.
                     int dist = std::abs(c - deg) + (c == deg ? 3 : 0) + (rng.chance(0.3) ? 1 : 0);
-                    if (dist < bestDist) { bestDist = dist; best = c; }
+                    if (dist < bestDist) {
+                        bestDist = dist;
+                        best = c;
+                    }
                 }
                 deg = best;
             } else {
@@ -136,8 +146,8 @@ void renderLead(Track& out, const TempoMap& tm, const std::vector<MelodyNote>& n
 void renderSung(Track& out, const TempoMap& tm, const std::vector<MelodyNote>& notes, double formantShift,
                 int transpose, Rng& rng, double gain) {
     // Vowel formants (Hz): a, e, o, u, i.
-    static const double F[5][3] = {{800, 1150, 2900}, {400, 1600, 2700}, {450, 800, 2830}, {325, 700, 2530},
-                                   {300, 2100, 3000}};
+    static const double F[5][3] = {
+        {800, 1150, 2900}, {400, 1600, 2700}, {450, 800, 2830}, {325, 700, 2530}, {300, 2100, 3000}};
     int prevMidi = 0;
     for (const auto& n : notes) {
         double start = tm.at(n.bar, n.step), hold = tm.stepSec(n.bar) * (n.len - 0.25);

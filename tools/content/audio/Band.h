@@ -29,11 +29,11 @@ struct TempoMap {
 };
 
 struct Style {
-    int root = 57;               // MIDI note of the key's tonic (bass register is an octave or two down)
+    int root = 57; // MIDI note of the key's tonic (bass register is an octave or two down)
     bool minor = true;
     std::vector<int> prog{0, 5, 3, 4}; // chord roots as scale degrees, one per bar, cycling
-    bool pixel = false;          // square-wave chip sound
-    double swing = 0;            // fraction of a step the off 16ths are delayed
+    bool pixel = false;                // square-wave chip sound
+    double swing = 0;                  // fraction of a step the off 16ths are delayed
     uint64_t seed = 1;
 };
 
@@ -62,11 +62,12 @@ struct MelodyNote {
     int bar, step, len; // len in steps
     int degree;         // scale degree (0 = tonic of the melody octave)
     int midi;
-    int tier;           // 0 on the beat, 1 on an eighth, 2 on a sixteenth: easier charts drop higher tiers
+    int tier; // 0 on the beat, 1 on an eighth, 2 on a sixteenth: easier charts drop higher tiers
 };
 
 // Writes a four-bar phrase starting at `bar`; density 0..2 sets how busy it is.
-std::vector<MelodyNote> writePhrase(const Style& st, int bar, int bars, int density, Rng& rng, int octave = 1);
+std::vector<MelodyNote> writePhrase(const Style& st, int bar, int bars, int density, Rng& rng,
+                                    int octave = 1);
 
 // Plays melody notes with a lead voice (menus) into a track.
 void renderLead(Track& out, const TempoMap& tm, const std::vector<MelodyNote>& notes, const Voice& v);

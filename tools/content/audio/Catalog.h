@@ -11,8 +11,8 @@
 namespace content::audio {
 
 struct Clip {
-    std::string name;  // key the game asks for (Paths.sound / Paths.music)
-    std::string path;  // relative to assets/
+    std::string name; // key the game asks for (Paths.sound / Paths.music)
+    std::string path; // relative to assets/
     double minSec, maxSec;
     bool music = false;
 };
@@ -20,18 +20,48 @@ struct Clip {
 inline std::vector<Clip> clips() {
     std::vector<Clip> out;
     auto add = [&](std::string_view dir, std::string_view name, double lo, double hi, bool music = false) {
-        out.push_back({std::string(name), std::string(dir) + "/" + std::string(name) + ".ogg", lo, hi, music});
+        out.push_back(
+            {std::string(name), std::string(dir) + "/" + std::string(name) + ".ogg", lo, hi, music});
     };
     // Menus and editors play from the root library; gameplay sounds from "shared", which every
     // level's lookup reaches.
     for (auto n : {"scrollMenu", "confirmMenu", "cancelMenu", "achievement", "ChartingTick", "Metronome_Tick",
                    "dialogue", "dialogueClose", "clickText"})
         add("sounds", n, 0.02, 3.0);
-    for (auto n : {"intro3", "intro2", "intro1", "introGo", "intro3-pixel", "intro2-pixel", "intro1-pixel",
-                   "introGo-pixel", "missnote1", "missnote2", "missnote3", "hurtacid", "shoot", "ANGRY_TEXT_BOX",
-                   "ANGRY", "pixelText", "plom", "GF_1", "GF_2", "GF_3", "GF_4", "Lights_Turn_On",
-                   "Lights_Shut_off", "virus", "Harkun_Dies", "carPass0", "carPass1", "dancerdeath",
-                   "dvl_loss_sfx", "dvl_loss_sfx-pixel", "trumbo1", "trumbo2", "micthrow", "oops"})
+    for (auto n : {"intro3",
+                   "intro2",
+                   "intro1",
+                   "introGo",
+                   "intro3-pixel",
+                   "intro2-pixel",
+                   "intro1-pixel",
+                   "introGo-pixel",
+                   "missnote1",
+                   "missnote2",
+                   "missnote3",
+                   "hurtacid",
+                   "shoot",
+                   "ANGRY_TEXT_BOX",
+                   "ANGRY",
+                   "pixelText",
+                   "plom",
+                   "GF_1",
+                   "GF_2",
+                   "GF_3",
+                   "GF_4",
+                   "Lights_Turn_On",
+                   "Lights_Shut_off",
+                   "virus",
+                   "Harkun_Dies",
+                   "carPass0",
+                   "carPass1",
+                   "dancerdeath",
+                   "dvl_loss_sfx",
+                   "dvl_loss_sfx-pixel",
+                   "trumbo1",
+                   "trumbo2",
+                   "micthrow",
+                   "oops"})
         add("shared/sounds", n, 0.02, 4.0);
     add("shared/sounds", "thunder_1", 1.0, 6.0);
     add("shared/sounds", "thunder_2", 1.0, 6.0);
@@ -67,7 +97,8 @@ inline std::string chartPath(const names::Song& s, size_t difficulty) {
 // Weeks, dialogue and the song script that plays the cutscene and the dialogue in story mode.
 inline std::vector<std::string> storyPaths() {
     std::vector<std::string> out{"weeks/weekList.txt"};
-    for (const auto& w : names::weeks) out.push_back("weeks/" + std::string(w.file) + ".json");
+    for (const auto& w : names::weeks)
+        out.push_back("weeks/" + std::string(w.file) + ".json");
     out.push_back("data/harkun/harkunDialogue.txt");
     out.push_back("data/sidestep/dialogue.json");
     out.push_back("data/sidestep/script.lua");
@@ -77,13 +108,17 @@ inline std::vector<std::string> storyPaths() {
 // Every file the audio generator writes.
 inline std::vector<RequiredAsset> audioRows() {
     std::vector<RequiredAsset> out;
-    for (const auto& c : clips()) out.push_back({c.path, {}, 1});
-    for (const auto& c : songClips()) out.push_back({c.path, {}, 1});
+    for (const auto& c : clips())
+        out.push_back({c.path, {}, 1});
+    for (const auto& c : songClips())
+        out.push_back({c.path, {}, 1});
     for (const auto& s : names::songs) {
-        for (size_t d = 0; d < names::difficulties.size(); ++d) out.push_back({chartPath(s, d), {}, 1});
+        for (size_t d = 0; d < names::difficulties.size(); ++d)
+            out.push_back({chartPath(s, d), {}, 1});
         out.push_back({"data/" + std::string(s.folder) + "/events.json", {}, 1});
     }
-    for (const auto& p : storyPaths()) out.push_back({p, {}, 1});
+    for (const auto& p : storyPaths())
+        out.push_back({p, {}, 1});
     out.push_back({std::string(kVideoPath), {}, 1});
     return out;
 }

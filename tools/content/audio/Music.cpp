@@ -12,7 +12,7 @@ struct LoopSpec {
     double bpm;
     int bars;
     Style style;
-    int density;      // melody business; -1 for no melody
+    int density; // melody business; -1 for no melody
     bool drums;
     bool arp;
     Wave lead;
@@ -25,7 +25,8 @@ Track loop(const LoopSpec& spec) {
     Rng rng(spec.style.seed);
     std::vector<MelodyNote> melody;
     for (int b = 0; b < spec.bars; b += 4) {
-        auto phrase = writePhrase(spec.style, b, std::min(4, spec.bars - b), spec.density < 0 ? 0 : spec.density, rng);
+        auto phrase =
+            writePhrase(spec.style, b, std::min(4, spec.bars - b), spec.density < 0 ? 0 : spec.density, rng);
         melody.insert(melody.end(), phrase.begin(), phrase.end());
     }
     for (int b = 0; b < spec.bars; ++b) {
@@ -69,8 +70,10 @@ Track sting(bool pixel) {
     v.release = 0.6;
     v.gain = 0.15;
     int steps[] = {0, 2, 4, 7, 9, 11};
-    for (int i = 0; i < 6; ++i) note(out, v, tm.at(0, steps[i]), 0.15, scaleNote(st, i + 7));
-    for (int k : {0, 2, 4, 7}) note(out, v, tm.at(0, 12), 2.0, scaleNote(st, k + 7));
+    for (int i = 0; i < 6; ++i)
+        note(out, v, tm.at(0, steps[i]), 0.15, scaleNote(st, i + 7));
+    for (int k : {0, 2, 4, 7})
+        note(out, v, tm.at(0, 12), 2.0, scaleNote(st, k + 7));
     kick(out, static_cast<size_t>(tm.at(0, 12) * kRate), 1.0);
     snare(out, static_cast<size_t>(tm.at(0, 12) * kRate), rng, 0.8);
     return out;
@@ -90,16 +93,26 @@ Track renderMusic(std::string_view name) {
         s.swing = swing;
         return s;
     };
-    if (name == "freakyMenu") t = loop({148, 32, mk(57, false, {0, 4, 5, 3}, false, 101), 1, true, true, Wave::Square});
-    else if (name == "offsetSong") t = loop({128, 16, mk(55, true, {0, 0, 5, 4}, false, 102), -1, true, false, Wave::Saw});
-    else if (name == "Hot_Lunch") t = loop({96, 16, mk(60, false, {0, 5, 1, 4}, false, 103, 0.3), 0, false, true, Wave::Triangle});
-    else if (name == "gameOver") t = loop({100, 8, mk(52, true, {0, 5, 3, 4}, false, 104), 0, false, false, Wave::Triangle});
-    else if (name == "gameOver-pixel") t = loop({100, 8, mk(52, true, {0, 5, 3, 4}, true, 105), 0, false, false, Wave::Square});
-    else if (name == "gameOverEnd") t = sting(false);
-    else if (name == "gameOverEnd-pixel") t = sting(true);
-    else if (name == "Recess") t = loop({120, 16, mk(62, false, {0, 3, 4, 0}, true, 106), 1, false, true, Wave::Square});
-    else if (name == "RecessScary") t = loop({80, 12, mk(50, true, {0, 1, 0, 6}, true, 107), 0, false, false, Wave::Pulse});
-    else throw std::runtime_error("no music recipe for " + std::string(name));
+    if (name == "freakyMenu")
+        t = loop({148, 32, mk(57, false, {0, 4, 5, 3}, false, 101), 1, true, true, Wave::Square});
+    else if (name == "offsetSong")
+        t = loop({128, 16, mk(55, true, {0, 0, 5, 4}, false, 102), -1, true, false, Wave::Saw});
+    else if (name == "Hot_Lunch")
+        t = loop({96, 16, mk(60, false, {0, 5, 1, 4}, false, 103, 0.3), 0, false, true, Wave::Triangle});
+    else if (name == "gameOver")
+        t = loop({100, 8, mk(52, true, {0, 5, 3, 4}, false, 104), 0, false, false, Wave::Triangle});
+    else if (name == "gameOver-pixel")
+        t = loop({100, 8, mk(52, true, {0, 5, 3, 4}, true, 105), 0, false, false, Wave::Square});
+    else if (name == "gameOverEnd")
+        t = sting(false);
+    else if (name == "gameOverEnd-pixel")
+        t = sting(true);
+    else if (name == "Recess")
+        t = loop({120, 16, mk(62, false, {0, 3, 4, 0}, true, 106), 1, false, true, Wave::Square});
+    else if (name == "RecessScary")
+        t = loop({80, 12, mk(50, true, {0, 1, 0, 6}, true, 107), 0, false, false, Wave::Pulse});
+    else
+        throw std::runtime_error("no music recipe for " + std::string(name));
     t.normalize(0.8);
     return t;
 }

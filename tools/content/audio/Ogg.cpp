@@ -31,15 +31,18 @@ size_t memRead(void* dst, size_t size, size_t count, void* src) {
 
 int memSeek(void* src, ogg_int64_t off, int whence) {
     auto* m = static_cast<MemReader*>(src);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
-                                                                    : static_cast<ogg_int64_t>(m->bytes->size());
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->pos)
+                                            : static_cast<ogg_int64_t>(m->bytes->size());
     ogg_int64_t p = base + off;
     if (p < 0 || p > static_cast<ogg_int64_t>(m->bytes->size())) return -1;
     m->pos = static_cast<size_t>(p);
     return 0;
 }
 
-long memTell(void* src) { return static_cast<long>(static_cast<MemReader*>(src)->pos); }
+long memTell(void* src) {
+    return static_cast<long>(static_cast<MemReader*>(src)->pos);
+}
 
 } // namespace
 
@@ -68,7 +71,8 @@ std::vector<uint8_t> encodeOgg(const Track& track, float quality) {
     ogg_stream_packetin(&os, &hdrComm);
     ogg_stream_packetin(&os, &hdrCode);
     ogg_page og;
-    while (ogg_stream_flush(&os, &og) != 0) appendPage(out, og);
+    while (ogg_stream_flush(&os, &og) != 0)
+        appendPage(out, og);
 
     const size_t chunk = 4096;
     size_t pos = 0;
@@ -111,7 +115,8 @@ double oggSeconds(const std::vector<uint8_t>& bytes) {
     MemReader src{&bytes};
     OggVorbis_File vf;
     ov_callbacks cb{memRead, memSeek, nullptr, memTell};
-    if (ov_open_callbacks(&src, &vf, nullptr, 0, cb) != 0) throw std::runtime_error("not an Ogg Vorbis stream");
+    if (ov_open_callbacks(&src, &vf, nullptr, 0, cb) != 0)
+        throw std::runtime_error("not an Ogg Vorbis stream");
     double secs = ov_time_total(&vf, -1);
     ov_clear(&vf);
     if (secs <= 0) throw std::runtime_error("Ogg Vorbis stream without length");

@@ -10,7 +10,8 @@ namespace {
 
 uint64_t seedOf(std::string_view s) {
     uint64_t h = 1469598103934665603ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return h;
 }
 
@@ -32,9 +33,11 @@ struct Tone {
 };
 Track tones(const Voice& v, std::initializer_list<Tone> list, double tail = 0.1) {
     double end = 0;
-    for (auto& t : list) end = std::max(end, t.start + t.hold + v.release);
+    for (auto& t : list)
+        end = std::max(end, t.start + t.hold + v.release);
     Track out(1, end + tail);
-    for (auto& t : list) note(out, v, t.start, t.hold, t.midi);
+    for (auto& t : list)
+        note(out, v, t.start, t.hold, t.midi);
     return out;
 }
 
@@ -45,7 +48,8 @@ Track countdown(int tick, bool pixel) {
     double base = 64 + tick * 3;
     if (tick == 3) {
         Track t(1, 0.75);
-        for (double m : {base, base + 4, base + 7, base + 12}) note(t, v, 0, 0.45, m, 0.6);
+        for (double m : {base, base + 4, base + 7, base + 12})
+            note(t, v, 0, 0.45, m, 0.6);
         return t;
     }
     Track t(1, 0.45);
@@ -148,7 +152,8 @@ Track chime(std::initializer_list<double> midis, double step, double hold, Wave 
         start += step;
     }
     Track t(1, end + 0.1);
-    for (auto& n : list) note(t, v, n.start, n.hold, n.midi);
+    for (auto& n : list)
+        note(t, v, n.start, n.hold, n.midi);
     return t;
 }
 
@@ -156,22 +161,50 @@ using Recipe = std::function<Track()>;
 
 const std::map<std::string, Recipe, std::less<>>& recipes() {
     static const std::map<std::string, Recipe, std::less<>> table = {
-        {"scrollMenu", [] { return tones(blip(Wave::Triangle, 0.5, 0.04), {{84, 0, 0.04}}, 0.05); }},
-        {"confirmMenu", [] { return chime({72, 76, 79, 84}, 0.07, 0.5, Wave::Triangle); }},
-        {"cancelMenu", [] { return tones(blip(Wave::Triangle, 0.5, 0.08), {{72, 0, 0.07}, {65, 0.08, 0.12}}); }},
-        {"achievement", [] { return chime({79, 83, 86, 91, 95}, 0.09, 0.7); }},
-        {"ChartingTick", [] { return tones(blip(Wave::Sine, 0.6, 0.02), {{96, 0, 0.015}}, 0.02); }},
-        {"Metronome_Tick", [] {
+        {"scrollMenu",
+         [] {
+             return tones(blip(Wave::Triangle, 0.5, 0.04), {{84, 0, 0.04}}, 0.05);
+         }},
+        {"confirmMenu",
+         [] {
+             return chime({72, 76, 79, 84}, 0.07, 0.5, Wave::Triangle);
+         }},
+        {"cancelMenu",
+         [] {
+             return tones(blip(Wave::Triangle, 0.5, 0.08), {{72, 0, 0.07}, {65, 0.08, 0.12}});
+         }},
+        {"achievement",
+         [] {
+             return chime({79, 83, 86, 91, 95}, 0.09, 0.7);
+         }},
+        {"ChartingTick",
+         [] {
+             return tones(blip(Wave::Sine, 0.6, 0.02), {{96, 0, 0.015}}, 0.02);
+         }},
+        {"Metronome_Tick",
+         [] {
              Track t(1, 0.08);
              Rng rng(7);
              noiseBurst(t, rng, 0, 0.03, 3000, 3, 1.5);
              note(t, blip(Wave::Sine, 0.5, 0.02), 0, 0.01, 88);
              return t;
          }},
-        {"dialogue", [] { return tones(blip(Wave::Square, 0.25, 0.02), {{79, 0, 0.03}}, 0.03); }},
-        {"dialogueClose", [] { return tones(blip(Wave::Triangle, 0.4, 0.1), {{79, 0, 0.06}, {74, 0.07, 0.1}}); }},
-        {"clickText", [] { return tones(blip(Wave::Square, 0.3, 0.03), {{91, 0, 0.02}, {86, 0.03, 0.03}}, 0.03); }},
-        {"pixelText", [] { return tones(blip(Wave::Square, 0.22, 0.01), {{84, 0, 0.025}}, 0.02); }},
+        {"dialogue",
+         [] {
+             return tones(blip(Wave::Square, 0.25, 0.02), {{79, 0, 0.03}}, 0.03);
+         }},
+        {"dialogueClose",
+         [] {
+             return tones(blip(Wave::Triangle, 0.4, 0.1), {{79, 0, 0.06}, {74, 0.07, 0.1}});
+         }},
+        {"clickText",
+         [] {
+             return tones(blip(Wave::Square, 0.3, 0.03), {{91, 0, 0.02}, {86, 0.03, 0.03}}, 0.03);
+         }},
+        {"pixelText",
+         [] {
+             return tones(blip(Wave::Square, 0.22, 0.01), {{84, 0, 0.025}}, 0.02);
+         }},
         {"intro3", [] { return countdown(0, false); }},
         {"intro2", [] { return countdown(1, false); }},
         {"intro1", [] { return countdown(2, false); }},
@@ -183,7 +216,8 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
         {"missnote1", [] { return groan(55, 0.3, 11, 0.5); }},
         {"missnote2", [] { return groan(53, 0.32, 12, 0.5); }},
         {"missnote3", [] { return groan(51, 0.34, 13, 0.5); }},
-        {"hurtacid", [] {
+        {"hurtacid",
+         [] {
              Track t(1, 0.7);
              Rng rng(21);
              noiseBurst(t, rng, 0, 0.6, 2500, 2, 1.2, 600, 0.01);
@@ -192,21 +226,24 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
              note(t, v, 0, 0.4, 70, 1, 82);
              return t;
          }},
-        {"shoot", [] {
+        {"shoot",
+         [] {
              Track t(1, 0.5);
              Rng rng(22);
              noiseBurst(t, rng, 0, 0.35, 1200, 0.8, 2.0, 200);
              kick(t, 0, 0.8);
              return t;
          }},
-        {"ANGRY_TEXT_BOX", [] {
+        {"ANGRY_TEXT_BOX",
+         [] {
              Track t = groan(45, 0.7, 31, 1.0);
              Rng rng(32);
              noiseBurst(t, rng, 0, 0.3, 300, 1, 1.5);
              return t;
          }},
         {"ANGRY", [] { return groan(43, 0.9, 33, 0.8); }},
-        {"plom", [] {
+        {"plom",
+         [] {
              Track t(1, 0.45);
              Voice v = blip(Wave::Sine, 0.7, 0.2);
              note(t, v, 0, 0.12, 60, 1, 72);
@@ -218,17 +255,20 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
         {"GF_4", [] { return groan(71, 0.3, 44, 0.1); }},
         {"thunder_1", [] { return thunder(51, 3.0); }},
         {"thunder_2", [] { return thunder(52, 3.4); }},
-        {"Lights_Turn_On", [] {
+        {"Lights_Turn_On",
+         [] {
              Track t(1, 1.6);
              Rng rng(61);
-             for (double s : {0.0, 0.25, 0.4}) noiseBurst(t, rng, s, 0.06, 2500, 2, 1.5);
+             for (double s : {0.0, 0.25, 0.4})
+                 noiseBurst(t, rng, s, 0.06, 2500, 2, 1.5);
              Voice hum = blip(Wave::Saw, 0.15, 0.4);
              hum.cutoff = 800;
              hum.attack = 0.3;
              note(t, hum, 0.4, 0.8, 40);
              return t;
          }},
-        {"Lights_Shut_off", [] {
+        {"Lights_Shut_off",
+         [] {
              Track t(1, 1.1);
              Rng rng(62);
              noiseBurst(t, rng, 0, 0.08, 2000, 2, 1.8);
@@ -238,20 +278,24 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
              note(t, hum, 0, 0.4, 40, 1, 47);
              return t;
          }},
-        {"virus", [] {
+        {"virus",
+         [] {
              Track t(1, 1.6);
              Voice v = blip(Wave::Square, 0.15, 0.3);
              v.vibrato = 3;
              v.cutoff = 3000;
-             for (int i = 0; i < 6; ++i) note(t, v, i * 0.18, 0.15, 60 + (i % 2 ? 13 : 0) - i);
+             for (int i = 0; i < 6; ++i)
+                 note(t, v, i * 0.18, 0.15, 60 + (i % 2 ? 13 : 0) - i);
              Rng rng(63);
              noiseBurst(t, rng, 0, 1.4, 400, 0.8, 0.8, 5000);
              return t;
          }},
-        {"Harkun_Dies", [] {
+        {"Harkun_Dies",
+         [] {
              Track t(1, 2.6);
              Voice v = blip(Wave::Square, 0.3, 0.3);
-             for (int i = 0; i < 8; ++i) note(t, v, i * 0.2, 0.16, 76 - i * 3);
+             for (int i = 0; i < 8; ++i)
+                 note(t, v, i * 0.2, 0.16, 76 - i * 3);
              Rng rng(64);
              noiseBurst(t, rng, 1.6, 0.9, 800, 0.7, 1.4, 100);
              return t;
@@ -259,14 +303,16 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
         {"train_passes", [] { return train(71); }},
         {"carPass0", [] { return passBy(81, 2.0, 300, 2500, 70); }},
         {"carPass1", [] { return passBy(82, 2.4, 250, 2200, 60); }},
-        {"dancerdeath", [] {
+        {"dancerdeath",
+         [] {
              Track t = groan(64, 0.5, 91, 0.3);
              Rng rng(92);
              noiseBurst(t, rng, 0, 0.4, 500, 0.7, 1.5);
              kick(t, 0, 1.0);
              return t;
          }},
-        {"dvl_loss_sfx", [] {
+        {"dvl_loss_sfx",
+         [] {
              Track t(1, 2.2);
              kick(t, 0, 1.0);
              Rng rng(101);
@@ -278,14 +324,17 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
              note(t, v, 0.15, 1.2, 53, 0.7, 60);
              return t;
          }},
-        {"dvl_loss_sfx-pixel", [] {
+        {"dvl_loss_sfx-pixel",
+         [] {
              Track t(1, 2.0);
              Voice v = blip(Wave::Square, 0.25, 0.2);
-             for (int i = 0; i < 6; ++i) note(t, v, i * 0.12, 0.1, 72 - i * 4);
+             for (int i = 0; i < 6; ++i)
+                 note(t, v, i * 0.12, 0.1, 72 - i * 4);
              note(t, v, 0.8, 0.8, 45);
              return t;
          }},
-        {"trumbo1", [] {
+        {"trumbo1",
+         [] {
              Track t(1, 1.0);
              Voice v = blip(Wave::Saw, 0.3, 0.2);
              v.cutoff = 1400;
@@ -293,7 +342,8 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
              note(t, v, 0.3, 0.45, 58);
              return t;
          }},
-        {"trumbo2", [] {
+        {"trumbo2",
+         [] {
              Track t(1, 1.0);
              Voice v = blip(Wave::Saw, 0.3, 0.2);
              v.cutoff = 1400;
@@ -301,7 +351,8 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
              note(t, v, 0.3, 0.45, 53);
              return t;
          }},
-        {"micthrow", [] {
+        {"micthrow",
+         [] {
              Track t(1, 0.8);
              Rng rng(111);
              noiseBurst(t, rng, 0, 0.35, 600, 1.2, 1.2, 3000, 0.1);
@@ -316,7 +367,9 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
 
 } // namespace
 
-bool isSfx(std::string_view name) { return recipes().count(name) != 0; }
+bool isSfx(std::string_view name) {
+    return recipes().count(name) != 0;
+}
 
 Track renderSfx(std::string_view name) {
     auto it = recipes().find(name);

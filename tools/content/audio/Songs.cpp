@@ -16,7 +16,7 @@ struct Recipe {
     int root;
     bool minor;
     std::vector<int> prog;
-    int phrasePairs;  // opponent phrase + player answer, four bars each
+    int phrasePairs; // opponent phrase + player answer, four bars each
     int maxDensity;
     double speed;
     double swing;
@@ -37,11 +37,14 @@ const Recipe& recipeFor(std::string_view folder) {
 
 uint64_t seedOf(std::string_view s) {
     uint64_t h = 1469598103934665603ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return h;
 }
 
-double ms(double sec) { return std::round(sec * 1000.0 * 1000.0) / 1000.0; }
+double ms(double sec) {
+    return std::round(sec * 1000.0 * 1000.0) / 1000.0;
+}
 
 } // namespace
 
@@ -61,7 +64,8 @@ SongScore compose(const names::Song& song) {
     int bars = 8 + 8 * r.phrasePairs;
     std::vector<double> bpm(static_cast<size_t>(bars), song.bpm);
     if (song.changeBpm > 0)
-        for (int b = song.changeAt; b < bars; ++b) bpm[static_cast<size_t>(b)] = song.changeBpm;
+        for (int b = song.changeAt; b < bars; ++b)
+            bpm[static_cast<size_t>(b)] = song.changeBpm;
     s.tempo = TempoMap::make(bpm);
     s.mustHit.assign(static_cast<size_t>(bars), false);
     s.intensity.assign(static_cast<size_t>(bars), 0);
@@ -74,14 +78,16 @@ SongScore compose(const names::Song& song) {
         auto call = writePhrase(s.style, start, 4, density, rng, 0);
         // The answer repeats the call's first three bars and ends its own way.
         auto ending = writePhrase(s.style, start + 7, 1, density, rng, 0);
-        for (const auto& n : call) s.notes.push_back({n, false});
+        for (const auto& n : call)
+            s.notes.push_back({n, false});
         for (const auto& n : call) {
             if (n.bar == start + 3) continue;
             MelodyNote a = n;
             a.bar += 4;
             s.notes.push_back({a, true});
         }
-        for (const auto& n : ending) s.notes.push_back({n, true});
+        for (const auto& n : ending)
+            s.notes.push_back({n, true});
         for (int b = 0; b < 8; ++b) {
             s.mustHit[static_cast<size_t>(start + b)] = b >= 4;
             s.intensity[static_cast<size_t>(start + b)] = density >= 1 || p % 2 == 1 ? 2 : 1;
@@ -97,14 +103,18 @@ SongScore compose(const names::Song& song) {
             sn.lane = ((sn.n.degree % 4) + 4) % 4;
         } else {
             int d = sn.n.degree - prev->n.degree;
-            if (d == 0) sn.lane = prev->lane;
-            else if (d > 0) sn.lane = prev->lane == 2 ? 3 : prev->lane == 3 ? 2 : (rising++ % 2 ? 3 : 2);
-            else sn.lane = prev->lane == 1 ? 0 : prev->lane == 0 ? 1 : (falling++ % 2 ? 0 : 1);
+            if (d == 0)
+                sn.lane = prev->lane;
+            else if (d > 0)
+                sn.lane = prev->lane == 2 ? 3 : prev->lane == 3 ? 2 : (rising++ % 2 ? 3 : 2);
+            else
+                sn.lane = prev->lane == 1 ? 0 : prev->lane == 0 ? 1 : (falling++ % 2 ? 0 : 1);
         }
         prev = &sn;
     }
     // Outro sections follow the player, intro the opponent.
-    for (int b = bars - 4; b < bars; ++b) s.mustHit[static_cast<size_t>(b)] = true;
+    for (int b = bars - 4; b < bars; ++b)
+        s.mustHit[static_cast<size_t>(b)] = true;
     return s;
 }
 
@@ -134,7 +144,8 @@ Track renderInst(const SongScore& s) {
     v.sustain = 0.5;
     v.release = 1.0;
     v.gain = 0.08;
-    for (int k : {0, 2, 4}) note(out, v, s.tempo.end, 0.8, scaleNote(s.style, k) - 12);
+    for (int k : {0, 2, 4})
+        note(out, v, s.tempo.end, 0.8, scaleNote(s.style, k) - 12);
     kick(out, static_cast<size_t>(s.tempo.end * kRate), 0.9);
     out.normalize(0.8);
     return out;
@@ -144,7 +155,8 @@ Track renderVoices(const SongScore& s) {
     Track out(1, s.tempo.end + 2.0);
     Rng rng(s.style.seed ^ 0x51ceull);
     std::vector<MelodyNote> opp, pl;
-    for (const auto& n : s.notes) (n.player ? pl : opp).push_back(n.n);
+    for (const auto& n : s.notes)
+        (n.player ? pl : opp).push_back(n.n);
     bool gfSings = s.song->opponent == "gf";
     // The opponent sings an octave lower with darker vowels, unless the girl takes that side.
     renderSung(out, s.tempo, opp, gfSings ? 1.15 : 0.85, gfSings ? 12 : 0, rng, 0.5);
@@ -219,9 +231,7 @@ std::string eventsJson(const SongScore& s) {
             {ms(s.tempo.at(bar, step)), -1, std::move(name), std::move(v1), std::move(v2)});
     };
     // Cheers at the end of each answer phrase; the girlfriend joins in the choruses.
-    for (int b = 4; b + 7 < bars - 4 + 4; b += 8) {
-        int last = b + 7;
-        if (last >= bars - 4) break;
+    for (int last = 4 + 7; last < bars - 4; last += 8) {
         bool chorus = s.intensity[static_cast<size_t>(last)] == 2;
         add(last, 12, "Hey!", chorus ? "" : "bf", "0.6");
     }

@@ -10,7 +10,7 @@ namespace content::audio {
 
 struct SungNote {
     MelodyNote n;
-    bool player; // sung by the player's side (else by the opponent)
+    bool player;  // sung by the player's side (else by the opponent)
     int lane = 0; // direction 0-3, the same in every chart
 };
 

@@ -22,9 +22,11 @@ json colourOf(std::string_view character) {
 std::string weekJson(const names::Week& w) {
     json songs = json::array();
     for (const auto& s : names::songs)
-        if (s.week == w.file) songs.push_back({std::string(s.name), std::string(s.opponent), colourOf(s.opponent)});
+        if (s.week == w.file)
+            songs.push_back({std::string(s.name), std::string(s.opponent), colourOf(s.opponent)});
     json chars = json::array();
-    for (auto c : w.characters) chars.push_back(std::string(c));
+    for (auto c : w.characters)
+        chars.push_back(std::string(c));
     json week = {{"songs", songs},
                  {"weekCharacters", chars},
                  {"weekBackground", std::string(w.background)},
@@ -48,7 +50,10 @@ const char* kHarkunDialogue = R"(:dad:Oh, a visitor! Nobody walks these snowy ha
 
 std::string sidestepDialogue() {
     auto line = [](const char* expression, const char* text, const char* box, double speed) {
-        return json{{"portrait", "bf"}, {"expression", expression}, {"text", text}, {"boxState", box},
+        return json{{"portrait", "bf"},
+                    {"expression", expression},
+                    {"text", text},
+                    {"boxState", box},
                     {"speed", speed}};
     };
     json d = {{"dialogue",
@@ -82,7 +87,8 @@ end
 std::string storyText(const std::string& path) {
     if (path == "weeks/weekList.txt") {
         std::string out;
-        for (const auto& w : names::weeks) out += std::string(w.file) + "\n";
+        for (const auto& w : names::weeks)
+            out += std::string(w.file) + "\n";
         return out;
     }
     for (const auto& w : names::weeks)

@@ -12,7 +12,7 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 // xorshift64*: the same seed gives the same sounds on every machine.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x1234567ull) {
         if (s_ == 0) s_ = 1;
     }
@@ -27,11 +27,13 @@ public:
     int range(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
     bool chance(double p) { return uniform() < p; }
 
-private:
+  private:
     uint64_t s_;
 };
 
-inline double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Mono or interleaved-free stereo buffer; samples are floats around [-1, 1].
 struct Track {
@@ -59,11 +61,15 @@ struct Track {
     // Scales so the loudest sample reaches peak, then soft-limits.
     void normalize(double peak = 0.85) {
         float m = 1e-9f;
-        for (float v : l) m = std::max(m, std::fabs(v));
-        for (float v : r) m = std::max(m, std::fabs(v));
+        for (float v : l)
+            m = std::max(m, std::fabs(v));
+        for (float v : r)
+            m = std::max(m, std::fabs(v));
         double g = peak / m;
-        for (float& v : l) v = static_cast<float>(std::tanh(v * g * 1.1) / std::tanh(1.1));
-        for (float& v : r) v = static_cast<float>(std::tanh(v * g * 1.1) / std::tanh(1.1));
+        for (float& v : l)
+            v = static_cast<float>(std::tanh(v * g * 1.1) / std::tanh(1.1));
+        for (float& v : r)
+            v = static_cast<float>(std::tanh(v * g * 1.1) / std::tanh(1.1));
     }
 };
 
@@ -71,9 +77,12 @@ struct Track {
 inline double adsr(double t, double hold, double a, double d, double s, double rel) {
     if (t < 0) return 0;
     double v;
-    if (t < a) v = t / a;
-    else if (t < a + d) v = 1.0 - (1.0 - s) * (t - a) / d;
-    else v = s;
+    if (t < a)
+        v = t / a;
+    else if (t < a + d)
+        v = 1.0 - (1.0 - s) * (t - a) / d;
+    else
+        v = s;
     if (t > hold) {
         double end = hold < a ? hold / a : (hold < a + d ? 1.0 - (1.0 - s) * (hold - a) / d : s);
         double k = (t - hold) / rel;
@@ -82,8 +91,12 @@ inline double adsr(double t, double hold, double a, double d, double s, double r
     return v;
 }
 
-inline double saw(double ph) { return 2.0 * (ph - std::floor(ph)) - 1.0; }
-inline double square(double ph, double duty = 0.5) { return (ph - std::floor(ph)) < duty ? 1.0 : -1.0; }
+inline double saw(double ph) {
+    return 2.0 * (ph - std::floor(ph)) - 1.0;
+}
+inline double square(double ph, double duty = 0.5) {
+    return (ph - std::floor(ph)) < duty ? 1.0 : -1.0;
+}
 inline double tri(double ph) {
     double f = ph - std::floor(ph);
     return f < 0.5 ? 4.0 * f - 1.0 : 3.0 - 4.0 * f;
@@ -102,22 +115,32 @@ struct Biquad {
         return y;
     }
 
-private:
+  private:
     static Biquad make(double hz, double q, int kind) {
         hz = std::clamp(hz, 10.0, kRate * 0.45);
         double w = 2 * kPi * hz / kRate, c = std::cos(w), al = std::sin(w) / (2 * q);
         double a0 = 1 + al;
         Biquad f;
         if (kind == 0) {
-            f.b0 = (1 - c) / 2; f.b1 = 1 - c; f.b2 = (1 - c) / 2;
+            f.b0 = (1 - c) / 2;
+            f.b1 = 1 - c;
+            f.b2 = (1 - c) / 2;
         } else if (kind == 1) {
-            f.b0 = (1 + c) / 2; f.b1 = -(1 + c); f.b2 = (1 + c) / 2;
+            f.b0 = (1 + c) / 2;
+            f.b1 = -(1 + c);
+            f.b2 = (1 + c) / 2;
         } else {
-            f.b0 = al; f.b1 = 0; f.b2 = -al;
+            f.b0 = al;
+            f.b1 = 0;
+            f.b2 = -al;
         }
         f.a1 = -2 * c;
         f.a2 = 1 - al;
-        f.b0 /= a0; f.b1 /= a0; f.b2 /= a0; f.a1 /= a0; f.a2 /= a0;
+        f.b0 /= a0;
+        f.b1 /= a0;
+        f.b2 /= a0;
+        f.a1 /= a0;
+        f.a2 /= a0;
         return f;
     }
 };
@@ -158,21 +181,26 @@ enum class Wave { Sine, Saw, Square, Triangle, Pulse };
 struct Voice {
     Wave wave = Wave::Saw;
     double attack = 0.01, decay = 0.1, sustain = 0.7, release = 0.1;
-    double cutoff = 3000;     // low-pass corner (Hz); <= 0 for none
-    double cutoffEnv = 0;     // extra Hz at note start, decaying with `decay`
-    double detune = 0;        // cents between two stacked oscillators; 0 for one
-    double vibrato = 0;       // depth in semitones
+    double cutoff = 3000; // low-pass corner (Hz); <= 0 for none
+    double cutoffEnv = 0; // extra Hz at note start, decaying with `decay`
+    double detune = 0;    // cents between two stacked oscillators; 0 for one
+    double vibrato = 0;   // depth in semitones
     double gain = 0.3;
     double pan = 0;
 };
 
 inline double wave(Wave w, double ph) {
     switch (w) {
-    case Wave::Sine: return std::sin(2 * kPi * ph);
-    case Wave::Saw: return saw(ph);
-    case Wave::Square: return square(ph);
-    case Wave::Triangle: return tri(ph);
-    case Wave::Pulse: return square(ph, 0.25);
+    case Wave::Sine:
+        return std::sin(2 * kPi * ph);
+    case Wave::Saw:
+        return saw(ph);
+    case Wave::Square:
+        return square(ph);
+    case Wave::Triangle:
+        return tri(ph);
+    case Wave::Pulse:
+        return square(ph, 0.25);
     }
     return 0;
 }
@@ -189,7 +217,8 @@ inline void note(Track& t, const Voice& v, double start, double hold, double mid
         double s = static_cast<double>(i) / kRate;
         double m = midi;
         if (glideFrom > 0 && s < 0.05) m = glideFrom + (midi - glideFrom) * (s / 0.05);
-        if (v.vibrato > 0 && s > 0.12) m += v.vibrato * std::sin(2 * kPi * 5.5 * s) * std::min(1.0, (s - 0.12) * 4);
+        if (v.vibrato > 0 && s > 0.12)
+            m += v.vibrato * std::sin(2 * kPi * 5.5 * s) * std::min(1.0, (s - 0.12) * 4);
         double f = midiHz(m);
         ph1 += f / kRate;
         double x = wave(v.wave, ph1);
@@ -197,12 +226,13 @@ inline void note(Track& t, const Voice& v, double start, double hold, double mid
             ph2 += f * std::pow(2.0, v.detune / 1200.0) / kRate;
             x = 0.5 * (x + wave(v.wave, ph2));
         }
-        if (sweep && (i % 32) == 0) lp = [&] {
-            auto nf = Biquad::lowpass(v.cutoff + v.cutoffEnv * std::exp(-s / std::max(0.01, v.decay)));
-            nf.z1 = lp.z1;
-            nf.z2 = lp.z2;
-            return nf;
-        }();
+        if (sweep && (i % 32) == 0)
+            lp = [&] {
+                auto nf = Biquad::lowpass(v.cutoff + v.cutoffEnv * std::exp(-s / std::max(0.01, v.decay)));
+                nf.z1 = lp.z1;
+                nf.z2 = lp.z2;
+                return nf;
+            }();
         x = lp(x);
         t.add(at + i, x * v.gain * velocity * adsr(s, hold, v.attack, v.decay, v.sustain, v.release), v.pan);
     }

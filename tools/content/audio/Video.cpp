@@ -17,7 +17,8 @@ constexpr int kW = 640, kH = 360, kFps = 24, kFrames = kFps * 4, kAudioRate = 22
 struct Bytes {
     std::vector<uint8_t> v;
     void u32(uint32_t x) {
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            v.push_back(static_cast<uint8_t>(x >> (8 * i)));
     }
     void u16(uint16_t x) {
         v.push_back(static_cast<uint8_t>(x));
@@ -30,7 +31,8 @@ struct Bytes {
     }
     size_t size() const { return v.size(); }
     void patch32(size_t at, uint32_t x) {
-        for (int i = 0; i < 4; ++i) v[at + static_cast<size_t>(i)] = static_cast<uint8_t>(x >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            v[at + static_cast<size_t>(i)] = static_cast<uint8_t>(x >> (8 * i));
     }
     // Starts a RIFF list or chunk; returns the position of its size field.
     size_t open(const char* id, const char* type = nullptr) {
@@ -127,17 +129,18 @@ std::vector<uint8_t> makeCutscene() {
     size_t riff = a.open("RIFF", "AVI ");
     size_t hdrl = a.open("LIST", "hdrl");
     size_t avih = a.open("avih");
-    a.u32(1000000 / kFps);                       // microseconds per frame
+    a.u32(1000000 / kFps); // microseconds per frame
     a.u32(static_cast<uint32_t>(biggest * kFps + kAudioRate * 2));
     a.u32(0);
-    a.u32(0x10 | 0x100);                         // has index, interleaved
+    a.u32(0x10 | 0x100); // has index, interleaved
     a.u32(kFrames);
     a.u32(0);
-    a.u32(2);                                    // streams
+    a.u32(2); // streams
     a.u32(static_cast<uint32_t>(biggest));
     a.u32(kW);
     a.u32(kH);
-    for (int i = 0; i < 4; ++i) a.u32(0);
+    for (int i = 0; i < 4; ++i)
+        a.u32(0);
     a.close(avih);
 
     size_t strl = a.open("LIST", "strl");
@@ -148,8 +151,8 @@ std::vector<uint8_t> makeCutscene() {
     a.u16(0);
     a.u16(0);
     a.u32(0);
-    a.u32(1);                                    // scale
-    a.u32(kFps);                                 // rate
+    a.u32(1);    // scale
+    a.u32(kFps); // rate
     a.u32(0);
     a.u32(kFrames);
     a.u32(static_cast<uint32_t>(biggest));
@@ -168,7 +171,8 @@ std::vector<uint8_t> makeCutscene() {
     a.u16(24);
     a.cc("MJPG");
     a.u32(kW * kH * 3);
-    for (int i = 0; i < 4; ++i) a.u32(0);
+    for (int i = 0; i < 4; ++i)
+        a.u32(0);
     a.close(strf);
     a.close(strl);
 
@@ -180,17 +184,18 @@ std::vector<uint8_t> makeCutscene() {
     a.u16(0);
     a.u16(0);
     a.u32(0);
-    a.u32(2);                                    // scale: block align
-    a.u32(kAudioRate * 2);                       // rate: bytes per second
+    a.u32(2);              // scale: block align
+    a.u32(kAudioRate * 2); // rate: bytes per second
     a.u32(0);
-    a.u32(static_cast<uint32_t>(pcm.size()));    // length in blocks
+    a.u32(static_cast<uint32_t>(pcm.size())); // length in blocks
     a.u32(static_cast<uint32_t>(perFrame * 2 + 2));
     a.u32(0xFFFFFFFFu);
-    a.u32(2);                                    // sample size
-    for (int i = 0; i < 4; ++i) a.u16(0);
+    a.u32(2); // sample size
+    for (int i = 0; i < 4; ++i)
+        a.u16(0);
     a.close(strh);
     strf = a.open("strf");
-    a.u16(1);                                    // PCM
+    a.u16(1); // PCM
     a.u16(1);
     a.u32(kAudioRate);
     a.u32(kAudioRate * 2);
@@ -210,13 +215,15 @@ std::vector<uint8_t> makeCutscene() {
     size_t moviBase = movi + 4; // offsets count from the "movi" type code
     for (int f = 0; f < kFrames; ++f) {
         const auto& j = jpegs[static_cast<size_t>(f)];
-        index.push_back({"00dc", static_cast<uint32_t>(a.size() - moviBase), static_cast<uint32_t>(j.size())});
+        index.push_back(
+            {"00dc", static_cast<uint32_t>(a.size() - moviBase), static_cast<uint32_t>(j.size())});
         size_t c = a.open("00dc");
         a.raw(j.data(), j.size());
         a.close(c);
         size_t from = static_cast<size_t>(f) * perFrame;
         size_t count = f == kFrames - 1 ? pcm.size() - from : perFrame;
-        index.push_back({"01wb", static_cast<uint32_t>(a.size() - moviBase), static_cast<uint32_t>(count * 2)});
+        index.push_back(
+            {"01wb", static_cast<uint32_t>(a.size() - moviBase), static_cast<uint32_t>(count * 2)});
         c = a.open("01wb");
         a.raw(pcm.data() + from, count * 2);
         a.close(c);
