@@ -1,0 +1,302 @@
+#include "engine/dyn/Reflect.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace talvi {
+
+// ---- TypeInfo -----------------------------------------------------------------------------------
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+namespace {
+template <class V, class Item>
+void addNamed(V& list, TypeInfo::Index& index, Item item) {
+    auto it = index.find(item.name);
+    if (it != index.end()) {
+        list[it->second] = std::move(item); // a derived class overrides its parent's entry
+        return;
+    }
+    index.emplace(item.name, list.size());
+    list.push_back(std::move(item));
+}
+template <class V>
+auto findNamed(const V& list, const TypeInfo::Index& index, std::string_view name) -> decltype(&list[0]) {
+    auto it = index.find(name);
+    return it == index.end() ? nullptr : &list[it->second];
+}
+} // namespace
+
+void TypeInfo::addField(FieldInfo f) { addNamed(fields_, fieldIndex_, std::move(f)); }
+void TypeInfo::addMethod(MethodInfo m) { addNamed(methods_, methodIndex_, std::move(m)); }
+void TypeInfo::addStatic(FieldInfo f) { addNamed(statics_, staticIndex_, std::move(f)); }
+void TypeInfo::addStaticMethod(MethodInfo m) { addNamed(staticMethods_, staticMethodIndex_, std::move(m)); }
+
+void TypeInfo::inherit(const TypeInfo& p) {
+    parent_ = &p;
+    flags_ |= p.flags_;
+    for (const auto& f : p.fields_) addField(f);
+    for (const auto& m : p.methods_) addMethod(m);
+    if (!toString_ && p.toString_) toString_ = p.toString_;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const { return findNamed(fields_, fieldIndex_, n); }
+const MethodInfo* TypeInfo::method(std::string_view n) const { return findNamed(methods_, methodIndex_, n); }
+const FieldInfo* TypeInfo::staticField(std::string_view n) const { return findNamed(statics_, staticIndex_, n); }
+const MethodInfo* TypeInfo::staticMethod(std::string_view n) const {
+    return findNamed(staticMethods_, staticMethodIndex_, n);
+}
+
+std::string TypeInfo::textOf(void* self) const {
+    if (toString_ && self) return toString_(self);
+    return name_.empty() ? "Object" : name_;
+}
+
+// ---- access -------------------------------------------------------------------------------------
+
+namespace {
+
+Dynamic boundMethod(const ObjectRef& r, const MethodInfo* m) {
+    return Dynamic::function([owner = r.owner, ptr = r.ptr, statics = r.isStatic(), m](std::span<const Dynamic> args) {
+        auto keep = owner.lock();
+        if (!statics && !keep) return Dynamic();
+        return m->call(ptr, owner, args);
+    });
+}
+
+const ListOps* listOf(const ObjectRef& r) { return r.type && !r.isClass() ? r.type->list() : nullptr; }
+
+} // namespace
+
+Dynamic getField(const Dynamic& target, std::string_view name) {
+    switch (target.type()) {
+    case Dynamic::Type::Object: return target.get(name);
+    case Dynamic::Type::Array:
+        if (name == "length") return Dynamic(target.size());
+        return {};
+    case Dynamic::Type::Ref: {
+        const ObjectRef& r = *target.refPtr();
+        if (!r.type) return {};
+        if (r.isClass()) {
+            if (auto* f = r.type->staticField(name)) return f->get(nullptr, r.owner);
+            if (auto* m = r.type->staticMethod(name)) return boundMethod(r, m);
+            return {};
+        }
+        auto keep = r.owner.lock();
+        if (!keep && !r.isStatic()) return {};
+        if (auto* l = listOf(r)) return name == "length" ? Dynamic(l->length(r.ptr)) : Dynamic();
+        if (auto* f = r.type->field(name)) return f->get(r.ptr, r.owner);
+        if (auto* m = r.type->method(name)) return boundMethod(r, m);
+        return {};
+    }
+    default: return {};
+    }
+}
+
+void setField(const Dynamic& target, std::string_view name, const Dynamic& value) {
+    switch (target.type()) {
+    case Dynamic::Type::Object: target.objectPtr()->set(name, value); return;
+    case Dynamic::Type::Ref: {
+        const ObjectRef& r = *target.refPtr();
+        if (r.isClass()) {
+            auto* f = r.type ? r.type->staticField(name) : nullptr;
+            if (!f) return; // statics a class lacks are not written
+            if (f->readOnly()) throw ReflectError(r.type->name() + "." + std::string(name) + " is read-only");
+            f->set(nullptr, value);
+            return;
+        }
+        auto keep = r.owner.lock();
+        if (!keep && !r.isStatic()) return;
+        if (listOf(r)) return; // names of lists are not written
+        const std::string typeName = r.type ? r.type->name() : std::string("Object");
+        auto* f = r.type ? r.type->field(name) : nullptr;
+        if (!f) throw ReflectError(typeName + " has no field " + std::string(name));
+        if (f->readOnly()) throw ReflectError(typeName + "." + std::string(name) + " is read-only");
+        f->set(r.ptr, value);
+        return;
+    }
+    default: return; // null and plain values take no names
+    }
+}
+
+bool hasField(const Dynamic& target, std::string_view name) {
+    switch (target.type()) {
+    case Dynamic::Type::Object: return target.has(name);
+    case Dynamic::Type::Array: return name == "length";
+    case Dynamic::Type::Ref: {
+        const ObjectRef& r = *target.refPtr();
+        if (!r.type) return false;
+        if (r.isClass()) return r.type->staticField(name) || r.type->staticMethod(name);
+        if (listOf(r)) return name == "length";
+        return r.type->field(name) || r.type->method(name);
+    }
+    default: return false;
+    }
+}
+
+Dynamic getIndex(const Dynamic& target, int64_t index) {
+    if (index < 0) return {};
+    if (target.isArray()) return target.at(static_cast<size_t>(index));
+    if (auto* r = target.refPtr()) {
+        auto* l = listOf(*r);
+        if (!l) return {};
+        auto keep = r->owner.lock();
+        if (!keep && !r->isStatic()) return {};
+        return l->get(r->ptr, static_cast<size_t>(index), r->owner);
+    }
+    return {};
+}
+
+void setIndex(const Dynamic& target, int64_t index, const Dynamic& value) {
+    // A limit on growth keeps a stray huge index from taking all memory.
+    constexpr int64_t kMaxGrow = 1 << 24;
+    if (index < 0) return;
+    if (target.isArray()) {
+        if (index >= static_cast<int64_t>(target.size()) + kMaxGrow) throw ReflectError("list index too large");
+        const_cast<Dynamic&>(target).set(static_cast<size_t>(index), value);
+        return;
+    }
+    if (auto* r = target.refPtr()) {
+        auto* l = listOf(*r);
+        if (!l) return;
+        auto keep = r->owner.lock();
+        if (!keep && !r->isStatic()) return;
+        if (index >= static_cast<int64_t>(l->length(r->ptr)) + kMaxGrow) throw ReflectError("list index too large");
+        l->set(r->ptr, static_cast<size_t>(index), value);
+    }
+}
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        if (dot == std::string_view::npos) {
+            out.push_back(path.substr(start));
+            return out;
+        }
+        out.push_back(path.substr(start, dot - start));
+        start = dot + 1;
+    }
+}
+
+namespace {
+// Reads names one by one; an empty name reads null.
+Dynamic walk(Dynamic cur, std::string_view path, bool stopBeforeLast, std::string_view* last) {
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string_view name = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (dot == std::string_view::npos && stopBeforeLast) {
+            *last = name;
+            return cur;
+        }
+        cur = name.empty() ? Dynamic() : getField(cur, name);
+        if (dot == std::string_view::npos) return cur;
+        if (cur.isNullish()) {
+            if (stopBeforeLast) *last = {};
+            return {};
+        }
+        start = dot + 1;
+    }
+}
+} // namespace
+
+Dynamic getPath(const Dynamic& target, std::string_view path) { return walk(target, path, false, nullptr); }
+
+void setPath(const Dynamic& target, std::string_view path, const Dynamic& value) {
+    std::string_view last;
+    Dynamic holder = walk(target, path, true, &last);
+    if (holder.isNullish() || last.empty()) return;
+    setField(holder, last, value);
+}
+
+Dynamic callMethod(const Dynamic& target, std::string_view name, std::span<const Dynamic> args) {
+    if (auto* r = target.refPtr(); r && r->type) {
+        if (r->isClass()) {
+            if (auto* m = r->type->staticMethod(name)) return m->call(nullptr, r->owner, args);
+            return {};
+        }
+        auto keep = r->owner.lock();
+        if (!keep && !r->isStatic()) return {};
+        if (auto* m = r->type->method(name)) return m->call(r->ptr, r->owner, args);
+    }
+    Dynamic f = getField(target, name);
+    return f.isFunction() ? f.call(args) : Dynamic();
+}
+
+// ---- class paths --------------------------------------------------------------------------------
+
+namespace {
+std::map<std::string, const TypeInfo*, std::less<>>& classes() {
+    static std::map<std::string, const TypeInfo*, std::less<>> m;
+    return m;
+}
+struct Registrars {
+    std::vector<TypeRegistrar> list;
+    std::vector<bool> ran;
+};
+Registrars& registrars() {
+    static Registrars r;
+    return r;
+}
+} // namespace
+
+void registerClass(std::string path, const TypeInfo& type) { classes()[std::move(path)] = &type; }
+
+bool registerClassAlias(std::string alias, std::string_view path) {
+    const TypeInfo* t = findClass(path);
+    if (!t) return false;
+    classes()[std::move(alias)] = t;
+    return true;
+}
+
+const TypeInfo* findClass(std::string_view path) {
+    auto& m = classes();
+    auto it = m.find(path);
+    return it == m.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> classPaths() {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : classes()) out.push_back(k);
+    return out;
+}
+
+Dynamic classValue(std::string_view path) { return Dynamic::classRef(findClass(path)); }
+
+Dynamic getClassPath(std::string_view classPath, std::string_view path) {
+    Dynamic c = classValue(classPath);
+    if (c.isNull()) return {};
+    return getPath(c, path);
+}
+
+void setClassPath(std::string_view classPath, std::string_view path, const Dynamic& value) {
+    Dynamic c = classValue(classPath);
+    if (c.isNull()) return;
+    setPath(c, path, value);
+}
+
+void addTypeRegistrar(TypeRegistrar registrar) {
+    auto& r = registrars();
+    if (!registrar || std::find(r.list.begin(), r.list.end(), registrar) != r.list.end()) return;
+    r.list.push_back(registrar);
+    r.ran.push_back(false);
+}
+
+void registerEngineTypes() {
+    auto& r = registrars();
+    // A registrar may add another; index-based so the list may grow while we walk it.
+    for (size_t i = 0; i < r.list.size(); ++i) {
+        if (r.ran[i]) continue;
+        r.ran[i] = true;
+        r.list[i]();
+    }
+}
+
+} // namespace talvi

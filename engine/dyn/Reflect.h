@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/dyn/Dynamic.h"
+#include "engine/dyn/TypeInfo.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// By-name access to engine objects, records and class statics.
+//
+// Reads never fail: an unknown name, an expired object or a null target gives null. Writes store the
+// value (a property's setter runs); a name that an object's class does not declare throws
+// ReflectError, while records (Dynamic objects) take new names and class statics ignore unknown ones.
+// Lists expose "length" and their elements through getIndex/setIndex.
+namespace talvi {
+
+Dynamic getField(const Dynamic& target, std::string_view name);
+void setField(const Dynamic& target, std::string_view name, const Dynamic& value);
+// A declared field, property or method (records: a present key).
+bool hasField(const Dynamic& target, std::string_view name);
+
+// Elements of a list (a Dynamic array or a list member); negative or past-the-end reads give null;
+// a write past the end grows the list with nulls; writes on anything else do nothing.
+Dynamic getIndex(const Dynamic& target, int64_t index);
+void setIndex(const Dynamic& target, int64_t index, const Dynamic& value);
+
+// Dotted paths ("scale.x", "animation.curAnim.name"): every "." separates, an empty name reads null;
+// the names before the last are read in turn, the last is read or written.
+Dynamic getPath(const Dynamic& target, std::string_view path);
+void setPath(const Dynamic& target, std::string_view path, const Dynamic& value);
+std::vector<std::string_view> splitPath(std::string_view path);
+
+// Runs a method (or a function stored in a record) by name; null when there is none.
+Dynamic callMethod(const Dynamic& target, std::string_view name, std::span<const Dynamic> args);
+
+// Class paths ("flixel.FlxG", "PlayState"): filled by explicit registration calls.
+void registerClass(std::string path, const TypeInfo& type);
+template <class T>
+void registerClass(std::string path) {
+    registerClass(std::move(path), typeOf<T>());
+}
+// Another path for an already registered class; false when `path` names none.
+bool registerClassAlias(std::string alias, std::string_view path);
+const TypeInfo* findClass(std::string_view path);
+std::vector<std::string> classPaths(); // sorted
+// The class as a value whose names are its statics (null for an unknown path).
+Dynamic classValue(std::string_view path);
+// A path that starts at a static of the class; unknown classes read null and write nothing.
+Dynamic getClassPath(std::string_view classPath, std::string_view path);
+void setClassPath(std::string_view classPath, std::string_view path, const Dynamic& value);
+
+// Start-up registration. Each module adds a function that registers its class paths; the game's
+// start-up calls registerEngineTypes() once the modules have added theirs. A registrar runs once.
+using TypeRegistrar = void (*)();
+void addTypeRegistrar(TypeRegistrar registrar);
+void registerEngineTypes();
+
+} // namespace talvi
