@@ -253,6 +253,28 @@ struct DynConvert<std::weak_ptr<E>, std::enable_if_t<std::is_base_of_v<Reflectab
     }
 };
 
+// A shared registered struct that is not an engine object: reached as a reference that shares
+// its ownership.
+template <class E>
+struct DynConvert<std::shared_ptr<E>, std::enable_if_t<!std::is_base_of_v<Reflectable, E> && Reachable<E>>> {
+    static Dynamic to(const std::shared_ptr<E>& v) {
+        if (!v) return {};
+        return Dynamic::subRef(std::weak_ptr<void>(v), refAddress(v.get()), &typeOf<E>());
+    }
+    static bool from(const Dynamic& v, std::shared_ptr<E>& out) {
+        if (v.isNullish()) {
+            out.reset();
+            return true;
+        }
+        const ObjectRef* r = v.refPtr();
+        if (!r || r->type != &typeOf<E>() || r->isStatic()) return false;
+        auto owner = r->owner.lock();
+        if (!owner) return false;
+        out = std::shared_ptr<E>(owner, fromRefAddress<E>(r->ptr));
+        return true;
+    }
+};
+
 template <class T>
 concept Convertible = requires(const T& c, T& m, const Dynamic& d) {
     { DynConvert<T>::to(c) } -> std::convertible_to<Dynamic>;
