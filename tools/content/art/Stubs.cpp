@@ -1,7 +1,5 @@
 #include "tools/content/art/Parts.h"
 namespace content::art {
-void characterJobs(const Pack&, Jobs&) {}
-void characterRows(Rows&) {}
 void stageJobs(const Pack&, Jobs&) {}
 void stageRows(Rows&) {}
 void menuJobs(const Pack&, Jobs&) {}
