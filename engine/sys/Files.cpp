@@ -1,0 +1,213 @@
+#include "engine/sys/Files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace talvi::files {
+
+namespace {
+
+std::mutex& faultMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<bool(testing::WriteStage)>& faultRef() {
+    static std::function<bool(testing::WriteStage)> f;
+    return f;
+}
+bool faultAt(testing::WriteStage stage) {
+    std::lock_guard lock(faultMutex());
+    return faultRef() && faultRef()(stage);
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
+        if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool present(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// True when `inner` lies in `root` (both canonical or weakly canonical).
+bool within(const fs::path& root, const fs::path& inner) {
+    auto r = root.begin(), re = root.end();
+    auto i = inner.begin(), ie = inner.end();
+    // A trailing empty component ("dir/") of the root does not count.
+    for (; r != re; ++r, ++i) {
+        if (r->empty()) continue;
+        if (i == ie || *r != *i) return false;
+    }
+    return true;
+}
+
+bool escapes(const fs::path& root, const fs::path& joined) {
+    std::error_code ec;
+    fs::path canonRoot = fs::weakly_canonical(root, ec);
+    if (ec) return true;
+    fs::path canonJoined = fs::weakly_canonical(joined, ec);
+    if (ec) return true;
+    return !within(canonRoot, canonJoined);
+}
+
+std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+} // namespace
+
+std::optional<fs::path> resolve(const fs::path& path) {
+    if (path.empty()) return std::nullopt;
+    if (present(path)) return path;
+    fs::path cur = path.has_root_path() ? path.root_path() : fs::path();
+    for (const auto& comp : path.relative_path()) {
+        std::string name = comp.string();
+        if (name.empty()) continue;
+        fs::path exact = cur / comp;
+        if (name == "." || name == ".." || present(exact)) {
+            cur = exact;
+            continue;
+        }
+        std::optional<std::string> match;
+        for (const auto& entry : listDirectory(cur.empty() ? fs::path(".") : cur)) {
+            if (equalsIgnoreCase(entry, name)) {
+                match = entry; // listing is sorted: the first match in name order
+                break;
+            }
+        }
+        if (!match) return std::nullopt;
+        cur /= *match;
+    }
+    return cur;
+}
+
+bool exists(const fs::path& path) { return resolve(path).has_value(); }
+
+std::optional<fs::path> contain(const fs::path& root, std::string_view name) {
+    if (name.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string normal(name);
+    std::replace(normal.begin(), normal.end(), '\\', '/');
+    if (!normal.empty() && normal.front() == '/') return std::nullopt;
+    fs::path rel(normal);
+    if (rel.has_root_path()) return std::nullopt;
+    for (const auto& comp : rel)
+        if (comp == "..") return std::nullopt;
+    fs::path joined = normal.empty() ? root : root / rel;
+    if (escapes(root, joined)) return std::nullopt;
+    return joined;
+}
+
+std::optional<fs::path> resolveContained(const fs::path& root, std::string_view name) {
+    auto joined = contain(root, name);
+    if (!joined) return std::nullopt;
+    auto found = resolve(*joined);
+    if (!found || escapes(root, *found)) return std::nullopt;
+    return found;
+}
+
+std::vector<std::string> listDirectory(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) return names;
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    auto found = resolve(path);
+    if (!found) return std::nullopt;
+    std::error_code ec;
+    if (fs::is_directory(*found, ec)) return std::nullopt;
+    std::ifstream in(*found, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
+}
+
+bool writeAtomic(const fs::path& path, std::string_view data, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (path.filename().empty()) return fail("no file name");
+    fs::path dir = path.parent_path();
+    std::error_code ec;
+    if (!dir.empty()) {
+        fs::create_directories(dir, ec);
+        if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
+    }
+    static std::atomic<unsigned> counter{0};
+    fs::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+
+    if (faultAt(testing::WriteStage::Open)) return fail("open: injected fault");
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errnoText("open"));
+    auto abandon = [&](std::string why) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail(std::move(why));
+    };
+    size_t done = 0;
+    while (done < data.size()) {
+        if (faultAt(testing::WriteStage::Write)) {
+            // Half the data reached the temp file, as when the process dies mid-write.
+            if (done == 0 && data.size() > 1) (void)!::write(fd, data.data(), data.size() / 2);
+            return abandon("write: injected fault");
+        }
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(errnoText("write"));
+        }
+        done += size_t(n);
+    }
+    if (faultAt(testing::WriteStage::Sync)) return abandon("fsync: injected fault");
+    if (::fsync(fd) != 0) return abandon(errnoText("fsync"));
+    if (::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return fail(errnoText("close"));
+    }
+    bool injected = faultAt(testing::WriteStage::Rename);
+    if (injected || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string why = injected ? "rename: injected fault" : errnoText("rename");
+        ::unlink(tmp.c_str());
+        return fail(why);
+    }
+    // The rename itself must survive a crash too.
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+namespace testing {
+void setWriteFault(std::function<bool(WriteStage)> fault) {
+    std::lock_guard lock(faultMutex());
+    faultRef() = std::move(fault);
+}
+} // namespace testing
+
+} // namespace talvi::files

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvi::files {
+
+namespace fs = std::filesystem;
+
+// The exact path when it exists; else each missing component is matched case-insensitively
+// (ASCII letters) against its folder's entries, the first match in name order winning.
+// Content made on case-insensitive systems must load. Nullopt when nothing matches.
+std::optional<fs::path> resolve(const fs::path& path);
+bool exists(const fs::path& path);
+
+// Joins a name that came from content or a script to a root. Rejects what would leave the root:
+// an absolute name, any ".." component, a NUL byte, or a symlink (in the joined path) that points
+// outside. Backslashes count as separators.
+std::optional<fs::path> contain(const fs::path& root, std::string_view name);
+// contain() followed by resolve(), the resolved path checked against the root again.
+std::optional<fs::path> resolveContained(const fs::path& root, std::string_view name);
+
+// Entry names of a folder sorted by name (byte order); empty when the folder is missing.
+std::vector<std::string> listDirectory(const fs::path& dir);
+
+// The whole file (through resolve); nullopt when it cannot be read.
+std::optional<std::string> readFile(const fs::path& path);
+
+// Writes through a temp file in the same folder (write, fsync, rename, fsync of the folder), so a
+// crash leaves either the old file or the new one. Creates missing parent folders. On failure the
+// old file is untouched and `error` says why.
+bool writeAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
+
+namespace testing {
+// Points where a test can make writeAtomic fail, as a crash there would.
+enum class WriteStage { Open, Write, Sync, Rename };
+// Returns true to fail at that stage; null removes the fault.
+void setWriteFault(std::function<bool(WriteStage)> fault);
+} // namespace testing
+
+} // namespace talvi::files

@@ -1,0 +1,138 @@
+#include "TempDir.h"
+#include "engine/sys/Files.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace talvi;
+
+namespace {
+void put(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+} // namespace
+
+TEST(Files, ResolveFallsBackToCaseInsensitiveMatchPerComponent) {
+    TempDir t;
+    put(t / "Assets/Shared/images/Logo.PNG", "x");
+    put(t / "Assets/Shared/images/logo.png", "exact"); // both spellings exist: exact wins
+    put(t / "Assets/Week2/data/Song.json", "y");
+    struct Case {
+        const char* ask;
+        const char* expect; // null: not found
+    } cases[] = {
+        {"Assets/Shared/images/logo.png", "Assets/Shared/images/logo.png"},
+        {"assets/shared/IMAGES/Logo.PNG", "Assets/Shared/images/Logo.PNG"},
+        {"ASSETS/week2/DATA/song.JSON", "Assets/Week2/data/Song.json"},
+        {"assets/week2/data/song.json.bak", nullptr},
+        {"assets/nothing/song.json", nullptr},
+    };
+    for (const auto& c : cases) {
+        auto got = files::resolve(t.path / c.ask);
+        if (!c.expect) {
+            EXPECT_FALSE(got) << c.ask;
+            continue;
+        }
+        ASSERT_TRUE(got) << c.ask;
+        EXPECT_EQ(*got, t.path / c.expect) << c.ask;
+    }
+    EXPECT_EQ(files::readFile(t.path / "assets/week2/data/SONG.json"), "y");
+}
+
+TEST(Files, ContainRejectsWhatLeavesTheRoot) {
+    TempDir t;
+    fs::path root = t / "mods";
+    put(root / "inside/file.txt", "in");
+    put(t / "secret.txt", "out");
+    fs::create_directory_symlink(t.path, root / "escape");
+    fs::create_directory_symlink(root / "inside", root / "alias");
+    struct Case {
+        std::string name;
+        bool allowed;
+    } cases[] = {
+        {"inside/file.txt", true},
+        {"inside/./file.txt", true},
+        {"alias/file.txt", true}, // a link that stays inside the root
+        {"new/file.txt", true},   // need not exist yet
+        {"../secret.txt", false},
+        {"inside/../../secret.txt", false},
+        {"inside/../file.txt", false}, // any ".." is refused, even one that stays inside
+        {"..\\secret.txt", false},
+        {"/etc/passwd", false},
+        {"\\etc\\passwd", false},
+        {"escape/secret.txt", false},
+        {std::string("inside\0/x", 9), false},
+    };
+    for (const auto& c : cases) {
+        auto got = files::contain(root, c.name);
+        EXPECT_EQ(got.has_value(), c.allowed) << c.name;
+        if (got && c.allowed) {
+            EXPECT_EQ(got->string().rfind(root.string(), 0), 0u) << c.name;
+        }
+    }
+    EXPECT_EQ(*files::contain(root, "a\\b.txt"), root / "a/b.txt");
+}
+
+TEST(Files, ResolveContainedChecksTheMatchedPath) {
+    TempDir t;
+    fs::path root = t / "root";
+    put(root / "Data/Week.json", "w");
+    put(t / "outside/x.json", "o");
+    fs::create_directory_symlink(t / "outside", root / "Link");
+    EXPECT_EQ(files::resolveContained(root, "data/week.JSON"), root / "Data/Week.json");
+    // "link" only matches the symlink through the case fallback; it still points out of the root.
+    EXPECT_FALSE(files::resolveContained(root, "link/x.json"));
+    EXPECT_FALSE(files::resolveContained(root, "data/missing.json"));
+}
+
+TEST(Files, ListDirectoryIsSortedAndEmptyWhenMissing) {
+    TempDir t;
+    for (const char* n : {"b.txt", "B.txt", "a", "_x", "10", "9"}) put(t / "d" / n, "");
+    fs::create_directory(t / "d/sub");
+    EXPECT_EQ(files::listDirectory(t / "d"),
+              (std::vector<std::string>{"10", "9", "B.txt", "_x", "a", "b.txt", "sub"}));
+    EXPECT_TRUE(files::listDirectory(t / "missing").empty());
+}
+
+TEST(Files, AtomicWriteReplacesAndCreatesFolders) {
+    TempDir t;
+    fs::path p = t / "deep/er/save.json";
+    ASSERT_TRUE(files::writeAtomic(p, "one"));
+    ASSERT_TRUE(files::writeAtomic(p, "two"));
+    EXPECT_EQ(files::readFile(p), "two");
+    EXPECT_EQ(files::listDirectory(p.parent_path()), std::vector<std::string>{"save.json"});
+}
+
+TEST(Files, FailedWriteAtAnyStageKeepsTheOldFileAndLeavesNoTemp) {
+    using Stage = files::testing::WriteStage;
+    for (Stage stage : {Stage::Open, Stage::Write, Stage::Sync, Stage::Rename}) {
+        TempDir t;
+        fs::path p = t / "slot";
+        ASSERT_TRUE(files::writeAtomic(p, "old contents"));
+        files::testing::setWriteFault([stage](Stage s) { return s == stage; });
+        std::string why;
+        EXPECT_FALSE(files::writeAtomic(p, "new contents that never land", &why)) << int(stage);
+        files::testing::setWriteFault(nullptr);
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(files::readFile(p), "old contents") << int(stage);
+        EXPECT_EQ(files::listDirectory(t.path), std::vector<std::string>{"slot"}) << int(stage);
+    }
+}
+
+TEST(Files, WriteIntoAFileWhereAFolderShouldBeFails) {
+    TempDir t;
+    put(t / "blocker", "file");
+    std::string why;
+    EXPECT_FALSE(files::writeAtomic(t / "blocker/save", "x", &why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(Files, ReadFileOfAFolderOrMissingFileIsEmpty) {
+    TempDir t;
+    EXPECT_FALSE(files::readFile(t.path));
+    EXPECT_FALSE(files::readFile(t / "none"));
+    put(t / "empty", "");
+    EXPECT_EQ(files::readFile(t / "empty"), "");
+}
