@@ -104,6 +104,13 @@ Dynamic reparse(std::string_view text, const char* simdReason) {
             --depth;
         }
     }
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        int line, column;
+        lineAndColumn(text, nul, line, column);
+        throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                            ": NUL byte in the text",
+                        line, column);
+    }
     nlohmann::ordered_json j;
     try {
         j = nlohmann::ordered_json::parse(text.begin(), text.end());
@@ -125,6 +132,8 @@ Dynamic reparse(std::string_view text, const char* simdReason) {
 } // namespace
 
 Dynamic parseJson(std::string_view text) {
+    // simdjson takes a NUL byte for the end of the text; JSON allows none anywhere.
+    if (text.find('\0') != std::string_view::npos) return reparse(text, "NUL byte in the text");
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
     auto err = parser.parse(text.data(), text.size(), true).get(root);
