@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -55,7 +56,8 @@ public:
     template <std::integral I>
         requires(!std::same_as<I, bool>)
     Dynamic(I i) {
-        if (std::in_range<int32_t>(i)) v_ = static_cast<int32_t>(i);
+        using Wide = std::conditional_t<std::is_signed_v<I>, long long, unsigned long long>;
+        if (std::in_range<int32_t>(static_cast<Wide>(i))) v_ = static_cast<int32_t>(i);
         else v_ = static_cast<double>(i);
     }
     Dynamic(double d) : v_(d) {}
