@@ -1,7 +1,5 @@
 #include "tools/content/art/Parts.h"
 namespace content::art {
-void stageJobs(const Pack&, Jobs&) {}
-void stageRows(Rows&) {}
 void menuJobs(const Pack&, Jobs&) {}
 void menuRows(Rows&) {}
 void dialogueJobs(const Pack&, Jobs&) {}
