@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Trace.h"
 
