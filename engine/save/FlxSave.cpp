@@ -174,6 +174,10 @@ bool FlxSave::flush() {
         talvi::trace("flush of a save slot that is not bound");
         return false;
     }
+    if (!data.isObject()) {
+        talvi::trace("save " + name + " not written: its data is not a record");
+        return false;
+    }
     std::string text;
     try {
         text = encode(data);

@@ -91,6 +91,14 @@ TEST_F(InputTest, ListenersSeeTheUpdatedStateAndRepeatsAreFlagged) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first", "second"}));
 }
 
+TEST_F(InputTest, HeadlessEventsAreTimedWhenHandled) {
+    double at = -1;
+    FlxG::keys.onKeyDown.add([&](const talvi::KeyboardEvent& e) { at = e.time; });
+    key(FlxKey::D, true, 123456);
+    frame();
+    EXPECT_EQ(at, game->clock().now());
+}
+
 TEST_F(InputTest, RepeatOfAKeyNotSeenDownIsNotAFreshPress) {
     key(FlxKey::R, true, 0, true);
     frame();

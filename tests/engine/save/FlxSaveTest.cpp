@@ -127,6 +127,18 @@ TEST_F(SaveTest, SlotThatHoldsItselfIsNotWrittenAndTheOldFileStays) {
     EXPECT_EQ(again.data.get("ok").asInt(), 1);
 }
 
+TEST_F(SaveTest, DataReplacedByANonRecordIsNotWritten) {
+    FlxSave save;
+    ASSERT_TRUE(save.bind("s", "p"));
+    save.data["kept"] = 1;
+    ASSERT_TRUE(save.flush());
+    save.data = Dynamic::array({1, 2});
+    EXPECT_FALSE(save.flush());
+    FlxSave again;
+    again.bind("s", "p");
+    EXPECT_EQ(again.data.get("kept").asInt(), 1);
+}
+
 TEST_F(SaveTest, FailedWriteKeepsTheLastFlushOnDisk) {
     using Stage = talvi::files::testing::WriteStage;
     FlxSave save;
