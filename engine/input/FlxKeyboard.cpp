@@ -58,19 +58,24 @@ int FlxKeyboard::firstWith(int state) const {
     return FlxKey::NONE;
 }
 
-int FlxKeyboard::codeOf(std::string_view name) { return FlxKey::fromString(name); }
+int FlxKeyboard::codeOf(std::string_view name) {
+    return FlxKey::fromString(name);
+}
 
 void FlxKeyboard::beginFrame() {
-    for (auto& k : keys_) k.roll();
+    for (auto& k : keys_)
+        k.roll();
 }
 
 void FlxKeyboard::clearJust() {
-    for (auto& k : keys_) k.roll();
+    for (auto& k : keys_)
+        k.roll();
     talvi::InputClock::changed();
 }
 
 void FlxKeyboard::reset() {
-    for (auto& k : keys_) k = InputFlags{};
+    for (auto& k : keys_)
+        k = InputFlags{};
     talvi::InputClock::changed();
 }
 

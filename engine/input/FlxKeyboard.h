@@ -34,7 +34,7 @@ struct KeyboardEvent {
 class FlxKeyboard {
     TALVI_REFLECT_STRUCT(FlxKeyboard)
 
-public:
+  public:
     using List = std::vector<int>;
 
     bool enabled = true;
@@ -67,11 +67,11 @@ public:
 
     // Frame plumbing (the engine calls these; tests may too).
     void handleEvent(const SDL_Event& e);
-    void beginFrame();   // just-pressed / just-released of the previous frame end
-    void clearJust();    // a state switch: nothing counts as just pressed in the new state
-    void reset();        // every key up, nothing just pressed (focus loss)
+    void beginFrame(); // just-pressed / just-released of the previous frame end
+    void clearJust();  // a state switch: nothing counts as just pressed in the new state
+    void reset();      // every key up, nothing just pressed (focus loss)
 
-private:
+  private:
     static int codeOf(std::string_view name);
     int firstWith(int state) const;
     const talvi::InputFlags* flags(int key) const;
