@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "ClientPrefs.h"
+#include "InputMapByName.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/input/FlxGamepadInputID.h"
 #include "engine/input/FlxKey.h"
@@ -445,13 +446,13 @@ KeyboardScheme argScheme(Args args, size_t i, KeyboardScheme def) {
 }
 
 Action argAction(Args args, size_t i) {
-    auto a = arg(args, i).asObject<FlxActionDigital>();
+    auto a = talvi::inputmap::objectOf<FlxActionDigital>(arg(args, i));
     if (!a) throw ReflectError("not an action: " + arg(args, i).toString());
     return a;
 }
 
 std::shared_ptr<FlxActionInput> argInput(Args args, size_t i) {
-    auto a = arg(args, i).asObject<FlxActionInput>();
+    auto a = talvi::inputmap::objectOf<FlxActionInput>(arg(args, i));
     if (!a) throw ReflectError("not an action input: " + arg(args, i).toString());
     return a;
 }
@@ -565,7 +566,16 @@ bool talvi::DynConvert<Device>::from(const Dynamic& v, Device& out) {
 
 void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
     type.name("Controls").field("name", &FlxActionSet::name).field("active", &FlxActionSet::active);
-    for (auto& f : fields) type.field(f.fieldName, f.field);
+    for (auto& f : fields) {
+        auto member = f.field;
+        type.property(
+            f.fieldName, [member](Controls& c) { return Dynamic(c.*member); },
+            [member, name = std::string(f.fieldName)](Controls& c, const Dynamic& v) {
+                auto action = talvi::inputmap::objectOf<FlxActionDigital>(v);
+                if (!action) throw ReflectError("cannot store " + v.toString() + " in field " + name);
+                c.*member = std::move(action);
+            });
+    }
     type.property(
             "byName",
             [](Controls& c) {
@@ -577,7 +587,7 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
                 if (!v.isObject()) throw ReflectError("byName takes a record of actions");
                 std::map<std::string, Action> next;
                 for (auto& [name, action] : v.members())
-                    if (auto a = action.asObject<FlxActionDigital>()) next[name] = a;
+                    if (auto a = talvi::inputmap::objectOf<FlxActionDigital>(action)) next[name] = a;
                 c.byName = std::move(next);
             })
         .field("gamepadsAdded", &Controls::gamepadsAdded)
@@ -707,8 +717,8 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
 
     type.staticMethod("new",
                       [](Args a) -> Dynamic {
-                          return Dynamic(std::make_shared<Controls>(arg(a, 0).asString(),
-                                                                    argScheme(a, 1, KeyboardScheme::None)));
+                          return talvi::inputmap::keepCreated(std::make_shared<Controls>(
+                              arg(a, 0).asString(), argScheme(a, 1, KeyboardScheme::None)));
                       })
         .staticMethod("init", &Controls::init)
         .staticMethod("addKeys",

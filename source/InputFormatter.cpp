@@ -1,5 +1,6 @@
 #include "InputFormatter.h"
 
+#include "engine/dyn/HostRules.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/input/FlxKey.h"
 
@@ -39,5 +40,9 @@ std::string InputFormatter::getKeyName(int key) {
 
 // By name the argument is turned into an integer first.
 void InputFormatter::registerType(talvi::TypeBuilder<InputFormatter>& type) {
-    type.name("InputFormatter").staticMethod("getKeyName", &InputFormatter::getKeyName);
+    type.name("InputFormatter").staticMethod("getKeyName", [](std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
+        const talvi::Dynamic& v = args.empty() ? talvi::Dynamic::nullValue() : args[0];
+        int key = v.isString() ? talvi::parseInt(v.asString()).value_or(FlxKey::NONE) : v.asInt(FlxKey::NONE);
+        return getKeyName(key);
+    });
 }

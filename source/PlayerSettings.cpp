@@ -1,5 +1,6 @@
 #include "PlayerSettings.h"
 
+#include "InputMapByName.h"
 #include "engine/core/FlxG.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/input/FlxGamepadManager.h"
@@ -108,6 +109,6 @@ void PlayerSettings::registerType(talvi::TypeBuilder<PlayerSettings>& type) {
         .staticMethod("new", [](Args a) -> Dynamic {
             KeyboardScheme scheme = KeyboardScheme::None;
             if (a.size() > 1) talvi::DynConvert<KeyboardScheme>::from(a[1], scheme);
-            return Dynamic(std::make_shared<PlayerSettings>(a.empty() ? 0 : a[0].asInt(), scheme));
+            return talvi::inputmap::keepCreated(std::make_shared<PlayerSettings>(a.empty() ? 0 : a[0].asInt(), scheme));
         });
 }
