@@ -565,7 +565,7 @@ bool talvi::DynConvert<Device>::from(const Dynamic& v, Device& out) {
 }
 
 void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
-    type.name("Controls").field("name", &FlxActionSet::name).field("active", &FlxActionSet::active);
+    type.parent<FlxActionSet>().name("Controls");
     for (auto& f : fields) {
         auto member = f.field;
         type.property(
