@@ -14,12 +14,14 @@ namespace talvi {
 
 namespace {
 constexpr std::array<std::string_view, 12> controlNames = {
-    "UI_UP", "UI_LEFT", "UI_RIGHT", "UI_DOWN", "NOTE_UP", "NOTE_LEFT",
-    "NOTE_RIGHT", "NOTE_DOWN", "RESET", "ACCEPT", "BACK", "PAUSE",
+    "UI_UP",      "UI_LEFT",   "UI_RIGHT", "UI_DOWN", "NOTE_UP", "NOTE_LEFT",
+    "NOTE_RIGHT", "NOTE_DOWN", "RESET",    "ACCEPT",  "BACK",    "PAUSE",
 };
 } // namespace
 
-std::string_view controlName(Control c) { return controlNames.at(static_cast<size_t>(c)); }
+std::string_view controlName(Control c) {
+    return controlNames.at(static_cast<size_t>(c));
+}
 
 std::optional<Control> controlFromName(std::string_view name) {
     for (size_t i = 0; i < controlNames.size(); ++i)
@@ -35,16 +37,23 @@ using Action = Controls::Action;
 using Codes = Controls::Codes;
 
 // A code the engine does not name is written as "null".
-std::string orNull(std::string name) { return name.empty() ? "null" : name; }
+std::string orNull(std::string name) {
+    return name.empty() ? "null" : name;
+}
 
-bool contains(const Codes& codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool contains(const Codes& codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
-bool isKeyboard(const FlxActionInput& input) { return input.device == FlxInputDevice::KEYBOARD; }
-bool isGamepadDevice(const FlxActionInput& input) { return input.device == FlxInputDevice::GAMEPAD; }
+bool isKeyboard(const FlxActionInput& input) {
+    return input.device == FlxInputDevice::KEYBOARD;
+}
+bool isGamepadDevice(const FlxActionInput& input) {
+    return input.device == FlxInputDevice::GAMEPAD;
+}
 
 // Removes, walking from the last input to the first, every input the predicate picks.
-template <class Pred>
-void removeInputsIf(const Action& action, Pred pred) {
+template <class Pred> void removeInputsIf(const Action& action, Pred pred) {
     auto inputs = action->inputs; // the engine's remove changes the list
     for (auto it = inputs.rbegin(); it != inputs.rend(); ++it)
         if (pred(**it)) action->remove(*it);
@@ -60,18 +69,30 @@ std::vector<Row> rowsOf(Control control) {
     using C = Controls;
     constexpr int P = C::PRESSED, JP = C::JUST_PRESSED, JR = C::JUST_RELEASED;
     switch (control) {
-    case Control::UI_UP: return {{&C::_ui_up, P}, {&C::_ui_upP, JP}, {&C::_ui_upR, JR}};
-    case Control::UI_LEFT: return {{&C::_ui_left, P}, {&C::_ui_leftP, JP}, {&C::_ui_leftR, JR}};
-    case Control::UI_RIGHT: return {{&C::_ui_right, P}, {&C::_ui_rightP, JP}, {&C::_ui_rightR, JR}};
-    case Control::UI_DOWN: return {{&C::_ui_down, P}, {&C::_ui_downP, JP}, {&C::_ui_downR, JR}};
-    case Control::NOTE_UP: return {{&C::_note_up, P}, {&C::_note_upP, JP}, {&C::_note_upR, JR}};
-    case Control::NOTE_LEFT: return {{&C::_note_left, P}, {&C::_note_leftP, JP}, {&C::_note_leftR, JR}};
-    case Control::NOTE_RIGHT: return {{&C::_note_right, P}, {&C::_note_rightP, JP}, {&C::_note_rightR, JR}};
-    case Control::NOTE_DOWN: return {{&C::_note_down, P}, {&C::_note_downP, JP}, {&C::_note_downR, JR}};
-    case Control::RESET: return {{&C::_reset, JP}};
-    case Control::ACCEPT: return {{&C::_accept, JP}};
-    case Control::BACK: return {{&C::_back, JP}};
-    case Control::PAUSE: return {{&C::_pause, JP}};
+    case Control::UI_UP:
+        return {{&C::_ui_up, P}, {&C::_ui_upP, JP}, {&C::_ui_upR, JR}};
+    case Control::UI_LEFT:
+        return {{&C::_ui_left, P}, {&C::_ui_leftP, JP}, {&C::_ui_leftR, JR}};
+    case Control::UI_RIGHT:
+        return {{&C::_ui_right, P}, {&C::_ui_rightP, JP}, {&C::_ui_rightR, JR}};
+    case Control::UI_DOWN:
+        return {{&C::_ui_down, P}, {&C::_ui_downP, JP}, {&C::_ui_downR, JR}};
+    case Control::NOTE_UP:
+        return {{&C::_note_up, P}, {&C::_note_upP, JP}, {&C::_note_upR, JR}};
+    case Control::NOTE_LEFT:
+        return {{&C::_note_left, P}, {&C::_note_leftP, JP}, {&C::_note_leftR, JR}};
+    case Control::NOTE_RIGHT:
+        return {{&C::_note_right, P}, {&C::_note_rightP, JP}, {&C::_note_rightR, JR}};
+    case Control::NOTE_DOWN:
+        return {{&C::_note_down, P}, {&C::_note_downP, JP}, {&C::_note_downR, JR}};
+    case Control::RESET:
+        return {{&C::_reset, JP}};
+    case Control::ACCEPT:
+        return {{&C::_accept, JP}};
+    case Control::BACK:
+        return {{&C::_back, JP}};
+    case Control::PAUSE:
+        return {{&C::_pause, JP}};
     }
     return {};
 }
@@ -115,11 +136,10 @@ const std::array<Field, 28> fields = {{
 
 // Property names in declaration order; the same order as the fields above.
 const std::array<std::string_view, 28> properties = {
-    "UI_UP",       "UI_LEFT",      "UI_RIGHT",     "UI_DOWN",     "UI_UP_P",     "UI_LEFT_P",
-    "UI_RIGHT_P",  "UI_DOWN_P",    "UI_UP_R",      "UI_LEFT_R",   "UI_RIGHT_R",  "UI_DOWN_R",
-    "NOTE_UP",     "NOTE_LEFT",    "NOTE_RIGHT",   "NOTE_DOWN",   "NOTE_UP_P",   "NOTE_LEFT_P",
-    "NOTE_RIGHT_P", "NOTE_DOWN_P", "NOTE_UP_R",    "NOTE_LEFT_R", "NOTE_RIGHT_R", "NOTE_DOWN_R",
-    "ACCEPT",      "BACK",         "PAUSE",        "RESET",
+    "UI_UP",       "UI_LEFT",      "UI_RIGHT",    "UI_DOWN",     "UI_UP_P",      "UI_LEFT_P",   "UI_RIGHT_P",
+    "UI_DOWN_P",   "UI_UP_R",      "UI_LEFT_R",   "UI_RIGHT_R",  "UI_DOWN_R",    "NOTE_UP",     "NOTE_LEFT",
+    "NOTE_RIGHT",  "NOTE_DOWN",    "NOTE_UP_P",   "NOTE_LEFT_P", "NOTE_RIGHT_P", "NOTE_DOWN_P", "NOTE_UP_R",
+    "NOTE_LEFT_R", "NOTE_RIGHT_R", "NOTE_DOWN_R", "ACCEPT",      "BACK",         "PAUSE",       "RESET",
 };
 
 // Key-binding names applied by Solo, in binding order.
@@ -145,18 +165,18 @@ struct DuoRow {
 // The two fixed halves of the keyboard; they share no key.
 const std::vector<DuoRow>& duoRows() {
     static const std::vector<DuoRow> rows = {
-        {Control::UI_UP, {87}, {38}},        // W | UP
-        {Control::UI_DOWN, {83}, {40}},      // S | DOWN
-        {Control::UI_LEFT, {65}, {37}},      // A | LEFT
-        {Control::UI_RIGHT, {68}, {39}},     // D | RIGHT
-        {Control::NOTE_UP, {87}, {38}},      // W | UP
-        {Control::NOTE_DOWN, {83}, {40}},    // S | DOWN
-        {Control::NOTE_LEFT, {65}, {37}},    // A | LEFT
-        {Control::NOTE_RIGHT, {68}, {39}},   // D | RIGHT
-        {Control::ACCEPT, {71, 90}, {79}},   // G, Z | O
-        {Control::BACK, {72, 88}, {80}},     // H, X | P
-        {Control::PAUSE, {49}, {13}},        // ONE | ENTER
-        {Control::RESET, {82}, {8}},         // R | BACKSPACE
+        {Control::UI_UP, {87}, {38}},      // W | UP
+        {Control::UI_DOWN, {83}, {40}},    // S | DOWN
+        {Control::UI_LEFT, {65}, {37}},    // A | LEFT
+        {Control::UI_RIGHT, {68}, {39}},   // D | RIGHT
+        {Control::NOTE_UP, {87}, {38}},    // W | UP
+        {Control::NOTE_DOWN, {83}, {40}},  // S | DOWN
+        {Control::NOTE_LEFT, {65}, {37}},  // A | LEFT
+        {Control::NOTE_RIGHT, {68}, {39}}, // D | RIGHT
+        {Control::ACCEPT, {71, 90}, {79}}, // G, Z | O
+        {Control::BACK, {72, 88}, {80}},   // H, X | P
+        {Control::PAUSE, {49}, {13}},      // ONE | ENTER
+        {Control::RESET, {82}, {8}},       // R | BACKSPACE
     };
     return rows;
 }
@@ -164,15 +184,22 @@ const std::vector<DuoRow>& duoRows() {
 } // namespace
 
 Controls::Controls(const std::string& name, KeyboardScheme scheme) : FlxActionSet(name) {
-    for (auto& f : fields) this->*f.field = std::make_shared<FlxActionDigital>(f.name);
-    for (auto& f : fields) add(this->*f.field);
-    for (auto& action : digitalActions) byName[action->name] = action;
+    for (auto& f : fields)
+        this->*f.field = std::make_shared<FlxActionDigital>(f.name);
+    for (auto& f : fields)
+        add(this->*f.field);
+    for (auto& action : digitalActions)
+        byName[action->name] = action;
     setKeyboardScheme(scheme, false);
 }
 
-bool Controls::check(const Action& action) { return action->check(); }
+bool Controls::check(const Action& action) {
+    return action->check();
+}
 
-const std::array<std::string_view, 28>& Controls::propertyNames() { return properties; }
+const std::array<std::string_view, 28>& Controls::propertyNames() {
+    return properties;
+}
 
 std::optional<bool> Controls::readProperty(std::string_view name) const {
     for (size_t i = 0; i < properties.size(); ++i)
@@ -187,20 +214,25 @@ bool Controls::checkByName(const std::string& name) const {
 
 std::vector<std::pair<Action, int>> Controls::boundActions(Control control) const {
     std::vector<std::pair<Action, int>> out;
-    for (auto& row : rowsOf(control)) out.emplace_back(this->*row.field, row.trigger);
+    for (auto& row : rowsOf(control))
+        out.emplace_back(this->*row.field, row.trigger);
     return out;
 }
 
-Action Controls::getActionFromControl(Control control) const { return this->*rowsOf(control).front().field; }
+Action Controls::getActionFromControl(Control control) const {
+    return this->*rowsOf(control).front().field;
+}
 
 void Controls::forEachBound(Control control, const std::function<void(const Action&, int)>& func) const {
     if (!func) throw std::invalid_argument("forEachBound: no function given");
-    for (auto& [action, trigger] : boundActions(control)) func(action, trigger);
+    for (auto& [action, trigger] : boundActions(control))
+        func(action, trigger);
 }
 
 void Controls::bindKeys(Control control, const Codes& keys) {
     const Codes copy = keys; // the caller's list may be one of ours
-    for (auto& [action, trigger] : boundActions(control)) addKeys(action, copy, trigger);
+    for (auto& [action, trigger] : boundActions(control))
+        addKeys(action, copy, trigger);
 }
 
 void Controls::addKeys(const Action& action, const Codes& keys, int state) {
@@ -209,11 +241,13 @@ void Controls::addKeys(const Action& action, const Codes& keys, int state) {
 }
 
 void Controls::removeKeys(const Action& action, const Codes& keys) {
-    removeInputsIf(action, [&](const FlxActionInput& in) { return isKeyboard(in) && contains(keys, in.inputID); });
+    removeInputsIf(action,
+                   [&](const FlxActionInput& in) { return isKeyboard(in) && contains(keys, in.inputID); });
 }
 
 void Controls::removeKeyboard() {
-    for (auto& action : digitalActions) removeInputsIf(action, isKeyboard);
+    for (auto& action : digitalActions)
+        removeInputsIf(action, isKeyboard);
 }
 
 void Controls::mergeKeyboardScheme(KeyboardScheme scheme) {
@@ -221,7 +255,9 @@ void Controls::mergeKeyboardScheme(KeyboardScheme scheme) {
     keyboardScheme = keyboardScheme == KeyboardScheme::None ? scheme : KeyboardScheme::Custom;
 }
 
-void Controls::init() { FlxActionManager::addToInputs(std::make_shared<FlxActionManager>()); }
+void Controls::init() {
+    FlxActionManager::addToInputs(std::make_shared<FlxActionManager>());
+}
 
 void Controls::setKeyboardScheme(KeyboardScheme scheme, bool reset) {
     if (reset) removeKeyboard();
@@ -235,19 +271,24 @@ void Controls::setKeyboardScheme(KeyboardScheme scheme, bool reset) {
         }
         break;
     case KeyboardScheme::Kind::Duo:
-        for (auto& row : duoRows()) bindKeys(row.control, scheme.first ? row.first : row.second);
+        for (auto& row : duoRows())
+            bindKeys(row.control, scheme.first ? row.first : row.second);
         break;
     case KeyboardScheme::Kind::None:
-    case KeyboardScheme::Kind::Custom: break;
+    case KeyboardScheme::Kind::Custom:
+        break;
     }
 }
 
 void Controls::unbindKeys(Control control, const Codes& keys) {
     const Codes copy = keys;
-    for (auto& [action, trigger] : boundActions(control)) removeKeys(action, copy);
+    for (auto& [action, trigger] : boundActions(control))
+        removeKeys(action, copy);
 }
 
-void Controls::update() { FlxActionSet::update(); }
+void Controls::update() {
+    FlxActionSet::update();
+}
 
 const Controls::ButtonMap& Controls::defaultGamepadLayout() {
     using B = FlxGamepadInputID;
@@ -268,25 +309,31 @@ const Controls::ButtonMap& Controls::defaultGamepadLayout() {
     return layout;
 }
 
-void Controls::addDefaultGamepad(int id) { addGamepad(id, defaultGamepadLayout()); }
+void Controls::addDefaultGamepad(int id) {
+    addGamepad(id, defaultGamepadLayout());
+}
 
 void Controls::addGamepad(int id, const ButtonMap& buttonMap) {
     gamepadsAdded.push_back(id);
-    for (auto& [control, buttons] : buttonMap) bindButtons(control, id, buttons);
+    for (auto& [control, buttons] : buttonMap)
+        bindButtons(control, id, buttons);
 }
 
 void Controls::bindButtons(Control control, int id, const Codes& buttons) {
     const Codes copy = buttons;
-    for (auto& [action, trigger] : boundActions(control)) addButtons(action, copy, trigger, id);
+    for (auto& [action, trigger] : boundActions(control))
+        addButtons(action, copy, trigger, id);
 }
 
 void Controls::unbindButtons(Control control, int gamepadID, const Codes& buttons) {
     const Codes copy = buttons;
-    for (auto& [action, trigger] : boundActions(control)) removeButtons(action, gamepadID, copy);
+    for (auto& [action, trigger] : boundActions(control))
+        removeButtons(action, gamepadID, copy);
 }
 
 void Controls::addButtons(const Action& action, const Codes& buttons, int state, int id) {
-    for (int button : buttons) action->addGamepad(button, state, id);
+    for (int button : buttons)
+        action->addGamepad(button, state, id);
 }
 
 void Controls::removeButtons(const Action& action, int gamepadID, const Codes& buttons) {
@@ -365,7 +412,9 @@ void Controls::copyFrom(const Controls& controls, std::optional<Device> device) 
     }
 }
 
-void Controls::copyTo(Controls& controls, std::optional<Device> device) const { controls.copyFrom(*this, device); }
+void Controls::copyTo(Controls& controls, std::optional<Device> device) const {
+    controls.copyFrom(*this, device);
+}
 
 std::string Controls::getDialogueName(const Action& action) const {
     if (action->inputs.empty()) return "";
@@ -377,7 +426,8 @@ std::string Controls::getDialogueName(const Action& action) const {
 
 std::string Controls::getDialogueNameFromToken(const std::string& token) const {
     std::string upper = token;
-    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     auto control = talvi::controlFromName(upper);
     if (!control) throw std::invalid_argument("No such constructor " + upper);
     return getDialogueName(getActionFromControl(*control));
@@ -393,15 +443,21 @@ namespace {
 
 const char* schemeName(KeyboardScheme::Kind k) {
     switch (k) {
-    case KeyboardScheme::Kind::Solo: return "Solo";
-    case KeyboardScheme::Kind::Duo: return "Duo";
-    case KeyboardScheme::Kind::None: return "None";
-    case KeyboardScheme::Kind::Custom: return "Custom";
+    case KeyboardScheme::Kind::Solo:
+        return "Solo";
+    case KeyboardScheme::Kind::Duo:
+        return "Duo";
+    case KeyboardScheme::Kind::None:
+        return "None";
+    case KeyboardScheme::Kind::Custom:
+        return "Custom";
     }
     return "None";
 }
 
-const Dynamic& arg(Args args, size_t i) { return i < args.size() ? args[i] : Dynamic::nullValue(); }
+const Dynamic& arg(Args args, size_t i) {
+    return i < args.size() ? args[i] : Dynamic::nullValue();
+}
 
 Control argControl(Args args, size_t i) {
     const Dynamic& v = arg(args, i);
@@ -416,7 +472,8 @@ Control argControl(Args args, size_t i) {
 
 Codes argCodes(Args args, size_t i) {
     Codes out;
-    if (!talvi::DynConvert<Codes>::from(arg(args, i), out)) throw ReflectError("not a list of codes: " + arg(args, i).toString());
+    if (!talvi::DynConvert<Codes>::from(arg(args, i), out))
+        throw ReflectError("not a list of codes: " + arg(args, i).toString());
     return out;
 }
 
@@ -428,7 +485,8 @@ std::optional<int> argOptionalCode(Args args, size_t i) {
 
 Device argDevice(Args args, size_t i) {
     Device d;
-    if (!talvi::DynConvert<Device>::from(arg(args, i), d)) throw ReflectError("not a Device: " + arg(args, i).toString());
+    if (!talvi::DynConvert<Device>::from(arg(args, i), d))
+        throw ReflectError("not a Device: " + arg(args, i).toString());
     return d;
 }
 
@@ -488,9 +546,12 @@ struct ControlEnum {
 struct KeyboardSchemeEnum {
     static void registerType(talvi::TypeBuilder<KeyboardSchemeEnum>& type) {
         type.name("KeyboardScheme")
-            .staticProperty("Solo", [] { return talvi::DynConvert<KeyboardScheme>::to(KeyboardScheme::Solo); })
-            .staticProperty("None", [] { return talvi::DynConvert<KeyboardScheme>::to(KeyboardScheme::None); })
-            .staticProperty("Custom", [] { return talvi::DynConvert<KeyboardScheme>::to(KeyboardScheme::Custom); })
+            .staticProperty("Solo",
+                            [] { return talvi::DynConvert<KeyboardScheme>::to(KeyboardScheme::Solo); })
+            .staticProperty("None",
+                            [] { return talvi::DynConvert<KeyboardScheme>::to(KeyboardScheme::None); })
+            .staticProperty("Custom",
+                            [] { return talvi::DynConvert<KeyboardScheme>::to(KeyboardScheme::Custom); })
             .staticMethod("Duo", [](Args args) -> Dynamic {
                 if (args.size() != 1) throw ReflectError("KeyboardScheme.Duo takes one argument");
                 return talvi::DynConvert<KeyboardScheme>::to(KeyboardScheme::Duo(args[0].asBool()));
@@ -558,9 +619,12 @@ bool talvi::DynConvert<Device>::from(const Dynamic& v, Device& out) {
     } else if (v.isString()) {
         index = v.asString() == "Keys" ? 0 : v.asString() == "Gamepad" ? 1 : -1;
     }
-    if (index == 0) out = Device::Keys;
-    else if (index == 1) out = Device::Gamepad(id);
-    else return false;
+    if (index == 0)
+        out = Device::Keys;
+    else if (index == 1)
+        out = Device::Gamepad(id);
+    else
+        return false;
     return true;
 }
 
@@ -580,7 +644,8 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
             "byName",
             [](Controls& c) {
                 Dynamic d = Dynamic::object();
-                for (auto& [name, action] : c.byName) d[name] = Dynamic(action);
+                for (auto& [name, action] : c.byName)
+                    d[name] = Dynamic(action);
                 return d;
             },
             [](Controls& c, const Dynamic& v) {
@@ -630,8 +695,9 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
                 [](C& c, Args a) -> Dynamic {
                     const Dynamic& f = arg(a, 1);
                     if (!f.isFunction()) throw ReflectError("forEachBound needs a function");
-                    c.forEachBound(argControl(a, 0),
-                                   [&](const Action& action, int trigger) { f.call({Dynamic(action), trigger}); });
+                    c.forEachBound(argControl(a, 0), [&](const Action& action, int trigger) {
+                        f.call({Dynamic(action), trigger});
+                    });
                     return {};
                 })
         .method("bindKeys",
@@ -653,7 +719,8 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
         .method("setKeyboardScheme",
                 [](C& c, Args a) -> Dynamic {
                     // A missing or null reset counts as true.
-                    c.setKeyboardScheme(argScheme(a, 0, KeyboardScheme::None), arg(a, 1).isNullish() || arg(a, 1).asBool());
+                    c.setKeyboardScheme(argScheme(a, 0, KeyboardScheme::None),
+                                        arg(a, 1).isNullish() || arg(a, 1).asBool());
                     return {};
                 })
         .method("update", &C::update)
@@ -692,12 +759,14 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
                 [](C& c, Args a) -> Dynamic {
                     Codes codes = c.getInputsFor(argControl(a, 0), argDevice(a, 1));
                     Dynamic list = arg(a, 2).isArray() ? arg(a, 2) : Dynamic::array();
-                    for (int code : codes) list.push(code);
+                    for (int code : codes)
+                        list.push(code);
                     return list;
                 })
         .method("replaceBinding",
                 [](C& c, Args a) -> Dynamic {
-                    c.replaceBinding(argControl(a, 0), argDevice(a, 1), argOptionalCode(a, 2), argOptionalCode(a, 3));
+                    c.replaceBinding(argControl(a, 0), argDevice(a, 1), argOptionalCode(a, 2),
+                                     argOptionalCode(a, 3));
                     return {};
                 })
         .method("copyFrom",
@@ -710,8 +779,7 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
                     c.copyTo(*argControls(a, 0), argOptionalDevice(a, 1));
                     return {};
                 })
-        .method("getDialogueName",
-                [](C& c, Args a) -> Dynamic { return c.getDialogueName(argAction(a, 0)); })
+        .method("getDialogueName", [](C& c, Args a) -> Dynamic { return c.getDialogueName(argAction(a, 0)); })
         .method("getDialogueNameFromToken",
                 [](C& c, Args a) -> Dynamic { return c.getDialogueNameFromToken(arg(a, 0).asString()); });
 
@@ -741,7 +809,8 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
                           removeButtons(argAction(a, 0), arg(a, 1).asInt(), argCodes(a, 2));
                           return {};
                       })
-        .staticMethod("isDevice", [](Args a) -> Dynamic { return isDevice(*argInput(a, 0), argDevice(a, 1)); })
+        .staticMethod("isDevice",
+                      [](Args a) -> Dynamic { return isDevice(*argInput(a, 0), argDevice(a, 1)); })
         .staticMethod("isGamepad",
                       [](Args a) -> Dynamic { return isGamepad(*argInput(a, 0), arg(a, 1).asInt()); });
 }

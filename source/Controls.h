@@ -31,9 +31,9 @@ enum class Control : int {
 namespace talvi {
 
 inline constexpr std::array<Control, 12> allControls = {
-    Control::UI_UP,      Control::UI_LEFT,   Control::UI_RIGHT, Control::UI_DOWN,
-    Control::NOTE_UP,    Control::NOTE_LEFT, Control::NOTE_RIGHT, Control::NOTE_DOWN,
-    Control::RESET,      Control::ACCEPT,    Control::BACK,     Control::PAUSE,
+    Control::UI_UP,   Control::UI_LEFT,   Control::UI_RIGHT,   Control::UI_DOWN,
+    Control::NOTE_UP, Control::NOTE_LEFT, Control::NOTE_RIGHT, Control::NOTE_DOWN,
+    Control::RESET,   Control::ACCEPT,    Control::BACK,       Control::PAUSE,
 };
 
 // The constructor name of a control ("UI_UP", ...).
@@ -78,13 +78,11 @@ inline constexpr Device Device::Keys{Device::Kind::Keys, 0};
 
 // By-name values of schemes and devices: records {"name", "index", and "first" or "id"}. Reading one
 // back also takes a bare index or constructor name.
-template <>
-struct talvi::DynConvert<KeyboardScheme> {
+template <> struct talvi::DynConvert<KeyboardScheme> {
     static Dynamic to(const KeyboardScheme& v);
     static bool from(const Dynamic& v, KeyboardScheme& out);
 };
-template <>
-struct talvi::DynConvert<Device> {
+template <> struct talvi::DynConvert<Device> {
     static Dynamic to(const Device& v);
     static bool from(const Dynamic& v, Device& out);
 };
@@ -93,7 +91,7 @@ struct talvi::DynConvert<Device> {
 // lanes, each held / just pressed / just released, and the commands accept, back, pause, reset).
 // Screens read the Boolean properties; keys and buttons are bound by Control.
 class Controls : public FlxActionSet {
-public:
+  public:
     using Action = std::shared_ptr<FlxActionDigital>;
     using Input = std::shared_ptr<FlxActionInput>;
     using Codes = std::vector<int>;
@@ -188,7 +186,8 @@ public:
     Codes& getInputsFor(Control control, Device device, Codes& list) const;
     Codes getInputsFor(Control control, Device device) const;
     // Swaps one key or button of a control; a missing old code only adds, a missing new one only removes.
-    void replaceBinding(Control control, Device device, std::optional<int> newCode, std::optional<int> oldCode);
+    void replaceBinding(Control control, Device device, std::optional<int> newCode,
+                        std::optional<int> oldCode);
     // Shares the other set's input objects (of one device, or all) with this set.
     void copyFrom(const Controls& controls, std::optional<Device> device = std::nullopt);
     void copyTo(Controls& controls, std::optional<Device> device = std::nullopt) const;
@@ -201,7 +200,7 @@ public:
     // The default gamepad layout.
     static const ButtonMap& defaultGamepadLayout();
 
-private:
+  private:
     static bool check(const Action& action);
     // The actions of a control with the trigger their bindings use, in binding order.
     std::vector<std::pair<Action, int>> boundActions(Control control) const;

@@ -5,7 +5,7 @@
 
 // Short display names of keyboard keys, as the key-binding menu shows them.
 class InputFormatter {
-public:
+  public:
     // "---" for the empty slot (-1) and for codes the engine does not name.
     static std::string getKeyName(int key);
 

@@ -19,7 +19,9 @@ PlayerSettings::PlayerSettings(int id, KeyboardScheme scheme)
 
 namespace {
 
-bool padPresent(int padID) { return FlxG::gamepads.getByID(padID) != nullptr; }
+bool padPresent(int padID) {
+    return FlxG::gamepads.getByID(padID) != nullptr;
+}
 
 // A gamepad already bound to this holder is not bound again, so repeated title entries do not
 // pile up equal inputs.
@@ -55,7 +57,9 @@ void PlayerSettings::reset() {
     numPlayers = 0;
 }
 
-void PlayerSettings::setKeyboardScheme(KeyboardScheme scheme) { controls->setKeyboardScheme(scheme, true); }
+void PlayerSettings::setKeyboardScheme(KeyboardScheme scheme) {
+    controls->setKeyboardScheme(scheme, true);
+}
 
 namespace {
 
@@ -69,7 +73,8 @@ Dynamic signalValue(FlxTypedSignal<std::shared_ptr<PlayerSettings>>& signal) {
         {"add", Dynamic::function([s](Args a) -> Dynamic {
              Dynamic f = a.empty() ? Dynamic() : a[0];
              if (!f.isFunction()) return {};
-             return static_cast<int>(s->add([f](std::shared_ptr<PlayerSettings> p) { f.call({Dynamic(p)}); }));
+             return static_cast<int>(
+                 s->add([f](std::shared_ptr<PlayerSettings> p) { f.call({Dynamic(p)}); }));
          })},
         {"dispatch", Dynamic::function([s](Args a) -> Dynamic {
              s->dispatch(a.empty() ? nullptr : a[0].asObject<PlayerSettings>());
@@ -82,7 +87,9 @@ Dynamic signalValue(FlxTypedSignal<std::shared_ptr<PlayerSettings>>& signal) {
     });
 }
 
-void registerPlayerSettingsClass() { talvi::registerClass<PlayerSettings>("PlayerSettings"); }
+void registerPlayerSettingsClass() {
+    talvi::registerClass<PlayerSettings>("PlayerSettings");
+}
 [[maybe_unused]] const bool registrarAdded = (talvi::addTypeRegistrar(&registerPlayerSettingsClass), true);
 
 } // namespace
@@ -109,6 +116,7 @@ void PlayerSettings::registerType(talvi::TypeBuilder<PlayerSettings>& type) {
         .staticMethod("new", [](Args a) -> Dynamic {
             KeyboardScheme scheme = KeyboardScheme::None;
             if (a.size() > 1) talvi::DynConvert<KeyboardScheme>::from(a[1], scheme);
-            return talvi::inputmap::keepCreated(std::make_shared<PlayerSettings>(a.empty() ? 0 : a[0].asInt(), scheme));
+            return talvi::inputmap::keepCreated(
+                std::make_shared<PlayerSettings>(a.empty() ? 0 : a[0].asInt(), scheme));
         });
 }

@@ -8,7 +8,7 @@
 
 // The input of one player: a player number and the player's action set.
 class PlayerSettings : public talvi::Reflectable {
-public:
+  public:
     PlayerSettings(int id, KeyboardScheme scheme);
     TALVI_REFLECT(PlayerSettings)
 

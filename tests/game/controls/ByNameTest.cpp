@@ -13,17 +13,19 @@ using talvi::test::InputDriver;
 namespace {
 
 class ByName : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         talvi::registerEngineTypes();
         PlayerSettings::reset();
     }
     void TearDown() override { PlayerSettings::reset(); }
 
-    static Dynamic call(const Dynamic& target, std::string_view name, std::initializer_list<Dynamic> args = {}) {
+    static Dynamic call(const Dynamic& target, std::string_view name,
+                        std::initializer_list<Dynamic> args = {}) {
         return talvi::callMethod(target, name, std::span(args.begin(), args.size()));
     }
-    static Dynamic staticCall(std::string_view cls, std::string_view name, std::initializer_list<Dynamic> args = {}) {
+    static Dynamic staticCall(std::string_view cls, std::string_view name,
+                              std::initializer_list<Dynamic> args = {}) {
         return call(talvi::classValue(cls), name, args);
     }
 };
@@ -109,7 +111,8 @@ TEST_F(ByName, MethodsAndStatics) {
     EXPECT_EQ(c->getInputsFor(Control::ACCEPT, Device::Keys), (Controls::Codes{13}));
     EXPECT_EQ(call(made, "getDialogueNameFromToken", {"accept"}), Dynamic("(A)"));
 
-    call(made, "addGamepad", {1, Dynamic::object({{"PAUSE", Dynamic::array({7})}, {"10", Dynamic::array({1})}})});
+    call(made, "addGamepad",
+         {1, Dynamic::object({{"PAUSE", Dynamic::array({7})}, {"10", Dynamic::array({1})}})});
     EXPECT_EQ(c->gamepadsAdded, (std::vector<int>{1}));
     EXPECT_EQ(c->getInputsFor(Control::PAUSE, Device::Gamepad(1)), (Controls::Codes{7}));
     EXPECT_EQ(c->getInputsFor(Control::BACK, Device::Gamepad(1)), (Controls::Codes{1}));
@@ -119,7 +122,8 @@ TEST_F(ByName, MethodsAndStatics) {
     Dynamic action = talvi::getField(made, "_reset");
     staticCall("Controls", "addKeys", {action, Dynamic::array({75, -1}), 2});
     EXPECT_EQ(c->getInputsFor(Control::RESET, Device::Keys), (Controls::Codes{82, 82, 75}));
-    EXPECT_EQ(staticCall("Controls", "isDevice", {Dynamic(c->_reset->inputs[0]), talvi::getClassPath("Device", "Keys")}),
+    EXPECT_EQ(staticCall("Controls", "isDevice",
+                         {Dynamic(c->_reset->inputs[0]), talvi::getClassPath("Device", "Keys")}),
               Dynamic(true));
     EXPECT_EQ(staticCall("Controls", "isGamepad", {Dynamic(c->_reset->inputs[0]), -1}), Dynamic(false));
     EXPECT_EQ(call(made, "checkByName", {"reset"}), Dynamic(false));

@@ -23,19 +23,43 @@ TEST(ControlsActions, NewSetWithoutSchemeHasTwentyEightEmptyActions) {
     EXPECT_EQ(c.byName.size(), 28u);
     EXPECT_EQ(c.keyboardScheme, KeyboardScheme::None);
     EXPECT_TRUE(c.gamepadsAdded.empty());
-    for (auto& action : c.digitalActions) EXPECT_TRUE(action->inputs.empty()) << action->name;
-    for (auto name : Controls::propertyNames()) EXPECT_EQ(c.readProperty(name), false) << name;
+    for (auto& action : c.digitalActions)
+        EXPECT_TRUE(action->inputs.empty()) << action->name;
+    for (auto name : Controls::propertyNames())
+        EXPECT_EQ(c.readProperty(name), false) << name;
 }
 
 TEST(ControlsActions, ActionsAreListedInFieldOrderUnderTheirNames) {
     Controls c("p");
     const std::vector<std::string> names = {
-        "ui_up",          "ui_left",          "ui_right",           "ui_down",         "ui_up-press",
-        "ui_left-press",  "ui_right-press",   "ui_down-press",      "ui_up-release",   "ui_left-release",
-        "ui_right-release", "ui_down-release", "note_up",           "note_left",       "note_right",
-        "note_down",      "note_up-press",    "note_left-press",    "note_right-press", "note_down-press",
-        "note_up-release", "note_left-release", "note_right-release", "note_down-release", "accept",
-        "back",           "pause",            "reset",
+        "ui_up",
+        "ui_left",
+        "ui_right",
+        "ui_down",
+        "ui_up-press",
+        "ui_left-press",
+        "ui_right-press",
+        "ui_down-press",
+        "ui_up-release",
+        "ui_left-release",
+        "ui_right-release",
+        "ui_down-release",
+        "note_up",
+        "note_left",
+        "note_right",
+        "note_down",
+        "note_up-press",
+        "note_left-press",
+        "note_right-press",
+        "note_down-press",
+        "note_up-release",
+        "note_left-release",
+        "note_right-release",
+        "note_down-release",
+        "accept",
+        "back",
+        "pause",
+        "reset",
     };
     ASSERT_EQ(c.digitalActions.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
@@ -54,7 +78,8 @@ TEST(ControlsActions, ControlOrderIsFixed) {
     EXPECT_EQ(static_cast<int>(Control::RESET), 8);
     EXPECT_EQ(static_cast<int>(Control::ACCEPT), 9);
     EXPECT_EQ(static_cast<int>(Control::PAUSE), 11);
-    for (auto c : talvi::allControls) EXPECT_EQ(talvi::controlFromName(talvi::controlName(c)), c);
+    for (auto c : talvi::allControls)
+        EXPECT_EQ(talvi::controlFromName(talvi::controlName(c)), c);
     EXPECT_FALSE(talvi::controlFromName("ui_up").has_value());
     EXPECT_FALSE(talvi::controlFromName("JUMP").has_value());
 }
@@ -68,12 +93,8 @@ TEST(ControlsActions, DirectionHeldPressedReleasedAcrossFrames) {
     EXPECT_EQ(c._ui_upR->inputs.size(), 1u);
 
     const Frame frames[] = {
-        {{}, false, false, false},
-        {{{W, true}}, true, true, false},
-        {{}, true, false, false},
-        {{}, true, false, false},
-        {{{W, false}}, false, false, true},
-        {{}, false, false, false},
+        {{}, false, false, false}, {{{W, true}}, true, true, false},   {{}, true, false, false},
+        {{}, true, false, false},  {{{W, false}}, false, false, true}, {{}, false, false, false},
     };
     int n = 0;
     for (auto& f : frames) {
@@ -106,8 +127,8 @@ TEST(ControlsActions, CommandFiresOnlyInThePressFrameOfEitherKey) {
         bool accept;
     };
     const Step steps[] = {
-        {{{ENTER, true}}, true}, {{}, false},         {{{ENTER, false}}, false},
-        {{{SPACE, true}}, true}, {{{SPACE, false}}, false}, {{}, false},
+        {{{ENTER, true}}, true},   {{}, false}, {{{ENTER, false}}, false}, {{{SPACE, true}}, true},
+        {{{SPACE, false}}, false}, {{}, false},
     };
     int n = 0;
     for (auto& s : steps) {
@@ -120,13 +141,17 @@ TEST(ControlsActions, KeyListIsCopiedAndNoneIsSkippedEverywhere) {
     Controls c("p");
     Controls::Codes keys = {NONE, NONE};
     c.bindKeys(Control::NOTE_LEFT, keys);
-    for (auto& action : c.digitalActions) EXPECT_TRUE(action->inputs.empty());
+    for (auto& action : c.digitalActions)
+        EXPECT_TRUE(action->inputs.empty());
     c.bindKeys(Control::NOTE_LEFT, {A, NONE, LEFT});
     EXPECT_EQ(c.getInputsFor(Control::NOTE_LEFT, Device::Keys), (Controls::Codes{A, LEFT}));
     // Each action keeps its own trigger.
-    for (auto& in : c._note_left->inputs) EXPECT_EQ(in->trigger, Controls::PRESSED);
-    for (auto& in : c._note_leftP->inputs) EXPECT_EQ(in->trigger, Controls::JUST_PRESSED);
-    for (auto& in : c._note_leftR->inputs) EXPECT_EQ(in->trigger, Controls::JUST_RELEASED);
+    for (auto& in : c._note_left->inputs)
+        EXPECT_EQ(in->trigger, Controls::PRESSED);
+    for (auto& in : c._note_leftP->inputs)
+        EXPECT_EQ(in->trigger, Controls::JUST_PRESSED);
+    for (auto& in : c._note_leftR->inputs)
+        EXPECT_EQ(in->trigger, Controls::JUST_RELEASED);
     Controls::addKeys(c._accept, {NONE}, Controls::JUST_PRESSED);
     EXPECT_TRUE(c._accept->inputs.empty());
 }
@@ -147,7 +172,8 @@ TEST(ControlsActions, DuplicateKeyBindsTwiceAndOneRemovalTakesBoth) {
     for (auto& [action, trigger] : std::vector<std::pair<Controls::Action, int>>{
              {c._note_left, 1}, {c._note_leftP, 2}, {c._note_leftR, -1}})
         Controls::removeKeys(action, {A});
-    for (auto& action : c.digitalActions) EXPECT_TRUE(action->inputs.empty());
+    for (auto& action : c.digitalActions)
+        EXPECT_TRUE(action->inputs.empty());
     in.frame({{A, false}});
     EXPECT_FALSE(c.NOTE_LEFT_R());
 }
@@ -170,7 +196,8 @@ TEST(ControlsActions, RemoveKeyboardLeavesGamepadAndScheme) {
     EXPECT_EQ(c.keyboardScheme, KeyboardScheme::Duo(true));
     for (auto& action : c.digitalActions) {
         EXPECT_FALSE(action->inputs.empty()) << action->name;
-        for (auto& in : action->inputs) EXPECT_TRUE(Controls::isGamepad(*in, 0));
+        for (auto& in : action->inputs)
+            EXPECT_TRUE(Controls::isGamepad(*in, 0));
     }
 }
 
@@ -223,14 +250,17 @@ TEST(ControlsActions, MergeKeyboardScheme) {
         {KeyboardScheme::None, {KeyboardScheme::None}, KeyboardScheme::None},
         {KeyboardScheme::Solo, {KeyboardScheme::None}, KeyboardScheme::Solo},
         {KeyboardScheme::Duo(true), {KeyboardScheme::Duo(false)}, KeyboardScheme::Custom},
-        {KeyboardScheme::None, {KeyboardScheme::Duo(false), KeyboardScheme::None}, KeyboardScheme::Duo(false)},
+        {KeyboardScheme::None,
+         {KeyboardScheme::Duo(false), KeyboardScheme::None},
+         KeyboardScheme::Duo(false)},
         {KeyboardScheme::Custom, {KeyboardScheme::Solo}, KeyboardScheme::Custom},
     };
     int n = 0;
     for (auto& cs : cases) {
         Controls c("p", cs.start);
         auto before = c.getInputsFor(Control::UI_UP, Device::Keys);
-        for (auto s : cs.merged) c.mergeKeyboardScheme(s);
+        for (auto s : cs.merged)
+            c.mergeKeyboardScheme(s);
         EXPECT_EQ(c.keyboardScheme, cs.expected) << "case " << n++;
         EXPECT_EQ(c.getInputsFor(Control::UI_UP, Device::Keys), before); // nothing is bound
     }

@@ -104,7 +104,8 @@ TEST(GamepadBindings, UnbindButtonsOfEveryPad) {
     c.unbindButtons(Control::UI_UP, -1, {DPAD_UP});
     for (auto& action : {c._ui_up, c._ui_upP, c._ui_upR}) {
         ASSERT_EQ(action->inputs.size(), 2u) << action->name;
-        for (auto& in : action->inputs) EXPECT_EQ(in->inputID, LS_UP);
+        for (auto& in : action->inputs)
+            EXPECT_EQ(in->inputID, LS_UP);
     }
     EXPECT_EQ(c.getInputsFor(Control::NOTE_UP, Device::Gamepad(1)), (Controls::Codes{DPAD_UP, LS_UP}));
     c.unbindButtons(Control::NOTE_UP, 1, {DPAD_UP, LS_UP});
@@ -133,7 +134,8 @@ TEST(GamepadBindings, RemoveGamepad) {
     all.removeGamepad();
     EXPECT_EQ(all.gamepadsAdded, (std::vector<int>{0, 1}));
     for (auto& action : all.digitalActions)
-        for (auto& in : action->inputs) EXPECT_FALSE(Controls::isGamepad(*in, -1)) << action->name;
+        for (auto& in : action->inputs)
+            EXPECT_FALSE(Controls::isGamepad(*in, -1)) << action->name;
     EXPECT_EQ(all.getInputsFor(Control::ACCEPT, Device::Keys), (Controls::Codes{ENTER}));
 
     c.removeGamepad(1);
@@ -161,10 +163,11 @@ TEST(GamepadBindings, DeviceTests) {
         bool expected;
     };
     const Case cases[] = {
-        {key, Device::Keys, true},         {key, Device::Gamepad(-1), false}, {pad, Device::Keys, false},
-        {pad, Device::Gamepad(2), true},   {pad, Device::Gamepad(-1), true},  {pad, Device::Gamepad(0), false},
+        {key, Device::Keys, true},       {key, Device::Gamepad(-1), false}, {pad, Device::Keys, false},
+        {pad, Device::Gamepad(2), true}, {pad, Device::Gamepad(-1), true},  {pad, Device::Gamepad(0), false},
     };
-    for (auto& cs : cases) EXPECT_EQ(Controls::isDevice(cs.input, cs.device), cs.expected);
+    for (auto& cs : cases)
+        EXPECT_EQ(Controls::isDevice(cs.input, cs.device), cs.expected);
     EXPECT_TRUE(Controls::isGamepad(pad, -1));
     EXPECT_FALSE(Controls::isGamepad(key, -1));
     EXPECT_FALSE(Controls::isGamepad(pad, 1));

@@ -21,13 +21,14 @@ struct KeyEvent {
 };
 
 class InputDriver {
-public:
+  public:
     InputDriver() : game_(std::make_unique<HeadlessGame>()) {
         FlxG::keys.reset();
         game_->frame();
     }
     ~InputDriver() {
-        for (int id : pads_) FlxG::gamepads.disconnect(id);
+        for (int id : pads_)
+            FlxG::gamepads.disconnect(id);
         FlxG::keys.reset();
     }
 
@@ -39,7 +40,8 @@ public:
 
     // One frame in which the listed key changes happen.
     void frame(std::initializer_list<KeyEvent> events = {}) {
-        for (auto& ev : events) key(ev.key, ev.down);
+        for (auto& ev : events)
+            key(ev.key, ev.down);
         game_->frame();
     }
 
@@ -74,22 +76,34 @@ public:
         game_->frame();
     }
 
-private:
+  private:
     static SDL_GameControllerButton sdlButton(int button) {
         using B = FlxGamepadInputID;
         switch (button) {
-        case B::A: return SDL_CONTROLLER_BUTTON_A;
-        case B::B: return SDL_CONTROLLER_BUTTON_B;
-        case B::X: return SDL_CONTROLLER_BUTTON_X;
-        case B::Y: return SDL_CONTROLLER_BUTTON_Y;
-        case B::BACK: return SDL_CONTROLLER_BUTTON_BACK;
-        case B::START: return SDL_CONTROLLER_BUTTON_START;
-        case B::LEFT_STICK_CLICK: return SDL_CONTROLLER_BUTTON_LEFTSTICK;
-        case B::DPAD_UP: return SDL_CONTROLLER_BUTTON_DPAD_UP;
-        case B::DPAD_DOWN: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-        case B::DPAD_LEFT: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-        case B::DPAD_RIGHT: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-        default: return SDL_CONTROLLER_BUTTON_INVALID;
+        case B::A:
+            return SDL_CONTROLLER_BUTTON_A;
+        case B::B:
+            return SDL_CONTROLLER_BUTTON_B;
+        case B::X:
+            return SDL_CONTROLLER_BUTTON_X;
+        case B::Y:
+            return SDL_CONTROLLER_BUTTON_Y;
+        case B::BACK:
+            return SDL_CONTROLLER_BUTTON_BACK;
+        case B::START:
+            return SDL_CONTROLLER_BUTTON_START;
+        case B::LEFT_STICK_CLICK:
+            return SDL_CONTROLLER_BUTTON_LEFTSTICK;
+        case B::DPAD_UP:
+            return SDL_CONTROLLER_BUTTON_DPAD_UP;
+        case B::DPAD_DOWN:
+            return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        case B::DPAD_LEFT:
+            return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+        case B::DPAD_RIGHT:
+            return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        default:
+            return SDL_CONTROLLER_BUTTON_INVALID;
         }
     }
 

@@ -17,17 +17,29 @@ constexpr int NONE = -1;
 // The first-key / second-key pairs the tests bind under Solo.
 void setBindings(std::initializer_list<std::pair<std::string, Controls::Codes>> entries) {
     ClientPrefs::keyBinds.clear();
-    for (auto& [name, keys] : entries) ClientPrefs::keyBinds[name] = keys;
+    for (auto& [name, keys] : entries)
+        ClientPrefs::keyBinds[name] = keys;
 }
 
 void setFixtureBindings() {
     setBindings({
-        {"note_left", {A, LEFT}},   {"note_down", {S, DOWN}},     {"note_up", {W, UP}},
-        {"note_right", {D, RIGHT}}, {"ui_left", {A, LEFT}},       {"ui_down", {S, DOWN}},
-        {"ui_up", {W, UP}},         {"ui_right", {D, RIGHT}},     {"accept", {32, ENTER}},
-        {"back", {BACKSPACE, 27}},  {"pause", {ENTER, 27}},       {"reset", {R, NONE}},
-        {"volume_mute", {48, NONE}}, {"volume_up", {187, 107}},   {"volume_down", {189, 109}},
-        {"debug_1", {55, NONE}},    {"debug_2", {56, NONE}},
+        {"note_left", {A, LEFT}},
+        {"note_down", {S, DOWN}},
+        {"note_up", {W, UP}},
+        {"note_right", {D, RIGHT}},
+        {"ui_left", {A, LEFT}},
+        {"ui_down", {S, DOWN}},
+        {"ui_up", {W, UP}},
+        {"ui_right", {D, RIGHT}},
+        {"accept", {32, ENTER}},
+        {"back", {BACKSPACE, 27}},
+        {"pause", {ENTER, 27}},
+        {"reset", {R, NONE}},
+        {"volume_mute", {48, NONE}},
+        {"volume_up", {187, 107}},
+        {"volume_down", {189, 109}},
+        {"debug_1", {55, NONE}},
+        {"debug_2", {56, NONE}},
     });
 }
 
@@ -49,11 +61,12 @@ std::vector<std::string> firedBy(InputDriver& in, Controls& c, int key) {
 
 void expectPresses(Controls& c, const std::vector<PressCase>& cases) {
     InputDriver in;
-    for (auto& cs : cases) EXPECT_EQ(firedBy(in, c, cs.key), cs.fired) << "key " << cs.key;
+    for (auto& cs : cases)
+        EXPECT_EQ(firedBy(in, c, cs.key), cs.fired) << "key " << cs.key;
 }
 
 class KeyboardSchemes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = ClientPrefs::keyBinds;
         setFixtureBindings();
@@ -139,7 +152,8 @@ TEST_F(KeyboardSchemes, SoloWithResetReplacesEveryKey) {
     EXPECT_EQ(c.getInputsFor(Control::NOTE_LEFT, Device::Gamepad(0)), (Controls::Codes{13, 37}));
     EXPECT_EQ(c._note_leftP->inputs.size(), 3u); // G and the two buttons, no leftovers
     EXPECT_TRUE(firedBy(in, c, A).empty());
-    EXPECT_EQ(firedBy(in, c, G), (std::vector<std::string>{"UI_LEFT", "UI_LEFT_P", "NOTE_LEFT", "NOTE_LEFT_P"}));
+    EXPECT_EQ(firedBy(in, c, G),
+              (std::vector<std::string>{"UI_LEFT", "UI_LEFT_P", "NOTE_LEFT", "NOTE_LEFT_P"}));
 }
 
 TEST_F(KeyboardSchemes, NoneWithResetKeepsOnlyGamepadInputs) {
@@ -148,7 +162,8 @@ TEST_F(KeyboardSchemes, NoneWithResetKeepsOnlyGamepadInputs) {
     c.setKeyboardScheme(KeyboardScheme::None);
     EXPECT_EQ(c.keyboardScheme, KeyboardScheme::None);
     for (auto& action : c.digitalActions)
-        for (auto& in : action->inputs) EXPECT_TRUE(Controls::isGamepad(*in, 0)) << action->name;
+        for (auto& in : action->inputs)
+            EXPECT_TRUE(Controls::isGamepad(*in, 0)) << action->name;
     EXPECT_EQ(c.getInputsFor(Control::UI_UP, Device::Gamepad(0)), (Controls::Codes{11, 34}));
 }
 

@@ -1,6 +1,6 @@
+#include "PlayerSettings.h"
 #include "ClientPrefs.h"
 #include "InputDriver.h"
-#include "PlayerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 constexpr int DPAD_UP = 11, LS_UP = 34, START = 7;
 
 class PlayerHolders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedKeys_ = ClientPrefs::keyBinds;
         ClientPrefs::keyBinds = {{"ui_up", {87, 38}}, {"accept", {13, -1}}, {"pause", {13, 27}}};
@@ -84,7 +84,8 @@ TEST_F(PlayerHolders, TwoGamepadsMakeASecondPlayer) {
 TEST_F(PlayerHolders, RepeatedInitDoesNotPileUpGamepadInputs) {
     in.connectPad(0);
     in.connectPad(1);
-    for (int i = 0; i < 5; ++i) PlayerSettings::init();
+    for (int i = 0; i < 5; ++i)
+        PlayerSettings::init();
     auto& c1 = *PlayerSettings::player1->controls;
     auto& c2 = *PlayerSettings::player2->controls;
     EXPECT_EQ(c1.gamepadsAdded, (std::vector<int>{0}));
@@ -133,7 +134,8 @@ TEST_F(PlayerHolders, ResetThenInitBuildsAFreshFirstPlayer) {
     PlayerSettings::init();
     EXPECT_NE(PlayerSettings::player1->controls, old);
     EXPECT_EQ(PlayerSettings::numPlayers, 1);
-    EXPECT_EQ(PlayerSettings::player1->controls->getInputsFor(Control::UI_UP, Device::Keys), (Controls::Codes{65}));
+    EXPECT_EQ(PlayerSettings::player1->controls->getInputsFor(Control::UI_UP, Device::Keys),
+              (Controls::Codes{65}));
     PlayerSettings::numAvatars = 0;
 }
 
