@@ -93,8 +93,15 @@ TEST(ControlsActions, DirectionHeldPressedReleasedAcrossFrames) {
     EXPECT_EQ(c._ui_upR->inputs.size(), 1u);
 
     const Frame frames[] = {
-        {{}, false, false, false}, {{{W, true}}, true, true, false},   {{}, true, false, false},
-        {{}, true, false, false},  {{{W, false}}, false, false, true}, {{}, false, false, false},
+        {{}, false, false, false},
+        {{{W, true}}, true, true, false},
+        {{}, true, false, false},
+        {{}, true, false, false},
+        {{{W, false}}, false, false, true},
+        {{}, false, false, false},
+        // A tap inside one frame is both pressed and released, never held.
+        {{{W, true}, {W, false}}, false, true, true},
+        {{}, false, false, false},
     };
     int n = 0;
     for (auto& f : frames) {
