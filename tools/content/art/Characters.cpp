@@ -6,6 +6,7 @@
 #include "tools/content/art/Parts.h"
 #include "tools/content/art/Text.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -127,21 +128,20 @@ std::vector<CharDef> characters() {
     pocho.fighter = true, pocho.icon = "pocho", pocho.colour[0] = 240, pocho.colour[1] = 138, pocho.colour[2] = 32;
     v.push_back(pocho);
     // The variants are game-over characters: death poses only.
-    pocho.kind = Kind::DeadOnly;
     CharDef spookyPocho = pocho;
+    spookyPocho.kind = Kind::DeadOnly;
     spookyPocho.name = "pocho-spooky", spookyPocho.sheet = "characters/POCHO_SPOOKY";
     spookyPocho.look.shirt = hex(0x6A2A9A), spookyPocho.look.accent = hex(0xF08020), spookyPocho.look.pants = hex(0x202020);
     v.push_back(spookyPocho);
-    CharDef virus = pocho;
+    CharDef virus = spookyPocho;
     virus.name = "pocho-virus", virus.sheet = "characters/POCHO_VIRUS";
     virus.look.skin = hex(0xA8E0A0), virus.look.shirt = hex(0x20A040), virus.look.accent = hex(0x103020);
     virus.look.eye = hex(0xE02020);
     v.push_back(virus);
-    CharDef gold = pocho;
+    CharDef gold = spookyPocho;
     gold.name = "pocho-gold", gold.sheet = "characters/POCHO_GOLD", gold.look.shirt = hex(0xF0C030), gold.look.chain = true;
     gold.look.accent = hex(0x202020);
     v.push_back(gold);
-    v[v.size() - 4].kind = Kind::Singer;
 
     CharDef spooky;
     spooky.name = "spooky", spooky.sheet = "characters/SPOOKY", spooky.tag = "Spooky", spooky.look = spookyLook();
@@ -331,7 +331,7 @@ std::vector<AnimOut> animations(const CharDef& d) {
             confirm.push_back(f);
         }
         add("deathConfirm", false, confirm);
-        if (d.kind == Kind::DeadOnly) add("idle", false, {loop.front()});
+        if (d.kind == Kind::DeadOnly) add("idle", false, loop);
     }
     return out;
 }
@@ -440,6 +440,16 @@ Canvas iconSheet(const IconDef& d) {
     return sheet;
 }
 
+// The menu character editor starts from the record {"Menu_Dad", "M Dad Idle"}: the files follow that naming.
+std::string menuTag(const std::string& who) {
+    if (who == "bf" || who == "gf") return who == "bf" ? "BF" : "GF";
+    std::string t = who;
+    t[0] = char(std::toupper(static_cast<unsigned char>(t[0])));
+    return t;
+}
+std::string menuImage(const std::string& who) { return "Menu_" + menuTag(who); }
+std::string menuPrefix(const std::string& who, const char* anim) { return "M " + menuTag(who) + " " + anim; }
+
 } // namespace
 
 // Menu characters and crowds reuse the looks.
@@ -491,19 +501,19 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
                 Pose p;
                 float t = std::sin(i / 8.f * kPi);
                 p.bob = -6 * t, p.squat = 0.1f * t, p.armL = p.armR = 15 + 8 * t;
-                a.add(who + " menu idle", frame(p));
+                a.add(menuPrefix(who, "Idle"), frame(p));
             }
             for (int i = 0; i < 6; ++i) {
                 Pose p;
                 p.mouth = 1, p.eyes = Eyes::Closed, p.bob = 10, p.armL = 170, p.armR = 30;
-                a.add(who + " menu confirm", frame(lerpPose(Pose{}, p, i == 0 ? 0.6f : 1.f)));
+                a.add(menuPrefix(who, "Confirm"), frame(lerpPose(Pose{}, p, i == 0 ? 0.6f : 1.f)));
             }
-            std::string image = "menu_" + who;
+            std::string image = menuImage(who);
             a.writeSparrow(pack, rootImage("menucharacters/" + image));
             writeText(pack, rootImage("menucharacters/" + who + ".json"),
                       "{\n\t\"image\": " + jsonString(image) + ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t" +
                           std::string(who == "gf" ? "-20" : "0") + "\n\t],\n\t\"idle_anim\": " +
-                          jsonString(who + " menu idle") + ",\n\t\"confirm_anim\": " + jsonString(who + " menu confirm") +
+                          jsonString(menuPrefix(who, "Idle")) + ",\n\t\"confirm_anim\": " + jsonString(menuPrefix(who, "Confirm")) +
                           "\n}");
         });
     }
@@ -521,7 +531,7 @@ void characterRows(Rows& rows) {
     for (const auto& i : icons()) rows.push_back(imageRow(rootImage("icons/icon-" + i.name)));
     for (std::string who : {"bf", "gf", "dad", "harkun"}) {
         rows.push_back(fileRow(rootImage("menucharacters/" + who + ".json")));
-        rows.push_back(atlasRow(rootImage("menucharacters/menu_" + who), {who + " menu idle", who + " menu confirm"}, 2));
+        rows.push_back(atlasRow(rootImage("menucharacters/" + menuImage(who)), {menuPrefix(who, "Idle"), menuPrefix(who, "Confirm")}, 2));
     }
 }
 
