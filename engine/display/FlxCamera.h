@@ -83,6 +83,7 @@ public:
     void drawScreenQuads(const talvi::DrawState& state, const talvi::Vertex* vertices, size_t quadCount);
     void render(talvi::Renderer& renderer);
     size_t queuedQuads() const { return vertices_.size() / 4; }
+    const std::vector<talvi::Vertex>& queuedVertices() const { return vertices_; }
 
 private:
     void solidQuad(talvi::Renderer& r, uint32_t argb, double alphaMul, const talvi::ClipRect& clip);

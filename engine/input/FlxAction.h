@@ -8,6 +8,8 @@
 
 // A named action fed by a list of inputs.
 class FlxAction : public talvi::Reflectable {
+    TALVI_REFLECT(FlxAction)
+
 public:
     explicit FlxAction(std::string name) : name(std::move(name)) {}
     const std::string name;
@@ -25,6 +27,8 @@ public:
 // True in a frame when any of its inputs is in its trigger state. Computed at most once per frame (and
 // again only if input arrives later in that frame), so repeated reads are cheap and agree.
 class FlxActionDigital : public FlxAction {
+    TALVI_REFLECT(FlxActionDigital)
+
 public:
     using Callback = std::function<void(FlxActionDigital&)>;
     explicit FlxActionDigital(std::string name = "", Callback callback = nullptr)
@@ -47,6 +51,8 @@ private:
 
 // Analog actions are part of a set's shape; nothing in the game binds one.
 class FlxActionAnalog : public FlxAction {
+    TALVI_REFLECT(FlxActionAnalog)
+
 public:
     using FlxAction::FlxAction;
     double x = 0, y = 0;

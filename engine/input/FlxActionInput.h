@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/dyn/Reflectable.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/input/FlxInputState.h"
 
 #include <string>
@@ -18,6 +18,8 @@ struct FlxInputDeviceID {
 // One binding of an action: a key, button or mouse button in a trigger state.
 // Held by shared_ptr; one object may sit in the actions of several sets at once.
 class FlxActionInput : public talvi::Reflectable {
+    TALVI_REFLECT(FlxActionInput)
+
 public:
     FlxActionInput(int device, int inputID, int trigger, int deviceID)
         : device(device), inputID(inputID), trigger(trigger), deviceID(deviceID) {}

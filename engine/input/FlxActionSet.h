@@ -7,6 +7,8 @@
 
 // A named group of actions that is active or not.
 class FlxActionSet : public talvi::Reflectable {
+    TALVI_REFLECT(FlxActionSet)
+
 public:
     explicit FlxActionSet(std::string name = "", std::vector<std::shared_ptr<FlxActionDigital>> digital = {},
                           std::vector<std::shared_ptr<FlxActionAnalog>> analog = {});
@@ -29,6 +31,8 @@ public:
 
 // Sets updated once per frame by the engine, before the state's update.
 class FlxActionManager : public talvi::Reflectable {
+    TALVI_REFLECT(FlxActionManager)
+
 public:
     std::vector<std::shared_ptr<FlxActionSet>> sets;
     bool addSet(const std::shared_ptr<FlxActionSet>& set);

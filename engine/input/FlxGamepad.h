@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxPoint.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/input/FlxGamepadInputID.h"
 #include "engine/input/FlxInputState.h"
 
@@ -11,6 +12,8 @@
 // One connected game controller: buttons by FlxGamepadInputID, the sticks as digital directions past
 // `digitalThreshold`, and the analog values.
 class FlxGamepad {
+    TALVI_REFLECT_STRUCT(FlxGamepad)
+
 public:
     FlxGamepad(int id, int instanceID, std::string name);
 

@@ -9,6 +9,8 @@
 
 // The connected game controllers (SDL_GameController), hot-plugged. The one instance is FlxG::gamepads.
 class FlxGamepadManager {
+    TALVI_REFLECT_STRUCT(FlxGamepadManager)
+
 public:
     using Pad = std::shared_ptr<FlxGamepad>;
 

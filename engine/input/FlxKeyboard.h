@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxSignal.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/input/FlxInputState.h"
 #include "engine/input/FlxKey.h"
 
@@ -30,6 +31,8 @@ struct KeyboardEvent {
 // of a held key is never "just pressed"; repeats reach the listeners with `repeat` set).
 // The one instance is FlxG::keys.
 class FlxKeyboard {
+    TALVI_REFLECT_STRUCT(FlxKeyboard)
+
 public:
     using List = std::vector<int>;
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxPoint.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/input/FlxInputState.h"
 
 #include <SDL_events.h>
@@ -32,6 +33,8 @@ struct MouseCameraMapping {
 // The mouse: position in game pixels, three buttons per frame, the wheel in whole notches.
 // The one instance is FlxG::mouse.
 class FlxMouse {
+    TALVI_REFLECT_STRUCT(FlxMouse)
+
 public:
     enum Button { LEFT, MIDDLE, RIGHT };
 

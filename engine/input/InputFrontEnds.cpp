@@ -7,6 +7,7 @@
 #include "engine/input/FlxGamepadManager.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sys/MainThreadQueue.h"
 
 FlxKeyboard FlxG::keys;
@@ -14,6 +15,9 @@ FlxMouse FlxG::mouse;
 FlxGamepadManager FlxG::gamepads;
 
 namespace talvi {
+
+void registerInputTypes();
+void extendFlxGWithInput(TypeBuilder<FlxG>& t);
 
 namespace {
 unsigned long long gFrame = 0, gRevision = 0;
@@ -57,6 +61,9 @@ struct InputHooks {
             FlxG::gamepads.reset();
         });
         h.preUpdate.add(5, [](double) { FlxActionManager::updateAll(); });
+        // Before any registrar builds FlxG's type.
+        FlxG::addReflectionExtension(&extendFlxGWithInput);
+        addTypeRegistrar(&registerInputTypes);
     }
 };
 const InputHooks installed;
