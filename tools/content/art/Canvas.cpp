@@ -191,8 +191,13 @@ void Canvas::polyline(const std::vector<Pt>& pts, float width, Rgba c, bool clos
 }
 
 void Canvas::outlinedPolygon(const std::vector<Pt>& pts, Rgba fill, Rgba border, float bw) {
-    fillPolygon(pts, border);
-    polyline(pts, bw * 2, border, true);
+    // The border is the shape pushed out in eight directions: far cheaper than stroking every edge.
+    std::vector<Pt> moved(pts.size());
+    for (int k = 0; k < 8; ++k) {
+        float dx = bw * std::cos(k * 0.7853982f), dy = bw * std::sin(k * 0.7853982f);
+        for (size_t i = 0; i < pts.size(); ++i) moved[i] = {pts[i].x + dx, pts[i].y + dy};
+        fillPolygon(moved, border);
+    }
     fillPolygon(pts, fill);
 }
 
