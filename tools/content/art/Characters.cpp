@@ -366,7 +366,7 @@ Canvas renderFrame(const CharDef& d, const Frame& f) {
             }
     }
     if (f.ghost) {
-        float gx = d.w / 2.f, gy = d.feetY - 300 * s - f.ghostY * s;
+        float gx = d.w / 2.f, gy = d.feetY - (370 + 0.7f * f.ghostY) * s;
         c.fillEllipse(gx, gy, 42 * s, 52 * s, withAlpha(hex(0xF0F4FF), 200));
         c.fillPolygon({{gx - 42 * s, gy}, {gx + 42 * s, gy}, {gx + 20 * s, gy + 80 * s}, {gx, gy + 60 * s}, {gx - 20 * s, gy + 80 * s}},
                       withAlpha(hex(0xF0F4FF), 200));

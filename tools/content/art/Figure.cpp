@@ -24,8 +24,9 @@ void limb(Canvas& c, Pt a, Pt b, float w, Rgba col) {
 
 void hairBack(Canvas& c, Pt h, float r, const Look& l) {
     if (l.style == Hair::Long) {
-        c.fillRoundRect(h.x - r * 1.12f - 5, h.y - r * 0.2f - 5, r * 2.24f + 10, r * 2.3f + 10, r, kInk);
-        c.fillRoundRect(h.x - r * 1.12f, h.y - r * 0.2f, r * 2.24f, r * 2.3f, r, l.hair);
+        // Framing the face down to the jaw; longer hair read as a beard under the chin.
+        c.fillRoundRect(h.x - r * 1.18f - 5, h.y - r * 0.9f - 5, r * 2.36f + 10, r * 1.95f + 10, r * 0.9f, kInk);
+        c.fillRoundRect(h.x - r * 1.18f, h.y - r * 0.9f, r * 2.36f, r * 1.95f, r * 0.9f, l.hair);
     } else if (l.style == Hair::Hood) {
         c.outlinedEllipse(h.x, h.y, r * 1.25f, r * 1.2f, l.accent, kInk, 5);
     } else if (l.style == Hair::Cap) {
@@ -110,7 +111,8 @@ void face(Canvas& c, Pt h, float r, const Look& l, const Pose& p) {
             break;
         case Eyes::Sad:
             c.fillEllipse(e.x, e.y + r * 0.05f, r * 0.11f, r * 0.14f, l.eye);
-            c.line({e.x - r * 0.16f, e.y - r * 0.18f + side * r * 0.06f}, {e.x + r * 0.16f, e.y - r * 0.18f - side * r * 0.06f},
+            // Brows raised toward the middle.
+            c.line({e.x - r * 0.16f, e.y - r * 0.18f - side * r * 0.06f}, {e.x + r * 0.16f, e.y - r * 0.18f + side * r * 0.06f},
                    r * 0.06f, l.eye);
             break;
         case Eyes::Cross:
@@ -119,7 +121,8 @@ void face(Canvas& c, Pt h, float r, const Look& l, const Pose& p) {
             break;
         case Eyes::Angry:
             c.fillEllipse(e.x, e.y + r * 0.03f, r * 0.12f, r * 0.16f, l.eye);
-            c.line({e.x - r * 0.18f, e.y - r * 0.2f - side * r * 0.07f}, {e.x + r * 0.18f, e.y - r * 0.2f + side * r * 0.07f},
+            // Brows lowered toward the middle.
+            c.line({e.x - r * 0.18f, e.y - r * 0.2f + side * r * 0.07f}, {e.x + r * 0.18f, e.y - r * 0.2f - side * r * 0.07f},
                    r * 0.07f, l.eye);
             break;
         }
