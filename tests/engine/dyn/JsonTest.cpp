@@ -7,6 +7,9 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <bit>
+#include <charconv>
+#include <random>
 
 using talvi::Dynamic;
 
@@ -202,6 +205,43 @@ TEST(JsonReader, ConformanceSuite) {
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The writer's fast path for short decimals must give exactly the general shortest form.
+TEST(JsonWriter, ShortDecimalsMatchTheShortestForm) {
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int64_t> whole(-2000000000000LL, 2000000000000LL);
+    std::uniform_int_distribution<int> decimals(1, 4);
+    std::uniform_int_distribution<uint64_t> bits;
+    auto check = [](double v) {
+        if (!std::isfinite(v) || v == std::trunc(v)) return;
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        ASSERT_EQ(talvi::toJsonCompact(v), std::string(buf, r.ptr)) << v;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        int d = decimals(rng);
+        double scale = std::pow(10.0, d);
+        int64_t w = whole(rng) >> (rng() % 40);
+        check(static_cast<double>(w) / scale);
+        check(std::bit_cast<double>(bits(rng)));
+    }
+    for (double v : {0.001, 0.005, -0.5, 0.05, 0.1, 0.3, 93.75, 1125899906842.6, 112589990684.263, 1e-3 * 7})
+        check(v);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JsonReader, RefusesNulBytesAnywhere) {
+    const std::string texts[] = {std::string("123\0", 4), std::string("[1]\0", 4), std::string("[\"a\0\"]", 6),
+                                 std::string("\0[1]", 4)};
+    for (const auto& t : texts) EXPECT_THROW(talvi::parseJson(t), talvi::JsonError) << t.size();
 }
 
 } // namespace
