@@ -57,6 +57,15 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
     float as = c.a / 255.f * std::clamp(coverage, 0.f, 1.f);
     if (as <= 0) return;
     uint8_t* p = &px_[(size_t(y) * w_ + x) * 4];
+    // Fast paths: opaque paint over anything, or any paint over nothing.
+    if (as >= 0.999f) {
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        return;
+    }
+    if (p[3] == 0) {
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = clamp8(as * 255);
+        return;
+    }
     float ad = p[3] / 255.f;
     float ao = as + ad * (1 - as);
     if (ao <= 0) return;

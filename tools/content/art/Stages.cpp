@@ -543,7 +543,8 @@ const char* kRetro[] = {"retroSky", "retroSchool", "retroStreet", "retroTreesBac
 
 std::vector<std::string> stillObjects() {
     std::vector<std::string> v = {"stage_light", "gore/metalPole", "gore/coldHeartKiller", "limo/fastCarLol",
-                                  "christmas/christmasTree", "christmas/evilTree", "philly/train"};
+                                  "christmas/christmasTree", "christmas/evilTree", "philly/train", "stages/favela/carrofoda",
+                                  "stages/favelanoite/carrofoda", "stages/faveladia/busao"};
     for (int i = 0; i < 5; ++i) v.push_back("philly/dancefloor" + std::to_string(i)), v.push_back("philly/win" + std::to_string(i));
     for (const char* r : kRetro) v.push_back(std::string("retro/") + r);
     return v;
@@ -562,6 +563,9 @@ Canvas stillObject(const std::string& key) {
     if (key == "christmas/christmasTree") return tree(hex(0x208040), true);
     if (key == "christmas/evilTree") return tree(hex(0x401020), false);
     if (key == "philly/train") return vehicle(2400, 500, hex(0x606878), 0, true);
+    if (key == "stages/favela/carrofoda") return vehicle(900, 380, hex(0x30A0F0), 0, false);
+    if (key == "stages/favelanoite/carrofoda") return vehicle(900, 380, hex(0x20507A), 0, false);
+    if (key == "stages/faveladia/busao") return vehicle(1100, 520, hex(0xF0A020), 0, true);
     if (key.rfind("philly/dancefloor", 0) == 0 || key.rfind("philly/win", 0) == 0) {
         // Lit windows over the city, one colour per index.
         const Rgba cols[5] = {hex(0x31A2FD), hex(0x31FD8C), hex(0xFB33F5), hex(0xFD4531), hex(0xFBA633)};
