@@ -20,12 +20,23 @@ Dynamic fromSimd(simdjson::dom::element e, int depth);
 void appendSimd(DynArray& out, simdjson::dom::element e, int depth) {
     using simdjson::dom::element_type;
     switch (e.type()) {
-    case element_type::INT64: out.emplace_back(e.get_int64().value_unsafe()); break;
-    case element_type::DOUBLE: out.emplace_back(e.get_double().value_unsafe()); break;
-    case element_type::STRING: out.emplace_back(e.get_string().value_unsafe()); break;
-    case element_type::BOOL: out.emplace_back(e.get_bool().value_unsafe()); break;
-    case element_type::NULL_VALUE: out.emplace_back(); break;
-    default: out.push_back(fromSimd(e, depth));
+    case element_type::INT64:
+        out.emplace_back(e.get_int64().value_unsafe());
+        break;
+    case element_type::DOUBLE:
+        out.emplace_back(e.get_double().value_unsafe());
+        break;
+    case element_type::STRING:
+        out.emplace_back(e.get_string().value_unsafe());
+        break;
+    case element_type::BOOL:
+        out.emplace_back(e.get_bool().value_unsafe());
+        break;
+    case element_type::NULL_VALUE:
+        out.emplace_back();
+        break;
+    default:
+        out.push_back(fromSimd(e, depth));
     }
 }
 
@@ -38,7 +49,8 @@ Dynamic fromSimd(simdjson::dom::element e, int depth) {
         Dynamic list = Dynamic::array();
         DynArray& out = *list.arrayPtr();
         out.reserve(a.size());
-        for (simdjson::dom::element x : a) appendSimd(out, x, depth + 1);
+        for (simdjson::dom::element x : a)
+            appendSimd(out, x, depth + 1);
         return list;
     }
     case element_type::OBJECT: {
@@ -48,17 +60,25 @@ Dynamic fromSimd(simdjson::dom::element e, int depth) {
         DynObject* rec = result.objectPtr();
         rec->reserve(o.size());
         for (auto field : o) {
-            if (Dynamic* old = rec->find(field.key)) *old = fromSimd(field.value, depth + 1);
-            else rec->appendNew(std::string(field.key), fromSimd(field.value, depth + 1));
+            if (Dynamic* old = rec->find(field.key))
+                *old = fromSimd(field.value, depth + 1);
+            else
+                rec->appendNew(std::string(field.key), fromSimd(field.value, depth + 1));
         }
         return result;
     }
-    case element_type::INT64: return Dynamic(e.get_int64().value_unsafe());
-    case element_type::UINT64: return Dynamic(static_cast<double>(e.get_uint64().value_unsafe()));
-    case element_type::DOUBLE: return Dynamic(e.get_double().value_unsafe());
-    case element_type::STRING: return Dynamic(e.get_string().value_unsafe());
-    case element_type::BOOL: return Dynamic(e.get_bool().value_unsafe());
-    case element_type::NULL_VALUE: return {};
+    case element_type::INT64:
+        return Dynamic(e.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return Dynamic(static_cast<double>(e.get_uint64().value_unsafe()));
+    case element_type::DOUBLE:
+        return Dynamic(e.get_double().value_unsafe());
+    case element_type::STRING:
+        return Dynamic(e.get_string().value_unsafe());
+    case element_type::BOOL:
+        return Dynamic(e.get_bool().value_unsafe());
+    case element_type::NULL_VALUE:
+        return {};
     }
     return {};
 }
@@ -70,21 +90,29 @@ Dynamic fromNlohmann(const nlohmann::ordered_json& j, int depth) {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
         Dynamic list = Dynamic::array();
         list.arrayPtr()->reserve(j.size());
-        for (const auto& x : j) list.arrayPtr()->push_back(fromNlohmann(x, depth + 1));
+        for (const auto& x : j)
+            list.arrayPtr()->push_back(fromNlohmann(x, depth + 1));
         return list;
     }
     case ordered_json::value_t::object: {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
         Dynamic rec = Dynamic::object();
-        for (const auto& [k, v] : j.items()) rec.objectPtr()->set(k, fromNlohmann(v, depth + 1));
+        for (const auto& [k, v] : j.items())
+            rec.objectPtr()->set(k, fromNlohmann(v, depth + 1));
         return rec;
     }
-    case ordered_json::value_t::number_integer: return Dynamic(j.get<int64_t>());
-    case ordered_json::value_t::number_unsigned: return Dynamic(static_cast<double>(j.get<uint64_t>()));
-    case ordered_json::value_t::number_float: return Dynamic(j.get<double>());
-    case ordered_json::value_t::string: return Dynamic(j.get_ref<const std::string&>());
-    case ordered_json::value_t::boolean: return Dynamic(j.get<bool>());
-    default: return {};
+    case ordered_json::value_t::number_integer:
+        return Dynamic(j.get<int64_t>());
+    case ordered_json::value_t::number_unsigned:
+        return Dynamic(static_cast<double>(j.get<uint64_t>()));
+    case ordered_json::value_t::number_float:
+        return Dynamic(j.get<double>());
+    case ordered_json::value_t::string:
+        return Dynamic(j.get_ref<const std::string&>());
+    case ordered_json::value_t::boolean:
+        return Dynamic(j.get<bool>());
+    default:
+        return {};
     }
 }
 
@@ -111,8 +139,10 @@ Dynamic reparse(std::string_view text, const char* simdReason) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -131,8 +161,8 @@ Dynamic reparse(std::string_view text, const char* simdReason) {
     if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
         int line, column;
         lineAndColumn(text, nul, line, column);
-        throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                            ": NUL byte in the text",
+        throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " +
+                            std::to_string(column) + ": NUL byte in the text",
                         line, column);
     }
     nlohmann::ordered_json j;
@@ -144,8 +174,8 @@ Dynamic reparse(std::string_view text, const char* simdReason) {
         std::string reason = e.what();
         // Keep the reason after nlohmann's own "...: " position prefix.
         if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-        throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                            ": " + reason,
+        throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " +
+                            std::to_string(column) + ": " + reason,
                         line, column);
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(std::string("JSON parse error: ") + simdReason);
@@ -180,7 +210,7 @@ namespace {
 
 // An output buffer written through a raw pointer; grows in large steps.
 class Out {
-public:
+  public:
     explicit Out(std::string& s) : s_(s), len_(s.size()) {}
     ~Out() { s_.resize(len_); }
     char* room(size_t n) {
@@ -202,7 +232,7 @@ public:
     }
     void advance(size_t n) { len_ += n; }
 
-private:
+  private:
     std::string& s_;
     size_t len_;
 };
@@ -210,8 +240,10 @@ private:
 // 0: written as is; 1: a two-character escape; 2: \u00XX.
 constexpr std::array<uint8_t, 256> kEscape = [] {
     std::array<uint8_t, 256> t{};
-    for (int c = 0; c < 0x20; ++c) t[c] = 2;
-    for (unsigned char c : {'\b', '\t', '\n', '\f', '\r', '"', '\\'}) t[c] = 1;
+    for (int c = 0; c < 0x20; ++c)
+        t[c] = 2;
+    for (unsigned char c : {'\b', '\t', '\n', '\f', '\r', '"', '\\'})
+        t[c] = 1;
     return t;
 }();
 
@@ -225,13 +257,27 @@ void writeString(Out& out, std::string_view s) {
         out.put(s.data() + run, i - run);
         run = i + 1;
         switch (c) {
-        case '"': out.put("\\\"", 2); break;
-        case '\\': out.put("\\\\", 2); break;
-        case '\b': out.put("\\b", 2); break;
-        case '\t': out.put("\\t", 2); break;
-        case '\n': out.put("\\n", 2); break;
-        case '\f': out.put("\\f", 2); break;
-        case '\r': out.put("\\r", 2); break;
+        case '"':
+            out.put("\\\"", 2);
+            break;
+        case '\\':
+            out.put("\\\\", 2);
+            break;
+        case '\b':
+            out.put("\\b", 2);
+            break;
+        case '\t':
+            out.put("\\t", 2);
+            break;
+        case '\n':
+            out.put("\\n", 2);
+            break;
+        case '\f':
+            out.put("\\f", 2);
+            break;
+        case '\r':
+            out.put("\\r", 2);
+            break;
         default: {
             char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
             out.put(u, 6);
@@ -262,12 +308,16 @@ size_t shortDecimal(double v, char* p) {
         auto r = std::to_chars(digits, digits + sizeof digits, n);
         size_t len = static_cast<size_t>(r.ptr - digits);
         size_t decimals = static_cast<size_t>(k) + 1;
-        while (decimals > 0 && digits[len - 1] == '0') --len, --decimals; // not reached for minimal k
+        while (decimals > 0 && digits[len - 1] == '0')
+            --len, --decimals; // not reached for minimal k
         size_t whole = len > decimals ? len - decimals : 0;
-        if (whole == 0) *p++ = '0';
-        else std::memcpy(p, digits, whole), p += whole;
+        if (whole == 0)
+            *p++ = '0';
+        else
+            std::memcpy(p, digits, whole), p += whole;
         *p++ = '.';
-        for (size_t z = len; z < decimals; ++z) *p++ = '0'; // 0.05: zeros after the point
+        for (size_t z = len; z < decimals; ++z)
+            *p++ = '0'; // 0.05: zeros after the point
         std::memcpy(p, digits + whole, len - whole);
         p += len - whole;
         return static_cast<size_t>(p - start);
@@ -316,18 +366,29 @@ struct Writer {
 
     void value(const Dynamic& v, int depth) {
         switch (v.type()) {
-        case Dynamic::Type::Null: out.put("null", 4); break;
-        case Dynamic::Type::Bool: v.asBool() ? out.put("true", 4) : out.put("false", 5); break;
-        case Dynamic::Type::Int: writeInt(out, v.asInt()); break;
-        case Dynamic::Type::Float: writeNumber(out, v.asFloat()); break;
-        case Dynamic::Type::String: writeString(out, *v.stringPtr()); break;
+        case Dynamic::Type::Null:
+            out.put("null", 4);
+            break;
+        case Dynamic::Type::Bool:
+            v.asBool() ? out.put("true", 4) : out.put("false", 5);
+            break;
+        case Dynamic::Type::Int:
+            writeInt(out, v.asInt());
+            break;
+        case Dynamic::Type::Float:
+            writeNumber(out, v.asFloat());
+            break;
+        case Dynamic::Type::String:
+            writeString(out, *v.stringPtr());
+            break;
         case Dynamic::Type::Array: {
             const DynArray& items = *v.arrayPtr();
             if (items.empty()) {
                 out.put("[]", 2);
                 break;
             }
-            if (depth >= kMaxDepth) throw JsonError("value nested too deeply to write (does it hold itself?)");
+            if (depth >= kMaxDepth)
+                throw JsonError("value nested too deeply to write (does it hold itself?)");
             out.put('[');
             for (size_t i = 0; i < items.size(); ++i) {
                 if (i) out.put(',');
@@ -344,7 +405,8 @@ struct Writer {
                 out.put("{}", 2);
                 break;
             }
-            if (depth >= kMaxDepth) throw JsonError("value nested too deeply to write (does it hold itself?)");
+            if (depth >= kMaxDepth)
+                throw JsonError("value nested too deeply to write (does it hold itself?)");
             out.put('{');
             for (size_t i = 0; i < members.size(); ++i) {
                 if (i) out.put(',');
@@ -357,7 +419,8 @@ struct Writer {
             out.put('}');
             break;
         }
-        default: out.put("null", 4); // references and functions have no JSON form
+        default:
+            out.put("null", 4); // references and functions have no JSON form
         }
     }
 };

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
-#include <bit>
-#include <charconv>
 #include <random>
+#include <sstream>
 
 using talvi::Dynamic;
 
@@ -21,9 +21,13 @@ std::string readFile(const std::filesystem::path& p) {
     ss << in.rdbuf();
     return ss.str();
 }
-std::string golden(const char* name) { return readFile(std::filesystem::path(TALVI_FIXTURES_DIR) / "golden" / name); }
+std::string golden(const char* name) {
+    return readFile(std::filesystem::path(TALVI_FIXTURES_DIR) / "golden" / name);
+}
 
-Dynamic list(std::initializer_list<Dynamic> items) { return Dynamic::array(items); }
+Dynamic list(std::initializer_list<Dynamic> items) {
+    return Dynamic::array(items);
+}
 
 TEST(JsonWriter, WeekInTheEditorsKeyOrder) {
     Dynamic week = Dynamic::object();
@@ -70,11 +74,12 @@ TEST(JsonWriter, ChartRoundTripsInBothLayouts) {
 }
 
 TEST(JsonWriter, EscapesControlCharactersAndKeepsUtf8Raw) {
-    Dynamic line = Dynamic::object({{"speed", 0.05},
-                                    {"portrait", "bf"},
-                                    {"boxState", "normal"},
-                                    {"expression", "talk"},
-                                    {"text", "Tab\there, \"quoted\" \\ back\nnew line \x01 bell\x1f, caf\xc3\xa9 \b\f\r"}});
+    Dynamic line = Dynamic::object(
+        {{"speed", 0.05},
+         {"portrait", "bf"},
+         {"boxState", "normal"},
+         {"expression", "talk"},
+         {"text", "Tab\there, \"quoted\" \\ back\nnew line \x01 bell\x1f, caf\xc3\xa9 \b\f\r"}});
     Dynamic file = Dynamic::object({{"dialogue", list({line})}});
     const std::string text = talvi::toJsonPretty(file);
     EXPECT_EQ(text, golden("dialogue.json"));
@@ -126,7 +131,8 @@ TEST(JsonWriter, RefusesARecordThatHoldsItself) {
 }
 
 TEST(JsonReader, KeepsOrderUnknownKeysAndNumberKinds) {
-    Dynamic d = talvi::parseJson(R"({"zeta":1,"alpha":1.0,"mid":{"q":[2147483647,2147483648,-2147483648,1e2,-0]},"zeta":3})");
+    Dynamic d = talvi::parseJson(
+        R"({"zeta":1,"alpha":1.0,"mid":{"q":[2147483647,2147483648,-2147483648,1e2,-0]},"zeta":3})");
     EXPECT_EQ(d.keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
     EXPECT_EQ(d["zeta"], 3); // a repeated key keeps its first place and its last value
     EXPECT_TRUE(d["alpha"].isFloat());
@@ -148,11 +154,7 @@ TEST(JsonReader, ErrorsTellLineAndColumn) {
         const char* text;
         int line, column;
     } cases[] = {
-        {"{\n\t\"a\": tru\n}", 2, 10},
-        {"[1,2", 1, 5},
-        {"{\"a\":1,}", 1, 8},
-        {"", 1, 1},
-        {"   \n  ", 2, 3},
+        {"{\n\t\"a\": tru\n}", 2, 10}, {"[1,2", 1, 5}, {"{\"a\":1,}", 1, 8}, {"", 1, 1}, {"   \n  ", 2, 3},
         {"{\"a\":1}}", 1, 8},
     };
     for (const auto& c : cases) {
@@ -162,7 +164,8 @@ TEST(JsonReader, ErrorsTellLineAndColumn) {
         } catch (const talvi::JsonError& e) {
             EXPECT_EQ(e.line, c.line) << c.text << ": " << e.what();
             EXPECT_EQ(e.column, c.column) << c.text << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -239,9 +242,10 @@ TEST(JsonWriter, ShortDecimalsMatchTheShortestForm) {
 namespace {
 
 TEST(JsonReader, RefusesNulBytesAnywhere) {
-    const std::string texts[] = {std::string("123\0", 4), std::string("[1]\0", 4), std::string("[\"a\0\"]", 6),
-                                 std::string("\0[1]", 4)};
-    for (const auto& t : texts) EXPECT_THROW(talvi::parseJson(t), talvi::JsonError) << t.size();
+    const std::string texts[] = {std::string("123\0", 4), std::string("[1]\0", 4),
+                                 std::string("[\"a\0\"]", 6), std::string("\0[1]", 4)};
+    for (const auto& t : texts)
+        EXPECT_THROW(talvi::parseJson(t), talvi::JsonError) << t.size();
 }
 
 } // namespace
