@@ -119,7 +119,7 @@ std::vector<CharDef> characters() {
     CharDef harkun;
     harkun.name = "harkun", harkun.sheet = "characters/HARKUN", harkun.tag = "Harkun", harkun.look = harkunLook();
     harkun.pixel = true, harkun.w = 80, harkun.h = 78, harkun.feetY = 76, harkun.drawScale = 0.17f, harkun.jsonScale = 6;
-    harkun.pos[0] = 40, harkun.pos[1] = 150, harkun.cam[0] = 150, harkun.icon = "harkun";
+    harkun.pos[0] = 40, harkun.pos[1] = 196, harkun.cam[0] = 150, harkun.icon = "harkun";
     harkun.colour[0] = 255, harkun.colour[1] = 170, harkun.colour[2] = 111;
     v.push_back(harkun);
 
@@ -145,7 +145,7 @@ std::vector<CharDef> characters() {
 
     CharDef spooky;
     spooky.name = "spooky", spooky.sheet = "characters/SPOOKY", spooky.tag = "Spooky", spooky.look = spookyLook();
-    spooky.pos[1] = 250, spooky.icon = "spooky", spooky.colour[0] = 213, spooky.colour[1] = 126, spooky.colour[2] = 0;
+    spooky.pos[1] = 220, spooky.icon = "spooky", spooky.colour[0] = 213, spooky.colour[1] = 126, spooky.colour[2] = 0;
     v.push_back(spooky);
     // Sheets are drawn at 80 % and scaled back up by the character file: a smaller pack, same size on screen.
     for (auto& d : v)

@@ -597,13 +597,14 @@ void stageJobs(const Pack& pack, Jobs& jobs) {
         // The trees loop as a packer atlas: 19 frames swaying.
         Atlas trees;
         for (int i = 0; i < 19; ++i) {
-            Canvas c(160, 120);
+            // Trees stand at both edges with the middle clear: the stage blows this up about six times.
+            Canvas c(512, 512);
             c.aa = false;
-            float sway = 4 * std::sin(i / 19.f * 2 * kPi);
-            for (int k = 0; k < 4; ++k) {
-                float x = 20 + k * 40.f;
-                c.fillRect(x - 3, 70, 6, 50, hex(0x6A4A30));
-                c.fillPolygon({{x + sway, 10}, {x + 22, 80}, {x - 22, 80}}, hex(0x3A7A44));
+            float sway = 5 * std::sin(i / 19.f * 2 * kPi);
+            for (float x : {50.f, 130.f, 382.f, 462.f}) {
+                c.fillRect(x - 8, 230, 16, 200, hex(0x6A4A30));
+                c.fillPolygon({{x + sway, 40}, {x + 60, 250}, {x - 60, 250}}, hex(0x3A7A44));
+                c.fillPolygon({{x + sway * 0.6f, 120}, {x + 48, 280}, {x - 48, 280}}, hex(0x2E6A3A));
             }
             trees.add("trees", c);
         }
