@@ -161,7 +161,7 @@ Dynamic::Dynamic(ObjectRef r) : tag_(Type::Ref), f_(0) {
 }
 
 void Dynamic::setRef(const std::shared_ptr<Reflectable>& p) {
-    *this = Dynamic(ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo()});
+    *this = Dynamic(ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo(), true});
 }
 
 const Dynamic& Dynamic::nullValue() {
@@ -435,7 +435,7 @@ std::vector<std::string> Dynamic::keys() const {
 
 std::shared_ptr<Reflectable> Dynamic::lockObject() const {
     auto* r = refPtr();
-    if (!r || !r->type || !r->type->reflectable() || r->isStatic()) return nullptr;
+    if (!r || r->isStatic() || !(r->engineObject || (r->type && r->type->reflectable()))) return nullptr;
     auto owner = r->owner.lock();
     if (!owner) return nullptr;
     return std::shared_ptr<Reflectable>(owner, static_cast<Reflectable*>(r->ptr));

@@ -37,6 +37,7 @@ struct ObjectRef {
     std::weak_ptr<void> owner;
     void* ptr = nullptr;            // the target; null with an empty owner means the class statics of `type`
     const TypeInfo* type = nullptr; // how to reach its names; null finds nothing
+    bool engineObject = false;      // ptr is a Reflectable* (also when its class registers nothing)
 
     bool isStatic() const {
         std::weak_ptr<void> none;

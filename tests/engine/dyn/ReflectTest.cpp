@@ -219,6 +219,20 @@ TEST_F(ReflectTest, ObjectFieldsAreReachedThroughSharedPointers) {
     EXPECT_EQ(sprite->buddy, nullptr);
 }
 
+// An engine object whose class registers nothing: it has no names, but it can still be stored.
+class Plain : public talvi::Reflectable {};
+
+TEST_F(ReflectTest, UnregisteredObjectsHaveNoNamesButTravel) {
+    auto plain = std::make_shared<Plain>();
+    Dynamic d(plain);
+    EXPECT_EQ(d.asObject<Plain>(), plain);
+    EXPECT_TRUE(talvi::getField(d, "x").isNull());
+    EXPECT_THROW(talvi::setField(d, "x", 1), talvi::ReflectError);
+    EXPECT_EQ(d.toString(), "Object");
+    // A Plain is no Sprite: the field keeps its value.
+    EXPECT_THROW(talvi::setField(ref, "buddy", d), talvi::ReflectError);
+}
+
 TEST_F(ReflectTest, MethodsTakeArgumentsInTheKindsOfTheirParameters) {
     Dynamic args[] = {"sing", 1.7, 2.9};
     EXPECT_EQ(talvi::callMethod(ref, "play", args), "forced");
