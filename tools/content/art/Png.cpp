@@ -12,7 +12,8 @@ namespace content::art {
 namespace {
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 3; i >= 0; --i) out.push_back(uint8_t(v >> (i * 8)));
+    for (int i = 3; i >= 0; --i)
+        out.push_back(uint8_t(v >> (i * 8)));
 }
 
 void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
@@ -47,25 +48,35 @@ std::vector<uint8_t> encodePng(const Canvas& c) {
         for (int f : {1, 2, 4}) {
             uint8_t* t = trial.data();
             switch (f) {
-            case 0: std::copy(row, row + stride, t); break;
+            case 0:
+                std::copy(row, row + stride, t);
+                break;
             case 1:
-                for (size_t i = 0; i < 4; ++i) t[i] = row[i];
-                for (size_t i = 4; i < stride; ++i) t[i] = uint8_t(row[i] - row[i - 4]);
+                for (size_t i = 0; i < 4; ++i)
+                    t[i] = row[i];
+                for (size_t i = 4; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - row[i - 4]);
                 break;
             case 2:
-                for (size_t i = 0; i < stride; ++i) t[i] = uint8_t(row[i] - up[i]);
+                for (size_t i = 0; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - up[i]);
                 break;
             case 3:
-                for (size_t i = 0; i < 4; ++i) t[i] = uint8_t(row[i] - up[i] / 2);
-                for (size_t i = 4; i < stride; ++i) t[i] = uint8_t(row[i] - (row[i - 4] + up[i]) / 2);
+                for (size_t i = 0; i < 4; ++i)
+                    t[i] = uint8_t(row[i] - up[i] / 2);
+                for (size_t i = 4; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - (row[i - 4] + up[i]) / 2);
                 break;
             default:
-                for (size_t i = 0; i < 4; ++i) t[i] = uint8_t(row[i] - up[i]);
-                for (size_t i = 4; i < stride; ++i) t[i] = uint8_t(row[i] - paeth(row[i - 4], up[i], up[i - 4]));
+                for (size_t i = 0; i < 4; ++i)
+                    t[i] = uint8_t(row[i] - up[i]);
+                for (size_t i = 4; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - paeth(row[i - 4], up[i], up[i - 4]));
                 break;
             }
             long score = 0;
-            for (size_t i = 0; i < stride; ++i) score += std::abs(int(int8_t(t[i])));
+            for (size_t i = 0; i < stride; ++i)
+                score += std::abs(int(int8_t(t[i])));
             if (bestScore < 0 || score < bestScore) bestScore = score, bestFilter = f, best.swap(trial);
         }
         uint8_t* dst = raw.data() + (stride + 1) * size_t(y);
@@ -74,7 +85,8 @@ std::vector<uint8_t> encodePng(const Canvas& c) {
     }
     uLongf zlen = compressBound(uLong(raw.size()));
     std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), uLong(raw.size()), 6) != Z_OK) throw std::runtime_error("PNG encoding failed");
+    if (compress2(z.data(), &zlen, raw.data(), uLong(raw.size()), 6) != Z_OK)
+        throw std::runtime_error("PNG encoding failed");
     z.resize(zlen);
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
