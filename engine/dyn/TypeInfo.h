@@ -46,6 +46,10 @@ struct FieldInfo {
     std::string name;
     FieldGetter get;
     FieldSetter set; // empty: read-only
+    // For a member held in place (a point, a list): its address and its type, so that a path walks
+    // through it without making a reference value at each step.
+    std::function<void*(void* self)> place;
+    const TypeInfo& (*placeType)() = nullptr;
     bool readOnly() const { return !set; }
 };
 
@@ -521,17 +525,21 @@ template <class T> class TypeBuilder {
                 detail::writePlace(obj->*member, v, fieldName);
             };
         }
+        if constexpr (Reachable<M>) {
+            f.place = [member](void* self) { return refAddress(&(fromRefAddress<T>(self)->*member)); };
+            f.placeType = &typeOf<std::remove_cv_t<M>>;
+        }
         info_.addField(std::move(f));
         return *this;
     }
 
     // A property: the getter runs on read, the setter on write (no setter: read-only).
     template <class G> TypeBuilder& property(std::string propName, G getter) {
-        info_.addField(FieldInfo{std::move(propName), makeGetter(getter), {}});
+        info_.addField(makeField(std::move(propName), makeGetter(getter), {}));
         return *this;
     }
     template <class G, class S> TypeBuilder& property(std::string propName, G getter, S setter) {
-        FieldInfo f{propName, makeGetter(getter), makeSetter(setter, propName)};
+        FieldInfo f = makeField(propName, makeGetter(getter), makeSetter(setter, propName));
         info_.addField(std::move(f));
         return *this;
     }
@@ -564,16 +572,20 @@ template <class T> class TypeBuilder {
         f.get = [place](void*, const std::weak_ptr<void>&) { return detail::readPlace(*place, {}); };
         if constexpr (!std::is_const_v<M>)
             f.set = [place, fieldName](void*, const Dynamic& v) { detail::writePlace(*place, v, fieldName); };
+        if constexpr (Reachable<M>) {
+            f.place = [place](void*) { return refAddress(place); };
+            f.placeType = &typeOf<std::remove_cv_t<M>>;
+        }
         info_.addStatic(std::move(f));
         return *this;
     }
     // Getter: R() ; setter: X(A) or a callable taking (const Dynamic&).
     template <class G> TypeBuilder& staticProperty(std::string propName, G getter) {
-        info_.addStatic(FieldInfo{std::move(propName), makeStaticGetter(getter), {}});
+        info_.addStatic(makeField(std::move(propName), makeStaticGetter(getter), {}));
         return *this;
     }
     template <class G, class S> TypeBuilder& staticProperty(std::string propName, G getter, S setter) {
-        FieldInfo f{propName, makeStaticGetter(getter), makeStaticSetter(setter, propName)};
+        FieldInfo f = makeField(propName, makeStaticGetter(getter), makeStaticSetter(setter, propName));
         info_.addStatic(std::move(f));
         return *this;
     }
@@ -599,6 +611,14 @@ template <class T> class TypeBuilder {
 
   private:
     TypeInfo& info_;
+
+    static FieldInfo makeField(std::string n, FieldGetter g, FieldSetter s) {
+        FieldInfo f;
+        f.name = std::move(n);
+        f.get = std::move(g);
+        f.set = std::move(s);
+        return f;
+    }
 
     template <class G> static FieldGetter makeGetter(G getter) {
         return [getter](void* self, const std::weak_ptr<void>& owner) -> Dynamic {
