@@ -15,7 +15,7 @@ class FlxSoundGroup;
 // a file that could not be read) every operation does nothing and the sound stays silent.
 class FlxSound : public FlxBasic {
     TALVI_REFLECT(FlxSound)
-public:
+  public:
     FlxSound() = default;
     ~FlxSound() override;
 
@@ -63,7 +63,7 @@ public:
     void update(double elapsed) override;
     void destroy() override;
 
-private:
+  private:
     friend class FlxSoundGroup;
     void release();
     void startAt(double ms);

@@ -6,14 +6,14 @@ namespace talvi {
 // with a monotonic clock: between steps it runs on with the clock, and while playing it never runs
 // backwards. Times in seconds.
 class PlaybackClock {
-public:
+  public:
     // A known position at clock time `now` (play, seek, resume, loop).
     void reset(double position, double now);
     // The smoothed position from a device reading `raw` taken at clock time `now`.
     double read(double raw, double now);
     double last() const { return last_; }
 
-private:
+  private:
     // The device position lags the clock by `lag_` (clock − position); readings are never early, so
     // the smallest lag seen is the truest. It may creep up slowly to follow a device that runs slow.
     static constexpr double CREEP = 0.01;

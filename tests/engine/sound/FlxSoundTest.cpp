@@ -1,9 +1,9 @@
+#include "engine/sound/FlxSound.h"
 #include "HeadlessGame.h"
 #include "SoundTestSupport.h"
 #include "engine/core/EngineHooks.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/sound/AudioBackend.h"
-#include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sound/FlxSoundGroup.h"
 #include "engine/sound/SoundCache.h"
@@ -21,7 +21,7 @@ namespace {
 
 // Sounds on the silent backend, on the simulated clock of a headless game at 100 updates a second.
 class Sounds : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         talvi::AudioBackend::reset();
         game = std::make_unique<HeadlessGame>(nullptr, 100);
@@ -111,7 +111,10 @@ TEST_F(Sounds, OutOfRangeTimeIsKeptUntilPlayed) {
 TEST_F(Sounds, EndCompletesOnceAndRewinds) {
     std::vector<std::string> seen;
     auto s = make(0.5);
-    s->onComplete = [&] { seen.push_back("end playing=" + std::to_string(s->playing()) + " time=" + std::to_string(int(s->getTime()))); };
+    s->onComplete = [&] {
+        seen.push_back("end playing=" + std::to_string(s->playing()) +
+                       " time=" + std::to_string(int(s->getTime())));
+    };
     s->play();
     game->frames(49);
     EXPECT_TRUE(seen.empty());
@@ -201,13 +204,15 @@ TEST_F(Sounds, TrayKeys) {
     auto& snd = FlxG::sound;
     EXPECT_TRUE(snd.handleKey(189)); // minus
     EXPECT_DOUBLE_EQ(snd.volume, 0.9);
-    for (int i = 0; i < 12; ++i) snd.handleKey(109);
+    for (int i = 0; i < 12; ++i)
+        snd.handleKey(109);
     EXPECT_DOUBLE_EQ(snd.volume, 0);
     EXPECT_TRUE(snd.handleKey(48));
     EXPECT_TRUE(snd.muted);
     EXPECT_TRUE(snd.handleKey(107)); // a volume key unmutes
     EXPECT_FALSE(snd.muted);
-    for (int i = 0; i < 3; ++i) snd.handleKey(187);
+    for (int i = 0; i < 3; ++i)
+        snd.handleKey(187);
     EXPECT_DOUBLE_EQ(snd.volume, 0.4);
     EXPECT_FALSE(snd.handleKey(65));
 
