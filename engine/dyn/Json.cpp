@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
@@ -32,21 +33,23 @@ Dynamic fromSimd(simdjson::dom::element e, int depth) {
     case element_type::ARRAY: {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
         simdjson::dom::array a = e.get_array().value_unsafe();
-        auto out = std::make_shared<DynArray>();
-        out->reserve(a.size());
-        for (simdjson::dom::element x : a) appendSimd(*out, x, depth + 1);
-        return Dynamic(std::move(out));
+        Dynamic list = Dynamic::array();
+        DynArray& out = *list.arrayPtr();
+        out.reserve(a.size());
+        for (simdjson::dom::element x : a) appendSimd(out, x, depth + 1);
+        return list;
     }
     case element_type::OBJECT: {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
         simdjson::dom::object o = e.get_object().value_unsafe();
-        auto rec = std::make_shared<DynObject>();
+        Dynamic result = Dynamic::object();
+        DynObject* rec = result.objectPtr();
         rec->reserve(o.size());
         for (auto field : o) {
             if (Dynamic* old = rec->find(field.key)) *old = fromSimd(field.value, depth + 1);
             else rec->appendNew(std::string(field.key), fromSimd(field.value, depth + 1));
         }
-        return Dynamic(std::move(rec));
+        return result;
     }
     case element_type::INT64: return Dynamic(e.get_int64().value_unsafe());
     case element_type::UINT64: return Dynamic(static_cast<double>(e.get_uint64().value_unsafe()));
@@ -63,16 +66,16 @@ Dynamic fromNlohmann(const nlohmann::ordered_json& j, int depth) {
     switch (j.type()) {
     case ordered_json::value_t::array: {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
-        DynArray out;
-        out.reserve(j.size());
-        for (const auto& x : j) out.push_back(fromNlohmann(x, depth + 1));
-        return Dynamic::array(std::move(out));
+        Dynamic list = Dynamic::array();
+        list.arrayPtr()->reserve(j.size());
+        for (const auto& x : j) list.arrayPtr()->push_back(fromNlohmann(x, depth + 1));
+        return list;
     }
     case ordered_json::value_t::object: {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
-        auto rec = std::make_shared<DynObject>();
-        for (const auto& [k, v] : j.items()) rec->set(k, fromNlohmann(v, depth + 1));
-        return Dynamic(std::move(rec));
+        Dynamic rec = Dynamic::object();
+        for (const auto& [k, v] : j.items()) rec.objectPtr()->set(k, fromNlohmann(v, depth + 1));
+        return rec;
     }
     case ordered_json::value_t::number_integer: return Dynamic(j.get<int64_t>());
     case ordered_json::value_t::number_unsigned: return Dynamic(static_cast<double>(j.get<uint64_t>()));
@@ -153,8 +156,19 @@ Dynamic parseJson(std::string_view text) {
     // simdjson takes a NUL byte for the end of the text; JSON allows none anywhere.
     if (text.find('\0') != std::string_view::npos) return reparse(text, "NUL byte in the text");
     thread_local simdjson::dom::parser parser;
+    // simdjson reads past the end of the text: parse from a padded copy kept between calls (large
+    // texts keep their buffer only until a smaller one comes).
+    thread_local std::string padded;
+    const size_t need = text.size() + simdjson::SIMDJSON_PADDING;
+    if (padded.size() < need || padded.size() > 4 * need + (1u << 20)) {
+        padded.clear();
+        padded.shrink_to_fit();
+        padded.resize(need);
+    }
+    std::memcpy(padded.data(), text.data(), text.size());
+    std::memset(padded.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
     simdjson::dom::element root;
-    auto err = parser.parse(text.data(), text.size(), true).get(root);
+    auto err = parser.parse(padded.data(), text.size(), false).get(root);
     if (err) return reparse(text, simdjson::error_message(err));
     return fromSimd(root, 0);
 }

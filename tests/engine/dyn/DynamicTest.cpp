@@ -134,3 +134,51 @@ TEST(Dynamic, FunctionsAreCallable) {
 }
 
 } // namespace
+
+namespace {
+
+std::string textOf(const talvi::DynArray& a) { return Dynamic::array(a).toString(); }
+
+TEST(DynArray, EditsAcrossTheInlineAndHeapStorage) {
+    for (int n : {0, 3, 5, 6, 40}) {
+        talvi::DynArray a;
+        std::string expected = "[";
+        for (int i = 0; i < n; ++i) {
+            a.push_back(Dynamic(std::to_string(i) + "-long-enough-to-need-a-box"));
+            expected += (i ? "," : "") + std::to_string(i) + "-long-enough-to-need-a-box";
+        }
+        expected += "]";
+        talvi::DynArray copy = a;
+        talvi::DynArray moved = std::move(copy);
+        EXPECT_EQ(textOf(moved), expected) << n;
+        EXPECT_TRUE(copy.empty());
+        copy = moved;
+        EXPECT_EQ(textOf(copy), expected) << n;
+        moved.insert(moved.begin(), Dynamic("first"));
+        if (n > 0) moved.erase(moved.begin() + 1);
+        moved.insert(moved.end(), Dynamic(7));
+        EXPECT_EQ(moved.size(), static_cast<size_t>(n > 0 ? n + 1 : 2)) << n;
+        EXPECT_EQ(moved.front(), "first");
+        EXPECT_EQ(moved.back(), 7);
+        moved.resize(2);
+        EXPECT_EQ(moved.size(), 2u);
+        moved.resize(4);
+        EXPECT_TRUE(moved[3].isNull());
+        a = std::move(moved);
+        EXPECT_EQ(a.size(), 4u);
+        a.erase(a.begin(), a.end());
+        EXPECT_TRUE(a.empty());
+    }
+}
+
+TEST(DynArray, SharedListsSeeEachOthersEdits) {
+    Dynamic list = Dynamic::array({1, 2, 3});
+    Dynamic alias = list;
+    alias.arrayPtr()->erase(alias.arrayPtr()->begin());
+    for (int i = 0; i < 10; ++i) alias.push(i);
+    EXPECT_EQ(list.size(), 12u);
+    EXPECT_EQ(list[0], 2);
+    EXPECT_EQ(list[11], 9);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "tools/content/art/Parts.h"
 #include "tools/content/art/Text.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -439,6 +440,16 @@ Canvas iconSheet(const IconDef& d) {
     return sheet;
 }
 
+// The menu character editor starts from the record {"Menu_Dad", "M Dad Idle"}: the files follow that naming.
+std::string menuTag(const std::string& who) {
+    if (who == "bf" || who == "gf") return who == "bf" ? "BF" : "GF";
+    std::string t = who;
+    t[0] = char(std::toupper(static_cast<unsigned char>(t[0])));
+    return t;
+}
+std::string menuImage(const std::string& who) { return "Menu_" + menuTag(who); }
+std::string menuPrefix(const std::string& who, const char* anim) { return "M " + menuTag(who) + " " + anim; }
+
 } // namespace
 
 // Menu characters and crowds reuse the looks.
@@ -490,19 +501,19 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
                 Pose p;
                 float t = std::sin(i / 8.f * kPi);
                 p.bob = -6 * t, p.squat = 0.1f * t, p.armL = p.armR = 15 + 8 * t;
-                a.add(who + " menu idle", frame(p));
+                a.add(menuPrefix(who, "Idle"), frame(p));
             }
             for (int i = 0; i < 6; ++i) {
                 Pose p;
                 p.mouth = 1, p.eyes = Eyes::Closed, p.bob = 10, p.armL = 170, p.armR = 30;
-                a.add(who + " menu confirm", frame(lerpPose(Pose{}, p, i == 0 ? 0.6f : 1.f)));
+                a.add(menuPrefix(who, "Confirm"), frame(lerpPose(Pose{}, p, i == 0 ? 0.6f : 1.f)));
             }
-            std::string image = "menu_" + who;
+            std::string image = menuImage(who);
             a.writeSparrow(pack, rootImage("menucharacters/" + image));
             writeText(pack, rootImage("menucharacters/" + who + ".json"),
                       "{\n\t\"image\": " + jsonString(image) + ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t" +
                           std::string(who == "gf" ? "-20" : "0") + "\n\t],\n\t\"idle_anim\": " +
-                          jsonString(who + " menu idle") + ",\n\t\"confirm_anim\": " + jsonString(who + " menu confirm") +
+                          jsonString(menuPrefix(who, "Idle")) + ",\n\t\"confirm_anim\": " + jsonString(menuPrefix(who, "Confirm")) +
                           "\n}");
         });
     }
@@ -520,7 +531,7 @@ void characterRows(Rows& rows) {
     for (const auto& i : icons()) rows.push_back(imageRow(rootImage("icons/icon-" + i.name)));
     for (std::string who : {"bf", "gf", "dad", "harkun"}) {
         rows.push_back(fileRow(rootImage("menucharacters/" + who + ".json")));
-        rows.push_back(atlasRow(rootImage("menucharacters/menu_" + who), {who + " menu idle", who + " menu confirm"}, 2));
+        rows.push_back(atlasRow(rootImage("menucharacters/" + menuImage(who)), {menuPrefix(who, "Idle"), menuPrefix(who, "Confirm")}, 2));
     }
 }
 

@@ -43,12 +43,15 @@ void hairFront(Canvas& c, Pt h, float r, const Look& l) {
     float face = l.facingRight ? 1.f : -1.f;
     switch (l.style) {
     case Hair::Cap: {
-        c.outlinedPolygon(ellipsePoints(h.x, h.y - r * 0.35f, r * 1.02f, r * 0.72f, 40), l.accent, kInk, 4);
-        c.outlinedPolygon({{h.x - r, h.y - r * 0.35f}, {h.x + r, h.y - r * 0.35f}, {h.x + r * 0.98f, h.y - r * 0.22f},
-                           {h.x - r * 0.98f, h.y - r * 0.22f}},
-                          l.accent, kInk, 3);
-        c.outlinedPolygon({{h.x + face * r * 0.3f, h.y - r * 0.3f}, {h.x + face * r * 1.55f, h.y - r * 0.24f},
-                           {h.x + face * r * 1.5f, h.y - r * 0.1f}, {h.x + face * r * 0.3f, h.y - r * 0.14f}},
+        // Dome over the top half of the head, brim toward the face.
+        std::vector<Pt> dome;
+        for (int i = 0; i <= 24; ++i) {
+            float t = 3.14159265f + i / 24.f * 3.14159265f;
+            dome.push_back({h.x + r * 1.04f * std::cos(t), h.y - r * 0.22f + r * 0.86f * std::sin(t)});
+        }
+        c.outlinedPolygon(dome, l.accent, kInk, 4);
+        c.outlinedPolygon({{h.x + face * r * 0.2f, h.y - r * 0.32f}, {h.x + face * r * 1.5f, h.y - r * 0.3f},
+                           {h.x + face * r * 1.45f, h.y - r * 0.14f}, {h.x + face * r * 0.2f, h.y - r * 0.14f}},
                           shade(l.accent, 0.8f), kInk, 3);
         c.fillCircle(h.x - face * r * 0.1f, h.y - r * 0.62f, r * 0.2f, hex(0xFFFFFF));
         break;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-enum class Role { Sky, Far, Mid, Near, Floor, Light, Curtain, Trees };
+enum class Role { Sky, Backdrop, Far, Mid, Near, Floor, Light, Curtain, Trees };
 
 struct Palette {
     Rgba top, bottom, a, b, c;
@@ -29,7 +29,10 @@ Canvas paintLayer(int w, int h, Role role, const Palette& p, uint32_t seed) {
         for (int i = 0; i < 60; ++i) c.fillCircle(rng.uniform(0, float(w)), rng.uniform(0, h * 0.6f), rng.uniform(1, 3), withAlpha(p.c, 180));
         c.fillCircle(w * 0.75f, h * 0.2f, h * 0.07f, withAlpha(p.c, 230));
         break;
+    case Role::Backdrop:
     case Role::Far:
+        // A backdrop is the far row of shapes on an opaque wall or sky.
+        if (role == Role::Backdrop) c.gradientV(0, 0, w, h, p.top, p.bottom);
         for (float x = 0; x < w;) {
             float bw = rng.uniform(w * 0.04f, w * 0.09f), bh = rng.uniform(h * 0.25f, h * 0.55f);
             c.fillRect(x, h * 0.85f - bh, bw, bh + h * 0.15f, p.a);
@@ -141,21 +144,21 @@ std::vector<Layer> centredLayers() {
         v.push_back({"stages/floresta/layer" + std::to_string(i), 2800, 1550, forest[i], kForest, 80u + uint32_t(i)});
     // Classic stages.
     const Palette stagePal{hex(0x1A1A2A), hex(0x2A2A3E), hex(0x5A4A3A), hex(0x3A2E24), hex(0xFFF0C0)};
-    v.push_back({"stageback", 2600, 1300, Role::Far, stagePal, 90});
+    v.push_back({"stageback", 2600, 1300, Role::Backdrop, stagePal, 90});
     v.push_back({"stagefront", 2200, 700, Role::Floor, stagePal, 91});
     v.push_back({"stagecurtains", 2800, 1500, Role::Curtain, {{}, {}, hex(0x8A1020), hex(0x600A18), hex(0)}, 92});
     const Palette city{hex(0x10142A), hex(0x3A2A50), hex(0x1A1E38), hex(0x2A2A48), hex(0xFFD070)};
-    v.push_back({"philly/city", 2600, 1100, Role::Far, city, 100});
+    v.push_back({"philly/city", 2600, 1100, Role::Backdrop, city, 100});
     v.push_back({"philly/behindTrain", 2600, 1000, Role::Near, city, 101});
     v.push_back({"philly/street", 2600, 1000, Role::Floor, {{}, {}, hex(0x3A3A48), hex(0x22222C), hex(0xB0B0C0)}, 102});
     const Palette sunset{hex(0xF06A50), hex(0xFFC070), hex(0x804060), hex(0xA05070), hex(0xFFF0C0)};
     v.push_back({"limo/limoSunset", 2800, 1200, Role::Sky, sunset, 110});
     const Palette mall{hex(0x402050), hex(0x806090), hex(0xD0C0E0), hex(0xA08AB8), hex(0xFFF0F0)};
-    v.push_back({"christmas/bgWalls", 3000, 1600, Role::Far, mall, 120});
+    v.push_back({"christmas/bgWalls", 3000, 1600, Role::Backdrop, mall, 120});
     v.push_back({"christmas/bgEscalator", 3000, 1500, Role::Near, mall, 121});
     v.push_back({"christmas/fgSnow", 3000, 500, Role::Floor, {{}, {}, hex(0xF4F8FF), hex(0xD8E4F4), hex(0xFFFFFF)}, 122});
     const Palette evil{hex(0x100008), hex(0x400018), hex(0x300010), hex(0x200008), hex(0xFF2040)};
-    v.push_back({"christmas/evilBG", 3000, 1600, Role::Far, evil, 130});
+    v.push_back({"christmas/evilBG", 3000, 1600, Role::Backdrop, evil, 130});
     v.push_back({"christmas/evilSnow", 2400, 500, Role::Floor, {{}, {}, hex(0xD0C8D8), hex(0x806880), hex(0xFF2040)}, 131});
     v.push_back({"halloween_bg_low", 2200, 1300, Role::Mid, kSpooky, 140});
     return v;
