@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 #include "PlayState.h"
+#include "engine/display/FlxSprite.h"
 #include "engine/sys/Trace.h"
 
 #if __has_include("engine/sys/Url.h")
@@ -126,4 +127,44 @@ void CoolUtil::browserLoad(const std::string& site) {
 #else
     talvi::trace("cannot open " + address + ": no browser service");
 #endif
+}
+
+void CoolUtil::registerType(talvi::TypeBuilder<CoolUtil>& type) {
+    using Args = std::span<const Dynamic>;
+    auto strings = [](const std::vector<std::string>& v) {
+        auto out = Dynamic::array();
+        for (const auto& s : v) out.push(s);
+        return out;
+    };
+    auto str = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
+    type.name("CoolUtil")
+        .staticField("difficulties", &difficulties)
+        .staticField("defaultDifficulty", &defaultDifficulty)
+        .staticMethod("difficultyString", [](Args) -> Dynamic { return difficultyString(); })
+        .staticMethod("getDifficultyFilePath", [](Args a) -> Dynamic {
+            if (a.empty() || a[0].isNull()) return getDifficultyFilePath();
+            return getDifficultyFilePath(a[0].asInt());
+        })
+        .staticMethod("boundTo", [](Args a) -> Dynamic {
+            auto n = [&](size_t i) { return i < a.size() ? a[i].asFloat() : 0.0; };
+            return boundTo(n(0), n(1), n(2));
+        })
+        .staticMethod("coolTextFile", [=](Args a) -> Dynamic { return strings(coolTextFile(str(a, 0))); })
+        .staticMethod("listFromString", [=](Args a) -> Dynamic { return strings(listFromString(str(a, 0))); })
+        .staticMethod("numberArray", [](Args a) -> Dynamic {
+            auto out = Dynamic::array();
+            for (int v : numberArray(a.empty() ? 0 : a[0].asInt(), a.size() > 1 ? a[1].asInt() : 0)) out.push(v);
+            return out;
+        })
+        .staticMethod("dominantColor", [](Args a) -> Dynamic {
+            return a.empty() ? Dynamic(int32_t(0xFF000000)) : Dynamic(dominantColor(a[0].asObject<FlxSprite>()));
+        })
+        .staticMethod("precacheSound", [=](Args a) -> Dynamic {
+            precacheSound(str(a, 0), str(a, 1));
+            return {};
+        })
+        .staticMethod("browserLoad", [=](Args a) -> Dynamic {
+            browserLoad(str(a, 0));
+            return {};
+        });
 }

@@ -139,3 +139,99 @@ std::string Paths::sourceText(const ImageSource& s) {
     auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
     return g ? g->key : std::string();
 }
+
+namespace {
+talvi::Dynamic imageValue(const Paths::ImageSource& s) {
+    if (auto* id = std::get_if<std::string>(&s)) return *id;
+    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
+    return g ? talvi::Dynamic(g->key) : talvi::Dynamic();
+}
+talvi::Dynamic soundValue(const Paths::SoundSource& s) {
+    if (auto* id = std::get_if<std::string>(&s)) return *id;
+    auto& b = std::get<std::shared_ptr<const SoundBuffer>>(s);
+    return b ? talvi::Dynamic(b->path) : talvi::Dynamic();
+}
+} // namespace
+
+void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
+    using talvi::Dynamic;
+    using Args = std::span<const Dynamic>;
+    auto s = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
+    auto text = [](std::string v) { return Dynamic(std::move(v)); };
+    type.name("Paths")
+        .staticProperty("SOUND_EXT", [] { return SOUND_EXT; })
+        .staticProperty("VIDEO_EXT", [] { return VIDEO_EXT; })
+        .staticProperty("customImagesLoaded",
+                        [] {
+                            auto out = Dynamic::object();
+                            for (const auto& [k, v] : customImagesLoaded) out.set(k, v);
+                            return out;
+                        })
+        .staticProperty("customSoundsLoaded",
+                        [] {
+                            auto out = Dynamic::object();
+                            for (const auto& [k, v] : customSoundsLoaded) out.set(k, v ? Dynamic(true) : Dynamic());
+                            return out;
+                        })
+        .staticField("ignoreModFolders", &ignoreModFolders)
+        .staticField("currentModDirectory", &currentModDirectory)
+        .staticProperty(
+            "currentLevel", [] { return currentLevel ? Dynamic(*currentLevel) : Dynamic(); },
+            [](const Dynamic& v) {
+                if (v.isNull()) currentLevel.reset();
+                else currentLevel = v.asString(v.toString());
+            })
+        .staticMethod("setCurrentLevel", [=](Args a) { return setCurrentLevel(s(a, 0)), Dynamic(); })
+        .staticMethod("getPath", [=](Args a) { return text(getPath(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
+        .staticMethod("getLibraryPath",
+                      [=](Args a) { return text(getLibraryPath(s(a, 0), a.size() > 1 && !a[1].isNull() ? s(a, 1) : "preload")); })
+        .staticMethod("getLibraryPathForce", [=](Args a) { return text(getLibraryPathForce(s(a, 0), s(a, 1))); })
+        .staticMethod("getPreloadPath", [=](Args a) { return text(getPreloadPath(s(a, 0))); })
+        .staticMethod("file", [=](Args a) { return text(file(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
+        .staticMethod("txt", [=](Args a) { return text(txt(s(a, 0), s(a, 1))); })
+        .staticMethod("xml", [=](Args a) { return text(xml(s(a, 0), s(a, 1))); })
+        .staticMethod("json", [=](Args a) { return text(json(s(a, 0), s(a, 1))); })
+        .staticMethod("lua", [=](Args a) { return text(lua(s(a, 0), s(a, 1))); })
+        .staticMethod("font", [=](Args a) { return text(font(s(a, 0))); })
+        .staticMethod("mods", [=](Args a) { return text(mods(s(a, 0))); })
+        .staticMethod("modFolders", [=](Args a) { return text(modFolders(s(a, 0))); })
+        .staticMethod("modsJson", [=](Args a) { return text(modsJson(s(a, 0))); })
+        .staticMethod("modsVideo", [=](Args a) { return text(modsVideo(s(a, 0))); })
+        .staticMethod("modsMusic", [=](Args a) { return text(modsMusic(s(a, 0))); })
+        .staticMethod("modsSounds", [=](Args a) { return text(modsSounds(s(a, 0))); })
+        .staticMethod("modsSongs", [=](Args a) { return text(modsSongs(s(a, 0))); })
+        .staticMethod("modsImages", [=](Args a) { return text(modsImages(s(a, 0))); })
+        .staticMethod("modsXml", [=](Args a) { return text(modsXml(s(a, 0))); })
+        .staticMethod("modsTxt", [=](Args a) { return text(modsTxt(s(a, 0))); })
+        .staticMethod("getModDirectories", [](Args) {
+            auto out = Dynamic::array();
+            for (const auto& d : getModDirectories()) out.push(d);
+            return out;
+        })
+        .staticMethod("addCustomGraphic", [=](Args a) {
+            auto g = addCustomGraphic(s(a, 0));
+            return g ? Dynamic(g->key) : Dynamic();
+        })
+        .staticMethod("image", [=](Args a) { return imageValue(image(s(a, 0), s(a, 1))); })
+        .staticMethod("sound", [=](Args a) { return soundValue(sound(s(a, 0), s(a, 1))); })
+        .staticMethod("soundRandom", [=](Args a) {
+            int lo = a.size() > 1 ? a[1].asInt() : 0, hi = a.size() > 2 ? a[2].asInt() : 0;
+            return soundValue(soundRandom(s(a, 0), lo, hi, s(a, 3)));
+        })
+        .staticMethod("music", [=](Args a) { return soundValue(music(s(a, 0), s(a, 1))); })
+        .staticMethod("inst", [=](Args a) { return soundValue(inst(s(a, 0))); })
+        .staticMethod("voices", [=](Args a) { return soundValue(voices(s(a, 0))); })
+        .staticMethod("video", [=](Args a) { return text(video(s(a, 0))); })
+        .staticMethod("getTextFromFile", [=](Args a) {
+            auto t = getTextFromFile(s(a, 0), a.size() > 1 && a[1].asBool());
+            return t ? Dynamic(*t) : Dynamic();
+        })
+        .staticMethod("fileExists", [=](Args a) {
+            return Dynamic(fileExists(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", a.size() > 2 && a[2].asBool(), s(a, 3)));
+        })
+        .staticMethod("formatToSongPath", [=](Args a) { return text(formatToSongPath(s(a, 0))); })
+        .staticMethod("destroyLoadedImages", [](Args a) {
+            destroyLoadedImages(!a.empty() && a[0].asBool());
+            return Dynamic();
+        });
+}

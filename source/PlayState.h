@@ -8,6 +8,7 @@
 
 // The gameplay screen. Only its statics live here so far; the screen itself is built on top.
 class PlayState : public MusicBeatState {
+    TALVI_REFLECT(PlayState)
 public:
     static constexpr int STRUM_X = 42;
     static constexpr int STRUM_X_MIDDLESCROLL = -278;
@@ -26,5 +27,4 @@ public:
 
     double songSpeed = 1;
 
-    static void registerStatics(talvi::TypeBuilder<PlayState>& type);
 };
