@@ -1,5 +1,6 @@
 #include "CoolUtil.h"
 #include "Highscore.h"
+#include "SaveHome.h"
 #include "engine/core/FlxG.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Files.h"
@@ -9,6 +10,7 @@
 
 namespace {
 struct HighscoreFixture : ::testing::Test {
+    shelltest::SaveHome home;
     void SetUp() override {
         CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
         CoolUtil::defaultDifficulty = "Normal";
