@@ -31,7 +31,9 @@ std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return s;
 }
-bool inTable(const std::string& table, const std::string& ch) { return !ch.empty() && table.find(ch) != std::string::npos; }
+bool inTable(const std::string& table, const std::string& ch) {
+    return !ch.empty() && table.find(ch) != std::string::npos;
+}
 } // namespace
 
 AlphaCharacter::AlphaCharacter(double x_, double y_, double size) : FlxSprite(x_, y_) {
@@ -55,7 +57,8 @@ std::string AlphaCharacter::prefixFor(const std::string& ch, Kind kind, bool bol
     case Kind::Letter:
         if (bold) return upper(ch) + " bold";
         return ch + " " + (ch == lower(ch) ? "lowercase" : "capital");
-    case Kind::Number: return bold ? "bold" + ch : ch;
+    case Kind::Number:
+        return bold ? "bold" + ch : ch;
     case Kind::Symbol:
         if (bold) {
             if (ch == "!") return "EXCLAMATION POINT bold";
@@ -71,7 +74,8 @@ std::string AlphaCharacter::prefixFor(const std::string& ch, Kind kind, bool bol
         if (ch == ".") return "period";
         if (ch == "?") return "question mark";
         return ch;
-    case Kind::None: break;
+    case Kind::None:
+        break;
     }
     return {};
 }
@@ -125,13 +129,16 @@ void AlphaCharacter::createNumber(const std::string& letter) {
 void AlphaCharacter::createSymbol(const std::string& letter) {
     playPrefix(letter, prefixFor(letter, Kind::Symbol, false));
     y = (110 - height) + row * 60;
-    if (letter == "'") y -= 20;
-    else if (letter == "-") y -= 16;
+    if (letter == "'")
+        y -= 20;
+    else if (letter == "-")
+        y -= 16;
 }
 
 // ---- Alphabet ----------------------------------------------------------------------------------------
 
-Alphabet::Alphabet(double x_, double y_, const std::string& text_, bool bold, bool typed_, double speed, double size)
+Alphabet::Alphabet(double x_, double y_, const std::string& text_, bool bold, bool typed_, double speed,
+                   double size)
     : FlxTypedSpriteGroup<FlxSprite>(x_, y_) {
     textSize = size;
     text = text_;
@@ -142,8 +149,10 @@ Alphabet::Alphabet(double x_, double y_, const std::string& text_, bool bold, bo
         finishedText = true;
         return;
     }
-    if (typed) startTypedText(speed);
-    else addText();
+    if (typed)
+        startTypedText(speed);
+    else
+        addText();
 }
 
 Alphabet::~Alphabet() {
@@ -163,21 +172,29 @@ std::vector<std::string> Alphabet::splitCharacters(const std::string& s) {
     return out;
 }
 
-void Alphabet::doSplitWords() { splitWords = splitCharacters(_finalText); }
+void Alphabet::doSplitWords() {
+    splitWords = splitCharacters(_finalText);
+}
 
-std::shared_ptr<AlphaCharacter> Alphabet::makeLetter(const std::string& ch, AlphaCharacter::Kind kind, double lx,
-                                                     double ly, int letterRow) {
+std::shared_ptr<AlphaCharacter> Alphabet::makeLetter(const std::string& ch, AlphaCharacter::Kind kind,
+                                                     double lx, double ly, int letterRow) {
     auto letter = std::make_shared<AlphaCharacter>(lx, ly, textSize);
     letter->row = letterRow;
     using K = AlphaCharacter::Kind;
     if (isBold) {
-        if (kind == K::Number) letter->createBoldNumber(ch);
-        else if (kind == K::Symbol) letter->createBoldSymbol(ch);
-        else letter->createBoldLetter(ch);
+        if (kind == K::Number)
+            letter->createBoldNumber(ch);
+        else if (kind == K::Symbol)
+            letter->createBoldSymbol(ch);
+        else
+            letter->createBoldLetter(ch);
     } else {
-        if (kind == K::Number) letter->createNumber(ch);
-        else if (kind == K::Symbol) letter->createSymbol(ch);
-        else letter->createLetter(ch);
+        if (kind == K::Number)
+            letter->createNumber(ch);
+        else if (kind == K::Symbol)
+            letter->createSymbol(ch);
+        else
+            letter->createLetter(ch);
     }
     return letter;
 }
@@ -219,14 +236,17 @@ void Alphabet::startTypedText(double speed) {
                 typeTimer->start(
                     speed,
                     [this, alive](FlxTimer& t) {
-                        if (alive.expired() || isDestroyed()) t.cancel();
-                        else timerCheck(&t);
+                        if (alive.expired() || isDestroyed())
+                            t.cancel();
+                        else
+                            timerCheck(&t);
                     },
                     0);
             },
             1);
     } else {
-        while (!finishedText) timerCheck(nullptr);
+        while (!finishedText)
+            timerCheck(nullptr);
         playClick();
     }
 }
@@ -302,7 +322,8 @@ void Alphabet::killTheTimer() {
 }
 
 void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
-    for (auto& letter : lettersArray) remove(letter, true);
+    for (auto& letter : lettersArray)
+        remove(letter, true);
     lettersArray.clear();
     splitWords.clear();
     finishedText = false;
@@ -319,9 +340,12 @@ void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
     _finalText = newText;
     text = newText;
     if (newTypingSpeed != -1) typingSpeed = newTypingSpeed;
-    if (newText.empty()) finishedText = true;
-    else if (typed) startTypedText(typingSpeed);
-    else addText();
+    if (newText.empty())
+        finishedText = true;
+    else if (typed)
+        startTypedText(typingSpeed);
+    else
+        addText();
     x = lastX;
     sync();
 }
@@ -352,12 +376,18 @@ void AlphaCharacter::registerType(talvi::TypeBuilder<AlphaCharacter>& type) {
         .staticField("alphabet", &alphabet)
         .staticField("numbers", &numbers)
         .staticField("symbols", &symbols)
-        .method("createBoldLetter", [=](AlphaCharacter& c, Args a) { return c.createBoldLetter(letterArg(a)), Dynamic(); })
-        .method("createBoldNumber", [=](AlphaCharacter& c, Args a) { return c.createBoldNumber(letterArg(a)), Dynamic(); })
-        .method("createBoldSymbol", [=](AlphaCharacter& c, Args a) { return c.createBoldSymbol(letterArg(a)), Dynamic(); })
-        .method("createLetter", [=](AlphaCharacter& c, Args a) { return c.createLetter(letterArg(a)), Dynamic(); })
-        .method("createNumber", [=](AlphaCharacter& c, Args a) { return c.createNumber(letterArg(a)), Dynamic(); })
-        .method("createSymbol", [=](AlphaCharacter& c, Args a) { return c.createSymbol(letterArg(a)), Dynamic(); });
+        .method("createBoldLetter",
+                [=](AlphaCharacter& c, Args a) { return c.createBoldLetter(letterArg(a)), Dynamic(); })
+        .method("createBoldNumber",
+                [=](AlphaCharacter& c, Args a) { return c.createBoldNumber(letterArg(a)), Dynamic(); })
+        .method("createBoldSymbol",
+                [=](AlphaCharacter& c, Args a) { return c.createBoldSymbol(letterArg(a)), Dynamic(); })
+        .method("createLetter",
+                [=](AlphaCharacter& c, Args a) { return c.createLetter(letterArg(a)), Dynamic(); })
+        .method("createNumber",
+                [=](AlphaCharacter& c, Args a) { return c.createNumber(letterArg(a)), Dynamic(); })
+        .method("createSymbol",
+                [=](AlphaCharacter& c, Args a) { return c.createSymbol(letterArg(a)), Dynamic(); });
 }
 
 void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
@@ -394,7 +424,9 @@ void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
         .field("LONG_TEXT_ADD", &Alphabet::LONG_TEXT_ADD)
         .field("x", &Alphabet::x)
         .field("y", &Alphabet::y)
-        .property("alpha", [](Alphabet& a) { return a.alpha.get(); }, [](Alphabet& a, const Dynamic& v) { a.alpha = v.asFloat(); })
+        .property(
+            "alpha", [](Alphabet& a) { return a.alpha.get(); },
+            [](Alphabet& a, const Dynamic& v) { a.alpha = v.asFloat(); })
         .field("visible", &Alphabet::visible)
         .method("addText", [](Alphabet& a, Args) { return a.addText(), Dynamic(); })
         .method("changeText",
@@ -405,8 +437,9 @@ void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
                 })
         .method("doSplitWords", [](Alphabet& a, Args) { return a.doSplitWords(), Dynamic(); })
         .method("killTheTimer", [](Alphabet& a, Args) { return a.killTheTimer(), Dynamic(); })
-        .method("startTypedText", [](Alphabet& a, Args args) {
-            return a.startTypedText(args.empty() ? 0 : args[0].asFloat()), Dynamic();
-        })
+        .method("startTypedText",
+                [](Alphabet& a, Args args) {
+                    return a.startTypedText(args.empty() ? 0 : args[0].asFloat()), Dynamic();
+                })
         .method("timerCheck", [](Alphabet& a, Args) { return a.timerCheck(nullptr), Dynamic(); });
 }

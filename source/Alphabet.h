@@ -14,7 +14,7 @@ class FlxSound;
 // One letter of a sprite-letter text, cut from the "alphabet" atlas.
 class AlphaCharacter : public FlxSprite {
     TALVI_REFLECT(AlphaCharacter)
-public:
+  public:
     static std::string alphabet;
     static std::string numbers;
     static std::string symbols;
@@ -37,7 +37,7 @@ public:
     // The frame-name prefix of a character in a style and kind.
     static std::string prefixFor(const std::string& ch, Kind kind, bool bold);
 
-private:
+  private:
     void playPrefix(const std::string& name, const std::string& prefix);
 };
 
@@ -45,7 +45,7 @@ private:
 // row of a list menu every frame.
 class Alphabet : public FlxTypedSpriteGroup<FlxSprite> {
     TALVI_REFLECT(Alphabet)
-public:
+  public:
     Alphabet(double x, double y, const std::string& text = "", bool bold = false, bool typed = false,
              double typingSpeed = 0.05, double textSize = 1);
     ~Alphabet() override;
@@ -90,9 +90,9 @@ public:
     // The text split into characters (UTF-8 sequences kept whole).
     static std::vector<std::string> splitCharacters(const std::string& text);
 
-private:
-    std::shared_ptr<AlphaCharacter> makeLetter(const std::string& ch, AlphaCharacter::Kind kind, double lx, double ly,
-                                               int letterRow);
+  private:
+    std::shared_ptr<AlphaCharacter> makeLetter(const std::string& ch, AlphaCharacter::Kind kind, double lx,
+                                               double ly, int letterRow);
     void playClick();
     // The x of a member within the text.
     double localX(const FlxSprite& s) const { return s.x - x; }

@@ -4,7 +4,8 @@
 #include "Paths.h"
 #include "engine/display/FlxGraphic.h"
 
-AttachedSprite::AttachedSprite(const std::string& file, const std::string& anim, const std::string& library, bool loop)
+AttachedSprite::AttachedSprite(const std::string& file, const std::string& anim, const std::string& library,
+                               bool loop)
     : FlxSprite(0, 0) {
     if (!anim.empty()) {
         setFrames(Paths::getSparrowAtlas(file, library));
@@ -12,8 +13,10 @@ AttachedSprite::AttachedSprite(const std::string& file, const std::string& anim,
         animation.play("idle");
     } else if (!file.empty()) {
         auto source = Paths::image(file);
-        if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&source)) loadGraphic(*g);
-        else loadGraphic(std::get<std::string>(source));
+        if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&source))
+            loadGraphic(*g);
+        else
+            loadGraphic(std::get<std::string>(source));
     }
     antialiasing = ClientPrefs::globalAntialiasing;
     scrollFactor = {0, 0};

@@ -8,9 +8,9 @@
 // A still or animated sprite that follows another, optionally copying its angle, alpha and visibility.
 class AttachedSprite : public FlxSprite {
     TALVI_REFLECT(AttachedSprite)
-public:
-    AttachedSprite(const std::string& file = "", const std::string& anim = "", const std::string& library = "",
-                   bool loop = false);
+  public:
+    AttachedSprite(const std::string& file = "", const std::string& anim = "",
+                   const std::string& library = "", bool loop = false);
 
     std::shared_ptr<FlxSprite> sprTracker;
     double xAdd = 0;

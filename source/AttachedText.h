@@ -4,7 +4,7 @@
 // Sprite-letter text that follows another sprite at a fixed offset.
 class AttachedText : public Alphabet {
     TALVI_REFLECT(AttachedText)
-public:
+  public:
     AttachedText(const std::string& text = "", double offsetX = 0, double offsetY = 0, bool bold = false,
                  double scale = 1);
 

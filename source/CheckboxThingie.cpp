@@ -54,13 +54,15 @@ void CheckboxThingie::registerType(talvi::TypeBuilder<CheckboxThingie>& type) {
     using talvi::Dynamic;
     type.name("CheckboxThingie")
         .field("sprTracker", &CheckboxThingie::sprTracker)
-        .property("daValue", &CheckboxThingie::daValue, [](CheckboxThingie& c, const Dynamic& v) { c.set_daValue(v.asBool()); })
+        .property("daValue", &CheckboxThingie::daValue,
+                  [](CheckboxThingie& c, const Dynamic& v) { c.set_daValue(v.asBool()); })
         .field("copyAlpha", &CheckboxThingie::copyAlpha)
         .field("offsetX", &CheckboxThingie::offsetX)
         .field("offsetY", &CheckboxThingie::offsetY)
-        .method("set_daValue", [](CheckboxThingie& c, std::span<const Dynamic> a) {
-            return Dynamic(c.set_daValue(!a.empty() && a[0].asBool()));
-        })
+        .method("set_daValue",
+                [](CheckboxThingie& c, std::span<const Dynamic> a) {
+                    return Dynamic(c.set_daValue(!a.empty() && a[0].asBool()));
+                })
         .method("animationFinished", [](CheckboxThingie& c, std::span<const Dynamic> a) {
             c.animationFinished(a.empty() ? std::string() : a[0].asString());
             return Dynamic();

@@ -8,7 +8,7 @@
 // An animated check box that follows a menu row on its left.
 class CheckboxThingie : public FlxSprite {
     TALVI_REFLECT(CheckboxThingie)
-public:
+  public:
     CheckboxThingie(double x = 0, double y = 0, bool checked = false);
 
     std::shared_ptr<FlxSprite> sprTracker;
@@ -24,6 +24,6 @@ public:
 
     void update(double elapsed) override;
 
-private:
+  private:
     bool daValue_ = false;
 };

@@ -26,7 +26,8 @@ using talvi::Dynamic;
 namespace {
 Dynamic hsvList() {
     auto out = Dynamic::array();
-    for (const auto& lane : ClientPrefs::arrowHSV) out.push(ClientPrefs::intList(lane));
+    for (const auto& lane : ClientPrefs::arrowHSV)
+        out.push(ClientPrefs::intList(lane));
     return out;
 }
 
@@ -68,7 +69,8 @@ void ClientPrefs::saveSettings() {
     data.set("healthBarAlpha", healthBarAlpha);
     data.set("comboOffset", intList(comboOffset));
     auto achievements = Dynamic::object();
-    for (const auto& [name, unlocked] : Achievements::achievementsMap) achievements.set(name, unlocked);
+    for (const auto& [name, unlocked] : Achievements::achievementsMap)
+        achievements.set(name, unlocked);
     data.set("achievementsMap", achievements);
     data.set("henchmenDeath", Achievements::henchmenDeath);
     data.set("ratingOffset", ratingOffset);
@@ -120,7 +122,8 @@ void ClientPrefs::loadPrefs() {
     loadInt("noteOffset", noteOffset);
     if (auto* v = stored("arrowHSV"); v && v->isArray()) {
         std::vector<std::vector<int>> lanes;
-        for (const auto& lane : v->elements()) lanes.push_back(intsFrom(lane, {0, 0, 0}));
+        for (const auto& lane : v->elements())
+            lanes.push_back(intsFrom(lane, {0, 0, 0}));
         arrowHSV = std::move(lanes);
     }
     if (loadBool("imagesPersist", imagesPersist)) FlxGraphic::defaultPersist = imagesPersist;
@@ -136,7 +139,8 @@ void ClientPrefs::loadPrefs() {
     loadInt("badWindow", badWindow);
     loadFloat("safeFrames", safeFrames);
     if (auto* v = stored("gameplaySettings"); v && v->isObject())
-        for (const auto& [name, value] : v->members()) gameplaySettings[name] = value;
+        for (const auto& [name, value] : v->members())
+            gameplaySettings[name] = value;
 #ifdef TALVI_HAS_SOUND
     if (auto* v = stored("volume")) FlxG::sound.volume = v->isNumber() ? v->asFloat() : 0;
     if (auto* v = stored("mute")) FlxG::sound.muted = toBool(*v);
@@ -173,7 +177,6 @@ void ClientPrefs::reloadControls() {
 #endif
 }
 
-
 void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
     using Args = std::span<const Dynamic>;
     type.name("ClientPrefs")
@@ -202,7 +205,8 @@ void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
             [](const Dynamic& v) {
                 if (!v.isObject()) return;
                 gameplaySettings.clear();
-                for (const auto& [k, x] : v.members()) gameplaySettings[k] = x;
+                for (const auto& [k, x] : v.members())
+                    gameplaySettings[k] = x;
             })
         .staticField("comboOffset", &comboOffset)
         .staticField("keSustains", &keSustains)
@@ -216,29 +220,36 @@ void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
             [](const Dynamic& v) {
                 if (!v.isObject()) return;
                 KeyMap next;
-                for (const auto& [k, keys] : v.members()) next[k] = intsFrom(keys, {});
+                for (const auto& [k, keys] : v.members())
+                    next[k] = intsFrom(keys, {});
                 keyBinds = std::move(next);
             })
         .staticProperty("defaultKeys", [] { return defaultKeys ? keyMapValue(*defaultKeys) : Dynamic(); })
-        .staticMethod("loadDefaultKeys", [](Args) -> Dynamic {
-            loadDefaultKeys();
-            return {};
-        })
-        .staticMethod("saveSettings", [](Args) -> Dynamic {
-            saveSettings();
-            return {};
-        })
-        .staticMethod("loadPrefs", [](Args) -> Dynamic {
-            loadPrefs();
-            return {};
-        })
-        .staticMethod("reloadControls", [](Args) -> Dynamic {
-            reloadControls();
-            return {};
-        })
-        .staticMethod("getGameplaySetting", [](Args a) -> Dynamic {
-            return getGameplaySetting(a.empty() ? std::string() : a[0].asString(), a.size() > 1 ? a[1] : Dynamic());
-        })
+        .staticMethod("loadDefaultKeys",
+                      [](Args) -> Dynamic {
+                          loadDefaultKeys();
+                          return {};
+                      })
+        .staticMethod("saveSettings",
+                      [](Args) -> Dynamic {
+                          saveSettings();
+                          return {};
+                      })
+        .staticMethod("loadPrefs",
+                      [](Args) -> Dynamic {
+                          loadPrefs();
+                          return {};
+                      })
+        .staticMethod("reloadControls",
+                      [](Args) -> Dynamic {
+                          reloadControls();
+                          return {};
+                      })
+        .staticMethod("getGameplaySetting",
+                      [](Args a) -> Dynamic {
+                          return getGameplaySetting(a.empty() ? std::string() : a[0].asString(),
+                                                    a.size() > 1 ? a[1] : Dynamic());
+                      })
         .staticMethod("copyKey", [](Args a) -> Dynamic {
             return intList(copyKey(a.empty() ? KeyList{} : intsFrom(a[0], {})));
         });

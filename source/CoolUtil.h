@@ -13,7 +13,7 @@ class FlxSprite;
 
 // Difficulty names and small shared helpers.
 class CoolUtil {
-public:
+  public:
     static std::vector<std::string> difficulties;
     static std::string defaultDifficulty;
 

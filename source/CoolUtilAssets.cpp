@@ -15,7 +15,8 @@ int32_t CoolUtil::dominantColor(const std::shared_ptr<FlxSprite>& sprite) {
     int w = std::min(sprite->frameWidth, bitmap->width), h = std::min(sprite->frameHeight, bitmap->height);
     std::vector<uint32_t> px(size_t(std::max(w, 0)) * std::max(h, 0));
     for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) px[size_t(row) * w + col] = bitmap->getPixel32(col, row);
+        for (int col = 0; col < w; ++col)
+            px[size_t(row) * w + col] = bitmap->getPixel32(col, row);
     return dominantColor(px.data(), w, h, w);
 }
 
@@ -24,6 +25,7 @@ void CoolUtil::precacheSound(const std::string& sound, const std::string& librar
     auto* id = std::get_if<std::string>(&source);
     if (!id || id->empty()) return; // a mod sound was loaded by the lookup itself
     if (talvi::SoundCache::contains(*id)) return;
-    if (talvi::Assets::exists(*id, talvi::AssetType::Sound) || talvi::Assets::exists(*id, talvi::AssetType::Music))
+    if (talvi::Assets::exists(*id, talvi::AssetType::Sound) ||
+        talvi::Assets::exists(*id, talvi::AssetType::Music))
         FlxG::sound.cache(*id);
 }

@@ -2,8 +2,8 @@
 
 #include "ClientPrefs.h"
 #include "TitleState.h"
-#include "engine/display/FPS.h"
 #include "engine/core/Application.h"
+#include "engine/display/FPS.h"
 
 #include <cmath>
 

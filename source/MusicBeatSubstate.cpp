@@ -17,7 +17,9 @@ std::shared_ptr<Controls> MusicBeatSubstate::get_controls() const {
     return nullptr;
 }
 
-void MusicBeatSubstate::updateCurStep() { curStep = MusicBeatState::stepAt(Conductor::songPosition, 0, true); }
+void MusicBeatSubstate::updateCurStep() {
+    curStep = MusicBeatState::stepAt(Conductor::songPosition, 0, true);
+}
 
 void MusicBeatSubstate::update(double elapsed) {
     int oldStep = curStep;
@@ -41,18 +43,21 @@ void MusicBeatSubstate::registerType(talvi::TypeBuilder<MusicBeatSubstate>& type
         .field("lastStep", &MusicBeatSubstate::lastStep)
         .property("controls", [](MusicBeatSubstate&) { return MusicBeatState::controlsValue(); })
         .method("get_controls", [](MusicBeatSubstate&, Args) { return MusicBeatState::controlsValue(); })
-        .method("update", [](MusicBeatSubstate& s, Args a) {
-            s.update(a.empty() ? 0 : a[0].asFloat());
-            return Dynamic();
-        })
-        .method("stepHit", [](MusicBeatSubstate& s, Args) {
-            s.stepHit();
-            return Dynamic();
-        })
-        .method("beatHit", [](MusicBeatSubstate& s, Args) {
-            s.beatHit();
-            return Dynamic();
-        })
+        .method("update",
+                [](MusicBeatSubstate& s, Args a) {
+                    s.update(a.empty() ? 0 : a[0].asFloat());
+                    return Dynamic();
+                })
+        .method("stepHit",
+                [](MusicBeatSubstate& s, Args) {
+                    s.stepHit();
+                    return Dynamic();
+                })
+        .method("beatHit",
+                [](MusicBeatSubstate& s, Args) {
+                    s.beatHit();
+                    return Dynamic();
+                })
         .method("updateCurStep", [](MusicBeatSubstate& s, Args) {
             s.updateCurStep();
             return Dynamic();

@@ -63,7 +63,8 @@ std::shared_ptr<FlxFramesCollection> atlas(const std::string& key, const std::st
 }
 
 std::shared_ptr<const SoundBuffer> cachedSound(const std::string& file) {
-    if (auto it = Paths::customSoundsLoaded.find(file); it != Paths::customSoundsLoaded.end()) return it->second;
+    if (auto it = Paths::customSoundsLoaded.find(file); it != Paths::customSoundsLoaded.end())
+        return it->second;
 #ifdef TALVI_HAS_SOUND
     auto sound = talvi::SoundCache::load(file);
 #else
@@ -85,7 +86,8 @@ Paths::SoundSource modOrAsset(const std::string& modPath, const std::string& ass
 
 Paths::SoundSource track(const std::string& song, const char* name) {
     auto folder = Paths::formatToSongPath(song);
-    if (auto file = Paths::existingFile(Paths::modFolders("songs/" + folder + "/" + name + "." + Paths::SOUND_EXT)))
+    if (auto file =
+            Paths::existingFile(Paths::modFolders("songs/" + folder + "/" + name + "." + Paths::SOUND_EXT)))
         if (auto sound = cachedSound(*file)) return sound;
     if (!Paths::contained("songs", folder)) return std::string();
     return "songs:assets/songs/" + folder + "/" + name + "." + Paths::SOUND_EXT;
@@ -93,12 +95,15 @@ Paths::SoundSource track(const std::string& song, const char* name) {
 } // namespace
 
 std::shared_ptr<FlxFramesCollection> Paths::getSparrowAtlas(const std::string& key, const std::string& lib) {
-    return atlas(key, lib, ".xml", [](const auto& image, const std::string& d) { return FlxAtlasFrames::fromSparrow(image, d); });
+    return atlas(key, lib, ".xml", [](const auto& image, const std::string& d) {
+        return FlxAtlasFrames::fromSparrow(image, d);
+    });
 }
 
 std::shared_ptr<FlxFramesCollection> Paths::getPackerAtlas(const std::string& key, const std::string& lib) {
-    return atlas(key, lib, ".txt",
-                 [](const auto& image, const std::string& d) { return FlxAtlasFrames::fromSpriteSheetPacker(image, d); });
+    return atlas(key, lib, ".txt", [](const auto& image, const std::string& d) {
+        return FlxAtlasFrames::fromSpriteSheetPacker(image, d);
+    });
 }
 
 Paths::SoundSource Paths::sound(const std::string& key, const std::string& lib) {
@@ -113,8 +118,12 @@ Paths::SoundSource Paths::music(const std::string& key, const std::string& lib) 
     return modOrAsset(modsMusic(key), getPath("music/" + key + "." + SOUND_EXT, "MUSIC", lib));
 }
 
-Paths::SoundSource Paths::inst(const std::string& song) { return track(song, "Inst"); }
-Paths::SoundSource Paths::voices(const std::string& song) { return track(song, "Voices"); }
+Paths::SoundSource Paths::inst(const std::string& song) {
+    return track(song, "Inst");
+}
+Paths::SoundSource Paths::voices(const std::string& song) {
+    return track(song, "Voices");
+}
 
 std::shared_ptr<const SoundBuffer> Paths::returnSongFile(const std::string& file) {
     if (!talvi::files::contain(".", file)) return nullptr;
@@ -164,13 +173,15 @@ void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
         .staticProperty("customImagesLoaded",
                         [] {
                             auto out = Dynamic::object();
-                            for (const auto& [k, v] : customImagesLoaded) out.set(k, v);
+                            for (const auto& [k, v] : customImagesLoaded)
+                                out.set(k, v);
                             return out;
                         })
         .staticProperty("customSoundsLoaded",
                         [] {
                             auto out = Dynamic::object();
-                            for (const auto& [k, v] : customSoundsLoaded) out.set(k, v ? Dynamic(true) : Dynamic());
+                            for (const auto& [k, v] : customSoundsLoaded)
+                                out.set(k, v ? Dynamic(true) : Dynamic());
                             return out;
                         })
         .staticField("ignoreModFolders", &ignoreModFolders)
@@ -178,16 +189,25 @@ void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
         .staticProperty(
             "currentLevel", [] { return currentLevel ? Dynamic(*currentLevel) : Dynamic(); },
             [](const Dynamic& v) {
-                if (v.isNull()) currentLevel.reset();
-                else currentLevel = v.asString(v.toString());
+                if (v.isNull())
+                    currentLevel.reset();
+                else
+                    currentLevel = v.asString(v.toString());
             })
         .staticMethod("setCurrentLevel", [=](Args a) { return setCurrentLevel(s(a, 0)), Dynamic(); })
-        .staticMethod("getPath", [=](Args a) { return text(getPath(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
+        .staticMethod(
+            "getPath",
+            [=](Args a) { return text(getPath(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
         .staticMethod("getLibraryPath",
-                      [=](Args a) { return text(getLibraryPath(s(a, 0), a.size() > 1 && !a[1].isNull() ? s(a, 1) : "preload")); })
-        .staticMethod("getLibraryPathForce", [=](Args a) { return text(getLibraryPathForce(s(a, 0), s(a, 1))); })
+                      [=](Args a) {
+                          return text(
+                              getLibraryPath(s(a, 0), a.size() > 1 && !a[1].isNull() ? s(a, 1) : "preload"));
+                      })
+        .staticMethod("getLibraryPathForce",
+                      [=](Args a) { return text(getLibraryPathForce(s(a, 0), s(a, 1))); })
         .staticMethod("getPreloadPath", [=](Args a) { return text(getPreloadPath(s(a, 0))); })
-        .staticMethod("file", [=](Args a) { return text(file(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
+        .staticMethod("file",
+                      [=](Args a) { return text(file(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
         .staticMethod("txt", [=](Args a) { return text(txt(s(a, 0), s(a, 1))); })
         .staticMethod("xml", [=](Args a) { return text(xml(s(a, 0), s(a, 1))); })
         .staticMethod("json", [=](Args a) { return text(json(s(a, 0), s(a, 1))); })
@@ -203,32 +223,39 @@ void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
         .staticMethod("modsImages", [=](Args a) { return text(modsImages(s(a, 0))); })
         .staticMethod("modsXml", [=](Args a) { return text(modsXml(s(a, 0))); })
         .staticMethod("modsTxt", [=](Args a) { return text(modsTxt(s(a, 0))); })
-        .staticMethod("getModDirectories", [](Args) {
-            auto out = Dynamic::array();
-            for (const auto& d : getModDirectories()) out.push(d);
-            return out;
-        })
-        .staticMethod("addCustomGraphic", [=](Args a) {
-            auto g = addCustomGraphic(s(a, 0));
-            return g ? Dynamic(g->key) : Dynamic();
-        })
+        .staticMethod("getModDirectories",
+                      [](Args) {
+                          auto out = Dynamic::array();
+                          for (const auto& d : getModDirectories())
+                              out.push(d);
+                          return out;
+                      })
+        .staticMethod("addCustomGraphic",
+                      [=](Args a) {
+                          auto g = addCustomGraphic(s(a, 0));
+                          return g ? Dynamic(g->key) : Dynamic();
+                      })
         .staticMethod("image", [=](Args a) { return imageValue(image(s(a, 0), s(a, 1))); })
         .staticMethod("sound", [=](Args a) { return soundValue(sound(s(a, 0), s(a, 1))); })
-        .staticMethod("soundRandom", [=](Args a) {
-            int lo = a.size() > 1 ? a[1].asInt() : 0, hi = a.size() > 2 ? a[2].asInt() : 0;
-            return soundValue(soundRandom(s(a, 0), lo, hi, s(a, 3)));
-        })
+        .staticMethod("soundRandom",
+                      [=](Args a) {
+                          int lo = a.size() > 1 ? a[1].asInt() : 0, hi = a.size() > 2 ? a[2].asInt() : 0;
+                          return soundValue(soundRandom(s(a, 0), lo, hi, s(a, 3)));
+                      })
         .staticMethod("music", [=](Args a) { return soundValue(music(s(a, 0), s(a, 1))); })
         .staticMethod("inst", [=](Args a) { return soundValue(inst(s(a, 0))); })
         .staticMethod("voices", [=](Args a) { return soundValue(voices(s(a, 0))); })
         .staticMethod("video", [=](Args a) { return text(video(s(a, 0))); })
-        .staticMethod("getTextFromFile", [=](Args a) {
-            auto t = getTextFromFile(s(a, 0), a.size() > 1 && a[1].asBool());
-            return t ? Dynamic(*t) : Dynamic();
-        })
-        .staticMethod("fileExists", [=](Args a) {
-            return Dynamic(fileExists(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", a.size() > 2 && a[2].asBool(), s(a, 3)));
-        })
+        .staticMethod("getTextFromFile",
+                      [=](Args a) {
+                          auto t = getTextFromFile(s(a, 0), a.size() > 1 && a[1].asBool());
+                          return t ? Dynamic(*t) : Dynamic();
+                      })
+        .staticMethod("fileExists",
+                      [=](Args a) {
+                          return Dynamic(fileExists(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT",
+                                                    a.size() > 2 && a[2].asBool(), s(a, 3)));
+                      })
         .staticMethod("formatToSongPath", [=](Args a) { return text(formatToSongPath(s(a, 0))); })
         .staticMethod("destroyLoadedImages", [](Args a) {
             destroyLoadedImages(!a.empty() && a[0].asBool());

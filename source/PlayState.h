@@ -9,7 +9,7 @@
 // The gameplay screen. Only its statics live here so far; the screen itself is built on top.
 class PlayState : public MusicBeatState {
     TALVI_REFLECT(PlayState)
-public:
+  public:
     static constexpr int STRUM_X = 42;
     static constexpr int STRUM_X_MIDDLESCROLL = -278;
     static constexpr double daPixelZoom = 6;
@@ -26,5 +26,4 @@ public:
     static std::weak_ptr<PlayState> instance;
 
     double songSpeed = 1;
-
 };

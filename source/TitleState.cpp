@@ -35,8 +35,10 @@ std::string TitleState::modFromList(const std::string& text) {
 void TitleState::prepareServices() {
     if (talvi::files::exists("modsList.txt")) {
         auto text = talvi::files::readFile("modsList.txt");
-        if (!text) talvi::trace("could not read modsList.txt");
-        else Paths::currentModDirectory = modFromList(*text);
+        if (!text)
+            talvi::trace("could not read modsList.txt");
+        else
+            Paths::currentModDirectory = modFromList(*text);
     }
 #ifdef TALVI_HAS_PLAYER_SETTINGS
     PlayerSettings::init();

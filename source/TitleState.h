@@ -6,7 +6,7 @@
 // The title screen. So far it prepares the shared services; the screen itself comes with the menus.
 class TitleState : public MusicBeatState {
     TALVI_REFLECT(TitleState)
-public:
+  public:
     TitleState() = default;
 
     // The volume keys of the sound tray (set from the bindings by ClientPrefs::reloadControls).

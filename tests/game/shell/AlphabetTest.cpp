@@ -25,7 +25,8 @@ struct AlphabetFixture : ::testing::Test {
                     for (bool bold : {false, true}) {
                         auto p = AlphaCharacter::prefixFor(v, kind, bold);
                         bool seen = false;
-                        for (auto& f : frames) seen |= f.first == p;
+                        for (auto& f : frames)
+                            seen |= f.first == p;
                         if (!seen) frames.push_back({p, {20 + (i % 7) * 3, 40 + (i % 5) * 4}}), ++i;
                     }
             }
@@ -42,7 +43,9 @@ struct AlphabetFixture : ::testing::Test {
         game.reset();
         Paths::destroyLoadedImages(true);
     }
-    static std::string frameName(const AlphaCharacter& c) { return c.frame() ? c.frame()->name : std::string(); }
+    static std::string frameName(const AlphaCharacter& c) {
+        return c.frame() ? c.frame()->name : std::string();
+    }
 };
 } // namespace
 
@@ -53,14 +56,22 @@ TEST(AlphaKinds, CharactersAndPrefixes) {
         std::string plain, bold;
     };
     const Case cases[] = {
-        {"a", K::Letter, "a lowercase", "A bold"},       {"A", K::Letter, "A capital", "A bold"},
-        {"7", K::Number, "7", "bold7"},                  {"!", K::Symbol, "exclamation point", "EXCLAMATION POINT bold"},
-        {"#", K::Symbol, "hashtag", "bold #"},           {"'", K::Symbol, "apostraphie", "APOSTRAPHIE bold"},
-        {",", K::Symbol, "comma", "bold ,"},             {".", K::Symbol, "period", "PERIOD bold"},
-        {"?", K::Symbol, "question mark", "QUESTION MARK bold"}, {"(", K::Symbol, "(", "bold ("},
-        {")", K::Symbol, ")", "bold )"},                 {"_", K::Symbol, "_", "bold _"},
-        {" ", K::None, "", ""},                          {"\t", K::None, "", ""},
-        {"&", K::None, "", ""},                          {"\xc3\xa9", K::None, "", ""},
+        {"a", K::Letter, "a lowercase", "A bold"},
+        {"A", K::Letter, "A capital", "A bold"},
+        {"7", K::Number, "7", "bold7"},
+        {"!", K::Symbol, "exclamation point", "EXCLAMATION POINT bold"},
+        {"#", K::Symbol, "hashtag", "bold #"},
+        {"'", K::Symbol, "apostraphie", "APOSTRAPHIE bold"},
+        {",", K::Symbol, "comma", "bold ,"},
+        {".", K::Symbol, "period", "PERIOD bold"},
+        {"?", K::Symbol, "question mark", "QUESTION MARK bold"},
+        {"(", K::Symbol, "(", "bold ("},
+        {")", K::Symbol, ")", "bold )"},
+        {"_", K::Symbol, "_", "bold _"},
+        {" ", K::None, "", ""},
+        {"\t", K::None, "", ""},
+        {"&", K::None, "", ""},
+        {"\xc3\xa9", K::None, "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AlphaCharacter::kindOf(c.ch), c.kind) << c.ch;
@@ -74,7 +85,8 @@ TEST_F(AlphabetFixture, BoldTextPlacement) {
     Alphabet text(0, 0, "Hi 9!", true);
     ASSERT_EQ(text.lettersArray.size(), 4u);
     const char* prefixes[] = {"H bold", "I bold", "bold9", "EXCLAMATION POINT bold"};
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(frameName(*text.lettersArray[i]).rfind(prefixes[i], 0), 0u) << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(frameName(*text.lettersArray[i]).rfind(prefixes[i], 0), 0u) << i;
     auto& h = *text.lettersArray[0];
     auto& iLetter = *text.lettersArray[1];
     auto& nine = *text.lettersArray[2];
@@ -101,7 +113,8 @@ TEST_F(AlphabetFixture, PlainLettersStandOnTheLine) {
     ASSERT_EQ(text.lettersArray.size(), 4u);
     EXPECT_EQ(frameName(*text.lettersArray[0]).rfind("A capital", 0), 0u);
     EXPECT_EQ(frameName(*text.lettersArray[1]).rfind("b lowercase", 0), 0u);
-    for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(text.lettersArray[i]->y + text.lettersArray[i]->height, 110);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_DOUBLE_EQ(text.lettersArray[i]->y + text.lettersArray[i]->height, 110);
     EXPECT_DOUBLE_EQ(text.lettersArray[2]->y + text.lettersArray[2]->height, 110 - 16);
     EXPECT_DOUBLE_EQ(text.lettersArray[3]->y + text.lettersArray[3]->height, 110 - 20);
 }
@@ -113,8 +126,8 @@ TEST_F(AlphabetFixture, BoldSymbolNudges) {
         double offsetX; // NAN: not fixed
     };
     const Case cases[] = {
-        {")", 2, -40, -10, 24}, {")", 1, -20, -5, 12}, {"(", 1, -65, -5, -58}, {"'", 1, 0, -20, NAN},
-        {"-", 2, 0, 40, NAN},   {".", 1, 5, 45, NAN},
+        {")", 2, -40, -10, 24}, {")", 1, -20, -5, 12}, {"(", 1, -65, -5, -58},
+        {"'", 1, 0, -20, NAN},  {"-", 2, 0, 40, NAN},  {".", 1, 5, 45, NAN},
     };
     for (const auto& c : cases) {
         Alphabet text(0, 0, c.symbol, true, false, 0.05, c.size);
@@ -166,10 +179,12 @@ TEST_F(AlphabetFixture, TypedAtOnceLayout) {
 
 TEST_F(AlphabetFixture, TypedTextWrapsAtASpace) {
     std::string line;
-    while (line.size() < 60) line += "mmmm ";
+    while (line.size() < 60)
+        line += "mmmm ";
     Alphabet text(0, 0, line, true, true, 0);
     int rows = 0;
-    for (auto& l : text.lettersArray) rows = std::max(rows, l->row);
+    for (auto& l : text.lettersArray)
+        rows = std::max(rows, l->row);
     EXPECT_GE(rows, 1);
     for (auto& l : text.lettersArray) {
         if (l->row == 0) {

@@ -24,20 +24,26 @@ inline void writeAtlas(const TempWorkDir& dir, const std::string& name,
     auto escape = [](const std::string& s) {
         std::string o;
         for (char c : s) {
-            if (c == '<') o += "&lt;";
-            else if (c == '>') o += "&gt;";
-            else if (c == '&') o += "&amp;";
-            else if (c == '"') o += "&quot;";
-            else if (c == '\'') o += "&apos;";
-            else o += c;
+            if (c == '<')
+                o += "&lt;";
+            else if (c == '>')
+                o += "&gt;";
+            else if (c == '&')
+                o += "&amp;";
+            else if (c == '"')
+                o += "&quot;";
+            else if (c == '\'')
+                o += "&apos;";
+            else
+                o += c;
         }
         return o;
     };
     std::string xml = "<?xml version=\"1.0\"?>\n<TextureAtlas imagePath=\"" + name + ".png\">\n";
     for (const auto& [p, size] : frames)
         for (const char* n : {"0000", "0001"})
-            xml += "<SubTexture name=\"" + escape(p) + n + "\" x=\"0\" y=\"0\" width=\"" + std::to_string(size.first) +
-                   "\" height=\"" + std::to_string(size.second) + "\"/>\n";
+            xml += "<SubTexture name=\"" + escape(p) + n + "\" x=\"0\" y=\"0\" width=\"" +
+                   std::to_string(size.first) + "\" height=\"" + std::to_string(size.second) + "\"/>\n";
     xml += "</TextureAtlas>\n";
     dir.write("mods/images/" + name + ".xml", xml);
     dir.write("mods/images/" + name + ".png", "");

@@ -31,7 +31,8 @@ struct LoaderFixture : ::testing::Test {
         img.width = w;
         img.height = h;
         for (int i = 0; i < w * h; ++i)
-            for (int s : {24, 16, 8, 0}) img.rgba.push_back(uint8_t(rgba >> s));
+            for (int s : {24, 16, 8, 0})
+                img.rgba.push_back(uint8_t(rgba >> s));
         dir.write(rel, "");
         ASSERT_TRUE(talvi::writePng((dir.root() / rel).string(), img));
     }
@@ -111,17 +112,21 @@ TEST_F(LoaderFixture, BrokenModSoundIsSilenceAndRetried) {
     EXPECT_FALSE(*buffer); // silence
     EXPECT_TRUE(Paths::customSoundsLoaded.empty());
     bool traced = false;
-    for (const auto& l : lines) traced |= l.find("playing silence") != std::string::npos;
+    for (const auto& l : lines)
+        traced |= l.find("playing silence") != std::string::npos;
     EXPECT_TRUE(traced);
     EXPECT_EQ(Paths::sound("none"), Paths::SoundSource(std::string("assets/sounds/none.ogg")));
     EXPECT_EQ(Paths::music("theme"), Paths::SoundSource(std::string("assets/music/theme.ogg")));
 }
 
 TEST_F(LoaderFixture, SongTracksFallBackToTheSongsLibrary) {
-    EXPECT_EQ(Paths::inst("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
-    EXPECT_EQ(Paths::voices("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Voices.ogg")));
+    EXPECT_EQ(Paths::inst("Night Duel"),
+              Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
+    EXPECT_EQ(Paths::voices("Night Duel"),
+              Paths::SoundSource(std::string("songs:assets/songs/night-duel/Voices.ogg")));
     dir.write("mods/songs/night-duel/Inst.ogg", "broken");
-    EXPECT_EQ(Paths::inst("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
+    EXPECT_EQ(Paths::inst("Night Duel"),
+              Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
     EXPECT_EQ(Paths::inst("../../x"), Paths::SoundSource(std::string()));
     EXPECT_EQ(Paths::returnSongFile("mods/none.ogg"), nullptr);
 }

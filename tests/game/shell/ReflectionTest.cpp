@@ -66,7 +66,9 @@ TEST_F(ByName, StaticFunctions) {
 TEST_F(ByName, WidgetFieldsAndSetters) {
     shelltest::TempWorkDir dir;
     shelltest::writeAtlas(dir, "checkboxanim",
-                          {{"checkbox0", {10, 10}}, {"checkbox anim reverse", {10, 10}}, {"checkbox anim0", {10, 10}},
+                          {{"checkbox0", {10, 10}},
+                           {"checkbox anim reverse", {10, 10}},
+                           {"checkbox anim0", {10, 10}},
                            {"checkbox finish", {10, 10}}});
     talvi::test::HeadlessGame game;
     auto box = std::make_shared<CheckboxThingie>();

@@ -25,7 +25,8 @@ TEST(TitleModsList, FirstEnabledFolder) {
         {"", ""},
         {"Missing|1", "Missing"}, // whether or not the folder exists
     };
-    for (const auto& [text, mod] : cases) EXPECT_EQ(TitleState::modFromList(text), mod) << text;
+    for (const auto& [text, mod] : cases)
+        EXPECT_EQ(TitleState::modFromList(text), mod) << text;
 }
 
 TEST(TitleDuties, PrepareServicesInOrder) {

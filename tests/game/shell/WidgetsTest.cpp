@@ -28,7 +28,8 @@ struct WidgetFixture : ::testing::Test {
     }
     // Updates the box until its animation settles (each switch lasts two frames at 24 fps).
     static void settle(CheckboxThingie& box) {
-        for (int i = 0; i < 20; ++i) box.update(1.0 / 60);
+        for (int i = 0; i < 20; ++i)
+            box.update(1.0 / 60);
     }
 };
 } // namespace
@@ -44,11 +45,11 @@ TEST_F(WidgetFixture, CheckboxStates) {
         FlxPoint offset;
     };
     const Step steps[] = {
-        {true, false, "checked", {3, 12}},       // the value it shows: nothing happens
-        {false, false, "unchecking", {25, 28}},  // switching off
-        {false, false, "unchecking", {25, 28}},  // again while switching: not restarted
-        {true, false, "checking", {34, 25}},     // reversed before the end: from its start
-        {true, true, "checked", {3, 12}},        // settles
+        {true, false, "checked", {3, 12}},      // the value it shows: nothing happens
+        {false, false, "unchecking", {25, 28}}, // switching off
+        {false, false, "unchecking", {25, 28}}, // again while switching: not restarted
+        {true, false, "checking", {34, 25}},    // reversed before the end: from its start
+        {true, true, "checked", {3, 12}},       // settles
         {false, true, "unchecked", {0, 2}},
     };
     for (const auto& s : steps) {

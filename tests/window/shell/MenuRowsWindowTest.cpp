@@ -57,7 +57,8 @@ TEST(MenuRowsWindow, BoldRowsEaseIntoTheirPlaces) {
     renderer.setCapture(true);
     FlxTransitionableState::skipNextTransOut = true; // no fade-in over the menu
     {
-        FlxGame game(1280, 720, [] { return makeState<MenuScreen>(); }, 1, 60, 60);
+        FlxGame game(
+            1280, 720, [] { return makeState<MenuScreen>(); }, 1, 60, 60);
         std::vector<double> firstY;
         for (int i = 0; i < 90; ++i) {
             clock->advance(1.0 / 60);
@@ -66,13 +67,14 @@ TEST(MenuRowsWindow, BoldRowsEaseIntoTheirPlaces) {
             auto menu = std::dynamic_pointer_cast<MenuScreen>(game.state);
             ASSERT_TRUE(menu);
             if (i == 0)
-                for (auto& r : menu->rows) firstY.push_back(r->y);
+                for (auto& r : menu->rows)
+                    firstY.push_back(r->y);
         }
         auto menu = std::dynamic_pointer_cast<MenuScreen>(game.state);
         for (int i = 0; i < 5; ++i) {
             double target = (i - 2) * 1.3 * 120 + 0.48 * 720;
             EXPECT_NEAR(menu->rows[i]->y, target, 0.5) << i;
-            EXPECT_NE(firstY[i], menu->rows[i]->y) << i; // it moved there
+            EXPECT_NE(firstY[i], menu->rows[i]->y) << i;                           // it moved there
             EXPECT_NEAR(menu->rows[i]->x + menu->rows[i]->width / 2, 640, 1) << i; // centred
         }
         int w = 0, h = 0;
@@ -83,7 +85,9 @@ TEST(MenuRowsWindow, BoldRowsEaseIntoTheirPlaces) {
         // Letters where the selected row settled, nothing between it and the rows beside it.
         EXPECT_GT(litShare(px, w, int(sel.y) + 10, int(sel.y + sel.height) - 10), 0.02);
         EXPECT_LT(litShare(px, w, int(sel.y + sel.height) + 4, int(menu->rows[3]->y) - 4), 0.005);
-        EXPECT_GT(litShare(px, w, int(menu->rows[3]->y) + 10, int(menu->rows[3]->y + menu->rows[3]->height) - 10), 0.02);
+        EXPECT_GT(
+            litShare(px, w, int(menu->rows[3]->y) + 10, int(menu->rows[3]->y + menu->rows[3]->height) - 10),
+            0.02);
         if (HasFailure()) talvi::writePng("menu-rows-failure.png", {w, h, px});
     }
     Paths::destroyLoadedImages(true);
