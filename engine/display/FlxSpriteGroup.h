@@ -22,7 +22,7 @@ public:
 // existing members.
 template <class T = FlxSprite>
 class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
-public:
+    TALVI_REFLECT(FlxTypedSpriteGroup)
     using Ptr = std::shared_ptr<T>;
 
     explicit FlxTypedSpriteGroup(double x_ = 0, double y_ = 0, int maxSize = 0) : group(maxSize) {
@@ -200,5 +200,26 @@ private:
     FlxPoint lastScroll_{1, 1};
     std::vector<std::shared_ptr<FlxCamera>> lastCameras_;
 };
+
+template <class T>
+void FlxTypedSpriteGroup<T>::registerType(talvi::TypeBuilder<FlxTypedSpriteGroup<T>>& t) {
+    using G = FlxTypedSpriteGroup<T>;
+    t.name("flixel.group.FlxTypedSpriteGroup")
+        .template parent<FlxSprite>()
+        .flags(talvi::TypeSpriteGroup)
+        .property("members", [](G& g) -> std::vector<Ptr>& { return g.group.members; })
+        .property("length", &G::length)
+        .method("add", [](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+            if (!a.empty())
+                if (auto m = a[0].asObject<T>()) g.add(m);
+            return a.empty() ? talvi::Dynamic() : a[0];
+        })
+        .method("remove", [](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+            if (!a.empty())
+                if (auto m = a[0].asObject<T>()) g.remove(m, a.size() > 1 && a[1].asBool());
+            return a.empty() ? talvi::Dynamic() : a[0];
+        })
+        .method("sync", &G::sync);
+}
 
 using FlxSpriteGroup = FlxTypedSpriteGroup<FlxSprite>;

@@ -28,9 +28,8 @@ namespace {
 // of them, and the general allocator spends more time on them than the parse itself. Blocks are
 // never returned to the system; a block freed on another thread joins that thread's list. Under
 // AddressSanitizer the plain allocator is used so that use-after-free stays visible.
-template <size_t Size>
-class BlockPool {
-public:
+template <size_t Size> class BlockPool {
+  public:
     static void* allocate() {
 #if TALVI_DYN_POOL
         Local& l = local();
@@ -57,7 +56,7 @@ public:
 #endif
     }
 
-private:
+  private:
     static_assert(Size % alignof(std::max_align_t) == 0);
     static constexpr size_t kSlab = 64 * 1024;
     struct Local {
@@ -70,20 +69,22 @@ private:
         return l;
     }
     static void refill(Local& l) {
-        // Slabs stay listed so that they remain reachable for leak checkers.
-        static std::mutex m;
-        static std::vector<std::unique_ptr<char[]>> slabs;
-        std::lock_guard<std::mutex> lock(m);
-        slabs.emplace_back(new (std::align_val_t(alignof(std::max_align_t))) char[kSlab]);
-        l.cur = slabs.back().get();
+        // Slabs stay listed so that they remain reachable for leak checkers, and are never freed:
+        // values in static storage may be released after every static of this file is gone.
+        static auto* m = new std::mutex;
+        static auto* slabs = new std::vector<char*>;
+        std::lock_guard<std::mutex> lock(*m);
+        slabs->push_back(static_cast<char*>(::operator new(kSlab)));
+        l.cur = slabs->back();
         l.end = l.cur + kSlab;
     }
 };
 
-constexpr size_t poolSize(size_t n) { return (n + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t); }
+constexpr size_t poolSize(size_t n) {
+    return (n + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+}
 
-template <class T>
-struct Pooled {
+template <class T> struct Pooled {
     static void* operator new(size_t n) {
         if (n != sizeof(T)) return ::operator new(n);
         return BlockPool<poolSize(sizeof(T))>::allocate();
@@ -129,12 +130,23 @@ void Dynamic::release() noexcept {
     Box* b = box_;
     if (!b || b->count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     switch (tag_) {
-    case Type::String: delete static_cast<StringBox*>(b); break;
-    case Type::Array: delete static_cast<ArrayBox*>(b); break;
-    case Type::Object: delete static_cast<ObjectBox*>(b); break;
-    case Type::Ref: delete static_cast<RefBox*>(b); break;
-    case Type::Function: delete static_cast<FunctionBox*>(b); break;
-    default: break;
+    case Type::String:
+        delete static_cast<StringBox*>(b);
+        break;
+    case Type::Array:
+        delete static_cast<ArrayBox*>(b);
+        break;
+    case Type::Object:
+        delete static_cast<ObjectBox*>(b);
+        break;
+    case Type::Ref:
+        delete static_cast<RefBox*>(b);
+        break;
+    case Type::Function:
+        delete static_cast<FunctionBox*>(b);
+        break;
+    default:
+        break;
     }
 }
 
@@ -144,10 +156,12 @@ Dynamic::Dynamic(std::string s) : tag_(Type::String), f_(0) {
 Dynamic::Dynamic(std::string_view s) : tag_(Type::String), f_(0) {
     box_ = s.empty() ? nullptr : new StringBox(std::string(s));
 }
-Dynamic::Dynamic(ObjectRef r) : tag_(Type::Ref), f_(0) { box_ = new RefBox(std::move(r)); }
+Dynamic::Dynamic(ObjectRef r) : tag_(Type::Ref), f_(0) {
+    box_ = new RefBox(std::move(r));
+}
 
 void Dynamic::setRef(const std::shared_ptr<Reflectable>& p) {
-    *this = Dynamic(ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo()});
+    *this = Dynamic(ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo(), true});
 }
 
 const Dynamic& Dynamic::nullValue() {
@@ -161,7 +175,9 @@ Dynamic Dynamic::array() {
     d.tag_ = Type::Array;
     return d;
 }
-Dynamic Dynamic::array(std::initializer_list<Dynamic> items) { return array(DynArray(items)); }
+Dynamic Dynamic::array(std::initializer_list<Dynamic> items) {
+    return array(DynArray(items));
+}
 Dynamic Dynamic::array(DynArray items) {
     Dynamic d = array();
     static_cast<ArrayBox*>(d.box_)->a = std::move(items);
@@ -175,7 +191,8 @@ Dynamic Dynamic::object() {
 }
 Dynamic Dynamic::object(std::initializer_list<DynMember> members) {
     Dynamic d = object();
-    for (const auto& m : members) d.objectPtr()->set(m.first, m.second);
+    for (const auto& m : members)
+        d.objectPtr()->set(m.first, m.second);
     return d;
 }
 Dynamic Dynamic::function(DynFunction f) {
@@ -222,26 +239,36 @@ bool Dynamic::isNullish() const {
 
 bool Dynamic::asBool(bool def) const {
     switch (type()) {
-    case Type::Bool: return b_;
-    case Type::Int: return i_ != 0;
-    case Type::Float: return truncFloat(f_) != 0;
-    default: return def;
+    case Type::Bool:
+        return b_;
+    case Type::Int:
+        return i_ != 0;
+    case Type::Float:
+        return truncFloat(f_) != 0;
+    default:
+        return def;
     }
 }
 
 int32_t Dynamic::asInt(int32_t def) const {
     switch (type()) {
-    case Type::Int: return i_;
-    case Type::Float: return toInt32(f_);
-    default: return def;
+    case Type::Int:
+        return i_;
+    case Type::Float:
+        return toInt32(f_);
+    default:
+        return def;
     }
 }
 
 double Dynamic::asFloat(double def) const {
     switch (type()) {
-    case Type::Int: return i_;
-    case Type::Float: return f_;
-    default: return def;
+    case Type::Int:
+        return i_;
+    case Type::Float:
+        return f_;
+    default:
+        return def;
     }
 }
 
@@ -284,18 +311,24 @@ void appendText(std::string& out, const Dynamic& d, int depth) {
         out += '}';
         break;
     }
-    default: out += d.toString();
+    default:
+        out += d.toString();
     }
 }
 } // namespace
 
 std::string Dynamic::toString() const {
     switch (type()) {
-    case Type::Null: return "null";
-    case Type::Bool: return b_ ? "true" : "false";
-    case Type::Int: return std::to_string(i_);
-    case Type::Float: return floatToString(f_);
-    case Type::String: return *stringPtr();
+    case Type::Null:
+        return "null";
+    case Type::Bool:
+        return b_ ? "true" : "false";
+    case Type::Int:
+        return std::to_string(i_);
+    case Type::Float:
+        return floatToString(f_);
+    case Type::String:
+        return *stringPtr();
     case Type::Array:
     case Type::Object: {
         std::string out;
@@ -310,7 +343,8 @@ std::string Dynamic::toString() const {
         auto keep = r.owner.lock(); // alive for the call
         return r.type->textOf(r.ptr);
     }
-    case Type::Function: return "<function>";
+    case Type::Function:
+        return "<function>";
     }
     return "null";
 }
@@ -334,7 +368,9 @@ Dynamic& Dynamic::elementAt(size_t i) {
     return (*a)[i];
 }
 
-void Dynamic::set(size_t i, Dynamic value) { elementAt(i) = std::move(value); }
+void Dynamic::set(size_t i, Dynamic value) {
+    elementAt(i) = std::move(value);
+}
 
 void Dynamic::push(Dynamic value) {
     if (isNull()) *this = array();
@@ -351,7 +387,6 @@ std::span<Dynamic> Dynamic::elements() {
     if (auto* a = arrayPtr()) return *a;
     return {};
 }
-
 
 Dynamic& Dynamic::operator[](std::string_view key) {
     if (isNull()) *this = object();
@@ -377,7 +412,9 @@ bool Dynamic::has(std::string_view key) const {
     return o && o->find(key);
 }
 
-void Dynamic::set(std::string_view key, Dynamic value) { (*this)[key] = std::move(value); }
+void Dynamic::set(std::string_view key, Dynamic value) {
+    (*this)[key] = std::move(value);
+}
 
 bool Dynamic::remove(std::string_view key) {
     auto* o = objectPtr();
@@ -391,13 +428,14 @@ std::span<const DynMember> Dynamic::members() const {
 
 std::vector<std::string> Dynamic::keys() const {
     std::vector<std::string> out;
-    for (const auto& m : members()) out.push_back(m.first);
+    for (const auto& m : members())
+        out.push_back(m.first);
     return out;
 }
 
 std::shared_ptr<Reflectable> Dynamic::lockObject() const {
     auto* r = refPtr();
-    if (!r || !r->type || !r->type->reflectable() || r->isStatic()) return nullptr;
+    if (!r || r->isStatic() || !(r->engineObject || (r->type && r->type->reflectable()))) return nullptr;
     auto owner = r->owner.lock();
     if (!owner) return nullptr;
     return std::shared_ptr<Reflectable>(owner, static_cast<Reflectable*>(r->ptr));
@@ -411,15 +449,19 @@ Dynamic Dynamic::call(std::span<const Dynamic> args) const {
 bool Dynamic::sameRef(const Dynamic& o) const {
     if (type() != o.type()) return false;
     switch (type()) {
-    case Type::Array: return arrayPtr() == o.arrayPtr();
-    case Type::Object: return objectPtr() == o.objectPtr();
+    case Type::Array:
+        return arrayPtr() == o.arrayPtr();
+    case Type::Object:
+        return objectPtr() == o.objectPtr();
     case Type::Ref: {
         const auto& a = *refPtr();
         const auto& b = *o.refPtr();
         return a.ptr == b.ptr && a.type == b.type;
     }
-    case Type::Function: return box_ == o.box_;
-    default: return *this == o;
+    case Type::Function:
+        return box_ == o.box_;
+    default:
+        return *this == o;
     }
 }
 
@@ -431,10 +473,14 @@ bool Dynamic::operator==(const Dynamic& o) const {
     if (isNullish() && o.isNullish()) return true;
     if (type() != o.type()) return false;
     switch (type()) {
-    case Type::Null: return true;
-    case Type::Bool: return b_ == o.b_;
-    case Type::String: return *stringPtr() == *o.stringPtr();
-    default: return sameRef(o);
+    case Type::Null:
+        return true;
+    case Type::Bool:
+        return b_ == o.b_;
+    case Type::String:
+        return *stringPtr() == *o.stringPtr();
+    default:
+        return sameRef(o);
     }
 }
 
@@ -442,13 +488,15 @@ Dynamic Dynamic::clone() const {
     if (auto* a = arrayPtr()) {
         DynArray out;
         out.reserve(a->size());
-        for (const auto& e : *a) out.push_back(e.clone());
+        for (const auto& e : *a)
+            out.push_back(e.clone());
         return array(std::move(out));
     }
     if (auto* o = objectPtr()) {
         Dynamic copy = object();
         copy.objectPtr()->reserve(o->size());
-        for (const auto& [k, v] : o->members()) copy.objectPtr()->appendNew(k, v.clone());
+        for (const auto& [k, v] : o->members())
+            copy.objectPtr()->appendNew(k, v.clone());
         return copy;
     }
     return *this;
@@ -458,15 +506,18 @@ Dynamic Dynamic::clone() const {
 
 DynArray::DynArray(std::initializer_list<Dynamic> items) {
     reserve(items.size());
-    for (const auto& v : items) emplace_back(v);
+    for (const auto& v : items)
+        emplace_back(v);
 }
 DynArray::DynArray(const std::vector<Dynamic>& items) {
     reserve(items.size());
-    for (const auto& v : items) emplace_back(v);
+    for (const auto& v : items)
+        emplace_back(v);
 }
 DynArray::DynArray(const DynArray& o) {
     reserve(o.size_);
-    for (const auto& v : o) emplace_back(v);
+    for (const auto& v : o)
+        emplace_back(v);
 }
 void DynArray::takeFrom(DynArray& o) noexcept {
     if (o.data_ != o.inlineData()) {
@@ -483,7 +534,9 @@ void DynArray::takeFrom(DynArray& o) noexcept {
     size_ = o.size_;
     o.size_ = 0;
 }
-DynArray::DynArray(DynArray&& o) noexcept { takeFrom(o); }
+DynArray::DynArray(DynArray&& o) noexcept {
+    takeFrom(o);
+}
 DynArray& DynArray::operator=(const DynArray& o) {
     if (this != &o) {
         DynArray tmp(o);
@@ -526,11 +579,13 @@ void DynArray::resize(size_t n) {
         return;
     }
     reserve(n);
-    while (size_ < n) emplace_back();
+    while (size_ < n)
+        emplace_back();
 }
 
 void DynArray::clear() {
-    for (uint32_t i = 0; i < size_; ++i) data_[i].~Dynamic();
+    for (uint32_t i = 0; i < size_; ++i)
+        data_[i].~Dynamic();
     size_ = 0;
 }
 
@@ -543,20 +598,25 @@ DynArray::iterator DynArray::insert(const_iterator pos, Dynamic v) {
     size_t at = static_cast<size_t>(pos - data_);
     if (at > size_) at = size_;
     if (size_ == cap_) grow(size_ + 1);
-    std::memmove(static_cast<void*>(data_ + at + 1), static_cast<const void*>(data_ + at), (size_ - at) * sizeof(Dynamic));
+    std::memmove(static_cast<void*>(data_ + at + 1), static_cast<const void*>(data_ + at),
+                 (size_ - at) * sizeof(Dynamic));
     new (data_ + at) Dynamic(std::move(v));
     ++size_;
     return data_ + at;
 }
 
-DynArray::iterator DynArray::erase(const_iterator pos) { return erase(pos, pos + 1); }
+DynArray::iterator DynArray::erase(const_iterator pos) {
+    return erase(pos, pos + 1);
+}
 
 DynArray::iterator DynArray::erase(const_iterator first, const_iterator last) {
     size_t a = static_cast<size_t>(first - data_), b = static_cast<size_t>(last - data_);
     if (b > size_) b = size_;
     if (a >= b) return data_ + a;
-    for (size_t i = a; i < b; ++i) data_[i].~Dynamic();
-    std::memmove(static_cast<void*>(data_ + a), static_cast<const void*>(data_ + b), (size_ - b) * sizeof(Dynamic));
+    for (size_t i = a; i < b; ++i)
+        data_[i].~Dynamic();
+    std::memmove(static_cast<void*>(data_ + a), static_cast<const void*>(data_ + b),
+                 (size_ - b) * sizeof(Dynamic));
     size_ -= static_cast<uint32_t>(b - a);
     return data_ + a;
 }
@@ -566,16 +626,20 @@ DynArray::iterator DynArray::erase(const_iterator first, const_iterator last) {
 namespace {
 constexpr size_t kIndexFrom = 12; // below this a linear scan is faster than hashing
 constexpr uint32_t kEmpty = 0xffffffffu;
-size_t hashKey(std::string_view k) { return std::hash<std::string_view>{}(k); }
+size_t hashKey(std::string_view k) {
+    return std::hash<std::string_view>{}(k);
+}
 } // namespace
 
 void DynObject::rebuildIndex() const {
     size_t cap = 16;
-    while (cap < members_.size() * 2) cap *= 2;
+    while (cap < members_.size() * 2)
+        cap *= 2;
     index_.assign(cap, kEmpty);
     for (size_t i = 0; i < members_.size(); ++i) {
         size_t h = hashKey(members_[i].first) & (cap - 1);
-        while (index_[h] != kEmpty) h = (h + 1) & (cap - 1);
+        while (index_[h] != kEmpty)
+            h = (h + 1) & (cap - 1);
         index_[h] = static_cast<uint32_t>(i);
     }
     indexValid_ = true;
@@ -613,7 +677,8 @@ void DynObject::appendNew(std::string key, Dynamic value) {
         } else {
             size_t cap = index_.size();
             size_t h = hashKey(members_.back().first) & (cap - 1);
-            while (index_[h] != kEmpty) h = (h + 1) & (cap - 1);
+            while (index_[h] != kEmpty)
+                h = (h + 1) & (cap - 1);
             index_[h] = static_cast<uint32_t>(members_.size() - 1);
         }
     }
@@ -625,7 +690,9 @@ Dynamic& DynObject::operator[](std::string_view key) {
     return members_.back().second;
 }
 
-void DynObject::set(std::string_view key, Dynamic value) { (*this)[key] = std::move(value); }
+void DynObject::set(std::string_view key, Dynamic value) {
+    (*this)[key] = std::move(value);
+}
 
 bool DynObject::remove(std::string_view key) {
     size_t i = lookup(key);

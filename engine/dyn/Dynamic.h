@@ -1,23 +1,23 @@
 #pragma once
 #include "engine/dyn/Reflectable.h"
 
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <optional>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <atomic>
-#include <cstring>
-#include <iterator>
-#include <new>
 #include <vector>
 
 namespace talvi {
@@ -37,6 +37,7 @@ struct ObjectRef {
     std::weak_ptr<void> owner;
     void* ptr = nullptr;            // the target; null with an empty owner means the class statics of `type`
     const TypeInfo* type = nullptr; // how to reach its names; null finds nothing
+    bool engineObject = false;      // ptr is a Reflectable* (also when its class registers nothing)
 
     bool isStatic() const {
         std::weak_ptr<void> none;
@@ -49,7 +50,7 @@ struct ObjectRef {
 // The one loosely typed value of the engine. Arrays and objects are shared references: copying a
 // Dynamic that holds one gives a second handle on the same list or record.
 class Dynamic {
-public:
+  public:
     // Kinds from String on are held in a box.
     enum class Type : uint8_t { Null, Bool, Int, Float, String, Array, Object, Ref, Function };
 
@@ -58,8 +59,8 @@ public:
     Dynamic(bool b) noexcept : tag_(Type::Bool), f_(0) { b_ = b; }
     // Whole numbers outside 32 bits become floats.
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Dynamic(I i) noexcept {
+    requires(!std::same_as<I, bool>) Dynamic(I i)
+    noexcept {
         using Wide = std::conditional_t<std::is_signed_v<I>, long long, unsigned long long>;
         if (std::in_range<int32_t>(static_cast<Wide>(i))) {
             tag_ = Type::Int;
@@ -79,13 +80,11 @@ public:
     Dynamic(ObjectRef r);
     // An engine object, held weakly; a null pointer gives null.
     template <class T>
-        requires std::derived_from<T, Reflectable>
-    Dynamic(const std::shared_ptr<T>& p) : Dynamic() {
+    requires std::derived_from<T, Reflectable> Dynamic(const std::shared_ptr<T>& p) : Dynamic() {
         if (p) setRef(std::static_pointer_cast<Reflectable>(p));
     }
     template <class T>
-        requires std::derived_from<T, Reflectable>
-    Dynamic(const std::weak_ptr<T>& p) : Dynamic(p.lock()) {}
+    requires std::derived_from<T, Reflectable> Dynamic(const std::weak_ptr<T>& p) : Dynamic(p.lock()) {}
 
     static Dynamic array();
     static Dynamic array(std::initializer_list<Dynamic> items);
@@ -156,12 +155,10 @@ public:
     // Arrays. Reading past the end gives null; writing past the end grows the list with nulls.
     size_t size() const; // elements of an array, members of an object, else 0
     bool empty() const { return size() == 0; }
-    template <std::integral I>
-    const Dynamic& operator[](I i) const {
+    template <std::integral I> const Dynamic& operator[](I i) const {
         return at(i < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(i));
     }
-    template <std::integral I>
-    Dynamic& operator[](I i) {
+    template <std::integral I> Dynamic& operator[](I i) {
         return elementAt(i < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(i));
     }
     const Dynamic& at(size_t i) const;
@@ -191,14 +188,15 @@ public:
     const ObjectRef* refPtr() const;
     // The engine object behind a whole-object reference (null for an expired or member reference).
     std::shared_ptr<Reflectable> lockObject() const;
-    template <class T>
-    std::shared_ptr<T> asObject() const {
+    template <class T> std::shared_ptr<T> asObject() const {
         return std::dynamic_pointer_cast<T>(lockObject());
     }
 
     // Functions.
     Dynamic call(std::span<const Dynamic> args) const;
-    Dynamic call(std::initializer_list<Dynamic> args) const { return call(std::span(args.begin(), args.size())); }
+    Dynamic call(std::initializer_list<Dynamic> args) const {
+        return call(std::span(args.begin(), args.size()));
+    }
 
     // Same list, record or target; equal for other kinds.
     bool sameRef(const Dynamic& o) const;
@@ -212,19 +210,18 @@ public:
 
     struct Box; // a reference-counted heap payload (strings, lists, records, references, functions)
 
-private:
+  private:
     // Strings, lists, records, references and functions live in one counted heap box each, so a
     // value takes 16 bytes and a small list (a chart note) is a single allocation. The empty string
     // has no box.
-    void copyPayload(const Dynamic& o) noexcept { std::memcpy(static_cast<void*>(&f_), static_cast<const void*>(&o.f_), sizeof f_); }
+    void copyPayload(const Dynamic& o) noexcept {
+        std::memcpy(static_cast<void*>(&f_), static_cast<const void*>(&o.f_), sizeof f_);
+    }
     void retain() const noexcept;
     void release() noexcept;
     void setRef(const std::shared_ptr<Reflectable>& p);
     Dynamic& elementAt(size_t i);
-    template <class B>
-    B* boxAs(Type t) const {
-        return tag_ == t ? static_cast<B*>(box_) : nullptr;
-    }
+    template <class B> B* boxAs(Type t) const { return tag_ == t ? static_cast<B*>(box_) : nullptr; }
 
     Type tag_;
     union {
@@ -238,7 +235,7 @@ private:
 // The elements of a list: a std::vector-like sequence that keeps up to five values inline, so a
 // chart note or event entry needs no second allocation.
 class DynArray {
-public:
+  public:
     using value_type = Dynamic;
     using iterator = Dynamic*;
     using const_iterator = const Dynamic*;
@@ -277,8 +274,7 @@ public:
     void clear();
     void push_back(const Dynamic& v) { emplace_back(v); }
     void push_back(Dynamic&& v) { emplace_back(std::move(v)); }
-    template <class... A>
-    Dynamic& emplace_back(A&&... args) {
+    template <class... A> Dynamic& emplace_back(A&&... args) {
         if (size_ == cap_) grow(size_ + 1);
         Dynamic* p = new (data_ + size_) Dynamic(std::forward<A>(args)...);
         ++size_;
@@ -289,7 +285,7 @@ public:
     iterator erase(const_iterator pos);
     iterator erase(const_iterator first, const_iterator last);
 
-private:
+  private:
     void grow(size_t atLeast);
     void takeFrom(DynArray& o) noexcept; // o's storage when this is empty and inline
     Dynamic* inlineData() { return reinterpret_cast<Dynamic*>(inline_); }
@@ -300,7 +296,7 @@ private:
 
 // An ordered record. Small records search linearly; larger ones keep an index.
 class DynObject {
-public:
+  public:
     const Dynamic* find(std::string_view key) const;
     Dynamic* find(std::string_view key);
     Dynamic& operator[](std::string_view key); // appends null when absent
@@ -313,7 +309,7 @@ public:
     // Appends without looking for an existing key (the caller knows it is new).
     void appendNew(std::string key, Dynamic value);
 
-private:
+  private:
     std::vector<DynMember> members_;
     mutable std::vector<uint32_t> index_; // open-addressing hash of member positions, built on demand
     mutable bool indexValid_ = false;

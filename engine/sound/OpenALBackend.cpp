@@ -29,7 +29,7 @@ struct OpenALBackend::Device {
         if (device) alcCloseDevice(device);
     }
 
-    std::shared_ptr<ALuint> upload(const std::shared_ptr<const SoundBuffer>& sb, std::shared_ptr<Device> self) {
+    std::shared_ptr<ALuint> upload(const std::shared_ptr<const SoundBuffer>& sb) {
         auto it = buffers.find(sb.get());
         if (it != buffers.end())
             if (auto b = it->second.lock()) return b;
@@ -50,8 +50,9 @@ struct OpenALBackend::Device {
             alBufferData(id, AL_FORMAT_STEREO16, stereo.data(), static_cast<ALsizei>(stereo.size() * 2),
                          sb->sampleRate);
         }
-        // The buffer is deleted when the last voice using it is gone (the device outlives it).
-        auto holder = std::shared_ptr<ALuint>(new ALuint(id), [self](ALuint* p) {
+        // The buffer is deleted when the last voice using it is gone; voices keep the device alive
+        // longer than their buffer.
+        auto holder = std::shared_ptr<ALuint>(new ALuint(id), [](ALuint* p) {
             alDeleteBuffers(1, p);
             delete p;
         });
@@ -69,7 +70,7 @@ public:
         : device_(std::move(device)), sound_(std::move(buffer)), frames_(sound_ ? sound_->frames() : 0) {
         alGenSources(1, &source_);
         if (sound_ && frames_ > 0) {
-            buffer_ = device_->upload(sound_, device_);
+            buffer_ = device_->upload(sound_);
             alSourcei(source_, AL_BUFFER, static_cast<ALint>(*buffer_));
         }
         alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
