@@ -46,6 +46,12 @@ TEST_F(ByName, ClassStaticsReadAndWrite) {
     EXPECT_EQ(talvi::getClassPath("PlayState", "daPixelZoom"), Dynamic(6.0));
     EXPECT_EQ(talvi::getClassPath("ChartingState", "noteTypeList.length"), Dynamic(8));
     EXPECT_EQ(talvi::getClassPath("editors.ChartingState", "GRID_SIZE"), Dynamic(40));
+    Conductor::bpmChangeMap = {{32, 4800, 200}};
+    EXPECT_EQ(talvi::getClassPath("Conductor", "bpmChangeMap.length"), Dynamic(1));
+    EXPECT_EQ(talvi::getIndex(talvi::getClassPath("Conductor", "bpmChangeMap"), 0).toString().empty(), false);
+    EXPECT_EQ(talvi::getField(talvi::getIndex(talvi::getClassPath("Conductor", "bpmChangeMap"), 0), "stepTime"),
+              Dynamic(32));
+    Conductor::bpmChangeMap.clear();
 }
 
 TEST_F(ByName, StaticFunctions) {
