@@ -6,11 +6,8 @@
 #include "engine/core/FlxG.h"
 #include "engine/tween/FlxTimer.h"
 
-#if __has_include("engine/sound/FlxSoundFrontEnd.h")
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
-#define TALVI_HAS_SOUND 1
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -252,10 +249,8 @@ void Alphabet::startTypedText(double speed) {
 }
 
 void Alphabet::playClick() {
-#ifdef TALVI_HAS_SOUND
     if (dialogueSound) dialogueSound->stop();
     dialogueSound = FlxG::sound.play(Paths::sound("dialogue"));
-#endif
 }
 
 void Alphabet::timerCheck(FlxTimer* tmr) {
@@ -416,9 +411,7 @@ void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
         .field("loopNum", &Alphabet::loopNum)
         .field("xPos", &Alphabet::xPos)
         .field("curRow", &Alphabet::curRow)
-#ifdef TALVI_HAS_SOUND
         .field("dialogueSound", &Alphabet::dialogueSound)
-#endif
         .field("consecutiveSpaces", &Alphabet::consecutiveSpaces)
         .property("typeTimer", [](Alphabet& a) { return a.typeTimer ? Dynamic(true) : Dynamic(); })
         .field("LONG_TEXT_ADD", &Alphabet::LONG_TEXT_ADD)

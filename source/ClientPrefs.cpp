@@ -36,7 +36,6 @@ int ClientPrefs::badWindow = 135;
 double ClientPrefs::safeFrames = DEFAULT_SAFE_FRAMES;
 ClientPrefs::KeyMap ClientPrefs::keyBinds = ClientPrefs::builtInKeyBinds();
 std::optional<ClientPrefs::KeyMap> ClientPrefs::defaultKeys;
-std::function<void()> ClientPrefs::applyPlayerControls;
 
 ClientPrefs::KeyMap ClientPrefs::builtInKeyBinds() {
     return {

@@ -77,8 +77,5 @@ class ClientPrefs {
     static talvi::Dynamic keyMapValue(const KeyMap& keys);
     static talvi::Dynamic settingsValue();
 
-    // Applies the first player's keyboard bindings; set by the input holders once they exist.
-    static std::function<void()> applyPlayerControls;
-
     static void registerType(talvi::TypeBuilder<ClientPrefs>& type);
 };

@@ -8,18 +8,9 @@
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Trace.h"
 
-#if __has_include("engine/sound/FlxSoundFrontEnd.h")
-#include "engine/sound/FlxSoundFrontEnd.h"
-#define TALVI_HAS_SOUND 1
-#endif
-#if __has_include("PlayerSettings.h")
 #include "PlayerSettings.h"
-#define TALVI_HAS_PLAYER_SETTINGS 1
-#endif
-#if __has_include("engine/display/FPS.h")
 #include "engine/display/FPS.h"
-#define TALVI_HAS_FPS 1
-#endif
+#include "engine/sound/FlxSoundFrontEnd.h"
 
 using talvi::Dynamic;
 
@@ -108,9 +99,7 @@ void ClientPrefs::loadPrefs() {
     loadBool("downScroll", downScroll);
     loadBool("middleScroll", middleScroll);
     if (loadBool("showFPS", showFPS)) {
-#ifdef TALVI_HAS_FPS
         if (Main::fpsVar) Main::fpsVar->visible = showFPS;
-#endif
     }
     loadBool("flashing", flashing);
     loadBool("globalAntialiasing", globalAntialiasing);
@@ -141,10 +130,8 @@ void ClientPrefs::loadPrefs() {
     if (auto* v = stored("gameplaySettings"); v && v->isObject())
         for (const auto& [name, value] : v->members())
             gameplaySettings[name] = value;
-#ifdef TALVI_HAS_SOUND
     if (auto* v = stored("volume")) FlxG::sound.volume = v->isNumber() ? v->asFloat() : 0;
     if (auto* v = stored("mute")) FlxG::sound.muted = toBool(*v);
-#endif
 
     FlxSave controls;
     controls.bind(CONTROLS_SLOT, SAVE_PATH);
@@ -158,11 +145,8 @@ void ClientPrefs::loadPrefs() {
 }
 
 void ClientPrefs::reloadControls() {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1 && PlayerSettings::player1->controls)
         PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::Solo, true);
-#endif
-    if (applyPlayerControls) applyPlayerControls();
     auto binding = [](const char* name) {
         auto it = keyBinds.find(name);
         return it == keyBinds.end() ? KeyList{} : copyKey(it->second);
@@ -170,11 +154,9 @@ void ClientPrefs::reloadControls() {
     TitleState::muteKeys = binding("volume_mute");
     TitleState::volumeDownKeys = binding("volume_down");
     TitleState::volumeUpKeys = binding("volume_up");
-#ifdef TALVI_HAS_SOUND
     FlxG::sound.muteKeys = TitleState::muteKeys;
     FlxG::sound.volumeDownKeys = TitleState::volumeDownKeys;
     FlxG::sound.volumeUpKeys = TitleState::volumeUpKeys;
-#endif
 }
 
 void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {

@@ -5,10 +5,7 @@
 #include "engine/display/FlxSprite.h"
 #include "engine/sys/Trace.h"
 
-#if __has_include("engine/sys/Url.h")
 #include "engine/sys/Url.h"
-#define TALVI_HAS_URL 1
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -21,8 +18,6 @@ using talvi::Dynamic;
 
 std::vector<std::string> CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
 std::string CoolUtil::defaultDifficulty = "Normal";
-
-std::function<void(const std::string&)> CoolUtil::urlOpener;
 
 std::string CoolUtil::difficultyString() {
     int i = PlayState::storyDifficulty;
@@ -121,16 +116,8 @@ std::string CoolUtil::browserAddress(const std::string& site) {
 
 void CoolUtil::browserLoad(const std::string& site) {
     auto address = browserAddress(site);
-    if (urlOpener) {
-        urlOpener(address);
-        return;
-    }
-#ifdef TALVI_HAS_URL
     // Opened by the desktop's handler directly; nothing here goes through a shell.
     talvi::openURL(address);
-#else
-    talvi::trace("cannot open " + address + ": no browser service");
-#endif
 }
 
 void CoolUtil::registerType(talvi::TypeBuilder<CoolUtil>& type) {

@@ -7,10 +7,7 @@
 #include "engine/core/FlxG.h"
 #include "engine/sys/Trace.h"
 
-#if __has_include("PlayerSettings.h")
 #include "PlayerSettings.h"
-#define TALVI_HAS_PLAYER_SETTINGS 1
-#endif
 
 #include <cmath>
 
@@ -21,16 +18,12 @@ MusicBeatState::MusicBeatState(talvi::Dynamic transIn, talvi::Dynamic transOut)
     : FlxTransitionableState(std::move(transIn), std::move(transOut)) {}
 
 std::shared_ptr<Controls> MusicBeatState::get_controls() const {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1) return PlayerSettings::player1->controls;
-#endif
     return nullptr;
 }
 
 talvi::Dynamic MusicBeatState::controlsValue() {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1) return talvi::Dynamic(PlayerSettings::player1->controls);
-#endif
     return {};
 }
 

@@ -3,17 +3,12 @@
 #include "Conductor.h"
 #include "MusicBeatState.h"
 
-#if __has_include("PlayerSettings.h")
 #include "PlayerSettings.h"
-#define TALVI_HAS_PLAYER_SETTINGS 1
-#endif
 
 #include <cmath>
 
 std::shared_ptr<Controls> MusicBeatSubstate::get_controls() const {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1) return PlayerSettings::player1->controls;
-#endif
     return nullptr;
 }
 

@@ -7,11 +7,8 @@
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxAtlasFrames.h"
 #include "engine/display/FlxGraphic.h"
-#if __has_include("engine/sound/SoundCache.h")
 #include "engine/sound/SoundBuffer.h"
 #include "engine/sound/SoundCache.h"
-#define TALVI_HAS_SOUND 1
-#endif
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
@@ -65,11 +62,7 @@ std::shared_ptr<FlxFramesCollection> atlas(const std::string& key, const std::st
 std::shared_ptr<const SoundBuffer> cachedSound(const std::string& file) {
     if (auto it = Paths::customSoundsLoaded.find(file); it != Paths::customSoundsLoaded.end())
         return it->second;
-#ifdef TALVI_HAS_SOUND
     auto sound = talvi::SoundCache::load(file);
-#else
-    std::shared_ptr<const SoundBuffer> sound;
-#endif
     // A file that fails is not kept, so a later lookup tries again; the caller plays silence meanwhile.
     if (!sound) {
         talvi::trace("could not load the sound " + file + "; playing silence");

@@ -21,8 +21,6 @@ class TitleState : public MusicBeatState {
     static void prepareServices();
     // The first folder flagged "1" in the mods list text, or empty.
     static std::string modFromList(const std::string& text);
-    // Creates the player input holders; set by the input mapping when it is linked.
-    static std::function<void()> initPlayerSettings;
     // The main slot's "weekCompleted" as read at the last start.
     static talvi::Dynamic weekCompleted;
 };
