@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/FlxState.h"
 #include "engine/dyn/Dynamic.h"
+#include "engine/dyn/TypeInfo.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 // caller switch without the fade, and the widget-event hook of the UI screen. The engine's own
 // transition data is never given to a screen, so it is only carried.
 class FlxTransitionableState : public FlxState {
+    TALVI_REFLECT(FlxTransitionableState)
   public:
     static bool skipNextTransIn;
     static bool skipNextTransOut;

@@ -35,6 +35,8 @@ void registerGameClasses() {
 
     // Shell: song clock, screen bases, fade, paths, settings, scores, utilities, sprite-letter text
     talvi::registerClass<Conductor>("Conductor");
+    talvi::registerClass<FlxTransitionableState>("flixel.addons.transition.FlxTransitionableState");
+    talvi::registerClassAlias("FlxTransitionableState", "flixel.addons.transition.FlxTransitionableState");
     talvi::registerClass<MusicBeatState>("MusicBeatState");
     talvi::registerClass<MusicBeatSubstate>("MusicBeatSubstate");
     talvi::registerClass<CustomFadeTransition>("CustomFadeTransition");

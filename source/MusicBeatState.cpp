@@ -14,6 +14,12 @@
 bool FlxTransitionableState::skipNextTransIn = false;
 bool FlxTransitionableState::skipNextTransOut = false;
 
+void FlxTransitionableState::registerType(talvi::TypeBuilder<FlxTransitionableState>& type) {
+    type.name("FlxTransitionableState")
+        .staticField("skipNextTransIn", &skipNextTransIn)
+        .staticField("skipNextTransOut", &skipNextTransOut);
+}
+
 MusicBeatState::MusicBeatState(talvi::Dynamic transIn, talvi::Dynamic transOut)
     : FlxTransitionableState(std::move(transIn), std::move(transOut)) {}
 
@@ -119,6 +125,7 @@ void MusicBeatState::registerType(talvi::TypeBuilder<MusicBeatState>& type) {
     using talvi::Dynamic;
     using Args = std::span<const Dynamic>;
     type.name("MusicBeatState")
+        .parent<FlxTransitionableState>()
         .field("curStep", &MusicBeatState::curStep)
         .field("curBeat", &MusicBeatState::curBeat)
         .field("lastBeat", &MusicBeatState::lastBeat)

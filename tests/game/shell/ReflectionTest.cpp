@@ -3,6 +3,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "CoolUtil.h"
+#include "FlxTransitionableState.h"
 #include "GameClasses.h"
 #include "HeadlessGame.h"
 #include "Paths.h"
@@ -46,11 +47,15 @@ TEST_F(ByName, ClassStaticsReadAndWrite) {
     EXPECT_EQ(talvi::getClassPath("PlayState", "daPixelZoom"), Dynamic(6.0));
     EXPECT_EQ(talvi::getClassPath("ChartingState", "noteTypeList.length"), Dynamic(8));
     EXPECT_EQ(talvi::getClassPath("editors.ChartingState", "GRID_SIZE"), Dynamic(40));
+    talvi::setClassPath("FlxTransitionableState", "skipNextTransIn", true);
+    EXPECT_TRUE(FlxTransitionableState::skipNextTransIn);
+    FlxTransitionableState::skipNextTransIn = false;
     Conductor::bpmChangeMap = {{32, 4800, 200}};
     EXPECT_EQ(talvi::getClassPath("Conductor", "bpmChangeMap.length"), Dynamic(1));
     EXPECT_EQ(talvi::getIndex(talvi::getClassPath("Conductor", "bpmChangeMap"), 0).toString().empty(), false);
-    EXPECT_EQ(talvi::getField(talvi::getIndex(talvi::getClassPath("Conductor", "bpmChangeMap"), 0), "stepTime"),
-              Dynamic(32));
+    EXPECT_EQ(
+        talvi::getField(talvi::getIndex(talvi::getClassPath("Conductor", "bpmChangeMap"), 0), "stepTime"),
+        Dynamic(32));
     Conductor::bpmChangeMap.clear();
 }
 
