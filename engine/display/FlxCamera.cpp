@@ -214,6 +214,7 @@ void FlxCamera::solidQuad(talvi::Renderer& r, uint32_t argb, double alphaMul, co
                           {x0, y1, 0, 1, cr, cg, cb, a, 0, 0, 0, 0}};
     talvi::DrawState st;
     st.clip = clip;
+    st.smooth = false;
     r.drawQuads(st, q, 1);
 }
 

@@ -201,7 +201,7 @@ talvi::DrawState FlxSprite::drawState(talvi::TexturePtr texture) {
     talvi::DrawState st;
     st.texture = std::move(texture);
     st.blend = blend;
-    st.smooth = antialiasing;
+    st.smooth = st.texture ? antialiasing : false; // untextured quads batch whatever their smoothing
     if (shader) {
         if (auto prog = shader->program()) {
             st.shader = prog;

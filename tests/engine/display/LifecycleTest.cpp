@@ -231,3 +231,41 @@ TEST(DisplayLifecycle, BarBackdropTrailAndCounter) {
     fps->tick(2.0);
     EXPECT_EQ(fps->currentFPS(), 1);
 }
+
+namespace {
+class SpriteState : public FlxState {
+public:
+    void create() override {
+        for (int i = 0; i < 10; ++i) {
+            auto s = std::make_shared<FlxSprite>(i * 50, 100);
+            s->makeGraphic(20, 20, 0xFFFF0000);
+            add(s);
+        }
+        hud = FlxG::cameras.add(std::make_shared<FlxCamera>());
+        hud->bgColor = 0;
+        auto label = std::make_shared<FlxSprite>(0, 0);
+        label->makeGraphic(5, 5, 0xFF00FF00);
+        label->cameras = {hud};
+        add(label);
+    }
+    std::shared_ptr<FlxCamera> hud;
+};
+} // namespace
+
+TEST(DisplayLifecycle, TheFrameLoopDrawsStatesThroughTheCameras) {
+    talvi::test::HeadlessGame game([] { return std::make_shared<SpriteState>(); });
+    auto fps = std::make_shared<FPS>();
+    FPS::install(fps);
+    game.frames(3);
+    auto stats = talvi::Application::current()->renderer().lastFrameStats();
+    // The game camera's background and its ten boxes (solid colours batch together), then the hud's box.
+    EXPECT_EQ(stats.quads, 12);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(fps->currentFPS(), 3);
+    FPS::uninstall(fps);
+    auto hud = game.state<SpriteState>()->hud;
+    FlxG::switchState(std::make_shared<FlxState>());
+    game.frame();
+    EXPECT_TRUE(hud->isDestroyed());
+    EXPECT_EQ(talvi::Application::current()->renderer().lastFrameStats().quads, 1);
+}
