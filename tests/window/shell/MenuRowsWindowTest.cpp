@@ -56,6 +56,7 @@ TEST(MenuRowsWindow, BoldRowsEaseIntoTheirPlaces) {
     auto& renderer = static_cast<talvi::GLRenderer&>(talvi::Application::current()->renderer());
     renderer.setCapture(true);
     FlxTransitionableState::skipNextTransOut = true; // no fade-in over the menu
+    FlxG::autoPause = false; // other windows on the same display may take the focus
     {
         FlxGame game(
             1280, 720, [] { return makeState<MenuScreen>(); }, 1, 60, 60);
@@ -91,6 +92,7 @@ TEST(MenuRowsWindow, BoldRowsEaseIntoTheirPlaces) {
         if (HasFailure()) talvi::writePng("menu-rows-failure.png", {w, h, px});
     }
     Paths::destroyLoadedImages(true);
+    FlxG::autoPause = true;
     talvi::Application::shutdown();
     SDL_Quit();
     ASSERT_EQ(chdir(cwd.c_str()), 0);
