@@ -11,9 +11,14 @@
 
 FlxSoundFrontEnd FlxG::sound;
 
+namespace talvi {
+void installSoundReflection();
+}
+
 namespace {
 struct Registrar {
     Registrar() {
+        talvi::installSoundReflection();
         auto& h = talvi::engineHooks();
         // Sounds started during one update start together on the device (music and vocals).
         h.frameStart.add(30, [] {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxGroup.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/SoundBuffer.h"
 
@@ -10,6 +11,7 @@ class FlxSoundGroup;
 
 // FlxG::sound: the music track, the list of other sounds, the master volume and the sound-tray keys.
 class FlxSoundFrontEnd {
+    TALVI_REFLECT_STRUCT(FlxSoundFrontEnd)
 public:
     FlxSoundFrontEnd();
 

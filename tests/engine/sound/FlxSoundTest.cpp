@@ -1,6 +1,7 @@
 #include "HeadlessGame.h"
 #include "SoundTestSupport.h"
 #include "engine/core/EngineHooks.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sound/AudioBackend.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
@@ -338,4 +339,23 @@ TEST_F(Sounds, DecodedSamplesAreReachable) {
     EXPECT_EQ(s->buffer(), buf);
     EXPECT_EQ(s->buffer()->sampleRate, 48000);
     EXPECT_EQ(s->buffer()->frames(), 24000);
+}
+
+TEST_F(Sounds, ReachableByName) {
+    talvi::registerEngineTypes();
+    FlxG::sound.playMusic(soundtest::buffer(4), 0.6);
+    wait(0.5);
+    EXPECT_NEAR(talvi::getClassPath("flixel.FlxG", "sound.music.volume").asFloat(), 0.6, 1e-12);
+    EXPECT_NEAR(talvi::getClassPath("flixel.FlxG", "sound.music.time").asFloat(), 500, 0.05);
+    EXPECT_DOUBLE_EQ(talvi::getClassPath("flixel.FlxG", "sound.music.length").asFloat(), 4000);
+    EXPECT_TRUE(talvi::getClassPath("flixel.FlxG", "sound.music.playing").asBool());
+    talvi::setClassPath("flixel.FlxG", "sound.music.volume", 0.25);
+    EXPECT_DOUBLE_EQ(FlxG::sound.music->getVolume(), 0.25);
+    talvi::setClassPath("flixel.FlxG", "sound.music.time", 1000);
+    EXPECT_NEAR(FlxG::sound.music->getTime(), 1000, 0.05);
+    talvi::Dynamic music = talvi::getClassPath("flixel.FlxG", "sound.music");
+    talvi::callMethod(music, "pause", {});
+    EXPECT_FALSE(FlxG::sound.music->playing());
+    talvi::setClassPath("flixel.FlxG", "sound.muted", true);
+    EXPECT_TRUE(FlxG::sound.muted);
 }

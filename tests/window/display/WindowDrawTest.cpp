@@ -13,7 +13,7 @@
 
 namespace {
 class BoxState : public FlxState {
-public:
+  public:
     void create() override {
         FlxG::camera->bgColor = 0xFF202020;
         FlxG::camera->zoom = 2;
@@ -38,7 +38,8 @@ TEST(WindowDisplay, ZoomedTintedBoxReachesTheWindow) {
     auto& r = static_cast<talvi::GLRenderer&>(talvi::Application::current()->renderer());
     r.setCapture(true);
     {
-        FlxGame game(1280, 720, [] { return std::make_shared<BoxState>(); }, 1, 60, 60, true, false);
+        FlxGame game(
+            1280, 720, [] { return std::make_shared<BoxState>(); }, 1, 60, 60, true, false);
         clock->advance(1.0 / 60);
         game.update();
         game.draw();
