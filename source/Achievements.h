@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/dyn/TypeInfo.h"
+
+#include <map>
+#include <string>
+
+// The achievements' saved state (the table and pop-ups come with the menus).
+class Achievements {
+public:
+    static std::map<std::string, bool> achievementsMap; // name -> unlocked
+    static int henchmenDeath;
+
+    static void registerType(talvi::TypeBuilder<Achievements>& type);
+};

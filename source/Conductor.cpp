@@ -1,0 +1,96 @@
+#include "Conductor.h"
+
+#include "ClientPrefs.h"
+#include "engine/sys/Trace.h"
+
+double Conductor::bpm = 100;
+double Conductor::crochet = 60.0 / 100 * 1000;
+double Conductor::stepCrochet = 60.0 / 100 * 1000 / 4;
+double Conductor::songPosition = 0;
+double Conductor::lastSongPos = 0;
+double Conductor::offset = 0;
+// From the default so that no other translation unit's initialiser is relied on.
+double Conductor::safeZoneOffset = ClientPrefs::DEFAULT_SAFE_FRAMES / 60.0 * 1000;
+std::vector<TempoChangeEntry> Conductor::bpmChangeMap;
+
+void Conductor::changeBPM(double newBpm) {
+    bpm = newBpm;
+    crochet = 60 / newBpm * 1000;
+    stepCrochet = 60 / newBpm * 1000 * 0.25;
+}
+
+namespace {
+std::string mapText(const std::vector<TempoChangeEntry>& map) {
+    std::string out = "[";
+    for (size_t i = 0; i < map.size(); ++i) {
+        if (i) out += ",";
+        out += "{stepTime: " + talvi::Dynamic(map[i].stepTime).toString() +
+               ", songTime: " + talvi::Dynamic(map[i].songTime).toString() +
+               ", bpm: " + talvi::Dynamic(map[i].bpm).toString() + "}";
+    }
+    return out + "]";
+}
+} // namespace
+
+void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
+    std::vector<TempoChangeEntry> map;
+    double curBPM = song.get("bpm").asFloat();
+    int totalSteps = 0;
+    double totalPos = 0;
+    for (const auto& section : song.get("notes").elements()) {
+        const auto& changeBpm = section.get("changeBPM");
+        if (changeBpm.asBool()) {
+            const auto& secBpm = section.get("bpm");
+            // A change without a usable tempo would make every later time infinite: it is ignored.
+            if (!secBpm.isNumber() || !(secBpm.asFloat() > 0)) {
+                talvi::trace("ignored a tempo change without a positive bpm at step " + std::to_string(totalSteps));
+            } else if (secBpm.asFloat() != curBPM) {
+                curBPM = secBpm.asFloat();
+                map.push_back({totalSteps, totalPos, curBPM});
+            }
+        }
+        int steps = section.get("lengthInSteps").asInt();
+        totalSteps += steps;
+        totalPos += (60 / curBPM * 1000 * 0.25) * steps;
+    }
+    bpmChangeMap = std::move(map);
+    talvi::trace("new BPM map BUDDY " + mapText(bpmChangeMap));
+}
+
+std::string Conductor::judgeNote(const talvi::Dynamic&, double diff) {
+    const std::pair<int, const char*> windows[] = {
+        {ClientPrefs::sickWindow, "sick"}, {ClientPrefs::goodWindow, "good"}, {ClientPrefs::badWindow, "bad"}};
+    for (const auto& [window, name] : windows)
+        if (diff <= window) return name;
+    return "shit";
+}
+
+void TempoChangeEntry::registerType(talvi::TypeBuilder<TempoChangeEntry>& type) {
+    type.name("TempoChangeEntry")
+        .field("stepTime", &TempoChangeEntry::stepTime)
+        .field("songTime", &TempoChangeEntry::songTime)
+        .field("bpm", &TempoChangeEntry::bpm);
+}
+
+void Conductor::registerType(talvi::TypeBuilder<Conductor>& type) {
+    type.name("Conductor")
+        .staticField("bpm", &bpm)
+        .staticField("crochet", &crochet)
+        .staticField("stepCrochet", &stepCrochet)
+        .staticField("songPosition", &songPosition)
+        .staticField("lastSongPos", &lastSongPos)
+        .staticField("offset", &offset)
+        .staticField("safeZoneOffset", &safeZoneOffset)
+        .staticField("bpmChangeMap", &bpmChangeMap)
+        .staticMethod("changeBPM", [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+            changeBPM(a.empty() ? 0 : a[0].asFloat());
+            return {};
+        })
+        .staticMethod("mapBPMChanges", [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+            mapBPMChanges(a.empty() ? talvi::Dynamic() : a[0]);
+            return {};
+        })
+        .staticMethod("judgeNote", [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+            return judgeNote(a.empty() ? talvi::Dynamic() : a[0], a.size() > 1 ? a[1].asFloat() : 0);
+        });
+}

@@ -1,0 +1,170 @@
+#include "MusicBeatState.h"
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "CustomFadeTransition.h"
+#include "FlxVideo.h"
+#include "engine/core/FlxG.h"
+#include "engine/sys/Trace.h"
+
+#if __has_include("PlayerSettings.h")
+#include "PlayerSettings.h"
+#define TALVI_HAS_PLAYER_SETTINGS 1
+#endif
+
+#include <cmath>
+
+bool FlxTransitionableState::skipNextTransIn = false;
+bool FlxTransitionableState::skipNextTransOut = false;
+
+MusicBeatState::MusicBeatState(talvi::Dynamic transIn, talvi::Dynamic transOut)
+    : FlxTransitionableState(std::move(transIn), std::move(transOut)) {}
+
+std::shared_ptr<Controls> MusicBeatState::get_controls() const {
+#ifdef TALVI_HAS_PLAYER_SETTINGS
+    if (PlayerSettings::player1) return PlayerSettings::player1->controls;
+#endif
+    return nullptr;
+}
+
+talvi::Dynamic MusicBeatState::controlsValue() {
+#ifdef TALVI_HAS_PLAYER_SETTINGS
+    if (PlayerSettings::player1) return talvi::Dynamic(PlayerSettings::player1->controls);
+#endif
+    return {};
+}
+
+int MusicBeatState::stepAt(double songPosition, double noteOffset, bool strictlyPast) {
+    int step = 0;
+    double time = 0;
+    for (const auto& e : Conductor::bpmChangeMap) {
+        bool reached = strictlyPast ? songPosition > e.songTime : songPosition >= e.songTime;
+        if (reached) {
+            step = e.stepTime;
+            time = e.songTime;
+        }
+    }
+    return step + int(std::floor((songPosition - noteOffset - time) / Conductor::stepCrochet));
+}
+
+void MusicBeatState::updateCurStep() { curStep = stepAt(Conductor::songPosition, ClientPrefs::noteOffset, false); }
+
+void MusicBeatState::updateBeat() { curBeat = int(std::floor(curStep / 4.0)); }
+
+void MusicBeatState::update(double elapsed) {
+    int oldStep = curStep;
+    updateCurStep();
+    updateBeat();
+    if (oldStep != curStep && curStep > 0) stepHit();
+    FlxTransitionableState::update(elapsed);
+}
+
+void MusicBeatState::stepHit() {
+    if (curStep % 4 == 0) beatHit();
+}
+
+void MusicBeatState::create() {
+    bool skip = skipNextTransOut;
+    FlxTransitionableState::create();
+    if (!skip) openSubState(std::make_shared<CustomFadeTransition>(1.0, true));
+    skipNextTransOut = false;
+}
+
+void MusicBeatState::onFocus() {
+    FlxVideo::onFocus();
+    FlxTransitionableState::onFocus();
+}
+
+void MusicBeatState::onFocusLost() {
+    FlxVideo::onFocusLost();
+    FlxTransitionableState::onFocusLost();
+}
+
+namespace {
+std::shared_ptr<FlxState> freshInstance(const std::shared_ptr<FlxState>& current) {
+    if (current && current->factory) return current->factory();
+    talvi::trace("cannot rebuild the current screen: it was not made with makeState");
+    return nullptr;
+}
+} // namespace
+
+void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
+    auto current = FlxG::state();
+    if (skipNextTransIn || !current) {
+        skipNextTransIn = false;
+        auto target = nextState == current ? freshInstance(current) : nextState;
+        if (target) FlxG::switchState(target);
+        return;
+    }
+    current->openSubState(std::make_shared<CustomFadeTransition>(0.7, false));
+    std::weak_ptr<FlxState> weakCurrent = current;
+    bool reenter = nextState == current;
+    if (reenter) nextState.reset(); // the screen must not keep itself alive through its own callback
+    auto requested = std::make_shared<bool>(false);
+    // The fade runs this when it ends and again when it is destroyed: only the first call switches.
+    CustomFadeTransition::finishCallback = [weakCurrent, nextState, reenter, requested] {
+        if (*requested) return;
+        *requested = true;
+        auto target = reenter ? freshInstance(weakCurrent.lock()) : nextState;
+        if (target) FlxG::switchState(target);
+    };
+}
+
+void MusicBeatState::resetState() { switchState(FlxG::state()); }
+
+std::shared_ptr<MusicBeatState> MusicBeatState::getState() {
+    return std::dynamic_pointer_cast<MusicBeatState>(FlxG::state());
+}
+
+void MusicBeatState::registerType(talvi::TypeBuilder<MusicBeatState>& type) {
+    using talvi::Dynamic;
+    using Args = std::span<const Dynamic>;
+    type.name("MusicBeatState")
+        .field("curStep", &MusicBeatState::curStep)
+        .field("curBeat", &MusicBeatState::curBeat)
+        .field("lastBeat", &MusicBeatState::lastBeat)
+        .field("lastStep", &MusicBeatState::lastStep)
+        .property("controls", [](MusicBeatState&) { return MusicBeatState::controlsValue(); })
+        .method("get_controls", [](MusicBeatState&, Args) { return MusicBeatState::controlsValue(); })
+        .method("create", [](MusicBeatState& s, Args) {
+            s.create();
+            return Dynamic();
+        })
+        .method("update", [](MusicBeatState& s, Args a) {
+            s.update(a.empty() ? 0 : a[0].asFloat());
+            return Dynamic();
+        })
+        .method("stepHit", [](MusicBeatState& s, Args) {
+            s.stepHit();
+            return Dynamic();
+        })
+        .method("beatHit", [](MusicBeatState& s, Args) {
+            s.beatHit();
+            return Dynamic();
+        })
+        .method("updateCurStep", [](MusicBeatState& s, Args) {
+            s.updateCurStep();
+            return Dynamic();
+        })
+        .method("updateBeat", [](MusicBeatState& s, Args) {
+            s.updateBeat();
+            return Dynamic();
+        })
+        .method("onFocus", [](MusicBeatState& s, Args) {
+            s.onFocus();
+            return Dynamic();
+        })
+        .method("onFocusLost", [](MusicBeatState& s, Args) {
+            s.onFocusLost();
+            return Dynamic();
+        })
+        .staticMethod("switchState", [](Args a) {
+            if (!a.empty()) switchState(a[0].asObject<FlxState>());
+            return Dynamic();
+        })
+        .staticMethod("resetState", [](Args) {
+            resetState();
+            return Dynamic();
+        })
+        .staticMethod("getState", [](Args) { return Dynamic(getState()); });
+}
