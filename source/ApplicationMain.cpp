@@ -1,8 +1,10 @@
 #include "ApplicationMain.h"
 
+#include "GameClasses.h"
 #include "Main.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Trace.h"
 
@@ -10,6 +12,13 @@
 #include <stdexcept>
 
 std::pair<int, int> ApplicationMain::preloadProgress{0, 0};
+
+void ApplicationMain::registerType(talvi::TypeBuilder<ApplicationMain>& t) {
+    t.name("ApplicationMain")
+        .staticMethod("main", [](std::span<const talvi::Dynamic>) { return talvi::Dynamic(ApplicationMain::main(0, nullptr)); })
+        .staticMethod("create", [](std::span<const talvi::Dynamic>) { return talvi::Dynamic(ApplicationMain::create(nullptr)); })
+        .staticMethod("start", &ApplicationMain::start);
+}
 
 const std::vector<std::pair<std::string, std::string>>& ApplicationMain::metaValues() {
     static const std::vector<std::pair<std::string, std::string>> meta{
@@ -127,6 +136,8 @@ int ApplicationMain::reportUncaught(std::exception_ptr error) {
 
 int ApplicationMain::main(int, char**) {
     try {
+        registerGameClasses();
+        talvi::registerEngineTypes();
         return create(nullptr);
     } catch (...) {
         return reportUncaught(std::current_exception());

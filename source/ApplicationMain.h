@@ -1,5 +1,6 @@
 #pragma once
 #include "ManifestResources.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/gfx/Window.h"
 
 #include <exception>
@@ -9,6 +10,8 @@
 
 // Process start-up: registers every class, configures the application and runs the main loop.
 class ApplicationMain {
+    TALVI_REFLECT_STRUCT(ApplicationMain)
+
 public:
     // The process entry's body: any error that escapes start-up or the loop ends here with an "Error"
     // box and exit code -1.

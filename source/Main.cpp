@@ -19,6 +19,23 @@ Main::Main() : initialState(titleFactory()) {}
 
 DocumentClass::DocumentClass() = default;
 
+void Main::registerType(talvi::TypeBuilder<Main>& t) {
+    t.name("Main")
+        .field("gameWidth", &Main::gameWidth)
+        .field("gameHeight", &Main::gameHeight)
+        .property("initialState", [](Main&) { return std::string("TitleState"); })
+        .field("zoom", &Main::zoom)
+        .field("framerate", &Main::framerate)
+        .field("skipSplash", &Main::skipSplash)
+        .field("startFullscreen", &Main::startFullscreen)
+        .method("init", &Main::init)
+        .method("setupGame", &Main::setupGame)
+        .staticMethod("main", &Main::main)
+        .staticProperty("fpsVar", [] { return talvi::Dynamic(); });
+}
+
+void DocumentClass::registerType(talvi::TypeBuilder<DocumentClass>& t) { t.name("DocumentClass"); }
+
 void Main::main() {
     root_ = std::make_unique<Main>();
     instance = root_.get();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxGame.h"
+#include "engine/dyn/TypeInfo.h"
 
 #include <memory>
 
@@ -7,6 +8,8 @@ class FPS;
 
 // The program's display root: holds the game object and the frame-rate counter above it.
 class Main {
+    TALVI_REFLECT_STRUCT(Main)
+
 public:
     Main();
 
@@ -43,6 +46,8 @@ private:
 
 // A document-root variant the start-up registers but does not use.
 class DocumentClass : public Main {
+    TALVI_REFLECT_STRUCT(DocumentClass)
+
 public:
     DocumentClass();
 };

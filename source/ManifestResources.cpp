@@ -4,6 +4,17 @@
 #include "engine/core/FontRegistry.h"
 
 std::optional<std::string> ManifestResources::rootPath;
+
+void ManifestResources::registerType(talvi::TypeBuilder<ManifestResources>& t) {
+    t.name("ManifestResources")
+        .staticMethod("init", [](std::span<const talvi::Dynamic>) {
+            ManifestResources::init(nullptr);
+            return talvi::Dynamic();
+        })
+        .staticProperty("rootPath", [] { return rootPath ? talvi::Dynamic(*rootPath) : talvi::Dynamic(); })
+        .staticField("preloadLibraries", &ManifestResources::preloadLibraries)
+        .staticField("preloadLibraryNames", &ManifestResources::preloadLibraryNames);
+}
 std::vector<std::string> ManifestResources::preloadLibraries;
 std::vector<std::string> ManifestResources::preloadLibraryNames;
 

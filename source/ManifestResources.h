@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/dyn/TypeInfo.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +11,8 @@ using StartupConfig = std::map<std::string, std::optional<std::string>>;
 
 // The asset libraries and the embedded fonts.
 class ManifestResources {
+    TALVI_REFLECT_STRUCT(ManifestResources)
+
 public:
     static std::optional<std::string> rootPath;
     // Libraries already held by the application layer, and the names of those still to load.

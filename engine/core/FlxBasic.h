@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/dyn/Reflectable.h"
+#include "engine/dyn/TypeInfo.h"
 
 #include <memory>
 #include <vector>
@@ -9,6 +9,8 @@ class FlxCamera;
 // The root of every engine object. Always held by std::shared_ptr. destroy() is idempotent and leaves
 // a dead object that update and draw ignore.
 class FlxBasic : public talvi::Reflectable {
+    TALVI_REFLECT(FlxBasic)
+
 public:
     FlxBasic() = default;
     FlxBasic(const FlxBasic&) = delete;

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/core/FlxRandom.h"
 #include "engine/core/FlxSignal.h"
+#include "engine/dyn/TypeInfo.h"
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -26,6 +29,8 @@ struct FlxSignalFrontEnd {
 
 // The global access point of the engine.
 class FlxG {
+    TALVI_REFLECT_STRUCT(FlxG)
+
 public:
     static int width, height;   // game size in game pixels
     static double elapsed;      // seconds covered by the current update
@@ -61,4 +66,8 @@ public:
 
     static bool fullscreen();
     static void setFullscreen(bool on);
+
+    // Modules add their front ends (sound, keys, cameras, ...) to the by-name surface of "flixel.FlxG".
+    using Extension = std::function<void(talvi::TypeBuilder<FlxG>&)>;
+    static void addReflectionExtension(Extension ext);
 };

@@ -12,12 +12,21 @@ namespace talvi {
 struct DrawCameras {
     static const std::vector<std::shared_ptr<FlxCamera>>* inherited;
 };
+
+// What every group offers whatever its member type, so code can tell a group from other objects and walk
+// its members without knowing T.
+class GroupBase : public FlxBasic {
+public:
+    virtual int memberCount() const = 0;
+    // Null slots included.
+    virtual std::shared_ptr<FlxBasic> memberAt(int index) const = 0;
+};
 } // namespace talvi
 
 // A list of members with null slots (remove without splice leaves one; add fills the first free slot).
 // Walks go over a snapshot, so members may be added or removed from inside an update, a draw or a callback.
 template <class T>
-class FlxTypedGroup : public FlxBasic {
+class FlxTypedGroup : public talvi::GroupBase {
 public:
     using Ptr = std::shared_ptr<T>;
 
@@ -27,6 +36,11 @@ public:
     int maxSize = 0; // 0 = unlimited
 
     int length() const { return int(members.size()); }
+    int memberCount() const override { return length(); }
+    std::shared_ptr<FlxBasic> memberAt(int index) const override {
+        if (index < 0 || index >= length()) return nullptr;
+        return members[size_t(index)];
+    }
 
     // Ignores null and members already present; returns the object.
     Ptr add(Ptr obj) {

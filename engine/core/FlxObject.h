@@ -4,6 +4,8 @@
 
 // An object with a position, a size and simple motion (velocity, acceleration, drag).
 class FlxObject : public FlxBasic {
+    TALVI_REFLECT(FlxObject)
+
 public:
     FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
 

@@ -1,8 +1,12 @@
 #pragma once
+#include "engine/dyn/TypeInfo.h"
+
 #include <cmath>
 
 // A mutable 2D point or vector (positions, scale, scroll factor, velocity).
 struct FlxPoint {
+    TALVI_REFLECT_STRUCT(FlxPoint)
+
     double x = 0, y = 0;
     FlxPoint() = default;
     FlxPoint(double x_, double y_) : x(x_), y(y_) {}
@@ -22,6 +26,8 @@ struct FlxPoint {
 
 // An axis-aligned rectangle.
 struct FlxRect {
+    TALVI_REFLECT_STRUCT(FlxRect)
+
     double x = 0, y = 0, width = 0, height = 0;
     FlxRect() = default;
     FlxRect(double x_, double y_, double w, double h) : x(x_), y(y_), width(w), height(h) {}

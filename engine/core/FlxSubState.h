@@ -3,6 +3,8 @@
 
 // An overlay opened over a state (pause menu, game over).
 class FlxSubState : public FlxState {
+    TALVI_REFLECT(FlxSubState)
+
 public:
     explicit FlxSubState(uint32_t bg = 0) { bgColor = bg; }
 

@@ -35,8 +35,15 @@ Dynamic Dynamic::classRef(const TypeInfo* type) {
     return Dynamic(ObjectRef{{}, nullptr, type});
 }
 
-ObjectRef Dynamic::makeRef(const std::shared_ptr<Reflectable>& p) {
-    return ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo()};
+Dynamic::RefPtr Dynamic::makeRef(const std::shared_ptr<Reflectable>& p) {
+    return std::make_shared<const ObjectRef>(ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo()});
+}
+
+const std::string* Dynamic::stringPtr() const {
+    static const std::string empty;
+    auto* p = std::get_if<StringPtr>(&v_);
+    if (!p) return nullptr;
+    return *p ? p->get() : &empty;
 }
 
 bool Dynamic::isNullish() const {
@@ -120,7 +127,7 @@ std::string Dynamic::toString() const {
     case Type::Bool: return std::get<bool>(v_) ? "true" : "false";
     case Type::Int: return std::to_string(std::get<int32_t>(v_));
     case Type::Float: return floatToString(std::get<double>(v_));
-    case Type::String: return std::get<std::string>(v_);
+    case Type::String: return *stringPtr();
     case Type::Array:
     case Type::Object: {
         std::string out;
@@ -128,7 +135,7 @@ std::string Dynamic::toString() const {
         return out;
     }
     case Type::Ref: {
-        const auto& r = std::get<ObjectRef>(v_);
+        const auto& r = *refPtr();
         if (!r.alive()) return "null";
         if (!r.type) return "Object";
         if (r.isClass()) return r.type->name();
@@ -247,8 +254,8 @@ bool Dynamic::sameRef(const Dynamic& o) const {
     case Type::Array: return arrayPtr() == o.arrayPtr();
     case Type::Object: return objectPtr() == o.objectPtr();
     case Type::Ref: {
-        const auto& a = std::get<ObjectRef>(v_);
-        const auto& b = std::get<ObjectRef>(o.v_);
+        const auto& a = *refPtr();
+        const auto& b = *o.refPtr();
         return a.ptr == b.ptr && a.type == b.type;
     }
     case Type::Function: return std::get<FunctionPtr>(v_) == std::get<FunctionPtr>(o.v_);
@@ -266,7 +273,7 @@ bool Dynamic::operator==(const Dynamic& o) const {
     switch (type()) {
     case Type::Null: return true;
     case Type::Bool: return std::get<bool>(v_) == std::get<bool>(o.v_);
-    case Type::String: return std::get<std::string>(v_) == std::get<std::string>(o.v_);
+    case Type::String: return *stringPtr() == *o.stringPtr();
     default: return sameRef(o);
     }
 }

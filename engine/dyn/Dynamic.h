@@ -62,17 +62,17 @@ public:
     }
     Dynamic(double d) : v_(d) {}
     Dynamic(float f) : v_(static_cast<double>(f)) {}
-    Dynamic(const char* s) : v_(std::string(s ? s : "")) {}
+    Dynamic(const char* s) : Dynamic(std::string_view(s ? s : "")) {}
     Dynamic(const volatile void*) = delete; // no silent pointer-to-bool
-    Dynamic(std::string s) : v_(std::move(s)) {}
-    Dynamic(std::string_view s) : v_(std::string(s)) {}
+    Dynamic(std::string s) : v_(s.empty() ? StringPtr() : std::make_shared<const std::string>(std::move(s))) {}
+    Dynamic(std::string_view s) : v_(s.empty() ? StringPtr() : std::make_shared<const std::string>(s)) {}
     Dynamic(std::shared_ptr<DynArray> a) : v_(std::move(a)) {
         if (!std::get<ArrayPtr>(v_)) v_ = std::monostate{};
     }
     Dynamic(std::shared_ptr<DynObject> o) : v_(std::move(o)) {
         if (!std::get<ObjectPtr>(v_)) v_ = std::monostate{};
     }
-    Dynamic(ObjectRef r) : v_(std::move(r)) {}
+    Dynamic(ObjectRef r) : v_(std::make_shared<const ObjectRef>(std::move(r))) {}
     // An engine object, held weakly; a null pointer gives null.
     template <class T>
         requires std::derived_from<T, Reflectable>
@@ -116,7 +116,7 @@ public:
     double asFloat(double def = 0) const;
     // The string itself; `def` for anything that is not a string.
     std::string asString(std::string_view def = "") const;
-    const std::string* stringPtr() const { return std::get_if<std::string>(&v_); }
+    const std::string* stringPtr() const;
     // The text form the game shows (null, whole floats without a fraction, [a,b], ...).
     std::string toString() const;
 
@@ -155,7 +155,10 @@ public:
     DynObject* objectPtr() const;
 
     // References.
-    const ObjectRef* refPtr() const { return std::get_if<ObjectRef>(&v_); }
+    const ObjectRef* refPtr() const {
+        auto* p = std::get_if<RefPtr>(&v_);
+        return p ? p->get() : nullptr;
+    }
     // The engine object behind a whole-object reference (null for an expired or member reference).
     std::shared_ptr<Reflectable> lockObject() const;
     template <class T>
@@ -181,10 +184,15 @@ private:
     using ArrayPtr = std::shared_ptr<DynArray>;
     using ObjectPtr = std::shared_ptr<DynObject>;
     using FunctionPtr = std::shared_ptr<const DynFunction>;
-    static ObjectRef makeRef(const std::shared_ptr<Reflectable>& p);
+    // Strings and references live behind a pointer so that a value takes 24 bytes: lists of
+    // small values (chart notes) then stay in the allocator's fast size classes. A null string
+    // pointer is the empty string.
+    using StringPtr = std::shared_ptr<const std::string>;
+    using RefPtr = std::shared_ptr<const ObjectRef>;
+    static RefPtr makeRef(const std::shared_ptr<Reflectable>& p);
     Dynamic& elementAt(size_t i);
 
-    std::variant<std::monostate, bool, int32_t, double, std::string, ArrayPtr, ObjectPtr, ObjectRef, FunctionPtr> v_;
+    std::variant<std::monostate, bool, int32_t, double, StringPtr, ArrayPtr, ObjectPtr, RefPtr, FunctionPtr> v_;
 };
 
 // An ordered record. Small records search linearly; larger ones keep an index.

@@ -11,23 +11,41 @@ namespace {
 
 constexpr int kMaxDepth = 1024;
 
+Dynamic fromSimd(simdjson::dom::element e, int depth);
+
+// Builds each element in place in its list, without a temporary per element.
+void appendSimd(DynArray& out, simdjson::dom::element e, int depth) {
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::INT64: out.emplace_back(e.get_int64().value_unsafe()); break;
+    case element_type::DOUBLE: out.emplace_back(e.get_double().value_unsafe()); break;
+    case element_type::STRING: out.emplace_back(e.get_string().value_unsafe()); break;
+    case element_type::BOOL: out.emplace_back(e.get_bool().value_unsafe()); break;
+    case element_type::NULL_VALUE: out.emplace_back(); break;
+    default: out.push_back(fromSimd(e, depth));
+    }
+}
+
 Dynamic fromSimd(simdjson::dom::element e, int depth) {
     using simdjson::dom::element_type;
     switch (e.type()) {
     case element_type::ARRAY: {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
         simdjson::dom::array a = e.get_array().value_unsafe();
-        DynArray out;
-        out.reserve(a.size());
-        for (simdjson::dom::element x : a) out.push_back(fromSimd(x, depth + 1));
-        return Dynamic::array(std::move(out));
+        auto out = std::make_shared<DynArray>();
+        out->reserve(a.size());
+        for (simdjson::dom::element x : a) appendSimd(*out, x, depth + 1);
+        return Dynamic(std::move(out));
     }
     case element_type::OBJECT: {
         if (depth >= kMaxDepth) throw JsonError("JSON nested too deeply");
         simdjson::dom::object o = e.get_object().value_unsafe();
         auto rec = std::make_shared<DynObject>();
         rec->reserve(o.size());
-        for (auto field : o) rec->set(field.key, fromSimd(field.value, depth + 1));
+        for (auto field : o) {
+            if (Dynamic* old = rec->find(field.key)) *old = fromSimd(field.value, depth + 1);
+            else rec->appendNew(std::string(field.key), fromSimd(field.value, depth + 1));
+        }
         return Dynamic(std::move(rec));
     }
     case element_type::INT64: return Dynamic(e.get_int64().value_unsafe());

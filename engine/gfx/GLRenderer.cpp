@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <epoxy/gl.h>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 namespace talvi {
 
@@ -42,9 +44,11 @@ uniform vec2 openfl_TextureSize;
 uniform bool hasTransform;
 uniform bool hasColorTransform;
 uniform bool hasTexture;
+uniform bool openfl_HasColorTransform;
 out vec4 fragColor;
 #define gl_FragColor fragColor
 #define texture2D texture
+#define varying in
 vec4 flixel_texture2D(sampler2D tex, vec2 uv) {
     vec4 color = hasTexture ? texture(tex, uv) : vec4(1.0);
     if (color.a == 0.0) return vec4(0.0);
@@ -68,11 +72,18 @@ public:
     }
 };
 
+struct UniformSlot {
+    GLint location = -1;
+    GLenum type = 0;
+    GLint size = 1;
+};
+
 class GLProgram : public ShaderProgram {
 public:
     GLuint id = 0;
     GLint projection = -1, bitmap = -1, textureSize = -1, hasTexture = -1, hasTransform = -1,
-          hasColorTransform = -1;
+          hasColorTransform = -1, openflHasColorTransform = -1;
+    std::unordered_map<std::string, UniformSlot> uniforms; // active uniforms by name (arrays without "[0]")
     ~GLProgram() override {
         if (id) glDeleteProgram(id);
     }
@@ -116,7 +127,52 @@ void applyBlend(BlendMode m) {
         break;
     case BlendMode::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Invert: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Alpha: glBlendFunc(GL_ZERO, GL_SRC_ALPHA); break;
     default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+// Ints and bools must be set through the integer calls; arrays of scalars may be longer than one.
+void setUniform(const GLProgram& prog, const UniformValue& u) {
+    auto it = prog.uniforms.find(u.name);
+    if (it == prog.uniforms.end() || u.values.empty()) return;
+    const UniformSlot& slot = it->second;
+    GLint loc = slot.location;
+    int comps = 1;
+    bool integer = false;
+    switch (slot.type) {
+    case GL_FLOAT_VEC2: comps = 2; break;
+    case GL_FLOAT_VEC3: comps = 3; break;
+    case GL_FLOAT_VEC4: comps = 4; break;
+    case GL_INT:
+    case GL_BOOL: integer = true; break;
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2: integer = true, comps = 2; break;
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3: integer = true, comps = 3; break;
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4: integer = true, comps = 4; break;
+    case GL_FLOAT: break;
+    default: return; // samplers and matrices beyond what the game uses
+    }
+    GLsizei n = GLsizei(std::min<size_t>(u.values.size() / comps, size_t(slot.size)));
+    if (n <= 0) return;
+    if (integer) {
+        std::vector<GLint> iv(size_t(n) * comps);
+        for (size_t i = 0; i < iv.size(); ++i) iv[i] = GLint(u.values[i]);
+        switch (comps) {
+        case 1: glUniform1iv(loc, n, iv.data()); break;
+        case 2: glUniform2iv(loc, n, iv.data()); break;
+        case 3: glUniform3iv(loc, n, iv.data()); break;
+        default: glUniform4iv(loc, n, iv.data()); break;
+        }
+    } else {
+        switch (comps) {
+        case 1: glUniform1fv(loc, n, u.values.data()); break;
+        case 2: glUniform2fv(loc, n, u.values.data()); break;
+        case 3: glUniform3fv(loc, n, u.values.data()); break;
+        default: glUniform4fv(loc, n, u.values.data()); break;
+        }
     }
 }
 
@@ -172,6 +228,19 @@ struct GLRenderer::Impl {
         p->hasTexture = glGetUniformLocation(p->id, "hasTexture");
         p->hasTransform = glGetUniformLocation(p->id, "hasTransform");
         p->hasColorTransform = glGetUniformLocation(p->id, "hasColorTransform");
+        p->openflHasColorTransform = glGetUniformLocation(p->id, "openfl_HasColorTransform");
+        GLint count = 0;
+        glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char name[256] = {};
+            GLsizei len = 0;
+            UniformSlot slot;
+            glGetActiveUniform(p->id, GLuint(i), sizeof name, &len, &slot.size, &slot.type, name);
+            std::string n(name, size_t(len));
+            if (auto b = n.find('['); b != std::string::npos) n.resize(b);
+            slot.location = glGetUniformLocation(p->id, n.c_str());
+            if (slot.location >= 0) p->uniforms[n] = slot;
+        }
         return p;
     }
 
@@ -332,19 +401,9 @@ void GLRenderer::flush() {
     if (prog->hasColorTransform >= 0) glUniform1i(prog->hasColorTransform, 1);
     if (prog->textureSize >= 0)
         glUniform2f(prog->textureSize, tex ? float(tex->width) : 1.f, tex ? float(tex->height) : 1.f);
+    if (prog->openflHasColorTransform >= 0) glUniform1i(prog->openflHasColorTransform, 1);
     if (s.uniforms)
-        for (auto& u : *s.uniforms) {
-            GLint loc = glGetUniformLocation(prog->id, u.name.c_str());
-            if (loc < 0) continue;
-            switch (u.values.size()) {
-            case 1: glUniform1f(loc, u.values[0]); break;
-            case 2: glUniform2fv(loc, 1, u.values.data()); break;
-            case 3: glUniform3fv(loc, 1, u.values.data()); break;
-            case 4: glUniform4fv(loc, 1, u.values.data()); break;
-            default:
-                if (!u.values.empty()) glUniform1fv(loc, GLsizei(u.values.size()), u.values.data());
-            }
-        }
+        for (auto& u : *s.uniforms) setUniform(*prog, u);
     applyBlend(s.blend);
     if (s.clip.enabled) {
         // The clip is in logical pixels, top-left origin.

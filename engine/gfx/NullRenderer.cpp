@@ -1,6 +1,24 @@
 #include "engine/gfx/NullRenderer.h"
 
+#include <atomic>
+
 namespace talvi {
+
+namespace {
+std::atomic<uint64_t> rendererCount{0};
+}
+
+Renderer::Renderer() : serial(++rendererCount) {}
+
+bool blendModeIsExact(BlendMode m) {
+    switch (m) {
+    case BlendMode::Difference:
+    case BlendMode::Overlay:
+    case BlendMode::HardLight:
+    case BlendMode::Shader: return false;
+    default: return true;
+    }
+}
 
 bool sameBatch(const DrawState& a, const DrawState& b) {
     if (a.texture != b.texture || a.shader != b.shader || a.blend != b.blend || !(a.clip == b.clip) ||

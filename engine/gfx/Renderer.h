@@ -23,6 +23,9 @@ using ShaderProgramPtr = std::shared_ptr<ShaderProgram>;
 
 enum class BlendMode { Normal, Add, Multiply, Screen, Subtract, Darken, Lighten, Difference, Erase, Invert, Alpha, Layer, Overlay, HardLight, Shader };
 
+// True for the modes GL blending draws as named; the others are drawn as Normal.
+bool blendModeIsExact(BlendMode m);
+
 // One corner of a quad in screen pixels (of the logical game area). Textures hold premultiplied pixels.
 struct Vertex {
     float x, y;     // position
@@ -62,7 +65,12 @@ struct RendererStats {
 
 class Renderer {
 public:
+    Renderer();
     virtual ~Renderer() = default;
+
+    // Unique per renderer instance for the process, so caches of textures and programs can tell a
+    // new renderer from an old one that happened to live at the same address.
+    const uint64_t serial;
 
     virtual bool isNull() const = 0;
     virtual TexturePtr createTexture(int w, int h, const uint8_t* rgba) = 0;

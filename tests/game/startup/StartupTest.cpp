@@ -100,3 +100,26 @@ TEST(Startup, UncaughtErrorShowsErrorAndExitsWithMinusOne) {
     EXPECT_NE(r.stderrText.find("manifest"), std::string::npos) << r.stderrText;
     std::filesystem::remove_all(dir);
 }
+
+#include "GameClasses.h"
+#include "engine/dyn/Reflect.h"
+
+TEST(Startup, StartupClassesAreReachableByName) {
+    registerGameClasses();
+    auto* app = talvi::findClass("ApplicationMain");
+    ASSERT_NE(app, nullptr);
+    for (auto name : {"main", "create", "start"}) EXPECT_NE(app->staticMethod(name), nullptr) << name;
+    auto* res = talvi::findClass("ManifestResources");
+    ASSERT_NE(res, nullptr);
+    EXPECT_NE(res->staticMethod("init"), nullptr);
+    for (auto name : {"rootPath", "preloadLibraries", "preloadLibraryNames"})
+        EXPECT_NE(res->staticField(name), nullptr) << name;
+    auto* main = talvi::findClass("Main");
+    ASSERT_NE(main, nullptr);
+    for (auto name : {"gameWidth", "gameHeight", "initialState", "zoom", "framerate", "skipSplash", "startFullscreen"})
+        EXPECT_NE(main->field(name), nullptr) << name;
+    for (auto name : {"init", "setupGame"}) EXPECT_NE(main->method(name), nullptr) << name;
+    EXPECT_NE(main->staticMethod("main"), nullptr);
+    EXPECT_NE(main->staticField("fpsVar"), nullptr);
+    EXPECT_NE(talvi::findClass("DocumentClass"), nullptr);
+}

@@ -2,6 +2,9 @@
 #include "tools/content/art/Parts.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <exception>
 #include <filesystem>
@@ -56,6 +59,7 @@ void checkRequired(const Pack& pack) {
 } // namespace
 
 void generateArt(const Pack& pack) {
+    const bool timing = std::getenv("TALVI_ART_TIMING") != nullptr;
     art::Jobs jobs;
     art::notesJobs(pack, jobs);
     art::hudJobs(pack, jobs);
@@ -74,7 +78,11 @@ void generateArt(const Pack& pack) {
             size_t i = next++;
             if (i >= jobs.size()) return;
             try {
+                auto t0 = std::chrono::steady_clock::now();
                 jobs[i]();
+                if (timing)
+                    std::fprintf(stderr, "art job %zu: %.0f ms\n", i,
+                                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             } catch (...) {
                 std::lock_guard lock(errMutex);
                 if (!error) error = std::current_exception();

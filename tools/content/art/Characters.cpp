@@ -127,21 +127,20 @@ std::vector<CharDef> characters() {
     pocho.fighter = true, pocho.icon = "pocho", pocho.colour[0] = 240, pocho.colour[1] = 138, pocho.colour[2] = 32;
     v.push_back(pocho);
     // The variants are game-over characters: death poses only.
-    pocho.kind = Kind::DeadOnly;
     CharDef spookyPocho = pocho;
+    spookyPocho.kind = Kind::DeadOnly;
     spookyPocho.name = "pocho-spooky", spookyPocho.sheet = "characters/POCHO_SPOOKY";
     spookyPocho.look.shirt = hex(0x6A2A9A), spookyPocho.look.accent = hex(0xF08020), spookyPocho.look.pants = hex(0x202020);
     v.push_back(spookyPocho);
-    CharDef virus = pocho;
+    CharDef virus = spookyPocho;
     virus.name = "pocho-virus", virus.sheet = "characters/POCHO_VIRUS";
     virus.look.skin = hex(0xA8E0A0), virus.look.shirt = hex(0x20A040), virus.look.accent = hex(0x103020);
     virus.look.eye = hex(0xE02020);
     v.push_back(virus);
-    CharDef gold = pocho;
+    CharDef gold = spookyPocho;
     gold.name = "pocho-gold", gold.sheet = "characters/POCHO_GOLD", gold.look.shirt = hex(0xF0C030), gold.look.chain = true;
     gold.look.accent = hex(0x202020);
     v.push_back(gold);
-    v[v.size() - 4].kind = Kind::Singer;
 
     CharDef spooky;
     spooky.name = "spooky", spooky.sheet = "characters/SPOOKY", spooky.tag = "Spooky", spooky.look = spookyLook();
@@ -331,7 +330,7 @@ std::vector<AnimOut> animations(const CharDef& d) {
             confirm.push_back(f);
         }
         add("deathConfirm", false, confirm);
-        if (d.kind == Kind::DeadOnly) add("idle", false, {loop.front()});
+        if (d.kind == Kind::DeadOnly) add("idle", false, loop);
     }
     return out;
 }

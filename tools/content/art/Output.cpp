@@ -1,8 +1,8 @@
 #include "tools/content/art/Output.h"
 
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,12 +16,6 @@ namespace content::art {
 namespace {
 
 std::mutex registryMutex;
-
-void appendBytes(void* ctx, void* data, int size) {
-    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-    auto* p = static_cast<const uint8_t*>(data);
-    out->insert(out->end(), p, p + size);
-}
 
 uint64_t hashCanvas(const Canvas& c) {
     uint64_t h = 1469598103934665603ull;
@@ -57,14 +51,6 @@ std::string frameName(const std::string& prefix, int i) {
 }
 
 } // namespace
-
-std::vector<uint8_t> encodePng(const Canvas& c) {
-    std::vector<uint8_t> out;
-    if (c.width() <= 0 || c.height() <= 0) throw std::runtime_error("empty image");
-    if (!stbi_write_png_to_func(appendBytes, &out, c.width(), c.height(), 4, c.pixels().data(), c.width() * 4))
-        throw std::runtime_error("PNG encoding failed");
-    return out;
-}
 
 void writePng(const Pack& pack, const std::string& rel, const Canvas& c) {
     auto bytes = encodePng(c);

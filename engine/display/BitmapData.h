@@ -1,0 +1,63 @@
+#pragma once
+#include "engine/core/FlxPoint.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Pixels of a graphic, kept on the CPU (straight RGBA) and uploaded to the current renderer as a
+// premultiplied texture when drawn. A bitmap made in one colour stays a colour and needs no texture
+// (so a 3840×2160 backdrop costs nothing); a vertical gradient keeps one pixel per row. Either turns
+// into real pixels the first time something paints part of it.
+class BitmapData {
+public:
+    // A bitmap filled with one ARGB colour; `transparent` false makes it opaque.
+    BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    explicit BitmapData(talvi::Image image);
+
+    // Null (and the reason in `error`) when the file cannot be read or decoded.
+    static std::shared_ptr<BitmapData> fromFile(const std::string& path, std::string* error = nullptr);
+    // Rows of one colour each, top to bottom (row i of `rowColors` spans height / rowColors.size() rows).
+    static std::shared_ptr<BitmapData> fromRows(int width, int height, std::vector<uint32_t> rowColors);
+
+    const int width, height;
+    const bool transparent;
+
+    // ARGB of a pixel; 0 outside the bitmap.
+    uint32_t getPixel32(int x, int y) const;
+    // RGB only (alpha byte 0).
+    uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+    void setPixel32(int x, int y, uint32_t argb);
+    // The rectangle clipped to the bitmap, set to the colour (no blending).
+    void fillRect(const FlxRect& rect, uint32_t argb);
+    FlxRect rect() const { return {0, 0, double(width), double(height)}; }
+
+    // The colour of a bitmap that is one colour throughout and has no texture.
+    std::optional<uint32_t> solidColor() const;
+
+    // Straight RGBA pixels, made real if needed; call markDirty after changing them.
+    std::vector<uint8_t>& rgba();
+    void markDirty() { dirty_ = true; }
+
+    // The texture for the current renderer; null for a solid bitmap, after dispose, or with no renderer.
+    talvi::TexturePtr texture();
+    void dispose();
+    bool disposed() const { return disposed_; }
+
+private:
+    enum class Storage { Solid, Rows, Pixels };
+    bool materialize();
+
+    Storage storage_ = Storage::Solid;
+    uint32_t solid_ = 0;
+    std::vector<uint32_t> rows_;  // ARGB, Storage::Rows
+    std::vector<uint8_t> pixels_; // straight RGBA, Storage::Pixels
+    bool dirty_ = true;
+    bool disposed_ = false;
+    talvi::TexturePtr texture_;
+    uint64_t textureRenderer_ = 0;
+};

@@ -1,0 +1,56 @@
+#include "engine/display/FlxAnimation.h"
+
+#include <algorithm>
+
+FlxAnimation::FlxAnimation(std::string name_, std::vector<int> frames_, double frameRate_, bool looped_, bool flipX_,
+                           bool flipY_)
+    : name(std::move(name_)), frames(std::move(frames_)), frameRate(frameRate_), looped(looped_), flipX(flipX_),
+      flipY(flipY_) {}
+
+int FlxAnimation::frameIndex() const {
+    if (frames.empty()) return -1;
+    return frames[size_t(std::clamp(curFrame, 0, numFrames() - 1))];
+}
+
+void FlxAnimation::play(bool, bool reversed_, int frame) {
+    reversed = reversed_;
+    paused = false;
+    timer_ = 0;
+    finished = frames.empty();
+    int last = std::max(0, numFrames() - 1);
+    int start = std::clamp(frame, 0, last);
+    curFrame = reversed ? last - start : start;
+}
+
+void FlxAnimation::restart() { play(true, reversed, 0); }
+
+void FlxAnimation::stop() {
+    finished = true;
+    paused = true;
+}
+
+void FlxAnimation::finish() {
+    stop();
+    curFrame = reversed ? 0 : std::max(0, numFrames() - 1);
+}
+
+bool FlxAnimation::update(double elapsed) {
+    if (paused || finished || frameRate <= 0 || frames.empty()) return false;
+    double delay = 1.0 / frameRate;
+    timer_ += elapsed;
+    int last = numFrames() - 1;
+    while (timer_ + 1e-9 >= delay && !finished) {
+        timer_ -= delay;
+        bool atEnd = reversed ? curFrame <= 0 : curFrame >= last;
+        if (!atEnd) {
+            curFrame += reversed ? -1 : 1;
+        } else if (looped) {
+            int lp = std::clamp(loopPoint, 0, last);
+            curFrame = reversed ? last - lp : lp;
+        } else {
+            finished = true;
+            return true;
+        }
+    }
+    return false;
+}

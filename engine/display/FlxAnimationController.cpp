@@ -1,0 +1,175 @@
+#include "engine/display/FlxAnimationController.h"
+
+#include "engine/display/FlxSprite.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The number that ends a frame name (before an image extension), -1 when it ends in no digits.
+long long trailingNumber(const std::string& name, size_t from) {
+    size_t end = name.size();
+    if (end >= from + 4 && name.compare(end - 4, 4, ".png") == 0) end -= 4;
+    size_t start = end;
+    while (start > from && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    if (start == end) return -1;
+    return std::stoll(name.substr(start, std::min<size_t>(end - start, 18)));
+}
+
+bool allDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
+
+int FlxAnimationController::numFrames() const {
+    auto f = sprite_ ? sprite_->frames() : nullptr;
+    return f ? f->numFrames() : 0;
+}
+
+void FlxAnimationController::added(const std::string& name, std::vector<int> frames, double frameRate, bool looped,
+                                   bool flipX, bool flipY) {
+    if (frames.empty()) return;
+    auto a = std::make_shared<FlxAnimation>(name, std::move(frames), frameRate, looped, flipX, flipY);
+    if (!anims_.count(name)) order_.push_back(name);
+    anims_[name] = a;
+}
+
+void FlxAnimationController::add(const std::string& name, const std::vector<int>& frames, double frameRate,
+                                 bool looped, bool flipX, bool flipY) {
+    int n = numFrames();
+    std::vector<int> kept;
+    for (int f : frames)
+        if (f >= 0 && f < n) kept.push_back(f);
+    added(name, std::move(kept), frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::addByPrefix(const std::string& name, const std::string& prefix, double frameRate,
+                                         bool looped, bool flipX, bool flipY) {
+    auto f = sprite_ ? sprite_->frames() : nullptr;
+    if (!f) return;
+    struct Found {
+        long long number;
+        int index;
+    };
+    std::vector<Found> found;
+    for (int i = 0; i < f->numFrames(); ++i) {
+        const auto& fn = f->frames[size_t(i)].name;
+        if (fn.compare(0, prefix.size(), prefix) == 0 && fn.size() >= prefix.size())
+            found.push_back({trailingNumber(fn, prefix.size()), i});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.number < b.number; });
+    std::vector<int> frames;
+    for (auto& x : found) frames.push_back(x.index);
+    added(name, std::move(frames), frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::addByIndices(const std::string& name, const std::string& prefix,
+                                          const std::vector<int>& indices, const std::string& postfix,
+                                          double frameRate, bool looped, bool flipX, bool flipY) {
+    auto f = sprite_ ? sprite_->frames() : nullptr;
+    if (!f) return;
+    std::map<long long, int> byNumber; // first frame in atlas order for each number
+    for (int i = 0; i < f->numFrames(); ++i) {
+        const auto& fn = f->frames[size_t(i)].name;
+        if (fn.size() < prefix.size() + postfix.size()) continue;
+        if (fn.compare(0, prefix.size(), prefix) != 0) continue;
+        if (fn.compare(fn.size() - postfix.size(), postfix.size(), postfix) != 0) continue;
+        std::string mid = fn.substr(prefix.size(), fn.size() - prefix.size() - postfix.size());
+        if (!allDigits(mid) || mid.size() > 18) continue;
+        byNumber.emplace(std::stoll(mid), i);
+    }
+    std::vector<int> frames;
+    for (int idx : indices)
+        if (auto it = byNumber.find(idx); it != byNumber.end()) frames.push_back(it->second);
+    added(name, std::move(frames), frameRate, looped, flipX, flipY);
+}
+
+void FlxAnimationController::play(const std::string& name, bool force, bool reversed, int frame) {
+    auto it = anims_.find(name);
+    if (it == anims_.end()) return;
+    if (!force && curAnim && curAnim == it->second && !curAnim->finished) {
+        curAnim->paused = false;
+        return;
+    }
+    curAnim = it->second;
+    curAnim->play(force, reversed, frame);
+    lastReported_ = -1;
+    if (curAnim->finished && finishCallback) finishCallback(curAnim->name);
+}
+
+void FlxAnimationController::stop() {
+    if (curAnim) curAnim->stop();
+}
+void FlxAnimationController::pause() {
+    if (curAnim) curAnim->pause();
+}
+void FlxAnimationController::resume() {
+    if (curAnim) curAnim->resume();
+}
+void FlxAnimationController::reset() {
+    if (!curAnim) return;
+    curAnim->play(true, curAnim->reversed, 0);
+    curAnim->stop();
+}
+void FlxAnimationController::finish() {
+    if (curAnim) curAnim->finish();
+}
+
+std::shared_ptr<FlxAnimation> FlxAnimationController::getByName(const std::string& name) const {
+    auto it = anims_.find(name);
+    return it == anims_.end() ? nullptr : it->second;
+}
+
+void FlxAnimationController::remove(const std::string& name) {
+    auto it = anims_.find(name);
+    if (it == anims_.end()) return;
+    if (curAnim == it->second) {
+        frameIndex_ = std::max(0, curAnim->frameIndex());
+        curAnim = nullptr;
+    }
+    anims_.erase(it);
+    order_.erase(std::remove(order_.begin(), order_.end(), name), order_.end());
+}
+
+std::vector<std::string> FlxAnimationController::getNameList() const { return order_; }
+
+void FlxAnimationController::destroyAnimations() {
+    anims_.clear();
+    order_.clear();
+    curAnim = nullptr;
+    frameIndex_ = 0;
+    lastReported_ = -1;
+}
+
+int FlxAnimationController::getFrameIndex() const {
+    if (curAnim && !curAnim->frames.empty()) return curAnim->frameIndex();
+    return frameIndex_;
+}
+
+void FlxAnimationController::setFrameIndex(int index) {
+    if (curAnim) {
+        curAnim->stop();
+        curAnim = nullptr;
+    }
+    frameIndex_ = std::clamp(index, 0, std::max(0, numFrames() - 1));
+}
+
+void FlxAnimationController::setFrameName(const std::string& frameName) {
+    auto f = sprite_ ? sprite_->frames() : nullptr;
+    if (!f) return;
+    int i = f->indexOf(frameName);
+    if (i >= 0) setFrameIndex(i);
+}
+
+void FlxAnimationController::update(double elapsed) {
+    if (!curAnim) return;
+    auto anim = curAnim; // a callback may replace it
+    bool ended = anim->update(elapsed);
+    if (callback && anim->curFrame != lastReported_) {
+        lastReported_ = anim->curFrame;
+        callback(anim->name, anim->curFrame, anim->frameIndex());
+    }
+    if (ended && finishCallback) finishCallback(anim->name);
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include "engine/display/FlxAnimation.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FlxSprite;
+
+// The animations of one sprite (its `animation` member). Frames are looked up in the sprite's frames
+// when an animation is added, so adding needs the frames in place first.
+class FlxAnimationController {
+public:
+    explicit FlxAnimationController(FlxSprite* sprite) : sprite_(sprite) {}
+    FlxAnimationController(const FlxAnimationController&) = delete;
+    FlxAnimationController& operator=(const FlxAnimationController&) = delete;
+
+    std::shared_ptr<FlxAnimation> curAnim;
+    // Runs with the animation's name when a non-looping animation reaches its end.
+    std::function<void(const std::string& name)> finishCallback;
+    // Runs with the animation's name, frame number within it and sprite frame index when the frame changes.
+    std::function<void(const std::string& name, int frameNumber, int frameIndex)> callback;
+
+    // Frame numbers past the sprite's frames are dropped; an animation left without frames is not added.
+    void add(const std::string& name, const std::vector<int>& frames, double frameRate = 30, bool looped = true,
+             bool flipX = false, bool flipY = false);
+    // Every frame whose name starts with the prefix, ordered by the number after the prefix (atlas order
+    // on ties). Not added when no frame matches.
+    void addByPrefix(const std::string& name, const std::string& prefix, double frameRate = 30, bool looped = true,
+                     bool flipX = false, bool flipY = false);
+    // The frames named prefix + number + postfix for each number in order (zero padding allowed);
+    // missing numbers are skipped.
+    void addByIndices(const std::string& name, const std::string& prefix, const std::vector<int>& indices,
+                      const std::string& postfix, double frameRate = 30, bool looped = true, bool flipX = false,
+                      bool flipY = false);
+
+    // Unknown names are ignored. Without force, a running unfinished animation of that name is left
+    // alone (only resumed if paused); a finished one restarts. A start frame past the end clamps to the last.
+    void play(const std::string& name, bool force = false, bool reversed = false, int frame = 0);
+    void stop();
+    void pause();
+    void resume();
+    void reset();  // back to the first frame, stopped
+    void finish(); // jump to the end of the current animation
+
+    std::shared_ptr<FlxAnimation> getByName(const std::string& name) const;
+    bool exists(const std::string& name) const { return anims_.count(name) != 0; }
+    void remove(const std::string& name);
+    std::vector<std::string> getNameList() const;
+    void destroyAnimations();
+
+    // The current animation's name, "" when none.
+    std::string name() const { return curAnim ? curAnim->name : std::string(); }
+    bool finished() const { return !curAnim || curAnim->finished; }
+    bool paused() const { return !curAnim || curAnim->paused; }
+    // Frames of the sprite (not of the animation).
+    int numFrames() const;
+
+    // The sprite frame shown now: the current animation's, else the one set directly.
+    int getFrameIndex() const;
+    // Shows a sprite frame directly, stopping the current animation.
+    void setFrameIndex(int index);
+    void setFrameName(const std::string& frameName);
+
+    void update(double elapsed);
+
+private:
+    void added(const std::string& name, std::vector<int> frames, double frameRate, bool looped, bool flipX,
+               bool flipY);
+    FlxSprite* sprite_;
+    std::map<std::string, std::shared_ptr<FlxAnimation>> anims_;
+    std::vector<std::string> order_;
+    int frameIndex_ = 0;
+    int lastReported_ = -1;
+};

@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/dyn/Reflectable.h"
+#include "engine/gfx/Renderer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A uniform of a game shader, set through `value` (bools and ints as numbers). An unset or short
+// value reads 0 in the shader.
+struct FlxShaderParameter {
+    std::string name;
+    std::string type; // GLSL type as declared ("float", "vec3", "bool", "int", ...)
+    int arraySize = 1;
+    std::vector<double> value;
+};
+
+// A fragment program for sprites over the engine's standard vertex program. The source is written in
+// the GLSL 1.x style the game's shaders use (`texture2D`, `gl_FragColor`, the `openfl_*` varyings,
+// `bitmap`, `flixel_texture2D`); "#pragma header" marks where the standard header goes, and a source
+// without it gets the header in front. Parameters are made from the uniforms the source declares.
+// One shader may be given to many sprites; compiled programs are shared between equal sources.
+class FlxGraphicsShader : public talvi::Reflectable {
+public:
+    explicit FlxGraphicsShader(const std::string& fragmentSource = "", const std::string& vertexSource = "");
+    ~FlxGraphicsShader() override = default;
+
+    // The sources as compiled.
+    const std::string& glFragmentSource() const { return fragment_; }
+    const std::string& glVertexSource() const { return vertex_; }
+
+    // Null when the source declares no such uniform.
+    FlxShaderParameter* param(const std::string& name);
+    const FlxShaderParameter* param(const std::string& name) const;
+    bool hasParameter(const std::string& name) const { return param(name) != nullptr; }
+    const std::vector<std::unique_ptr<FlxShaderParameter>>& parameters() const { return params_; }
+    // Shorthands over param(name)->value; ignored for undeclared names.
+    void setFloat(const std::string& name, double v) { setFloatArray(name, {v}); }
+    void setFloatArray(const std::string& name, std::vector<double> v);
+    void setBool(const std::string& name, bool v) { setFloatArray(name, {v ? 1.0 : 0.0}); }
+    void setInt(const std::string& name, int v) { setFloatArray(name, {double(v)}); }
+
+    // The program for the current renderer; null (with error() set and one trace line) when it does
+    // not compile, in which case sprites draw with the standard program.
+    talvi::ShaderProgramPtr program();
+    const std::string& error() const { return error_; }
+    // Every parameter's value for the renderer; the same pointer while the values stay equal.
+    std::shared_ptr<const std::vector<talvi::UniformValue>> uniforms();
+
+private:
+    std::string fragment_, vertex_;
+    std::vector<std::unique_ptr<FlxShaderParameter>> params_;
+    talvi::ShaderProgramPtr program_;
+    uint64_t programRenderer_ = 0;
+    bool failed_ = false;
+    std::string error_;
+    std::shared_ptr<const std::vector<talvi::UniformValue>> snapshot_;
+};
+
+using FlxShader = FlxGraphicsShader;

@@ -1,0 +1,93 @@
+#include "engine/input/FlxKeyboard.h"
+
+#include "engine/input/TextInputTarget.h"
+
+using talvi::InputFlags;
+using talvi::KeyboardEvent;
+
+const InputFlags* FlxKeyboard::flags(int key) const {
+    if (key < 0 || key > FlxKey::MAX_CODE) return nullptr;
+    return &keys_[size_t(key)];
+}
+
+bool FlxKeyboard::checkStatus(int key, int state) const {
+    if (!enabled) return state == FlxInputState::RELEASED;
+    if (key == FlxKey::ANY) {
+        if (state == FlxInputState::RELEASED) {
+            for (const auto& k : keys_)
+                if (k.down) return false;
+            return true;
+        }
+        for (const auto& k : keys_)
+            if (k.check(state)) return true;
+        return false;
+    }
+    const InputFlags* f = flags(key);
+    if (!f) return state == FlxInputState::RELEASED;
+    return f->check(state);
+}
+
+bool FlxKeyboard::anyCheck(const List& keys, int state) const {
+    for (int k : keys)
+        if (checkStatus(k, state)) return true;
+    return false;
+}
+
+int FlxKeyboard::firstWith(int state) const {
+    if (!enabled) return FlxKey::NONE;
+    for (int code = 0; code <= FlxKey::MAX_CODE; ++code)
+        if (keys_[size_t(code)].check(state)) return code;
+    return FlxKey::NONE;
+}
+
+int FlxKeyboard::codeOf(std::string_view name) { return FlxKey::fromString(name); }
+
+void FlxKeyboard::beginFrame() {
+    for (auto& k : keys_) k.roll();
+}
+
+void FlxKeyboard::clearJust() {
+    for (auto& k : keys_) k.roll();
+    talvi::InputClock::changed();
+}
+
+void FlxKeyboard::reset() {
+    for (auto& k : keys_) k = InputFlags{};
+    talvi::InputClock::changed();
+}
+
+void FlxKeyboard::handleEvent(const SDL_Event& e) {
+    if (e.type == SDL_TEXTINPUT) {
+        if (auto target = talvi::TextInputTarget::focused()) target->onTextInput(e.text.text);
+        return;
+    }
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+    KeyboardEvent ev;
+    ev.down = e.type == SDL_KEYDOWN;
+    ev.keyCode = talvi::keyCodeFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+    ev.timestamp = e.key.timestamp;
+    ev.repeat = e.key.repeat != 0;
+    ev.scancode = e.key.keysym.scancode;
+    ev.shiftKey = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+    ev.ctrlKey = (e.key.keysym.mod & KMOD_CTRL) != 0;
+    ev.altKey = (e.key.keysym.mod & KMOD_ALT) != 0;
+
+    if (ev.keyCode >= 0 && ev.keyCode <= FlxKey::MAX_CODE) {
+        InputFlags& f = keys_[size_t(ev.keyCode)];
+        if (!ev.down)
+            f.release();
+        else if (ev.repeat)
+            f.down = true; // a repeat never starts a press
+        else
+            f.press();
+        talvi::InputClock::changed();
+    }
+
+    if (ev.down) {
+        onKeyDown.dispatch(ev);
+        if (onTrayKey) onTrayKey(ev);
+        if (auto target = talvi::TextInputTarget::focused()) target->onKeyDown(ev);
+    } else {
+        onKeyUp.dispatch(ev);
+    }
+}

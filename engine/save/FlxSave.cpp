@@ -1,0 +1,208 @@
+#include "engine/save/FlxSave.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/FlxG.h"
+#include "engine/dyn/Json.h"
+#include "engine/sys/DateTime.h"
+#include "engine/sys/Files.h"
+#include "engine/sys/StoragePaths.h"
+#include "engine/sys/Trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+FlxSave FlxG::save;
+
+using talvi::Dynamic;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFormat = "talvi-save";
+constexpr int kVersion = 1;
+constexpr int kMaxDepth = 1024;
+
+// JSON, except that floats always read back as floats: whole ones get ".0".
+void writeValue(std::string& out, const Dynamic& v, int depth) {
+    if (depth > kMaxDepth) throw std::runtime_error("value nested too deeply to save (does it hold itself?)");
+    switch (v.type()) {
+    case Dynamic::Type::Bool: out += v.asBool() ? "true" : "false"; break;
+    case Dynamic::Type::Int: out += std::to_string(v.asInt()); break;
+    case Dynamic::Type::Float: {
+        double d = v.asFloat();
+        if (!std::isfinite(d)) {
+            out += "null"; // no JSON form
+            break;
+        }
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, d);
+        std::string_view text(buf, size_t(r.ptr - buf));
+        out += text;
+        if (text.find_first_not_of("-0123456789") == std::string_view::npos) out += ".0";
+        break;
+    }
+    case Dynamic::Type::String: talvi::appendJsonString(out, *v.stringPtr()); break;
+    case Dynamic::Type::Array: {
+        out += '[';
+        bool first = true;
+        for (const auto& e : v.elements()) {
+            if (!first) out += ',';
+            first = false;
+            writeValue(out, e, depth + 1);
+        }
+        out += ']';
+        break;
+    }
+    case Dynamic::Type::Object: {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : v.members()) {
+            if (!first) out += ',';
+            first = false;
+            talvi::appendJsonString(out, k);
+            out += ':';
+            writeValue(out, e, depth + 1);
+        }
+        out += '}';
+        break;
+    }
+    default: out += "null"; break; // references and functions are not data
+    }
+}
+
+bool plainComponent(const std::string& s) {
+    return !s.empty() && s != "." && s != ".." && s.find('/') == std::string::npos &&
+           s.find('\\') == std::string::npos && s.find('\0') == std::string::npos;
+}
+
+// A free name beside the file for a corrupt save.
+fs::path asideName(const fs::path& file) {
+    auto now = talvi::localDateTime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    fs::path base = file;
+    base += std::string(".corrupt-") + stamp;
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int i = 1; fs::exists(candidate, ec); ++i) {
+        candidate = base;
+        candidate += "-" + std::to_string(i);
+    }
+    return candidate;
+}
+
+} // namespace
+
+std::string FlxSave::encode(const Dynamic& data) {
+    std::string out = "{\"format\":\"";
+    out += kFormat;
+    out += "\",\"version\":" + std::to_string(kVersion) + ",\"data\":";
+    writeValue(out, data, 0);
+    out += "}\n";
+    return out;
+}
+
+Dynamic FlxSave::decode(const std::string& text) {
+    Dynamic root;
+    try {
+        root = talvi::parseJson(text);
+    } catch (const talvi::JsonError& e) {
+        throw std::runtime_error(std::string("not valid: ") + e.what() + " at line " + std::to_string(e.line));
+    }
+    if (!root.isObject() || root.get("format").asString() != kFormat) throw std::runtime_error("not a save file");
+    if (!root.get("version").isInt() || root.get("version").asInt() > kVersion)
+        throw std::runtime_error("saved by a newer version");
+    Dynamic data = root.get("data");
+    if (!data.isObject()) throw std::runtime_error("holds no record");
+    return data;
+}
+
+bool FlxSave::bind(const std::string& name_, const std::string& path_) {
+    if (bound_ && name_ == name && path_ == path) return true;
+    if (!plainComponent(name_)) {
+        talvi::trace("save slot name refused: \"" + name_ + "\"");
+        return false;
+    }
+    if (auto* app = talvi::Application::current()) {
+        std::string company = app->metaValue("company"), file = app->metaValue("file");
+        talvi::setStorageIdentity(company.empty() ? "Quendel" : company, file.empty() ? "TalviEngine" : file);
+    }
+    fs::path root = talvi::storageRoot();
+    auto folder = talvi::files::contain(root, path_);
+    if (!folder) {
+        talvi::trace("save slot path refused: \"" + path_ + "\"");
+        return false;
+    }
+    name = name_;
+    path = path_;
+    file_ = *folder / name;
+    bound_ = true;
+    load();
+    return true;
+}
+
+void FlxSave::load() {
+    data = Dynamic::object();
+    std::error_code ec;
+    if (!fs::exists(file_, ec) && !ec) return; // a first run
+    auto text = talvi::files::readFile(file_);
+    std::string why;
+    if (text) {
+        try {
+            data = decode(*text);
+            return;
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    } else {
+        why = "cannot be read";
+    }
+    fs::path aside = asideName(file_);
+    fs::rename(file_, aside, ec);
+    if (ec)
+        talvi::trace("save " + file_.string() + " " + why + "; it could not be moved aside (" + ec.message() +
+                     "); starting from defaults");
+    else
+        talvi::trace("save " + file_.string() + " " + why + "; moved to " + aside.filename().string() +
+                     "; starting from defaults");
+}
+
+bool FlxSave::flush() {
+    if (!bound_) {
+        talvi::trace("flush of a save slot that is not bound");
+        return false;
+    }
+    std::string text;
+    try {
+        text = encode(data);
+    } catch (const std::exception& e) {
+        talvi::trace("save " + name + " not written: " + e.what());
+        return false;
+    }
+    std::string why;
+    if (!talvi::files::writeAtomic(file_, text, &why)) {
+        talvi::trace("save " + file_.string() + " not written: " + why);
+        return false;
+    }
+    return true;
+}
+
+bool FlxSave::erase() {
+    data = Dynamic::object();
+    if (!bound_) return false;
+    std::error_code ec;
+    fs::remove(file_, ec);
+    return !ec;
+}
+
+bool FlxSave::close() {
+    bool ok = bound_ && flush();
+    bound_ = false;
+    data = Dynamic::object();
+    name.clear();
+    path.clear();
+    file_.clear();
+    return ok;
+}

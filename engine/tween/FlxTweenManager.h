@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FlxTween;
+
+// Updates its tweens each frame. Tweens may be started, cancelled or restarted from inside their
+// own callbacks: the walk goes over a snapshot, and a tween that left is skipped.
+class FlxTweenManager {
+public:
+    void update(double elapsed);
+    void add(const std::shared_ptr<FlxTween>& tween);
+    void remove(FlxTween& tween);
+    // Cancels every tween (no callbacks).
+    void clear();
+    // Completes every tween that is not looping.
+    void completeAll();
+    void forEach(const std::function<void(FlxTween&)>& fn) const;
+    size_t size() const { return tweens_.size(); }
+
+private:
+    std::vector<std::shared_ptr<FlxTween>> tweens_;
+};
