@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 const std::string Paths::SOUND_EXT = "ogg";
 const std::string Paths::VIDEO_EXT = "mp4";
 std::map<std::string, bool> Paths::customImagesLoaded;
-std::map<std::string, std::shared_ptr<talvi::SoundData>> Paths::customSoundsLoaded;
+std::map<std::string, std::shared_ptr<const talvi::SoundBuffer>> Paths::customSoundsLoaded;
 std::vector<std::string> Paths::ignoreModFolders = {"characters", "custom_events", "custom_notetypes", "data",
                                                     "songs",      "music",         "sounds",           "videos",
                                                     "images",     "stages",        "weeks"};

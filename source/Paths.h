@@ -10,9 +10,9 @@
 #include <vector>
 
 class FlxGraphic;
-class FlxAtlasFrames;
+class FlxFramesCollection;
 namespace talvi {
-class SoundData;
+struct SoundBuffer;
 }
 
 // Turns content keys into asset ids, file paths and loaded objects: current mod folder first, then the
@@ -22,12 +22,13 @@ class Paths {
 public:
     // A loader's result: an asset id (for the engine to load) or an object already loaded from a mod file.
     using ImageSource = std::variant<std::string, std::shared_ptr<FlxGraphic>>;
-    using SoundSource = std::variant<std::monostate, std::string, std::shared_ptr<talvi::SoundData>>;
+    // The engine's sound source: an asset id, or a decoded sound (null: silence).
+    using SoundSource = std::variant<std::string, std::shared_ptr<const talvi::SoundBuffer>>;
 
     static const std::string SOUND_EXT;
     static const std::string VIDEO_EXT;
     static std::map<std::string, bool> customImagesLoaded;                              // by resolved file
-    static std::map<std::string, std::shared_ptr<talvi::SoundData>> customSoundsLoaded; // by file path
+    static std::map<std::string, std::shared_ptr<const talvi::SoundBuffer>> customSoundsLoaded; // by file path
     static std::vector<std::string> ignoreModFolders;
     static std::string currentModDirectory;
     static std::optional<std::string> currentLevel;
@@ -61,14 +62,14 @@ public:
     // Loaders.
     static std::shared_ptr<FlxGraphic> addCustomGraphic(const std::string& key);
     static ImageSource image(const std::string& key, const std::string& library = "");
-    static std::shared_ptr<FlxAtlasFrames> getSparrowAtlas(const std::string& key, const std::string& library = "");
-    static std::shared_ptr<FlxAtlasFrames> getPackerAtlas(const std::string& key, const std::string& library = "");
+    static std::shared_ptr<FlxFramesCollection> getSparrowAtlas(const std::string& key, const std::string& library = "");
+    static std::shared_ptr<FlxFramesCollection> getPackerAtlas(const std::string& key, const std::string& library = "");
     static SoundSource sound(const std::string& key, const std::string& library = "");
     static SoundSource soundRandom(const std::string& key, int min, int max, const std::string& library = "");
     static SoundSource music(const std::string& key, const std::string& library = "");
     static SoundSource inst(const std::string& song);
     static SoundSource voices(const std::string& song);
-    static std::shared_ptr<talvi::SoundData> returnSongFile(const std::string& file);
+    static std::shared_ptr<const talvi::SoundBuffer> returnSongFile(const std::string& file);
     static std::string video(const std::string& key);
     // Null when the file is nowhere (or cannot be read).
     static std::optional<std::string> getTextFromFile(const std::string& key, bool ignoreMods = false);

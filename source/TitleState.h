@@ -1,9 +1,28 @@
 #pragma once
-#include "engine/core/FlxState.h"
+#include "MusicBeatState.h"
 
-// The first screen.
-class TitleState : public FlxState {
+#include <vector>
+
+// The title screen. So far it prepares the shared services; the screen itself comes with the menus.
+class TitleState : public MusicBeatState {
+    TALVI_REFLECT(TitleState)
 public:
     TitleState() = default;
+
+    // The volume keys of the sound tray (set from the bindings by ClientPrefs::reloadControls).
+    static std::vector<int> muteKeys;
+    static std::vector<int> volumeDownKeys;
+    static std::vector<int> volumeUpKeys;
+
     void create() override;
+
+    // The start-up duties, in order: current mod from the mods list, player input holders, main save
+    // slot, settings, scores, completed weeks.
+    static void prepareServices();
+    // The first folder flagged "1" in the mods list text, or empty.
+    static std::string modFromList(const std::string& text);
+    // Creates the player input holders; set by the input mapping when it is linked.
+    static std::function<void()> initPlayerSettings;
+    // The main slot's "weekCompleted" as read at the last start.
+    static talvi::Dynamic weekCompleted;
 };

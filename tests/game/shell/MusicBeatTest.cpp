@@ -1,0 +1,226 @@
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "CustomFadeTransition.h"
+#include "HeadlessGame.h"
+#include "MusicBeatState.h"
+#include "MusicBeatSubstate.h"
+#include "engine/core/FlxG.h"
+#include "engine/display/FlxCamera.h"
+#include "engine/display/FlxSprite.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A screen that records its hooks.
+struct Probe : MusicBeatState {
+    static inline int made = 0;
+    std::vector<int> steps, beats;
+    Probe() { ++made; }
+    void stepHit() override {
+        steps.push_back(curStep);
+        MusicBeatState::stepHit();
+    }
+    void beatHit() override { beats.push_back(curStep); }
+};
+struct OtherScreen : MusicBeatState {};
+struct PlainScreen : FlxState {};
+
+struct OverlayProbe : MusicBeatSubstate {
+    std::vector<int> beats;
+    void beatHit() override { beats.push_back(curStep); }
+};
+
+struct ClockFixture : ::testing::Test {
+    void SetUp() override {
+        ClientPrefs::resetToDefaults();
+        Conductor::changeBPM(100); // 150 ms steps
+        Conductor::bpmChangeMap.clear();
+        Conductor::songPosition = 0;
+        FlxTransitionableState::skipNextTransIn = false;
+        FlxTransitionableState::skipNextTransOut = false;
+        CustomFadeTransition::finishCallback = nullptr;
+        CustomFadeTransition::nextCamera = nullptr;
+    }
+    void TearDown() override { SetUp(); }
+};
+} // namespace
+
+TEST_F(ClockFixture, StepsOfScreensAndOverlays) {
+    struct Case {
+        const char* name;
+        std::vector<TempoChangeEntry> map;
+        int noteOffset;
+        double position;
+        int screenStep, overlayStep;
+    };
+    const Case cases[] = {
+        {"start", {}, 0, 0, 0, 0},
+        {"note offset delays the screen only", {}, 20, 160, 0, 1},
+        {"negative position", {}, 0, -10, -1, -1},
+        {"countdown", {}, 0, -600, -4, -4},
+        // At 200 bpm from step 32 at 4800 ms (75 ms steps).
+        {"exactly at a change", {{32, 4800, 200}}, 0, 4800, 32, 32},
+        {"just past a change", {{32, 4800, 200}}, 0, 4875, 33, 33},
+        {"before a change", {{32, 4800, 200}}, 0, 4650, 31, 31},
+    };
+    for (const auto& c : cases) {
+        Conductor::bpmChangeMap = c.map;
+        // Past a change the step length is the new tempo's; before it the old one.
+        Conductor::changeBPM(!c.map.empty() && c.position >= c.map[0].songTime ? c.map[0].bpm : 100);
+        EXPECT_EQ(MusicBeatState::stepAt(c.position, c.noteOffset, false), c.screenStep) << c.name;
+        if (std::string(c.name) == "exactly at a change") {
+            // The overlay still uses the previous entry: 4800 ms at the new step length from 0.
+            EXPECT_EQ(MusicBeatState::stepAt(c.position, 0, true), 64) << c.name;
+        } else {
+            EXPECT_EQ(MusicBeatState::stepAt(c.position, 0, true), c.overlayStep) << c.name;
+        }
+    }
+}
+
+TEST_F(ClockFixture, ScreenHooks) {
+    struct Step {
+        double position;
+        std::vector<int> steps, beats; // raised by this update
+    };
+    const Step course[] = {
+        {0, {}, {}},          // step 0 raises nothing
+        {150, {1}, {}},       // the first stepHit
+        {600, {4}, {4}},      // several steps in one frame: one stepHit with the final step
+        {1050, {7}, {}},      // a skipped multiple of 4 raises no beat
+        {-300, {}, {}},       // negative: no events
+        {300, {2}, {}},       // a step back to a positive value raises stepHit
+        {300, {}, {}},        // same step: nothing
+    };
+    auto screen = makeState<Probe>();
+    for (const auto& s : course) {
+        screen->steps.clear();
+        screen->beats.clear();
+        Conductor::songPosition = s.position;
+        screen->update(1.0 / 60);
+        EXPECT_EQ(screen->steps, s.steps) << s.position;
+        EXPECT_EQ(screen->beats, s.beats) << s.position;
+        EXPECT_EQ(screen->curBeat, int(std::floor(screen->curStep / 4.0)));
+    }
+}
+
+TEST_F(ClockFixture, OverlayRaisesBeatsOnly) {
+    auto overlay = std::make_shared<OverlayProbe>();
+    const std::pair<double, std::vector<int>> course[] = {{150, {}}, {600, {4}}, {1200, {8}}, {1350, {}}, {-600, {}}};
+    for (const auto& [pos, beats] : course) {
+        overlay->beats.clear();
+        Conductor::songPosition = pos;
+        overlay->update(1.0 / 60);
+        EXPECT_EQ(overlay->beats, beats) << pos;
+    }
+    EXPECT_EQ(overlay->curBeat, -1);
+}
+
+TEST(FadeGeometry, SizesFromTheCameraZoom) {
+    struct Case {
+        double zoom;
+        int width, height;
+        double x;
+    };
+    const Case cases[] = {{1, 1280, 720, 0}, {0.5, 2560, 1440, -640}, {1.3, 1280, 720, 0}, {0.01, 25600, 14400, -12160}};
+    for (const auto& c : cases) {
+        auto g = CustomFadeTransition::geometry(c.zoom, 1280, 720);
+        EXPECT_EQ(g.width, c.width) << c.zoom;
+        EXPECT_EQ(g.height, c.height) << c.zoom;
+        EXPECT_DOUBLE_EQ(g.x, c.x) << c.zoom;
+    }
+}
+
+TEST_F(ClockFixture, FadeInCoursesDownAndCloses) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frame();
+    auto screen = game.state<Probe>();
+    ASSERT_TRUE(screen);
+    auto fade = std::dynamic_pointer_cast<CustomFadeTransition>(screen->subState);
+    ASSERT_TRUE(fade);
+    EXPECT_TRUE(fade->isTransIn);
+    EXPECT_FALSE(fade->leTween);
+    EXPECT_EQ(fade->transGradient->width, 1280);
+    EXPECT_EQ(fade->transGradient->height, 720);
+    EXPECT_EQ(fade->transBlack->height, 1120);
+    EXPECT_NEAR(fade->transBlack->y, -400, 15); // covering the screen, within a frame of motion
+    EXPECT_DOUBLE_EQ(fade->transBlack->y, fade->transGradient->y + fade->transGradient->height);
+    game.frames(66); // a little over the second the fade lasts
+    EXPECT_FALSE(screen->subState);
+    EXPECT_NEAR(fade->transGradient->y, 770, 1e-6);
+}
+
+TEST_F(ClockFixture, ScreenUnderTheFadeHoldsItsStep) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frame();
+    auto screen = game.state<Probe>();
+    Conductor::songPosition = 1500; // step 10, passed while the fade-in is open
+    game.frames(30);
+    EXPECT_EQ(screen->curStep, 0);
+    game.frames(40);
+    EXPECT_EQ(screen->steps, std::vector<int>{10});
+}
+
+TEST_F(ClockFixture, SwitchFadesOutThenSwitchesOnce) {
+    Probe::made = 0;
+    FlxTransitionableState::skipNextTransOut = true;
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frame();
+    auto first = game.state<Probe>();
+    EXPECT_FALSE(first->subState); // skipNextTransOut: no fade-in, flag cleared
+    EXPECT_FALSE(FlxTransitionableState::skipNextTransOut);
+    MusicBeatState::resetState();
+    game.frame();
+    auto fade = std::dynamic_pointer_cast<CustomFadeTransition>(first->subState);
+    ASSERT_TRUE(fade);
+    EXPECT_FALSE(fade->isTransIn);
+    EXPECT_TRUE(fade->leTween);
+    EXPECT_EQ(game.state<Probe>(), first); // nothing switches before the fade ends
+    game.frames(45);
+    auto second = game.state<Probe>();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(first->isDestroyed());
+    game.frames(3);
+    EXPECT_EQ(game.state<Probe>(), second); // the destroy of the old fade requested nothing more
+    EXPECT_EQ(Probe::made, 2);
+}
+
+TEST_F(ClockFixture, SkipTransInSwitchesAtOnce) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frame();
+    FlxTransitionableState::skipNextTransIn = true;
+    MusicBeatState::switchState(makeState<OtherScreen>());
+    EXPECT_FALSE(FlxTransitionableState::skipNextTransIn);
+    game.frame();
+    EXPECT_TRUE(game.state<OtherScreen>());
+}
+
+TEST_F(ClockFixture, SecondSwitchWinsAtOnce) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frames(70);
+    MusicBeatState::switchState(makeState<PlainScreen>());
+    game.frames(10);
+    MusicBeatState::switchState(makeState<OtherScreen>());
+    game.frames(2); // the new fade replaces the old; destroying the old runs the second callback
+    EXPECT_TRUE(game.state<OtherScreen>());
+    EXPECT_FALSE(MusicBeatState::getState() == nullptr);
+}
+
+TEST_F(ClockFixture, GetStateOfAPlainScreenIsNull) {
+    talvi::test::HeadlessGame game([] { return makeState<PlainScreen>(); }, 60);
+    game.frame();
+    EXPECT_EQ(MusicBeatState::getState(), nullptr);
+}
+
+TEST_F(ClockFixture, NextCameraServesOneTransition) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frame();
+    auto cam = std::make_shared<FlxCamera>();
+    CustomFadeTransition::nextCamera = cam;
+    CustomFadeTransition a(0.7, false);
+    EXPECT_EQ(a.transBlack->cameras, std::vector<std::shared_ptr<FlxCamera>>{cam});
+    EXPECT_EQ(a.transGradient->cameras, std::vector<std::shared_ptr<FlxCamera>>{cam});
+    EXPECT_EQ(CustomFadeTransition::nextCamera, nullptr);
+    CustomFadeTransition b(0.7, false);
+    EXPECT_TRUE(b.transBlack->cameras.empty());
+}

@@ -1,0 +1,127 @@
+#include "ClientPrefs.h"
+#include "Paths.h"
+#include "TempDir.h"
+#include "engine/core/FlxG.h"
+#include "engine/display/BitmapData.h"
+#include "engine/display/BitmapFrontEnd.h"
+#include "engine/display/FlxFramesCollection.h"
+#include "engine/display/FlxGraphic.h"
+#include "engine/gfx/Image.h"
+#include "engine/sys/Trace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct LoaderFixture : ::testing::Test {
+    shelltest::TempWorkDir dir;
+    void SetUp() override {
+        Paths::currentModDirectory.clear();
+        Paths::destroyLoadedImages(true);
+        Paths::customSoundsLoaded.clear();
+        ClientPrefs::imagesPersist = false;
+    }
+    void TearDown() override {
+        Paths::destroyLoadedImages(true);
+        Paths::customSoundsLoaded.clear();
+        Paths::currentModDirectory.clear();
+    }
+    // A one-colour PNG of the given size.
+    void png(const std::string& rel, int w, int h, uint32_t rgba) {
+        talvi::Image img;
+        img.width = w;
+        img.height = h;
+        for (int i = 0; i < w * h; ++i)
+            for (int s : {24, 16, 8, 0}) img.rgba.push_back(uint8_t(rgba >> s));
+        dir.write(rel, "");
+        ASSERT_TRUE(talvi::writePng((dir.root() / rel).string(), img));
+    }
+    static uint32_t colourOf(const Paths::ImageSource& s) {
+        auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&s);
+        return g && *g && (*g)->bitmap ? (*g)->bitmap->getPixel32(0, 0) : 0;
+    }
+};
+} // namespace
+
+TEST_F(LoaderFixture, ImageLookupOrder) {
+    png("mods/M/images/face.png", 2, 2, 0xFF0000FF); // red
+    png("mods/images/face.png", 2, 2, 0x00FF00FF);   // green
+    png("mods/images/other.png", 2, 2, 0x0000FFFF);  // blue
+    Paths::currentModDirectory = "M";
+    EXPECT_EQ(colourOf(Paths::image("face")), 0xFFFF0000u);
+    EXPECT_EQ(colourOf(Paths::image("other")), 0xFF0000FFu);
+    EXPECT_EQ(Paths::image("none"), Paths::ImageSource(std::string("assets/images/none.png")));
+    EXPECT_EQ(Paths::image("../../escape"), Paths::ImageSource(std::string()));
+}
+
+TEST_F(LoaderFixture, ImageCacheFollowsTheResolvedFile) {
+    png("mods/A/images/face.png", 2, 2, 0xFF0000FF);
+    png("mods/B/images/face.png", 2, 2, 0x00FF00FF);
+    Paths::currentModDirectory = "A";
+    auto a = Paths::image("face");
+    EXPECT_EQ(colourOf(a), 0xFFFF0000u);
+    EXPECT_EQ(Paths::image("face"), a); // a cache hit
+    Paths::currentModDirectory = "B";
+    EXPECT_EQ(colourOf(Paths::image("face")), 0xFF00FF00u); // never the other mod's art
+    EXPECT_EQ(Paths::customImagesLoaded.size(), 2u);
+    auto g = std::get<std::shared_ptr<FlxGraphic>>(a);
+    EXPECT_TRUE(g->persist);
+    EXPECT_TRUE(FlxG::bitmap.checkCache(g->key));
+}
+
+TEST_F(LoaderFixture, ReleasingImages) {
+    png("mods/images/face.png", 2, 2, 0xFF0000FF);
+    auto g = std::get<std::shared_ptr<FlxGraphic>>(Paths::image("face"));
+    ClientPrefs::imagesPersist = true;
+    Paths::destroyLoadedImages();
+    EXPECT_EQ(Paths::customImagesLoaded.size(), 1u);
+    EXPECT_TRUE(FlxG::bitmap.checkCache(g->key));
+    Paths::destroyLoadedImages(true);
+    EXPECT_TRUE(Paths::customImagesLoaded.empty());
+    EXPECT_FALSE(FlxG::bitmap.checkCache(g->key));
+    ClientPrefs::imagesPersist = false;
+    Paths::image("face");
+    Paths::destroyLoadedImages();
+    EXPECT_TRUE(Paths::customImagesLoaded.empty());
+}
+
+TEST_F(LoaderFixture, AtlasImageAndDescriptionLookedUpApart) {
+    png("mods/images/atlas.png", 4, 2, 0xFF0000FF);
+    dir.write("mods/M/images/atlas.xml", R"(<TextureAtlas imagePath="atlas.png">
+        <SubTexture name="a0000" x="0" y="0" width="2" height="2"/>
+        <SubTexture name="a0001" x="2" y="0" width="2" height="2"/></TextureAtlas>)");
+    dir.write("mods/M/images/pack.txt", "one = 0 0 1 1\ntwo = 1 0 3 2\n");
+    png("mods/M/images/pack.png", 4, 2, 0xFFFFFFFF);
+    Paths::currentModDirectory = "M";
+    auto frames = Paths::getSparrowAtlas("atlas");
+    ASSERT_TRUE(frames);
+    EXPECT_EQ(frames->numFrames(), 2);
+    auto packed = Paths::getPackerAtlas("pack");
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->numFrames(), 2);
+}
+
+TEST_F(LoaderFixture, BrokenModSoundIsSilenceAndRetried) {
+    dir.write("mods/sounds/click.ogg", "not a sound");
+    std::vector<std::string> lines;
+    auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    auto first = Paths::sound("click");
+    talvi::setTraceSink(old);
+    auto* buffer = std::get_if<std::shared_ptr<const talvi::SoundBuffer>>(&first);
+    ASSERT_TRUE(buffer);
+    EXPECT_FALSE(*buffer); // silence
+    EXPECT_TRUE(Paths::customSoundsLoaded.empty());
+    bool traced = false;
+    for (const auto& l : lines) traced |= l.find("playing silence") != std::string::npos;
+    EXPECT_TRUE(traced);
+    EXPECT_EQ(Paths::sound("none"), Paths::SoundSource(std::string("assets/sounds/none.ogg")));
+    EXPECT_EQ(Paths::music("theme"), Paths::SoundSource(std::string("assets/music/theme.ogg")));
+}
+
+TEST_F(LoaderFixture, SongTracksFallBackToTheSongsLibrary) {
+    EXPECT_EQ(Paths::inst("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
+    EXPECT_EQ(Paths::voices("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Voices.ogg")));
+    dir.write("mods/songs/night-duel/Inst.ogg", "broken");
+    EXPECT_EQ(Paths::inst("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
+    EXPECT_EQ(Paths::inst("../../x"), Paths::SoundSource(std::string()));
+    EXPECT_EQ(Paths::returnSongFile("mods/none.ogg"), nullptr);
+}
