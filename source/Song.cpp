@@ -77,15 +77,6 @@ std::string readChartText(const std::string& relPath) {
         if (auto text = talvi::files::readFile(asset)) return *text;
     throw ChartLoadError("no chart file " + relPath);
 }
-
-struct Registrar {
-    Registrar() {
-        talvi::addTypeRegistrar([] {
-            talvi::registerClass<Song>("Song");
-            talvi::registerClass<Section>("Section");
-        });
-    }
-} registrar;
 } // namespace
 
 Dynamic Song::loadFromJson(const std::string& jsonInput, const std::string& folder) {

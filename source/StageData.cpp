@@ -1,5 +1,6 @@
 #include "StageData.h"
 
+#include "LoadingState.h"
 #include "Paths.h"
 
 #include "engine/dyn/Json.h"
@@ -25,11 +26,16 @@ constexpr SongStage songStages[] = {
     {"frost-haunt", "mallEvil"}, {"harkun", "school"}, {"briars", "school"},      {"brambles", "schoolEvil"},
 };
 
-struct Registrar {
-    Registrar() {
-        talvi::addTypeRegistrar([] { talvi::registerClass<StageData>("StageData"); });
-    }
-} registrar;
+// The loading screen takes the value on its next switch; installed whenever a value is set, since only
+// then is there anything to take.
+void installHandOver() {
+    if (LoadingState::takeForcedDirectory) return;
+    LoadingState::takeForcedDirectory = [] {
+        auto d = StageData::forceNextDirectory;
+        StageData::forceNextDirectory.reset();
+        return d;
+    };
+}
 } // namespace
 
 Dynamic StageData::getStageFile(const std::string& stage) {
@@ -73,6 +79,7 @@ std::string StageData::stageOfChart(const Dynamic& chart) {
 }
 
 void StageData::loadDirectory(const Dynamic& chart) {
+    installHandOver();
     Dynamic file = getStageFile(stageOfChart(chart));
     if (file.isNull()) {
         forceNextDirectory = "";
@@ -91,6 +98,7 @@ void StageData::registerType(talvi::TypeBuilder<StageData>& type) {
             "forceNextDirectory",
             [] { return forceNextDirectory ? Dynamic(*forceNextDirectory) : Dynamic(); },
             [](const Dynamic& v) {
+                installHandOver();
                 if (v.isNull())
                     forceNextDirectory.reset();
                 else

@@ -32,12 +32,6 @@ bool isDirectory(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
 }
-
-struct Registrar {
-    Registrar() {
-        talvi::addTypeRegistrar([] { talvi::registerClass<WeekData>("WeekData"); });
-    }
-} registrar;
 } // namespace
 
 WeekData::WeekData(const Dynamic& f)

@@ -1,5 +1,6 @@
 #include "Song.h"
 #include "ContentFixture.h"
+#include "GameClasses.h"
 #include "StageData.h"
 
 #include "engine/dyn/Json.h"
@@ -152,6 +153,7 @@ TEST(SongRecords, TypedShapesAndNames) {
     talvi::setField(ref, "bpm", 120);
     EXPECT_EQ(song->bpm, 120);
 
+    registerGameClasses();
     talvi::registerEngineTypes();
     ASSERT_NE(talvi::findClass("Song"), nullptr);
     ASSERT_NE(talvi::findClass("Section"), nullptr);

@@ -1,5 +1,6 @@
 #include "StageData.h"
 #include "ContentFixture.h"
+#include "GameClasses.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
@@ -70,6 +71,7 @@ TEST_F(StageFiles, CurrentModFolderCopyWins) {
 }
 
 TEST_F(StageFiles, ReachableByName) {
+    registerGameClasses();
     talvi::registerEngineTypes();
     StageData::forceNextDirectory.reset();
     EXPECT_TRUE(talvi::getClassPath("StageData", "forceNextDirectory").isNull());

@@ -1,5 +1,6 @@
 #include "WeekData.h"
 #include "ContentFixture.h"
+#include "GameClasses.h"
 #include "PlayState.h"
 
 #include "engine/dyn/Json.h"
@@ -152,6 +153,7 @@ TEST_F(WeekFiles, DefaultWeekKeysInOrder) {
 
 TEST_F(WeekFiles, ReachableByName) {
     write("assets/weeks/w.json", week("W"));
+    registerGameClasses();
     talvi::registerEngineTypes();
     Dynamic cls = talvi::classValue("WeekData");
     talvi::callMethod(cls, "reloadWeekFiles", std::vector<Dynamic>{});
