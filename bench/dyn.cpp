@@ -26,7 +26,8 @@ const std::string& chartText() {
             for (int n = 0; n < notesPerSection; ++n) {
                 time += 93.75;
                 int h = hold(rng);
-                notes.push(Dynamic::array({time, lane(rng), h > 7 ? 187.5 * h : 0.0, n == 3 ? "Hurt Note" : ""}));
+                notes.push(
+                    Dynamic::array({time, lane(rng), h > 7 ? 187.5 * h : 0.0, n == 3 ? "Hurt Note" : ""}));
             }
             Dynamic sec = Dynamic::object();
             sec["sectionNotes"] = notes;
@@ -56,7 +57,8 @@ const std::string& chartText() {
 
 void BM_ParseToDynamic(benchmark::State& state) {
     const std::string& text = chartText();
-    for (auto _ : state) benchmark::DoNotOptimize(talvi::parseJson(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvi::parseJson(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ParseToDynamic)->Unit(benchmark::kMillisecond);
@@ -76,7 +78,8 @@ BENCHMARK(BM_SimdjsonDom)->Unit(benchmark::kMillisecond);
 
 void BM_NlohmannDom(benchmark::State& state) {
     const std::string& text = chartText();
-    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nlohmann::json::parse(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_NlohmannDom)->Unit(benchmark::kMillisecond);
@@ -142,7 +145,7 @@ class BenchSprite : public BenchBase {
     double getAlpha() const { return alpha_; }
     void setAlpha(double a) { alpha_ = a < 0 ? 0 : a > 1 ? 1 : a; }
 
-private:
+  private:
     double alpha_ = 1;
 };
 void BenchSprite::registerType(talvi::TypeBuilder<BenchSprite>& t) {
@@ -161,7 +164,8 @@ void BenchSprite::registerType(talvi::TypeBuilder<BenchSprite>& t) {
 void BM_ReflectReadField(benchmark::State& state) {
     auto s = std::make_shared<BenchSprite>();
     Dynamic ref(s);
-    for (auto _ : state) benchmark::DoNotOptimize(talvi::getField(ref, "x"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvi::getField(ref, "x"));
 }
 BENCHMARK(BM_ReflectReadField);
 
@@ -190,7 +194,8 @@ BENCHMARK(BM_ReflectWriteProperty);
 void BM_ReflectReadNestedPath(benchmark::State& state) {
     auto s = std::make_shared<BenchSprite>();
     Dynamic ref(s);
-    for (auto _ : state) benchmark::DoNotOptimize(talvi::getPath(ref, "scale.x"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvi::getPath(ref, "scale.x"));
 }
 BENCHMARK(BM_ReflectReadNestedPath);
 
@@ -206,7 +211,6 @@ void BM_ReflectWriteNestedPath(benchmark::State& state) {
 BENCHMARK(BM_ReflectWriteNestedPath);
 
 } // namespace
-
 
 namespace {
 // The same parse with the previous result freed outside the timed region.

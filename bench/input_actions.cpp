@@ -11,7 +11,8 @@ namespace {
 // 28 actions with two keys each, like a bound player set.
 std::shared_ptr<FlxActionSet> playerSet() {
     auto set = std::make_shared<FlxActionSet>("player0");
-    const int triggers[] = {FlxInputState::PRESSED, FlxInputState::JUST_PRESSED, FlxInputState::JUST_RELEASED};
+    const int triggers[] = {FlxInputState::PRESSED, FlxInputState::JUST_PRESSED,
+                            FlxInputState::JUST_RELEASED};
     for (int i = 0; i < 28; ++i) {
         auto a = std::make_shared<FlxActionDigital>("action" + std::to_string(i));
         a->addKey(FlxKey::A + i % 26, triggers[i % 3]).addKey(FlxKey::LEFT + i % 4, triggers[i % 3]);
@@ -26,7 +27,8 @@ static void BM_ActionChecksPerFrame(benchmark::State& st) {
     auto clock = std::make_shared<talvi::SimulatedClock>();
     talvi::Application::initHeadless(clock);
     {
-        FlxGame game(1280, 720, [] { return std::make_shared<FlxState>(); }, 1, 120, 120);
+        FlxGame game(
+            1280, 720, [] { return std::make_shared<FlxState>(); }, 1, 120, 120);
         auto set = playerSet();
         game.update();
         for (auto _ : st) {
@@ -34,7 +36,8 @@ static void BM_ActionChecksPerFrame(benchmark::State& st) {
             game.update();
             int hits = 0;
             for (int r = 0; r < 10; ++r)
-                for (auto& a : set->digitalActions) hits += a->check();
+                for (auto& a : set->digitalActions)
+                    hits += a->check();
             benchmark::DoNotOptimize(hits);
         }
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/dyn/TypeInfo.h"
+
 #include <string>
 #include <vector>
 
@@ -6,7 +8,7 @@
 // `curFrame` indexes `frames`; writing it shows that frame at the sprite's next update or draw.
 // The last frame is shown for a whole frame period before a non-looping animation counts as finished.
 class FlxAnimation {
-public:
+    TALVI_REFLECT_STRUCT(FlxAnimation)
     FlxAnimation(std::string name, std::vector<int> frames, double frameRate = 30, bool looped = true,
                  bool flipX = false, bool flipY = false);
 

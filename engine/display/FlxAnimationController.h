@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/display/FlxAnimation.h"
+#include "engine/dyn/TypeInfo.h"
 
 #include <functional>
 #include <map>
@@ -12,7 +13,7 @@ class FlxSprite;
 // The animations of one sprite (its `animation` member). Frames are looked up in the sprite's frames
 // when an animation is added, so adding needs the frames in place first.
 class FlxAnimationController {
-public:
+    TALVI_REFLECT_STRUCT(FlxAnimationController)
     explicit FlxAnimationController(FlxSprite* sprite) : sprite_(sprite) {}
     FlxAnimationController(const FlxAnimationController&) = delete;
     FlxAnimationController& operator=(const FlxAnimationController&) = delete;

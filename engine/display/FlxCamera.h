@@ -19,7 +19,7 @@ enum class FlxCameraFollowStyle { LOCKON, NO_DEAD_ZONE };
 // Sprites queue their quads on the cameras while the state draws; the cameras draw them, in list order,
 // after the state (each over its background colour, under its flash or fade).
 class FlxCamera : public FlxBasic {
-public:
+    TALVI_REFLECT(FlxCamera)
     // Cameras of objects that name none of their own.
     static std::vector<std::shared_ptr<FlxCamera>> defaultCameras;
     static double defaultZoom;
@@ -83,6 +83,7 @@ public:
     void drawScreenQuads(const talvi::DrawState& state, const talvi::Vertex* vertices, size_t quadCount);
     void render(talvi::Renderer& renderer);
     size_t queuedQuads() const { return vertices_.size() / 4; }
+    const std::vector<talvi::Vertex>& queuedVertices() const { return vertices_; }
 
 private:
     void solidQuad(talvi::Renderer& r, uint32_t argb, double alphaMul, const talvi::ClipRect& clip);

@@ -39,7 +39,7 @@ struct FlxColor {
     }
     // Channel by channel, t = 0 gives a, t = 1 gives b.
     static constexpr uint32_t interpolate(uint32_t a, uint32_t b, double t) {
-        auto mix = [t](int x, int y) { return int(x + (y - x) * t + (y >= x ? 0.5 : -0.5)); };
+        auto mix = [t](int x, int y) { return int(x + (y - x) * t + 0.5); };
         return fromRGB(mix(red(a), red(b)), mix(green(a), green(b)), mix(blue(a), blue(b)), mix(alpha(a), alpha(b)));
     }
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/dyn/Reflectable.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/gfx/Renderer.h"
 
 #include <memory>
@@ -9,6 +9,7 @@
 // A uniform of a game shader, set through `value` (bools and ints as numbers). An unset or short
 // value reads 0 in the shader.
 struct FlxShaderParameter {
+    TALVI_REFLECT_STRUCT(FlxShaderParameter)
     std::string name;
     std::string type; // GLSL type as declared ("float", "vec3", "bool", "int", ...)
     int arraySize = 1;
@@ -21,7 +22,7 @@ struct FlxShaderParameter {
 // without it gets the header in front. Parameters are made from the uniforms the source declares.
 // One shader may be given to many sprites; compiled programs are shared between equal sources.
 class FlxGraphicsShader : public talvi::Reflectable {
-public:
+    TALVI_REFLECT(FlxGraphicsShader)
     explicit FlxGraphicsShader(const std::string& fragmentSource = "", const std::string& vertexSource = "");
     ~FlxGraphicsShader() override = default;
 

@@ -4,27 +4,203 @@
 #include "engine/dyn/Reflectable.h"
 #include "engine/dyn/TypeInfo.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <mutex>
 #include <stdexcept>
 
 namespace talvi {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TALVI_DYN_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALVI_DYN_POOL 0
+#endif
+#endif
+#ifndef TALVI_DYN_POOL
+#define TALVI_DYN_POOL 1
+#endif
+
+namespace {
+
+// Boxes come from per-thread free lists of fixed-size blocks: a large chart makes tens of thousands
+// of them, and the general allocator spends more time on them than the parse itself. Blocks are
+// never returned to the system; a block freed on another thread joins that thread's list. Under
+// AddressSanitizer the plain allocator is used so that use-after-free stays visible.
+template <size_t Size> class BlockPool {
+  public:
+    static void* allocate() {
+#if TALVI_DYN_POOL
+        Local& l = local();
+        if (l.free) {
+            void* p = l.free;
+            l.free = *static_cast<void**>(p);
+            return p;
+        }
+        if (l.cur + Size > l.end) refill(l);
+        void* p = l.cur;
+        l.cur += Size;
+        return p;
+#else
+        return ::operator new(Size);
+#endif
+    }
+    static void release(void* p) noexcept {
+#if TALVI_DYN_POOL
+        Local& l = local();
+        *static_cast<void**>(p) = l.free;
+        l.free = p;
+#else
+        ::operator delete(p);
+#endif
+    }
+
+  private:
+    static_assert(Size % alignof(std::max_align_t) == 0);
+    static constexpr size_t kSlab = 64 * 1024;
+    struct Local {
+        void* free = nullptr;
+        char* cur = nullptr;
+        char* end = nullptr;
+    };
+    static Local& local() {
+        thread_local Local l;
+        return l;
+    }
+    static void refill(Local& l) {
+        // Slabs stay listed so that they remain reachable for leak checkers, and are never freed:
+        // values in static storage may be released after every static of this file is gone.
+        static auto* m = new std::mutex;
+        static auto* slabs = new std::vector<char*>;
+        std::lock_guard<std::mutex> lock(*m);
+        slabs->push_back(static_cast<char*>(::operator new(kSlab)));
+        l.cur = slabs->back();
+        l.end = l.cur + kSlab;
+    }
+};
+
+constexpr size_t poolSize(size_t n) {
+    return (n + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+}
+
+template <class T> struct Pooled {
+    static void* operator new(size_t n) {
+        if (n != sizeof(T)) return ::operator new(n);
+        return BlockPool<poolSize(sizeof(T))>::allocate();
+    }
+    static void operator delete(void* p, size_t n) noexcept {
+        if (n != sizeof(T)) return ::operator delete(p);
+        BlockPool<poolSize(sizeof(T))>::release(p);
+    }
+};
+
+} // namespace
+
+struct Dynamic::Box {
+    std::atomic<uint32_t> count{1};
+};
+
+namespace {
+struct StringBox : Dynamic::Box, Pooled<StringBox> {
+    explicit StringBox(std::string v) : s(std::move(v)) {}
+    std::string s;
+};
+struct ArrayBox : Dynamic::Box, Pooled<ArrayBox> {
+    DynArray a;
+};
+struct ObjectBox : Dynamic::Box, Pooled<ObjectBox> {
+    DynObject o;
+};
+struct RefBox : Dynamic::Box, Pooled<RefBox> {
+    explicit RefBox(ObjectRef v) : r(std::move(v)) {}
+    ObjectRef r;
+};
+struct FunctionBox : Dynamic::Box, Pooled<FunctionBox> {
+    explicit FunctionBox(DynFunction v) : f(std::move(v)) {}
+    DynFunction f;
+};
+} // namespace
+
+void Dynamic::retain() const noexcept {
+    if (tag_ >= Type::String && box_) box_->count.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Dynamic::release() noexcept {
+    Box* b = box_;
+    if (!b || b->count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    switch (tag_) {
+    case Type::String:
+        delete static_cast<StringBox*>(b);
+        break;
+    case Type::Array:
+        delete static_cast<ArrayBox*>(b);
+        break;
+    case Type::Object:
+        delete static_cast<ObjectBox*>(b);
+        break;
+    case Type::Ref:
+        delete static_cast<RefBox*>(b);
+        break;
+    case Type::Function:
+        delete static_cast<FunctionBox*>(b);
+        break;
+    default:
+        break;
+    }
+}
+
+Dynamic::Dynamic(std::string s) : tag_(Type::String), f_(0) {
+    box_ = s.empty() ? nullptr : new StringBox(std::move(s));
+}
+Dynamic::Dynamic(std::string_view s) : tag_(Type::String), f_(0) {
+    box_ = s.empty() ? nullptr : new StringBox(std::string(s));
+}
+Dynamic::Dynamic(ObjectRef r) : tag_(Type::Ref), f_(0) {
+    box_ = new RefBox(std::move(r));
+}
+
+void Dynamic::setRef(const std::shared_ptr<Reflectable>& p) {
+    *this = Dynamic(ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo(), true});
+}
 
 const Dynamic& Dynamic::nullValue() {
     static const Dynamic none;
     return none;
 }
 
-Dynamic Dynamic::array() { return Dynamic(std::make_shared<DynArray>()); }
-Dynamic Dynamic::array(std::initializer_list<Dynamic> items) { return Dynamic(std::make_shared<DynArray>(items)); }
-Dynamic Dynamic::array(DynArray items) { return Dynamic(std::make_shared<DynArray>(std::move(items))); }
-Dynamic Dynamic::object() { return Dynamic(std::make_shared<DynObject>()); }
+Dynamic Dynamic::array() {
+    Dynamic d;
+    d.box_ = new ArrayBox();
+    d.tag_ = Type::Array;
+    return d;
+}
+Dynamic Dynamic::array(std::initializer_list<Dynamic> items) {
+    return array(DynArray(items));
+}
+Dynamic Dynamic::array(DynArray items) {
+    Dynamic d = array();
+    static_cast<ArrayBox*>(d.box_)->a = std::move(items);
+    return d;
+}
+Dynamic Dynamic::object() {
+    Dynamic d;
+    d.box_ = new ObjectBox();
+    d.tag_ = Type::Object;
+    return d;
+}
 Dynamic Dynamic::object(std::initializer_list<DynMember> members) {
-    auto o = std::make_shared<DynObject>();
-    for (const auto& m : members) o->set(m.first, m.second);
-    return Dynamic(std::move(o));
+    Dynamic d = object();
+    for (const auto& m : members)
+        d.objectPtr()->set(m.first, m.second);
+    return d;
 }
 Dynamic Dynamic::function(DynFunction f) {
     Dynamic d;
-    if (f) d.v_ = std::make_shared<const DynFunction>(std::move(f));
+    if (f) {
+        d.box_ = new FunctionBox(std::move(f));
+        d.tag_ = Type::Function;
+    }
     return d;
 }
 Dynamic Dynamic::subRef(std::weak_ptr<void> owner, void* ptr, const TypeInfo* type) {
@@ -35,15 +211,24 @@ Dynamic Dynamic::classRef(const TypeInfo* type) {
     return Dynamic(ObjectRef{{}, nullptr, type});
 }
 
-Dynamic::RefPtr Dynamic::makeRef(const std::shared_ptr<Reflectable>& p) {
-    return std::make_shared<const ObjectRef>(ObjectRef{std::weak_ptr<void>(p), static_cast<void*>(p.get()), p->typeInfo()});
-}
-
 const std::string* Dynamic::stringPtr() const {
     static const std::string empty;
-    auto* p = std::get_if<StringPtr>(&v_);
-    if (!p) return nullptr;
-    return *p ? p->get() : &empty;
+    if (tag_ != Type::String) return nullptr;
+    return box_ ? &static_cast<StringBox*>(box_)->s : &empty;
+}
+
+const ObjectRef* Dynamic::refPtr() const {
+    auto* b = boxAs<RefBox>(Type::Ref);
+    return b ? &b->r : nullptr;
+}
+
+DynArray* Dynamic::arrayPtr() const {
+    auto* b = boxAs<ArrayBox>(Type::Array);
+    return b ? &b->a : nullptr;
+}
+DynObject* Dynamic::objectPtr() const {
+    auto* b = boxAs<ObjectBox>(Type::Object);
+    return b ? &b->o : nullptr;
 }
 
 bool Dynamic::isNullish() const {
@@ -54,26 +239,36 @@ bool Dynamic::isNullish() const {
 
 bool Dynamic::asBool(bool def) const {
     switch (type()) {
-    case Type::Bool: return std::get<bool>(v_);
-    case Type::Int: return std::get<int32_t>(v_) != 0;
-    case Type::Float: return truncFloat(std::get<double>(v_)) != 0;
-    default: return def;
+    case Type::Bool:
+        return b_;
+    case Type::Int:
+        return i_ != 0;
+    case Type::Float:
+        return truncFloat(f_) != 0;
+    default:
+        return def;
     }
 }
 
 int32_t Dynamic::asInt(int32_t def) const {
     switch (type()) {
-    case Type::Int: return std::get<int32_t>(v_);
-    case Type::Float: return toInt32(std::get<double>(v_));
-    default: return def;
+    case Type::Int:
+        return i_;
+    case Type::Float:
+        return toInt32(f_);
+    default:
+        return def;
     }
 }
 
 double Dynamic::asFloat(double def) const {
     switch (type()) {
-    case Type::Int: return std::get<int32_t>(v_);
-    case Type::Float: return std::get<double>(v_);
-    default: return def;
+    case Type::Int:
+        return i_;
+    case Type::Float:
+        return f_;
+    default:
+        return def;
     }
 }
 
@@ -116,18 +311,24 @@ void appendText(std::string& out, const Dynamic& d, int depth) {
         out += '}';
         break;
     }
-    default: out += d.toString();
+    default:
+        out += d.toString();
     }
 }
 } // namespace
 
 std::string Dynamic::toString() const {
     switch (type()) {
-    case Type::Null: return "null";
-    case Type::Bool: return std::get<bool>(v_) ? "true" : "false";
-    case Type::Int: return std::to_string(std::get<int32_t>(v_));
-    case Type::Float: return floatToString(std::get<double>(v_));
-    case Type::String: return *stringPtr();
+    case Type::Null:
+        return "null";
+    case Type::Bool:
+        return b_ ? "true" : "false";
+    case Type::Int:
+        return std::to_string(i_);
+    case Type::Float:
+        return floatToString(f_);
+    case Type::String:
+        return *stringPtr();
     case Type::Array:
     case Type::Object: {
         std::string out;
@@ -142,7 +343,8 @@ std::string Dynamic::toString() const {
         auto keep = r.owner.lock(); // alive for the call
         return r.type->textOf(r.ptr);
     }
-    case Type::Function: return "<function>";
+    case Type::Function:
+        return "<function>";
     }
     return "null";
 }
@@ -166,7 +368,9 @@ Dynamic& Dynamic::elementAt(size_t i) {
     return (*a)[i];
 }
 
-void Dynamic::set(size_t i, Dynamic value) { elementAt(i) = std::move(value); }
+void Dynamic::set(size_t i, Dynamic value) {
+    elementAt(i) = std::move(value);
+}
 
 void Dynamic::push(Dynamic value) {
     if (isNull()) *this = array();
@@ -182,15 +386,6 @@ std::span<const Dynamic> Dynamic::elements() const {
 std::span<Dynamic> Dynamic::elements() {
     if (auto* a = arrayPtr()) return *a;
     return {};
-}
-
-DynArray* Dynamic::arrayPtr() const {
-    if (auto* p = std::get_if<ArrayPtr>(&v_)) return p->get();
-    return nullptr;
-}
-DynObject* Dynamic::objectPtr() const {
-    if (auto* p = std::get_if<ObjectPtr>(&v_)) return p->get();
-    return nullptr;
 }
 
 Dynamic& Dynamic::operator[](std::string_view key) {
@@ -217,7 +412,9 @@ bool Dynamic::has(std::string_view key) const {
     return o && o->find(key);
 }
 
-void Dynamic::set(std::string_view key, Dynamic value) { (*this)[key] = std::move(value); }
+void Dynamic::set(std::string_view key, Dynamic value) {
+    (*this)[key] = std::move(value);
+}
 
 bool Dynamic::remove(std::string_view key) {
     auto* o = objectPtr();
@@ -231,50 +428,59 @@ std::span<const DynMember> Dynamic::members() const {
 
 std::vector<std::string> Dynamic::keys() const {
     std::vector<std::string> out;
-    for (const auto& m : members()) out.push_back(m.first);
+    for (const auto& m : members())
+        out.push_back(m.first);
     return out;
 }
 
 std::shared_ptr<Reflectable> Dynamic::lockObject() const {
     auto* r = refPtr();
-    if (!r || !r->type || !r->type->reflectable() || r->isStatic()) return nullptr;
+    if (!r || r->isStatic() || !(r->engineObject || (r->type && r->type->reflectable()))) return nullptr;
     auto owner = r->owner.lock();
     if (!owner) return nullptr;
     return std::shared_ptr<Reflectable>(owner, static_cast<Reflectable*>(r->ptr));
 }
 
 Dynamic Dynamic::call(std::span<const Dynamic> args) const {
-    if (auto* f = std::get_if<FunctionPtr>(&v_)) return (**f)(args);
+    if (auto* f = boxAs<FunctionBox>(Type::Function)) return f->f(args);
     return {};
 }
 
 bool Dynamic::sameRef(const Dynamic& o) const {
     if (type() != o.type()) return false;
     switch (type()) {
-    case Type::Array: return arrayPtr() == o.arrayPtr();
-    case Type::Object: return objectPtr() == o.objectPtr();
+    case Type::Array:
+        return arrayPtr() == o.arrayPtr();
+    case Type::Object:
+        return objectPtr() == o.objectPtr();
     case Type::Ref: {
         const auto& a = *refPtr();
         const auto& b = *o.refPtr();
         return a.ptr == b.ptr && a.type == b.type;
     }
-    case Type::Function: return std::get<FunctionPtr>(v_) == std::get<FunctionPtr>(o.v_);
-    default: return *this == o;
+    case Type::Function:
+        return box_ == o.box_;
+    default:
+        return *this == o;
     }
 }
 
 bool Dynamic::operator==(const Dynamic& o) const {
     if (isNumber() && o.isNumber()) {
-        if (isInt() && o.isInt()) return std::get<int32_t>(v_) == std::get<int32_t>(o.v_);
+        if (isInt() && o.isInt()) return i_ == o.i_;
         return asFloat() == o.asFloat();
     }
     if (isNullish() && o.isNullish()) return true;
     if (type() != o.type()) return false;
     switch (type()) {
-    case Type::Null: return true;
-    case Type::Bool: return std::get<bool>(v_) == std::get<bool>(o.v_);
-    case Type::String: return *stringPtr() == *o.stringPtr();
-    default: return sameRef(o);
+    case Type::Null:
+        return true;
+    case Type::Bool:
+        return b_ == o.b_;
+    case Type::String:
+        return *stringPtr() == *o.stringPtr();
+    default:
+        return sameRef(o);
     }
 }
 
@@ -282,16 +488,137 @@ Dynamic Dynamic::clone() const {
     if (auto* a = arrayPtr()) {
         DynArray out;
         out.reserve(a->size());
-        for (const auto& e : *a) out.push_back(e.clone());
+        for (const auto& e : *a)
+            out.push_back(e.clone());
         return array(std::move(out));
     }
     if (auto* o = objectPtr()) {
-        auto copy = std::make_shared<DynObject>();
-        copy->reserve(o->size());
-        for (const auto& [k, v] : o->members()) copy->appendNew(k, v.clone());
-        return Dynamic(std::move(copy));
+        Dynamic copy = object();
+        copy.objectPtr()->reserve(o->size());
+        for (const auto& [k, v] : o->members())
+            copy.objectPtr()->appendNew(k, v.clone());
+        return copy;
     }
     return *this;
+}
+
+// ---- DynArray ----------------------------------------------------------------------------------
+
+DynArray::DynArray(std::initializer_list<Dynamic> items) {
+    reserve(items.size());
+    for (const auto& v : items)
+        emplace_back(v);
+}
+DynArray::DynArray(const std::vector<Dynamic>& items) {
+    reserve(items.size());
+    for (const auto& v : items)
+        emplace_back(v);
+}
+DynArray::DynArray(const DynArray& o) {
+    reserve(o.size_);
+    for (const auto& v : o)
+        emplace_back(v);
+}
+void DynArray::takeFrom(DynArray& o) noexcept {
+    if (o.data_ != o.inlineData()) {
+        data_ = o.data_;
+        cap_ = o.cap_;
+        size_ = o.size_;
+        o.data_ = o.inlineData();
+        o.cap_ = kInline;
+        o.size_ = 0;
+        return;
+    }
+    // Inline values: relocate their bytes.
+    std::memcpy(static_cast<void*>(data_), static_cast<const void*>(o.data_), o.size_ * sizeof(Dynamic));
+    size_ = o.size_;
+    o.size_ = 0;
+}
+DynArray::DynArray(DynArray&& o) noexcept {
+    takeFrom(o);
+}
+DynArray& DynArray::operator=(const DynArray& o) {
+    if (this != &o) {
+        DynArray tmp(o);
+        *this = std::move(tmp);
+    }
+    return *this;
+}
+DynArray& DynArray::operator=(DynArray&& o) noexcept {
+    if (this == &o) return *this;
+    clear();
+    if (data_ != inlineData()) ::operator delete(data_);
+    data_ = inlineData();
+    cap_ = kInline;
+    takeFrom(o);
+    return *this;
+}
+DynArray::~DynArray() {
+    clear();
+    if (data_ != inlineData()) ::operator delete(data_);
+}
+
+void DynArray::grow(size_t atLeast) {
+    size_t cap = std::max<size_t>(atLeast, static_cast<size_t>(cap_) * 2);
+    if (cap > 0xffffffffu) throw std::length_error("list too long");
+    auto* fresh = static_cast<Dynamic*>(::operator new(cap * sizeof(Dynamic)));
+    // Values hold no pointers into themselves, so moving their bytes relocates them.
+    std::memcpy(static_cast<void*>(fresh), static_cast<const void*>(data_), size_ * sizeof(Dynamic));
+    if (data_ != inlineData()) ::operator delete(data_);
+    data_ = fresh;
+    cap_ = static_cast<uint32_t>(cap);
+}
+
+void DynArray::reserve(size_t n) {
+    if (n > cap_) grow(n);
+}
+
+void DynArray::resize(size_t n) {
+    if (n < size_) {
+        erase(begin() + n, end());
+        return;
+    }
+    reserve(n);
+    while (size_ < n)
+        emplace_back();
+}
+
+void DynArray::clear() {
+    for (uint32_t i = 0; i < size_; ++i)
+        data_[i].~Dynamic();
+    size_ = 0;
+}
+
+void DynArray::pop_back() {
+    if (size_ == 0) return;
+    data_[--size_].~Dynamic();
+}
+
+DynArray::iterator DynArray::insert(const_iterator pos, Dynamic v) {
+    size_t at = static_cast<size_t>(pos - data_);
+    if (at > size_) at = size_;
+    if (size_ == cap_) grow(size_ + 1);
+    std::memmove(static_cast<void*>(data_ + at + 1), static_cast<const void*>(data_ + at),
+                 (size_ - at) * sizeof(Dynamic));
+    new (data_ + at) Dynamic(std::move(v));
+    ++size_;
+    return data_ + at;
+}
+
+DynArray::iterator DynArray::erase(const_iterator pos) {
+    return erase(pos, pos + 1);
+}
+
+DynArray::iterator DynArray::erase(const_iterator first, const_iterator last) {
+    size_t a = static_cast<size_t>(first - data_), b = static_cast<size_t>(last - data_);
+    if (b > size_) b = size_;
+    if (a >= b) return data_ + a;
+    for (size_t i = a; i < b; ++i)
+        data_[i].~Dynamic();
+    std::memmove(static_cast<void*>(data_ + a), static_cast<const void*>(data_ + b),
+                 (size_ - b) * sizeof(Dynamic));
+    size_ -= static_cast<uint32_t>(b - a);
+    return data_ + a;
 }
 
 // ---- DynObject ----------------------------------------------------------------------------------
@@ -299,16 +626,20 @@ Dynamic Dynamic::clone() const {
 namespace {
 constexpr size_t kIndexFrom = 12; // below this a linear scan is faster than hashing
 constexpr uint32_t kEmpty = 0xffffffffu;
-size_t hashKey(std::string_view k) { return std::hash<std::string_view>{}(k); }
+size_t hashKey(std::string_view k) {
+    return std::hash<std::string_view>{}(k);
+}
 } // namespace
 
 void DynObject::rebuildIndex() const {
     size_t cap = 16;
-    while (cap < members_.size() * 2) cap *= 2;
+    while (cap < members_.size() * 2)
+        cap *= 2;
     index_.assign(cap, kEmpty);
     for (size_t i = 0; i < members_.size(); ++i) {
         size_t h = hashKey(members_[i].first) & (cap - 1);
-        while (index_[h] != kEmpty) h = (h + 1) & (cap - 1);
+        while (index_[h] != kEmpty)
+            h = (h + 1) & (cap - 1);
         index_[h] = static_cast<uint32_t>(i);
     }
     indexValid_ = true;
@@ -346,7 +677,8 @@ void DynObject::appendNew(std::string key, Dynamic value) {
         } else {
             size_t cap = index_.size();
             size_t h = hashKey(members_.back().first) & (cap - 1);
-            while (index_[h] != kEmpty) h = (h + 1) & (cap - 1);
+            while (index_[h] != kEmpty)
+                h = (h + 1) & (cap - 1);
             index_[h] = static_cast<uint32_t>(members_.size() - 1);
         }
     }
@@ -358,7 +690,9 @@ Dynamic& DynObject::operator[](std::string_view key) {
     return members_.back().second;
 }
 
-void DynObject::set(std::string_view key, Dynamic value) { (*this)[key] = std::move(value); }
+void DynObject::set(std::string_view key, Dynamic value) {
+    (*this)[key] = std::move(value);
+}
 
 bool DynObject::remove(std::string_view key) {
     size_t i = lookup(key);

@@ -1,20 +1,23 @@
 #pragma once
 #include "engine/dyn/Reflectable.h"
 
+#include <atomic>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <optional>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace talvi {
@@ -23,7 +26,7 @@ class TypeInfo;
 class Dynamic;
 class DynObject;
 
-using DynArray = std::vector<Dynamic>;
+class DynArray;
 using DynMember = std::pair<std::string, Dynamic>;
 using DynFunction = std::function<Dynamic(std::span<const Dynamic>)>;
 
@@ -34,6 +37,7 @@ struct ObjectRef {
     std::weak_ptr<void> owner;
     void* ptr = nullptr;            // the target; null with an empty owner means the class statics of `type`
     const TypeInfo* type = nullptr; // how to reach its names; null finds nothing
+    bool engineObject = false;      // ptr is a Reflectable* (also when its class registers nothing)
 
     bool isStatic() const {
         std::weak_ptr<void> none;
@@ -46,42 +50,41 @@ struct ObjectRef {
 // The one loosely typed value of the engine. Arrays and objects are shared references: copying a
 // Dynamic that holds one gives a second handle on the same list or record.
 class Dynamic {
-public:
-    enum class Type { Null, Bool, Int, Float, String, Array, Object, Ref, Function };
+  public:
+    // Kinds from String on are held in a box.
+    enum class Type : uint8_t { Null, Bool, Int, Float, String, Array, Object, Ref, Function };
 
-    Dynamic() = default;
-    Dynamic(std::nullptr_t) {}
-    Dynamic(bool b) : v_(b) {}
+    Dynamic() noexcept : tag_(Type::Null), f_(0) {}
+    Dynamic(std::nullptr_t) noexcept : Dynamic() {}
+    Dynamic(bool b) noexcept : tag_(Type::Bool), f_(0) { b_ = b; }
     // Whole numbers outside 32 bits become floats.
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Dynamic(I i) {
+    requires(!std::same_as<I, bool>) Dynamic(I i)
+    noexcept {
         using Wide = std::conditional_t<std::is_signed_v<I>, long long, unsigned long long>;
-        if (std::in_range<int32_t>(static_cast<Wide>(i))) v_ = static_cast<int32_t>(i);
-        else v_ = static_cast<double>(i);
+        if (std::in_range<int32_t>(static_cast<Wide>(i))) {
+            tag_ = Type::Int;
+            f_ = 0;
+            i_ = static_cast<int32_t>(i);
+        } else {
+            tag_ = Type::Float;
+            f_ = static_cast<double>(i);
+        }
     }
-    Dynamic(double d) : v_(d) {}
-    Dynamic(float f) : v_(static_cast<double>(f)) {}
+    Dynamic(double d) noexcept : tag_(Type::Float), f_(d) {}
+    Dynamic(float f) noexcept : tag_(Type::Float), f_(static_cast<double>(f)) {}
     Dynamic(const char* s) : Dynamic(std::string_view(s ? s : "")) {}
     Dynamic(const volatile void*) = delete; // no silent pointer-to-bool
-    Dynamic(std::string s) : v_(s.empty() ? StringPtr() : std::make_shared<const std::string>(std::move(s))) {}
-    Dynamic(std::string_view s) : v_(s.empty() ? StringPtr() : std::make_shared<const std::string>(s)) {}
-    Dynamic(std::shared_ptr<DynArray> a) : v_(std::move(a)) {
-        if (!std::get<ArrayPtr>(v_)) v_ = std::monostate{};
-    }
-    Dynamic(std::shared_ptr<DynObject> o) : v_(std::move(o)) {
-        if (!std::get<ObjectPtr>(v_)) v_ = std::monostate{};
-    }
-    Dynamic(ObjectRef r) : v_(std::make_shared<const ObjectRef>(std::move(r))) {}
+    Dynamic(std::string s);
+    Dynamic(std::string_view s);
+    Dynamic(ObjectRef r);
     // An engine object, held weakly; a null pointer gives null.
     template <class T>
-        requires std::derived_from<T, Reflectable>
-    Dynamic(const std::shared_ptr<T>& p) {
-        if (p) v_ = makeRef(std::static_pointer_cast<Reflectable>(p));
+    requires std::derived_from<T, Reflectable> Dynamic(const std::shared_ptr<T>& p) : Dynamic() {
+        if (p) setRef(std::static_pointer_cast<Reflectable>(p));
     }
     template <class T>
-        requires std::derived_from<T, Reflectable>
-    Dynamic(const std::weak_ptr<T>& p) : Dynamic(p.lock()) {}
+    requires std::derived_from<T, Reflectable> Dynamic(const std::weak_ptr<T>& p) : Dynamic(p.lock()) {}
 
     static Dynamic array();
     static Dynamic array(std::initializer_list<Dynamic> items);
@@ -94,7 +97,36 @@ public:
     // The statics of a class.
     static Dynamic classRef(const TypeInfo* type);
 
-    Type type() const { return static_cast<Type>(v_.index()); }
+    Dynamic(const Dynamic& o) noexcept : tag_(o.tag_), f_(0) {
+        copyPayload(o);
+        retain();
+    }
+    Dynamic(Dynamic&& o) noexcept : tag_(o.tag_), f_(0) {
+        copyPayload(o);
+        o.tag_ = Type::Null;
+    }
+    Dynamic& operator=(const Dynamic& o) noexcept {
+        Dynamic tmp(o);
+        swap(tmp);
+        return *this;
+    }
+    Dynamic& operator=(Dynamic&& o) noexcept {
+        Dynamic tmp(std::move(o));
+        swap(tmp);
+        return *this;
+    }
+    ~Dynamic() {
+        if (tag_ >= Type::String) release();
+    }
+    void swap(Dynamic& o) noexcept {
+        unsigned char a[sizeof(Dynamic)], b[sizeof(Dynamic)];
+        std::memcpy(a, static_cast<void*>(this), sizeof a);
+        std::memcpy(b, static_cast<void*>(&o), sizeof b);
+        std::memcpy(static_cast<void*>(this), b, sizeof b);
+        std::memcpy(static_cast<void*>(&o), a, sizeof a);
+    }
+
+    Type type() const { return tag_; }
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
     bool isInt() const { return type() == Type::Int; }
@@ -123,12 +155,10 @@ public:
     // Arrays. Reading past the end gives null; writing past the end grows the list with nulls.
     size_t size() const; // elements of an array, members of an object, else 0
     bool empty() const { return size() == 0; }
-    template <std::integral I>
-    const Dynamic& operator[](I i) const {
+    template <std::integral I> const Dynamic& operator[](I i) const {
         return at(i < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(i));
     }
-    template <std::integral I>
-    Dynamic& operator[](I i) {
+    template <std::integral I> Dynamic& operator[](I i) {
         return elementAt(i < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(i));
     }
     const Dynamic& at(size_t i) const;
@@ -155,20 +185,18 @@ public:
     DynObject* objectPtr() const;
 
     // References.
-    const ObjectRef* refPtr() const {
-        auto* p = std::get_if<RefPtr>(&v_);
-        return p ? p->get() : nullptr;
-    }
+    const ObjectRef* refPtr() const;
     // The engine object behind a whole-object reference (null for an expired or member reference).
     std::shared_ptr<Reflectable> lockObject() const;
-    template <class T>
-    std::shared_ptr<T> asObject() const {
+    template <class T> std::shared_ptr<T> asObject() const {
         return std::dynamic_pointer_cast<T>(lockObject());
     }
 
     // Functions.
     Dynamic call(std::span<const Dynamic> args) const;
-    Dynamic call(std::initializer_list<Dynamic> args) const { return call(std::span(args.begin(), args.size())); }
+    Dynamic call(std::initializer_list<Dynamic> args) const {
+        return call(std::span(args.begin(), args.size()));
+    }
 
     // Same list, record or target; equal for other kinds.
     bool sameRef(const Dynamic& o) const;
@@ -180,24 +208,95 @@ public:
 
     static const Dynamic& nullValue();
 
-private:
-    using ArrayPtr = std::shared_ptr<DynArray>;
-    using ObjectPtr = std::shared_ptr<DynObject>;
-    using FunctionPtr = std::shared_ptr<const DynFunction>;
-    // Strings and references live behind a pointer so that a value takes 24 bytes: lists of
-    // small values (chart notes) then stay in the allocator's fast size classes. A null string
-    // pointer is the empty string.
-    using StringPtr = std::shared_ptr<const std::string>;
-    using RefPtr = std::shared_ptr<const ObjectRef>;
-    static RefPtr makeRef(const std::shared_ptr<Reflectable>& p);
-    Dynamic& elementAt(size_t i);
+    struct Box; // a reference-counted heap payload (strings, lists, records, references, functions)
 
-    std::variant<std::monostate, bool, int32_t, double, StringPtr, ArrayPtr, ObjectPtr, RefPtr, FunctionPtr> v_;
+  private:
+    // Strings, lists, records, references and functions live in one counted heap box each, so a
+    // value takes 16 bytes and a small list (a chart note) is a single allocation. The empty string
+    // has no box.
+    void copyPayload(const Dynamic& o) noexcept {
+        std::memcpy(static_cast<void*>(&f_), static_cast<const void*>(&o.f_), sizeof f_);
+    }
+    void retain() const noexcept;
+    void release() noexcept;
+    void setRef(const std::shared_ptr<Reflectable>& p);
+    Dynamic& elementAt(size_t i);
+    template <class B> B* boxAs(Type t) const { return tag_ == t ? static_cast<B*>(box_) : nullptr; }
+
+    Type tag_;
+    union {
+        bool b_;
+        int32_t i_;
+        double f_;
+        Box* box_;
+    };
+};
+
+// The elements of a list: a std::vector-like sequence that keeps up to five values inline, so a
+// chart note or event entry needs no second allocation.
+class DynArray {
+  public:
+    using value_type = Dynamic;
+    using iterator = Dynamic*;
+    using const_iterator = const Dynamic*;
+    using size_type = size_t;
+    static constexpr size_t kInline = 5;
+
+    DynArray() noexcept = default;
+    DynArray(std::initializer_list<Dynamic> items);
+    DynArray(const std::vector<Dynamic>& items);
+    DynArray(const DynArray& o);
+    DynArray(DynArray&& o) noexcept;
+    DynArray& operator=(const DynArray& o);
+    DynArray& operator=(DynArray&& o) noexcept;
+    ~DynArray();
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    size_t capacity() const { return cap_; }
+    Dynamic* data() { return data_; }
+    const Dynamic* data() const { return data_; }
+    iterator begin() { return data_; }
+    iterator end() { return data_ + size_; }
+    const_iterator begin() const { return data_; }
+    const_iterator end() const { return data_ + size_; }
+    Dynamic& operator[](size_t i) { return data_[i]; }
+    const Dynamic& operator[](size_t i) const { return data_[i]; }
+    Dynamic& front() { return data_[0]; }
+    Dynamic& back() { return data_[size_ - 1]; }
+    const Dynamic& front() const { return data_[0]; }
+    const Dynamic& back() const { return data_[size_ - 1]; }
+    operator std::span<const Dynamic>() const { return {data_, size_}; }
+    operator std::span<Dynamic>() { return {data_, size_}; }
+
+    void reserve(size_t n);
+    void resize(size_t n); // new places hold null
+    void clear();
+    void push_back(const Dynamic& v) { emplace_back(v); }
+    void push_back(Dynamic&& v) { emplace_back(std::move(v)); }
+    template <class... A> Dynamic& emplace_back(A&&... args) {
+        if (size_ == cap_) grow(size_ + 1);
+        Dynamic* p = new (data_ + size_) Dynamic(std::forward<A>(args)...);
+        ++size_;
+        return *p;
+    }
+    void pop_back();
+    iterator insert(const_iterator pos, Dynamic v);
+    iterator erase(const_iterator pos);
+    iterator erase(const_iterator first, const_iterator last);
+
+  private:
+    void grow(size_t atLeast);
+    void takeFrom(DynArray& o) noexcept; // o's storage when this is empty and inline
+    Dynamic* inlineData() { return reinterpret_cast<Dynamic*>(inline_); }
+    Dynamic* data_ = inlineData();
+    uint32_t size_ = 0, cap_ = kInline;
+    alignas(Dynamic) unsigned char inline_[kInline * sizeof(Dynamic)];
 };
 
 // An ordered record. Small records search linearly; larger ones keep an index.
 class DynObject {
-public:
+  public:
     const Dynamic* find(std::string_view key) const;
     Dynamic* find(std::string_view key);
     Dynamic& operator[](std::string_view key); // appends null when absent
@@ -210,7 +309,7 @@ public:
     // Appends without looking for an existing key (the caller knows it is new).
     void appendNew(std::string key, Dynamic value);
 
-private:
+  private:
     std::vector<DynMember> members_;
     mutable std::vector<uint32_t> index_; // open-addressing hash of member positions, built on demand
     mutable bool indexValid_ = false;

@@ -31,8 +31,12 @@ enum class JsonLayout {
 // control characters as \u00XX; everything else, UTF-8 included, is written raw.
 // Throws JsonError for a value nested deeper than 1024 levels (a record that holds itself).
 std::string toJson(const Dynamic& value, JsonLayout layout = JsonLayout::Pretty);
-inline std::string toJsonPretty(const Dynamic& value) { return toJson(value, JsonLayout::Pretty); }
-inline std::string toJsonCompact(const Dynamic& value) { return toJson(value, JsonLayout::Compact); }
+inline std::string toJsonPretty(const Dynamic& value) {
+    return toJson(value, JsonLayout::Pretty);
+}
+inline std::string toJsonCompact(const Dynamic& value) {
+    return toJson(value, JsonLayout::Compact);
+}
 
 // The JSON form of a single string (with quotes) and of a float.
 void appendJsonString(std::string& out, std::string_view s);

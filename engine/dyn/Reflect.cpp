@@ -15,8 +15,7 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 }
 
 namespace {
-template <class V, class Item>
-void addNamed(V& list, TypeInfo::Index& index, Item item) {
+template <class V, class Item> void addNamed(V& list, TypeInfo::Index& index, Item item) {
     auto it = index.find(item.name);
     if (it != index.end()) {
         list[it->second] = std::move(item); // a derived class overrides its parent's entry
@@ -32,22 +31,38 @@ auto findNamed(const V& list, const TypeInfo::Index& index, std::string_view nam
 }
 } // namespace
 
-void TypeInfo::addField(FieldInfo f) { addNamed(fields_, fieldIndex_, std::move(f)); }
-void TypeInfo::addMethod(MethodInfo m) { addNamed(methods_, methodIndex_, std::move(m)); }
-void TypeInfo::addStatic(FieldInfo f) { addNamed(statics_, staticIndex_, std::move(f)); }
-void TypeInfo::addStaticMethod(MethodInfo m) { addNamed(staticMethods_, staticMethodIndex_, std::move(m)); }
+void TypeInfo::addField(FieldInfo f) {
+    addNamed(fields_, fieldIndex_, std::move(f));
+}
+void TypeInfo::addMethod(MethodInfo m) {
+    addNamed(methods_, methodIndex_, std::move(m));
+}
+void TypeInfo::addStatic(FieldInfo f) {
+    addNamed(statics_, staticIndex_, std::move(f));
+}
+void TypeInfo::addStaticMethod(MethodInfo m) {
+    addNamed(staticMethods_, staticMethodIndex_, std::move(m));
+}
 
 void TypeInfo::inherit(const TypeInfo& p) {
     parent_ = &p;
     flags_ |= p.flags_;
-    for (const auto& f : p.fields_) addField(f);
-    for (const auto& m : p.methods_) addMethod(m);
+    for (const auto& f : p.fields_)
+        addField(f);
+    for (const auto& m : p.methods_)
+        addMethod(m);
     if (!toString_ && p.toString_) toString_ = p.toString_;
 }
 
-const FieldInfo* TypeInfo::field(std::string_view n) const { return findNamed(fields_, fieldIndex_, n); }
-const MethodInfo* TypeInfo::method(std::string_view n) const { return findNamed(methods_, methodIndex_, n); }
-const FieldInfo* TypeInfo::staticField(std::string_view n) const { return findNamed(statics_, staticIndex_, n); }
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    return findNamed(fields_, fieldIndex_, n);
+}
+const MethodInfo* TypeInfo::method(std::string_view n) const {
+    return findNamed(methods_, methodIndex_, n);
+}
+const FieldInfo* TypeInfo::staticField(std::string_view n) const {
+    return findNamed(statics_, staticIndex_, n);
+}
 const MethodInfo* TypeInfo::staticMethod(std::string_view n) const {
     return findNamed(staticMethods_, staticMethodIndex_, n);
 }
@@ -62,20 +77,24 @@ std::string TypeInfo::textOf(void* self) const {
 namespace {
 
 Dynamic boundMethod(const ObjectRef& r, const MethodInfo* m) {
-    return Dynamic::function([owner = r.owner, ptr = r.ptr, statics = r.isStatic(), m](std::span<const Dynamic> args) {
-        auto keep = owner.lock();
-        if (!statics && !keep) return Dynamic();
-        return m->call(ptr, owner, args);
-    });
+    return Dynamic::function(
+        [owner = r.owner, ptr = r.ptr, statics = r.isStatic(), m](std::span<const Dynamic> args) {
+            auto keep = owner.lock();
+            if (!statics && !keep) return Dynamic();
+            return m->call(ptr, owner, args);
+        });
 }
 
-const ListOps* listOf(const ObjectRef& r) { return r.type && !r.isClass() ? r.type->list() : nullptr; }
+const ListOps* listOf(const ObjectRef& r) {
+    return r.type && !r.isClass() ? r.type->list() : nullptr;
+}
 
 } // namespace
 
 Dynamic getField(const Dynamic& target, std::string_view name) {
     switch (target.type()) {
-    case Dynamic::Type::Object: return target.get(name);
+    case Dynamic::Type::Object:
+        return target.get(name);
     case Dynamic::Type::Array:
         if (name == "length") return Dynamic(target.size());
         return {};
@@ -94,13 +113,16 @@ Dynamic getField(const Dynamic& target, std::string_view name) {
         if (auto* m = r.type->method(name)) return boundMethod(r, m);
         return {};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
 void setField(const Dynamic& target, std::string_view name, const Dynamic& value) {
     switch (target.type()) {
-    case Dynamic::Type::Object: target.objectPtr()->set(name, value); return;
+    case Dynamic::Type::Object:
+        target.objectPtr()->set(name, value);
+        return;
     case Dynamic::Type::Ref: {
         const ObjectRef& r = *target.refPtr();
         if (r.isClass()) {
@@ -120,14 +142,17 @@ void setField(const Dynamic& target, std::string_view name, const Dynamic& value
         f->set(r.ptr, value);
         return;
     }
-    default: return; // null and plain values take no names
+    default:
+        return; // null and plain values take no names
     }
 }
 
 bool hasField(const Dynamic& target, std::string_view name) {
     switch (target.type()) {
-    case Dynamic::Type::Object: return target.has(name);
-    case Dynamic::Type::Array: return name == "length";
+    case Dynamic::Type::Object:
+        return target.has(name);
+    case Dynamic::Type::Array:
+        return name == "length";
     case Dynamic::Type::Ref: {
         const ObjectRef& r = *target.refPtr();
         if (!r.type) return false;
@@ -135,7 +160,8 @@ bool hasField(const Dynamic& target, std::string_view name) {
         if (listOf(r)) return name == "length";
         return r.type->field(name) || r.type->method(name);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -157,7 +183,8 @@ void setIndex(const Dynamic& target, int64_t index, const Dynamic& value) {
     constexpr int64_t kMaxGrow = 1 << 24;
     if (index < 0) return;
     if (target.isArray()) {
-        if (index >= static_cast<int64_t>(target.size()) + kMaxGrow) throw ReflectError("list index too large");
+        if (index >= static_cast<int64_t>(target.size()) + kMaxGrow)
+            throw ReflectError("list index too large");
         const_cast<Dynamic&>(target).set(static_cast<size_t>(index), value);
         return;
     }
@@ -166,7 +193,8 @@ void setIndex(const Dynamic& target, int64_t index, const Dynamic& value) {
         if (!l) return;
         auto keep = r->owner.lock();
         if (!keep && !r->isStatic()) return;
-        if (index >= static_cast<int64_t>(l->length(r->ptr)) + kMaxGrow) throw ReflectError("list index too large");
+        if (index >= static_cast<int64_t>(l->length(r->ptr)) + kMaxGrow)
+            throw ReflectError("list index too large");
         l->set(r->ptr, static_cast<size_t>(index), value);
     }
 }
@@ -191,7 +219,8 @@ Dynamic walk(Dynamic cur, std::string_view path, bool stopBeforeLast, std::strin
     size_t start = 0;
     for (;;) {
         size_t dot = path.find('.', start);
-        std::string_view name = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view name =
+            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (dot == std::string_view::npos && stopBeforeLast) {
             *last = name;
             return cur;
@@ -207,7 +236,9 @@ Dynamic walk(Dynamic cur, std::string_view path, bool stopBeforeLast, std::strin
 }
 } // namespace
 
-Dynamic getPath(const Dynamic& target, std::string_view path) { return walk(target, path, false, nullptr); }
+Dynamic getPath(const Dynamic& target, std::string_view path) {
+    return walk(target, path, false, nullptr);
+}
 
 void setPath(const Dynamic& target, std::string_view path, const Dynamic& value) {
     std::string_view last;
@@ -247,7 +278,9 @@ Registrars& registrars() {
 }
 } // namespace
 
-void registerClass(std::string path, const TypeInfo& type) { classes()[std::move(path)] = &type; }
+void registerClass(std::string path, const TypeInfo& type) {
+    classes()[std::move(path)] = &type;
+}
 
 bool registerClassAlias(std::string alias, std::string_view path) {
     const TypeInfo* t = findClass(path);
@@ -264,11 +297,14 @@ const TypeInfo* findClass(std::string_view path) {
 
 std::vector<std::string> classPaths() {
     std::vector<std::string> out;
-    for (const auto& [k, v] : classes()) out.push_back(k);
+    for (const auto& [k, v] : classes())
+        out.push_back(k);
     return out;
 }
 
-Dynamic classValue(std::string_view path) { return Dynamic::classRef(findClass(path)); }
+Dynamic classValue(std::string_view path) {
+    return Dynamic::classRef(findClass(path));
+}
 
 Dynamic getClassPath(std::string_view classPath, std::string_view path) {
     Dynamic c = classValue(classPath);

@@ -36,8 +36,7 @@ Dynamic callMethod(const Dynamic& target, std::string_view name, std::span<const
 
 // Class paths ("flixel.FlxG", "PlayState"): filled by explicit registration calls.
 void registerClass(std::string path, const TypeInfo& type);
-template <class T>
-void registerClass(std::string path) {
+template <class T> void registerClass(std::string path) {
     registerClass(std::move(path), typeOf<T>());
 }
 // Another path for an already registered class; false when `path` names none.

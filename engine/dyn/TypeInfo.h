@@ -7,11 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -60,8 +60,13 @@ struct ListOps {
     void (*set)(void* self, size_t i, const Dynamic& value); // grows the list to hold i
 };
 
+class TypeInfo;
+namespace detail {
+template <class T> struct TypeFactory; // builds the TypeInfo of T
+} // namespace detail
+
 class TypeInfo {
-public:
+  public:
     const std::string& name() const { return name_; }
     const TypeInfo* parent() const { return parent_; }
     uint32_t flags() const { return flags_; }
@@ -86,12 +91,15 @@ public:
     // The text form of an instance: the registered one, else the type name.
     std::string textOf(void* self) const;
 
-    // Filled by TypeBuilder; not for other callers.
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Index = std::unordered_map<std::string, size_t, Hash, std::equal_to<>>;
+
+  private:
+    template <class> friend class TypeBuilder;
+    template <class> friend struct detail::TypeFactory;
     std::string name_;
     const TypeInfo* parent_ = nullptr;
     uint32_t flags_ = 0;
@@ -109,53 +117,46 @@ public:
     void inherit(const TypeInfo& p);
 };
 
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 // Registration of a type that cannot carry a registerType of its own (a plain struct owned by
 // another module): specialise this with `static void registerType(TypeBuilder<T>&)` in the header
 // that defines T, so every user sees it.
-template <class T>
-struct TypeRegistration;
+template <class T> struct TypeRegistration;
 
 namespace detail {
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class E>
-struct IsSharedPtr<std::shared_ptr<E>> : std::true_type {};
-template <class T>
-struct IsWeakPtr : std::false_type {};
-template <class E>
-struct IsWeakPtr<std::weak_ptr<E>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class E> struct IsSharedPtr<std::shared_ptr<E>> : std::true_type {};
+template <class T> struct IsWeakPtr : std::false_type {};
+template <class E> struct IsWeakPtr<std::weak_ptr<E>> : std::true_type {};
 
 template <class T>
-concept HasMemberRegistration = requires(TypeBuilder<T>& b) { T::registerType(b); };
+concept HasMemberRegistration = requires(TypeBuilder<T>& b) {
+    T::registerType(b);
+};
 template <class T>
-concept HasTraitRegistration = requires(TypeBuilder<T>& b) { TypeRegistration<T>::registerType(b); };
+concept HasTraitRegistration = requires(TypeBuilder<T>& b) {
+    TypeRegistration<T>::registerType(b);
+};
 } // namespace detail
 
 // Types whose members are reached through a reference (registered structs and objects, lists).
 template <class T>
 concept Reachable = detail::HasMemberRegistration<std::remove_cv_t<T>> ||
-                    detail::HasTraitRegistration<std::remove_cv_t<T>> || detail::IsVector<std::remove_cv_t<T>>::value;
+    detail::HasTraitRegistration<std::remove_cv_t<T>> || detail::IsVector<std::remove_cv_t<T>>::value;
 
-template <class T>
-const TypeInfo& typeOf();
+template <class T> const TypeInfo& typeOf();
 
 // The pointer convention of references: reflectable objects are addressed as Reflectable*.
-template <class T>
-void* refAddress(T* p) {
+template <class T> void* refAddress(T* p) {
     if constexpr (std::is_base_of_v<Reflectable, T>)
         return static_cast<void*>(static_cast<Reflectable*>(const_cast<std::remove_cv_t<T>*>(p)));
     else
         return static_cast<void*>(const_cast<std::remove_cv_t<T>*>(p));
 }
-template <class T>
-T* fromRefAddress(void* p) {
+template <class T> T* fromRefAddress(void* p) {
     if constexpr (std::is_base_of_v<Reflectable, T>)
         return static_cast<T*>(static_cast<Reflectable*>(p));
     else
@@ -164,19 +165,16 @@ T* fromRefAddress(void* p) {
 
 // ---- Value conversion between C++ values and Dynamic ----------------------------------------------
 // to(): the Dynamic form; from(): false when the value has the wrong kind.
-template <class T, class = void>
-struct DynConvert;
+template <class T, class = void> struct DynConvert;
 
-template <>
-struct DynConvert<Dynamic> {
+template <> struct DynConvert<Dynamic> {
     static Dynamic to(const Dynamic& v) { return v; }
     static bool from(const Dynamic& v, Dynamic& out) {
         out = v;
         return true;
     }
 };
-template <>
-struct DynConvert<bool> {
+template <> struct DynConvert<bool> {
     static Dynamic to(bool v) { return v; }
     static bool from(const Dynamic& v, bool& out) {
         if (!v.isNull() && !v.isBool() && !v.isNumber()) return false;
@@ -184,31 +182,38 @@ struct DynConvert<bool> {
         return true;
     }
 };
-template <class T>
-struct DynConvert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct DynConvert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Dynamic to(T v) { return Dynamic(v); }
     static bool from(const Dynamic& v, T& out) {
-        if (v.isInt()) out = static_cast<T>(v.asInt());
-        else if (v.isFloat()) out = static_cast<T>(sizeof(T) > 4 ? static_cast<int64_t>(truncFloat(v.asFloat())) : toInt32(v.asFloat()));
-        else if (v.isBool()) out = v.asBool() ? 1 : 0;
-        else if (v.isNull()) out = 0;
-        else return false;
+        if (v.isInt())
+            out = static_cast<T>(v.asInt());
+        else if (v.isFloat())
+            out = static_cast<T>(sizeof(T) > 4 ? static_cast<int64_t>(truncFloat(v.asFloat()))
+                                               : toInt32(v.asFloat()));
+        else if (v.isBool())
+            out = v.asBool() ? 1 : 0;
+        else if (v.isNull())
+            out = 0;
+        else
+            return false;
         return true;
     }
 };
-template <class T>
-struct DynConvert<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct DynConvert<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Dynamic to(T v) { return Dynamic(static_cast<double>(v)); }
     static bool from(const Dynamic& v, T& out) {
-        if (v.isNumber()) out = static_cast<T>(v.asFloat());
-        else if (v.isBool()) out = v.asBool() ? 1 : 0;
-        else if (v.isNull()) out = 0;
-        else return false;
+        if (v.isNumber())
+            out = static_cast<T>(v.asFloat());
+        else if (v.isBool())
+            out = v.asBool() ? 1 : 0;
+        else if (v.isNull())
+            out = 0;
+        else
+            return false;
         return true;
     }
 };
-template <class T>
-struct DynConvert<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct DynConvert<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Dynamic to(T v) { return Dynamic(static_cast<std::underlying_type_t<T>>(v)); }
     static bool from(const Dynamic& v, T& out) {
         std::underlying_type_t<T> u{};
@@ -218,13 +223,15 @@ struct DynConvert<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
 };
 // Text takes the text form of any value; null gives the empty text.
-template <>
-struct DynConvert<std::string> {
+template <> struct DynConvert<std::string> {
     static Dynamic to(const std::string& v) { return v; }
     static bool from(const Dynamic& v, std::string& out) {
-        if (auto* s = v.stringPtr()) out = *s;
-        else if (v.isNull()) out.clear();
-        else out = v.toString();
+        if (auto* s = v.stringPtr())
+            out = *s;
+        else if (v.isNull())
+            out.clear();
+        else
+            out = v.toString();
         return true;
     }
 };
@@ -242,8 +249,7 @@ struct DynConvert<std::shared_ptr<E>, std::enable_if_t<std::is_base_of_v<Reflect
         return true;
     }
 };
-template <class E>
-struct DynConvert<std::weak_ptr<E>, std::enable_if_t<std::is_base_of_v<Reflectable, E>>> {
+template <class E> struct DynConvert<std::weak_ptr<E>, std::enable_if_t<std::is_base_of_v<Reflectable, E>>> {
     static Dynamic to(const std::weak_ptr<E>& v) { return Dynamic(v.lock()); }
     static bool from(const Dynamic& v, std::weak_ptr<E>& out) {
         std::shared_ptr<E> p;
@@ -282,12 +288,13 @@ concept Convertible = requires(const T& c, T& m, const Dynamic& d) {
 };
 
 template <class E, class A>
-    requires Convertible<E>
+requires Convertible<E>
 struct DynConvert<std::vector<E, A>> {
     static Dynamic to(const std::vector<E, A>& v) {
         DynArray out;
         out.reserve(v.size());
-        for (const auto& e : v) out.push_back(DynConvert<E>::to(e));
+        for (const auto& e : v)
+            out.push_back(DynConvert<E>::to(e));
         return Dynamic::array(std::move(out));
     }
     static bool from(const Dynamic& v, std::vector<E, A>& out) {
@@ -310,15 +317,15 @@ struct DynConvert<std::vector<E, A>> {
 
 namespace detail {
 // The Dynamic form of a value reached in place: members that are reachable become references.
-template <class M>
-Dynamic readPlace(M& m, const std::weak_ptr<void>& owner) {
+template <class M> Dynamic readPlace(M& m, const std::weak_ptr<void>& owner) {
     using V = std::remove_cv_t<M>;
-    if constexpr (Reachable<V>) return Dynamic::subRef(owner, refAddress(&m), &typeOf<V>());
-    else return DynConvert<V>::to(m);
+    if constexpr (Reachable<V>)
+        return Dynamic::subRef(owner, refAddress(&m), &typeOf<V>());
+    else
+        return DynConvert<V>::to(m);
 }
 
-template <class M>
-void writePlace(M& m, const Dynamic& v, std::string_view name) {
+template <class M> void writePlace(M& m, const Dynamic& v, std::string_view name) {
     using V = std::remove_cv_t<M>;
     if constexpr (std::is_const_v<M>) {
         (void)m, (void)v;
@@ -338,8 +345,7 @@ void writePlace(M& m, const Dynamic& v, std::string_view name) {
 }
 
 // A call argument in the kind of its parameter; a missing or unfitting value gives the default.
-template <class A>
-std::decay_t<A> argAt(std::span<const Dynamic> args, size_t i) {
+template <class A> std::decay_t<A> argAt(std::span<const Dynamic> args, size_t i) {
     using V = std::decay_t<A>;
     const Dynamic& d = i < args.size() ? args[i] : Dynamic::nullValue();
     if constexpr (std::is_same_v<V, Dynamic>) {
@@ -351,34 +357,30 @@ std::decay_t<A> argAt(std::span<const Dynamic> args, size_t i) {
     }
 }
 
-template <class R>
-Dynamic resultOf(R&& r, const std::weak_ptr<void>& owner) {
+template <class R> Dynamic resultOf(R&& r, const std::weak_ptr<void>& owner) {
     using V = std::remove_cvref_t<R>;
-    if constexpr (std::is_lvalue_reference_v<R> && Reachable<V>) return readPlace(r, owner);
-    else return DynConvert<V>::to(r);
+    if constexpr (std::is_lvalue_reference_v<R> && Reachable<V>)
+        return readPlace(r, owner);
+    else
+        return DynConvert<V>::to(r);
 }
 
-template <class F>
-struct FnTraits;
-template <class R, class C, class... A>
-struct FnTraits<R (C::*)(A...)> {
+template <class F> struct FnTraits;
+template <class R, class C, class... A> struct FnTraits<R (C::*)(A...)> {
     using Ret = R;
     using Class = C;
     using Args = std::tuple<A...>;
 };
-template <class R, class C, class... A>
-struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A> struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
 template <class R, class C, class... A>
 struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (C::*)(A...)> {};
 template <class R, class C, class... A>
 struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (C::*)(A...)> {};
-template <class R, class... A>
-struct FnTraits<R (*)(A...)> {
+template <class R, class... A> struct FnTraits<R (*)(A...)> {
     using Ret = R;
     using Args = std::tuple<A...>;
 };
-template <class R, class... A>
-struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
+template <class R, class... A> struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
 
 template <class F, class Obj, size_t... I>
 Dynamic invokeMember(F fn, Obj* obj, std::span<const Dynamic> args, const std::weak_ptr<void>& owner,
@@ -389,7 +391,8 @@ Dynamic invokeMember(F fn, Obj* obj, std::span<const Dynamic> args, const std::w
         (obj->*fn)(argAt<std::tuple_element_t<I, typename Tr::Args>>(args, I)...);
         return {};
     } else {
-        return resultOf<Ret>((obj->*fn)(argAt<std::tuple_element_t<I, typename Tr::Args>>(args, I)...), owner);
+        return resultOf<Ret>((obj->*fn)(argAt<std::tuple_element_t<I, typename Tr::Args>>(args, I)...),
+                             owner);
     }
 }
 template <class F, size_t... I>
@@ -408,9 +411,8 @@ Dynamic invokeFree(F fn, std::span<const Dynamic> args, std::index_sequence<I...
 // Declares a class's reachable surface, one line per member:
 //   b.field("x", &T::x).property("alpha", &T::getAlpha, &T::setAlpha).method("play", &T::play);
 // Getters and setters may also be callables taking (T&) and (T&, const Dynamic&).
-template <class T>
-class TypeBuilder {
-public:
+template <class T> class TypeBuilder {
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     TypeBuilder& name(std::string n) {
@@ -418,8 +420,7 @@ public:
         return *this;
     }
     // Copies the parent's members first; later lines override names of the parent.
-    template <class P>
-    TypeBuilder& parent() {
+    template <class P> TypeBuilder& parent() {
         static_assert(std::is_base_of_v<P, T>, "parent must be a base class");
         info_.inherit(typeOf<P>());
         return *this;
@@ -434,8 +435,7 @@ public:
     }
 
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(std::string fieldName, M C::* member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(std::string fieldName, M C::*member) {
         FieldInfo f;
         f.name = fieldName;
         f.get = [member](void* self, const std::weak_ptr<void>& owner) {
@@ -453,13 +453,11 @@ public:
     }
 
     // A property: the getter runs on read, the setter on write (no setter: read-only).
-    template <class G>
-    TypeBuilder& property(std::string propName, G getter) {
+    template <class G> TypeBuilder& property(std::string propName, G getter) {
         info_.addField(FieldInfo{std::move(propName), makeGetter(getter), {}});
         return *this;
     }
-    template <class G, class S>
-    TypeBuilder& property(std::string propName, G getter, S setter) {
+    template <class G, class S> TypeBuilder& property(std::string propName, G getter, S setter) {
         FieldInfo f{propName, makeGetter(getter), makeSetter(setter, propName)};
         info_.addField(std::move(f));
         return *this;
@@ -467,8 +465,7 @@ public:
 
     // A member function (its arguments take the kinds of its parameters) or a callable
     // Dynamic(T&, std::span<const Dynamic>).
-    template <class F>
-    TypeBuilder& method(std::string methodName, F fn) {
+    template <class F> TypeBuilder& method(std::string methodName, F fn) {
         MethodInfo m;
         m.name = std::move(methodName);
         if constexpr (std::is_member_function_pointer_v<F>) {
@@ -488,8 +485,7 @@ public:
         return *this;
     }
 
-    template <class M>
-    TypeBuilder& staticField(std::string fieldName, M* place) {
+    template <class M> TypeBuilder& staticField(std::string fieldName, M* place) {
         FieldInfo f;
         f.name = fieldName;
         f.get = [place](void*, const std::weak_ptr<void>&) { return detail::readPlace(*place, {}); };
@@ -499,25 +495,24 @@ public:
         return *this;
     }
     // Getter: R() ; setter: X(A) or a callable taking (const Dynamic&).
-    template <class G>
-    TypeBuilder& staticProperty(std::string propName, G getter) {
+    template <class G> TypeBuilder& staticProperty(std::string propName, G getter) {
         info_.addStatic(FieldInfo{std::move(propName), makeStaticGetter(getter), {}});
         return *this;
     }
-    template <class G, class S>
-    TypeBuilder& staticProperty(std::string propName, G getter, S setter) {
+    template <class G, class S> TypeBuilder& staticProperty(std::string propName, G getter, S setter) {
         FieldInfo f{propName, makeStaticGetter(getter), makeStaticSetter(setter, propName)};
         info_.addStatic(std::move(f));
         return *this;
     }
     // A free function (arguments take the kinds of its parameters) or a callable
     // Dynamic(std::span<const Dynamic>).
-    template <class F>
-    TypeBuilder& staticMethod(std::string methodName, F fn) {
+    template <class F> TypeBuilder& staticMethod(std::string methodName, F fn) {
         MethodInfo m;
         m.name = std::move(methodName);
         if constexpr (std::is_invocable_r_v<Dynamic, F, std::span<const Dynamic>>) {
-            m.call = [fn](void*, const std::weak_ptr<void>&, std::span<const Dynamic> args) { return fn(args); };
+            m.call = [fn](void*, const std::weak_ptr<void>&, std::span<const Dynamic> args) {
+                return fn(args);
+            };
         } else {
             auto fp = +fn; // a plain function pointer
             constexpr size_t n = std::tuple_size_v<typename detail::FnTraits<decltype(fp)>::Args>;
@@ -529,25 +524,24 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 
-    template <class G>
-    static FieldGetter makeGetter(G getter) {
+    template <class G> static FieldGetter makeGetter(G getter) {
         return [getter](void* self, const std::weak_ptr<void>& owner) -> Dynamic {
             T* obj = fromRefAddress<T>(self);
             using R = decltype(std::invoke(getter, *obj));
             return detail::resultOf<R>(std::invoke(getter, *obj), owner);
         };
     }
-    template <class S>
-    static FieldSetter makeSetter(S setter, std::string propName) {
+    template <class S> static FieldSetter makeSetter(S setter, std::string propName) {
         if constexpr (std::is_member_function_pointer_v<S>) {
             using A = std::tuple_element_t<0, typename detail::FnTraits<S>::Args>;
             return [setter, propName](void* self, const Dynamic& v) {
                 using V = std::decay_t<A>;
                 V x{};
-                if constexpr (std::is_same_v<V, Dynamic>) x = v;
+                if constexpr (std::is_same_v<V, Dynamic>)
+                    x = v;
                 else if (!DynConvert<V>::from(v, x))
                     throw ReflectError("cannot store " + v.toString() + " in field " + propName);
                 (fromRefAddress<T>(self)->*setter)(std::move(x));
@@ -556,15 +550,13 @@ private:
             return [setter](void* self, const Dynamic& v) { setter(*fromRefAddress<T>(self), v); };
         }
     }
-    template <class G>
-    static FieldGetter makeStaticGetter(G getter) {
+    template <class G> static FieldGetter makeStaticGetter(G getter) {
         return [getter](void*, const std::weak_ptr<void>&) -> Dynamic {
             using R = decltype(getter());
             return detail::resultOf<R>(getter(), {});
         };
     }
-    template <class S>
-    static FieldSetter makeStaticSetter(S setter, std::string propName) {
+    template <class S> static FieldSetter makeStaticSetter(S setter, std::string propName) {
         if constexpr (std::is_invocable_v<S, const Dynamic&>) {
             return [setter](void*, const Dynamic& v) { setter(v); };
         } else {
@@ -582,53 +574,56 @@ private:
 };
 
 namespace detail {
-template <class V>
-TypeInfo buildVectorType() {
-    using E = typename V::value_type;
-    TypeInfo info;
-    info.name_ = "Array";
-    info.list_ = ListOps{
-        [](void* self) { return static_cast<V*>(self)->size(); },
-        [](void* self, size_t i, const std::weak_ptr<void>& owner) -> Dynamic {
-            auto& v = *static_cast<V*>(self);
-            if (i >= v.size()) return {};
-            if constexpr (std::is_same_v<E, bool>) return Dynamic(static_cast<bool>(v[i]));
-            else return readPlace(v[i], owner);
-        },
-        [](void* self, size_t i, const Dynamic& value) {
-            auto& v = *static_cast<V*>(self);
-            if (i >= v.size()) v.resize(i + 1);
-            if constexpr (std::is_same_v<E, bool>) {
-                bool b = false;
-                DynConvert<bool>::from(value, b);
-                v[i] = b;
-            } else {
-                writePlace(v[i], value, "[" + std::to_string(i) + "]");
-            }
-        },
-    };
-    return info;
-}
-
-template <class T>
-TypeInfo buildType() {
-    if constexpr (IsVector<T>::value) {
-        return buildVectorType<T>();
-    } else {
+template <class T> struct TypeFactory {
+    template <class V> static TypeInfo vectorType() {
+        using E = typename V::value_type;
         TypeInfo info;
-        info.reflectable_ = std::is_base_of_v<Reflectable, T>;
-        TypeBuilder<T> b(info);
-        if constexpr (HasMemberRegistration<T>) T::registerType(b);
-        else TypeRegistration<T>::registerType(b);
+        info.name_ = "Array";
+        info.list_ = ListOps{
+            [](void* self) { return static_cast<V*>(self)->size(); },
+            [](void* self, size_t i, const std::weak_ptr<void>& owner) -> Dynamic {
+                auto& v = *static_cast<V*>(self);
+                if (i >= v.size()) return {};
+                if constexpr (std::is_same_v<E, bool>)
+                    return Dynamic(static_cast<bool>(v[i]));
+                else
+                    return readPlace(v[i], owner);
+            },
+            [](void* self, size_t i, const Dynamic& value) {
+                auto& v = *static_cast<V*>(self);
+                if (i >= v.size()) v.resize(i + 1);
+                if constexpr (std::is_same_v<E, bool>) {
+                    bool b = false;
+                    DynConvert<bool>::from(value, b);
+                    v[i] = b;
+                } else {
+                    writePlace(v[i], value, "[" + std::to_string(i) + "]");
+                }
+            },
+        };
         return info;
     }
-}
+
+    static TypeInfo build() {
+        if constexpr (IsVector<T>::value) {
+            return vectorType<T>();
+        } else {
+            TypeInfo info;
+            info.reflectable_ = std::is_base_of_v<Reflectable, T>;
+            TypeBuilder<T> b(info);
+            if constexpr (HasMemberRegistration<T>)
+                T::registerType(b);
+            else
+                TypeRegistration<T>::registerType(b);
+            return info;
+        }
+    }
+};
 } // namespace detail
 
 // The registered type of T, built on first use from T's registration.
-template <class T>
-const TypeInfo& typeOf() {
-    static const TypeInfo info = detail::buildType<std::remove_cv_t<T>>();
+template <class T> const TypeInfo& typeOf() {
+    static const TypeInfo info = detail::TypeFactory<std::remove_cv_t<T>>::build();
     return info;
 }
 
@@ -637,11 +632,13 @@ const TypeInfo& typeOf() {
 // In the body of a reflectable class: its typeInfo() and the declaration of its registerType,
 // which the class's .cpp defines. Leaves the access at public.
 #define TALVI_REFLECT(Class)                                                                                 \
-public:                                                                                                      \
-    const ::talvi::TypeInfo* typeInfo() const override { return &::talvi::typeOf<Class>(); }                 \
+  public:                                                                                                    \
+    const ::talvi::TypeInfo* typeInfo() const override {                                                     \
+        return &::talvi::typeOf<Class>();                                                                    \
+    }                                                                                                        \
     static void registerType(::talvi::TypeBuilder<Class>& type);
 
 // The same for a plain struct reached as a member (no virtual typeInfo()).
 #define TALVI_REFLECT_STRUCT(Class)                                                                          \
-public:                                                                                                      \
+  public:                                                                                                    \
     static void registerType(::talvi::TypeBuilder<Class>& type);

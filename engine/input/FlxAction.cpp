@@ -9,26 +9,35 @@
 
 std::string FlxInputDevice::toString(int device) {
     switch (device) {
-    case NONE: return "NONE";
-    case KEYBOARD: return "KEYBOARD";
-    case MOUSE: return "MOUSE";
-    case GAMEPAD: return "GAMEPAD";
-    case ALL: return "ALL";
-    default: return "";
+    case NONE:
+        return "NONE";
+    case KEYBOARD:
+        return "KEYBOARD";
+    case MOUSE:
+        return "MOUSE";
+    case GAMEPAD:
+        return "GAMEPAD";
+    case ALL:
+        return "ALL";
+    default:
+        return "";
     }
 }
 
 FlxActionInputDigitalKeyboard::FlxActionInputDigitalKeyboard(int key, int trigger)
     : FlxActionInputDigital(FlxInputDevice::KEYBOARD, key, trigger, FlxInputDeviceID::FIRST_ACTIVE) {}
 
-bool FlxActionInputDigitalKeyboard::check() const { return FlxG::keys.checkStatus(inputID, trigger); }
+bool FlxActionInputDigitalKeyboard::check() const {
+    return FlxG::keys.checkStatus(inputID, trigger);
+}
 
 FlxActionInputDigitalGamepad::FlxActionInputDigitalGamepad(int inputID, int trigger, int gamepadID)
     : FlxActionInputDigital(FlxInputDevice::GAMEPAD, inputID, trigger, gamepadID) {}
 
 bool FlxActionInputDigitalGamepad::check() const {
     switch (deviceID) {
-    case FlxInputDeviceID::ALL: return FlxG::gamepads.anyCheck(inputID, trigger);
+    case FlxInputDeviceID::ALL:
+        return FlxG::gamepads.anyCheck(inputID, trigger);
     case FlxInputDeviceID::FIRST_ACTIVE: {
         auto pad = FlxG::gamepads.firstActive();
         return pad && pad->checkStatus(inputID, trigger);
@@ -43,7 +52,9 @@ bool FlxActionInputDigitalGamepad::check() const {
 FlxActionInputDigitalMouse::FlxActionInputDigitalMouse(int buttonID, int trigger)
     : FlxActionInputDigital(FlxInputDevice::MOUSE, buttonID, trigger, FlxInputDeviceID::FIRST_ACTIVE) {}
 
-bool FlxActionInputDigitalMouse::check() const { return FlxG::mouse.check(inputID, trigger); }
+bool FlxActionInputDigitalMouse::check() const {
+    return FlxG::mouse.check(inputID, trigger);
+}
 
 bool FlxAction::add(const std::shared_ptr<FlxActionInput>& input) {
     if (!input || std::find(inputs.begin(), inputs.end(), input) != inputs.end()) return false;

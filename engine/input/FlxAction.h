@@ -10,7 +10,7 @@
 class FlxAction : public talvi::Reflectable {
     TALVI_REFLECT(FlxAction)
 
-public:
+  public:
     explicit FlxAction(std::string name) : name(std::move(name)) {}
     const std::string name;
     std::vector<std::shared_ptr<FlxActionInput>> inputs;
@@ -29,7 +29,7 @@ public:
 class FlxActionDigital : public FlxAction {
     TALVI_REFLECT(FlxActionDigital)
 
-public:
+  public:
     using Callback = std::function<void(FlxActionDigital&)>;
     explicit FlxActionDigital(std::string name = "", Callback callback = nullptr)
         : FlxAction(std::move(name)), callback(std::move(callback)) {}
@@ -44,7 +44,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     unsigned long long frame_ = ~0ull, revision_ = ~0ull;
     bool value_ = false;
 };
@@ -53,7 +53,7 @@ private:
 class FlxActionAnalog : public FlxAction {
     TALVI_REFLECT(FlxActionAnalog)
 
-public:
+  public:
     using FlxAction::FlxAction;
     double x = 0, y = 0;
 };

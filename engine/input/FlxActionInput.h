@@ -20,7 +20,7 @@ struct FlxInputDeviceID {
 class FlxActionInput : public talvi::Reflectable {
     TALVI_REFLECT(FlxActionInput)
 
-public:
+  public:
     FlxActionInput(int device, int inputID, int trigger, int deviceID)
         : device(device), inputID(inputID), trigger(trigger), deviceID(deviceID) {}
     int device;
@@ -32,26 +32,26 @@ public:
 };
 
 class FlxActionInputDigital : public FlxActionInput {
-public:
+  public:
     using FlxActionInput::FlxActionInput;
 };
 
 class FlxActionInputDigitalKeyboard : public FlxActionInputDigital {
-public:
+  public:
     FlxActionInputDigitalKeyboard(int key, int trigger);
     bool check() const override;
 };
 
 // gamepadID: a gamepad's id, FlxInputDeviceID::ALL (any gamepad) or FIRST_ACTIVE.
 class FlxActionInputDigitalGamepad : public FlxActionInputDigital {
-public:
+  public:
     FlxActionInputDigitalGamepad(int inputID, int trigger, int gamepadID = FlxInputDeviceID::FIRST_ACTIVE);
     bool check() const override;
 };
 
 // buttonID: FlxMouse::LEFT, MIDDLE or RIGHT.
 class FlxActionInputDigitalMouse : public FlxActionInputDigital {
-public:
+  public:
     FlxActionInputDigitalMouse(int buttonID, int trigger);
     bool check() const override;
 };

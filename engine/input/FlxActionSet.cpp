@@ -3,14 +3,12 @@
 #include <algorithm>
 
 namespace {
-template <class V, class T>
-bool addUnique(V& v, const T& item) {
+template <class V, class T> bool addUnique(V& v, const T& item) {
     if (!item || std::find(v.begin(), v.end(), item) != v.end()) return false;
     v.push_back(item);
     return true;
 }
-template <class V, class T>
-bool removeOne(V& v, const T& item) {
+template <class V, class T> bool removeOne(V& v, const T& item) {
     auto it = std::find(v.begin(), v.end(), item);
     if (it == v.end()) return false;
     v.erase(it);
@@ -25,12 +23,18 @@ std::vector<std::shared_ptr<FlxActionManager>>& inputManagers() {
 FlxActionSet::FlxActionSet(std::string name_, std::vector<std::shared_ptr<FlxActionDigital>> digital,
                            std::vector<std::shared_ptr<FlxActionAnalog>> analog)
     : name(std::move(name_)) {
-    for (auto& a : digital) add(a);
-    for (auto& a : analog) add(a);
+    for (auto& a : digital)
+        add(a);
+    for (auto& a : analog)
+        add(a);
 }
 
-bool FlxActionSet::add(const std::shared_ptr<FlxActionDigital>& action) { return addUnique(digitalActions, action); }
-bool FlxActionSet::add(const std::shared_ptr<FlxActionAnalog>& action) { return addUnique(analogActions, action); }
+bool FlxActionSet::add(const std::shared_ptr<FlxActionDigital>& action) {
+    return addUnique(digitalActions, action);
+}
+bool FlxActionSet::add(const std::shared_ptr<FlxActionAnalog>& action) {
+    return addUnique(analogActions, action);
+}
 
 bool FlxActionSet::remove(const std::shared_ptr<FlxActionDigital>& action, bool destroy) {
     bool removed = removeOne(digitalActions, action);
@@ -47,24 +51,33 @@ bool FlxActionSet::remove(const std::shared_ptr<FlxActionAnalog>& action, bool d
 void FlxActionSet::update() {
     if (!active) return;
     auto digital = digitalActions; // callbacks may change the set
-    for (auto& a : digital) a->update();
+    for (auto& a : digital)
+        a->update();
     auto analog = analogActions;
-    for (auto& a : analog) a->update();
+    for (auto& a : analog)
+        a->update();
 }
 
 void FlxActionSet::destroy() {
-    for (auto& a : digitalActions) a->destroy();
-    for (auto& a : analogActions) a->destroy();
+    for (auto& a : digitalActions)
+        a->destroy();
+    for (auto& a : analogActions)
+        a->destroy();
     digitalActions.clear();
     analogActions.clear();
 }
 
-bool FlxActionManager::addSet(const std::shared_ptr<FlxActionSet>& set) { return addUnique(sets, set); }
-bool FlxActionManager::removeSet(const std::shared_ptr<FlxActionSet>& set) { return removeOne(sets, set); }
+bool FlxActionManager::addSet(const std::shared_ptr<FlxActionSet>& set) {
+    return addUnique(sets, set);
+}
+bool FlxActionManager::removeSet(const std::shared_ptr<FlxActionSet>& set) {
+    return removeOne(sets, set);
+}
 
 void FlxActionManager::update() {
     auto snapshot = sets;
-    for (auto& s : snapshot) s->update();
+    for (auto& s : snapshot)
+        s->update();
 }
 
 void FlxActionManager::addToInputs(const std::shared_ptr<FlxActionManager>& manager) {
@@ -77,5 +90,6 @@ void FlxActionManager::removeFromInputs(const std::shared_ptr<FlxActionManager>&
 
 void FlxActionManager::updateAll() {
     auto snapshot = inputManagers();
-    for (auto& m : snapshot) m->update();
+    for (auto& m : snapshot)
+        m->update();
 }

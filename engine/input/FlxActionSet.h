@@ -9,7 +9,7 @@
 class FlxActionSet : public talvi::Reflectable {
     TALVI_REFLECT(FlxActionSet)
 
-public:
+  public:
     explicit FlxActionSet(std::string name = "", std::vector<std::shared_ptr<FlxActionDigital>> digital = {},
                           std::vector<std::shared_ptr<FlxActionAnalog>> analog = {});
     std::string name;
@@ -33,7 +33,7 @@ public:
 class FlxActionManager : public talvi::Reflectable {
     TALVI_REFLECT(FlxActionManager)
 
-public:
+  public:
     std::vector<std::shared_ptr<FlxActionSet>> sets;
     bool addSet(const std::shared_ptr<FlxActionSet>& set);
     bool removeSet(const std::shared_ptr<FlxActionSet>& set);

@@ -45,7 +45,9 @@ int FlxGamepad::firstJustPressedID() const {
     return ID::NONE;
 }
 
-double FlxGamepad::dz(double v) const { return std::abs(v) < deadZone ? 0.0 : v; }
+double FlxGamepad::dz(double v) const {
+    return std::abs(v) < deadZone ? 0.0 : v;
+}
 
 FlxPoint FlxGamepad::leftStick() const {
     return {dz(axes_[SDL_CONTROLLER_AXIS_LEFTX]), dz(axes_[SDL_CONTROLLER_AXIS_LEFTY])};
@@ -53,8 +55,12 @@ FlxPoint FlxGamepad::leftStick() const {
 FlxPoint FlxGamepad::rightStick() const {
     return {dz(axes_[SDL_CONTROLLER_AXIS_RIGHTX]), dz(axes_[SDL_CONTROLLER_AXIS_RIGHTY])};
 }
-double FlxGamepad::leftTrigger() const { return dz(axes_[SDL_CONTROLLER_AXIS_TRIGGERLEFT]); }
-double FlxGamepad::rightTrigger() const { return dz(axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]); }
+double FlxGamepad::leftTrigger() const {
+    return dz(axes_[SDL_CONTROLLER_AXIS_TRIGGERLEFT]);
+}
+double FlxGamepad::rightTrigger() const {
+    return dz(axes_[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]);
+}
 
 void FlxGamepad::setButton(int inputID, bool down) {
     if (inputID < 0 || inputID > ID::MAX_ID) return;
@@ -94,14 +100,19 @@ void FlxGamepad::updateDigital() {
 }
 
 void FlxGamepad::beginFrame() {
-    for (auto& b : buttons_) b.roll();
+    for (auto& b : buttons_)
+        b.roll();
 }
 
-void FlxGamepad::clearJust() { beginFrame(); }
+void FlxGamepad::clearJust() {
+    beginFrame();
+}
 
 void FlxGamepad::reset() {
-    for (auto& b : buttons_) b = talvi::InputFlags{};
-    for (auto& a : axes_) a = 0;
+    for (auto& b : buttons_)
+        b = talvi::InputFlags{};
+    for (auto& a : axes_)
+        a = 0;
 }
 
 bool FlxGamepad::takeActivity() {

@@ -14,15 +14,15 @@
 class FlxGamepad {
     TALVI_REFLECT_STRUCT(FlxGamepad)
 
-public:
+  public:
     FlxGamepad(int id, int instanceID, std::string name);
 
     const int id;         // the game's number for it: 0, 1, ... (lowest free slot when connected)
     const int instanceID; // SDL's joystick instance id (fakes use their own range)
     const std::string name;
     bool connected = true;
-    double deadZone = 0.15;         // analog values inside it read 0
-    double digitalThreshold = 0.5;  // stick and trigger travel that counts as a press
+    double deadZone = 0.15;        // analog values inside it read 0
+    double digitalThreshold = 0.5; // stick and trigger travel that counts as a press
 
     bool pressed(int inputID) const { return checkStatus(inputID, FlxInputState::PRESSED); }
     bool justPressed(int inputID) const { return checkStatus(inputID, FlxInputState::JUST_PRESSED); }
@@ -50,7 +50,7 @@ public:
     // True once after the gamepad received any press (for lastActive).
     bool takeActivity();
 
-private:
+  private:
     double dz(double v) const;
     void updateDigital();
     std::array<talvi::InputFlags, FlxGamepadInputID::MAX_ID + 1> buttons_{};

@@ -22,7 +22,7 @@ struct FlxGamepadInputID {
         DPAD_DOWN = 12,
         DPAD_LEFT = 13,
         DPAD_RIGHT = 14,
-        LEFT_TRIGGER_BUTTON = 15,  // trigger pulled past the digital threshold
+        LEFT_TRIGGER_BUTTON = 15, // trigger pulled past the digital threshold
         RIGHT_TRIGGER_BUTTON = 16,
         EXTRA_0 = 17, // share / capture / microphone button
         EXTRA_1 = 18, // paddles

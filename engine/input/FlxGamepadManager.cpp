@@ -11,28 +11,50 @@ namespace {
 
 int inputOfButton(int button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return ID::A;
-    case SDL_CONTROLLER_BUTTON_B: return ID::B;
-    case SDL_CONTROLLER_BUTTON_X: return ID::X;
-    case SDL_CONTROLLER_BUTTON_Y: return ID::Y;
-    case SDL_CONTROLLER_BUTTON_BACK: return ID::BACK;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return ID::GUIDE;
-    case SDL_CONTROLLER_BUTTON_START: return ID::START;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ID::LEFT_STICK_CLICK;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ID::RIGHT_STICK_CLICK;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ID::LEFT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ID::RIGHT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return ID::DPAD_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ID::DPAD_DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ID::DPAD_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ID::DPAD_RIGHT;
-    case SDL_CONTROLLER_BUTTON_MISC1: return ID::EXTRA_0;
-    case SDL_CONTROLLER_BUTTON_PADDLE1: return ID::EXTRA_1;
-    case SDL_CONTROLLER_BUTTON_PADDLE2: return ID::EXTRA_2;
-    case SDL_CONTROLLER_BUTTON_PADDLE3: return ID::EXTRA_3;
-    case SDL_CONTROLLER_BUTTON_PADDLE4: return ID::EXTRA_4;
-    case SDL_CONTROLLER_BUTTON_TOUCHPAD: return ID::TOUCHPAD_CLICK;
-    default: return ID::NONE;
+    case SDL_CONTROLLER_BUTTON_A:
+        return ID::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return ID::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return ID::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return ID::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return ID::BACK;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return ID::GUIDE;
+    case SDL_CONTROLLER_BUTTON_START:
+        return ID::START;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return ID::LEFT_STICK_CLICK;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return ID::RIGHT_STICK_CLICK;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return ID::LEFT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return ID::RIGHT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return ID::DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return ID::DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return ID::DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return ID::DPAD_RIGHT;
+    case SDL_CONTROLLER_BUTTON_MISC1:
+        return ID::EXTRA_0;
+    case SDL_CONTROLLER_BUTTON_PADDLE1:
+        return ID::EXTRA_1;
+    case SDL_CONTROLLER_BUTTON_PADDLE2:
+        return ID::EXTRA_2;
+    case SDL_CONTROLLER_BUTTON_PADDLE3:
+        return ID::EXTRA_3;
+    case SDL_CONTROLLER_BUTTON_PADDLE4:
+        return ID::EXTRA_4;
+    case SDL_CONTROLLER_BUTTON_TOUCHPAD:
+        return ID::TOUCHPAD_CLICK;
+    default:
+        return ID::NONE;
     }
 }
 
@@ -92,7 +114,8 @@ FlxGamepadManager::Pad FlxGamepadManager::byInstance(int instanceID) const {
 
 FlxGamepadManager::Pad FlxGamepadManager::attach(int instanceID, const std::string& name, void* controller) {
     size_t slot = 0;
-    while (slot < slots_.size() && slots_[slot]) ++slot;
+    while (slot < slots_.size() && slots_[slot])
+        ++slot;
     if (slot == slots_.size()) slots_.push_back(nullptr);
     auto pad = std::make_shared<FlxGamepad>(int(slot), instanceID, name);
     slots_[slot] = pad;
@@ -112,8 +135,10 @@ void FlxGamepadManager::disconnect(int id) {
     pad->connected = false;
     pad->reset();
     slots_[size_t(id)] = nullptr;
-    while (!slots_.empty() && !slots_.back()) slots_.pop_back();
-    auto it = std::find_if(opened_.begin(), opened_.end(), [&](auto& o) { return o.first == pad->instanceID; });
+    while (!slots_.empty() && !slots_.back())
+        slots_.pop_back();
+    auto it =
+        std::find_if(opened_.begin(), opened_.end(), [&](auto& o) { return o.first == pad->instanceID; });
     if (it != opened_.end()) {
         SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
         opened_.erase(it);
@@ -156,7 +181,8 @@ void FlxGamepadManager::handleEvent(const SDL_Event& e) {
             if (pad->takeActivity()) lastActiveID_ = pad->id;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -185,7 +211,8 @@ void FlxGamepadManager::initSubsystem() {
 
 namespace talvi {
 
-SDL_Event makeGamepadButtonEvent(int instanceID, SDL_GameControllerButton button, bool down, uint32_t timestampMs) {
+SDL_Event makeGamepadButtonEvent(int instanceID, SDL_GameControllerButton button, bool down,
+                                 uint32_t timestampMs) {
     SDL_Event e{};
     e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
     e.cbutton.timestamp = timestampMs;
@@ -195,7 +222,8 @@ SDL_Event makeGamepadButtonEvent(int instanceID, SDL_GameControllerButton button
     return e;
 }
 
-SDL_Event makeGamepadAxisEvent(int instanceID, SDL_GameControllerAxis axis, double value, uint32_t timestampMs) {
+SDL_Event makeGamepadAxisEvent(int instanceID, SDL_GameControllerAxis axis, double value,
+                               uint32_t timestampMs) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERAXISMOTION;
     e.caxis.timestamp = timestampMs;

@@ -11,7 +11,7 @@
 class FlxGamepadManager {
     TALVI_REFLECT_STRUCT(FlxGamepadManager)
 
-public:
+  public:
     using Pad = std::shared_ptr<FlxGamepad>;
 
     int numActiveGamepads() const;
@@ -44,7 +44,7 @@ public:
     // Starts SDL's controller subsystem (the windowed game does it on its first frame).
     static void initSubsystem();
 
-private:
+  private:
     Pad byInstance(int instanceID) const;
     Pad attach(int instanceID, const std::string& name, void* controller);
     std::vector<Pad> slots_;
@@ -55,6 +55,8 @@ private:
 
 namespace talvi {
 // Controller events as SDL delivers them (for FlxGame::injectEvent).
-SDL_Event makeGamepadButtonEvent(int instanceID, SDL_GameControllerButton button, bool down, uint32_t timestampMs = 0);
-SDL_Event makeGamepadAxisEvent(int instanceID, SDL_GameControllerAxis axis, double value, uint32_t timestampMs = 0);
+SDL_Event makeGamepadButtonEvent(int instanceID, SDL_GameControllerButton button, bool down,
+                                 uint32_t timestampMs = 0);
+SDL_Event makeGamepadAxisEvent(int instanceID, SDL_GameControllerAxis axis, double value,
+                               uint32_t timestampMs = 0);
 } // namespace talvi

@@ -27,11 +27,16 @@ struct InputFlags {
     void roll() { justPressed = justReleased = false; }
     bool check(int state) const {
         switch (state) {
-        case FlxInputState::JUST_PRESSED: return justPressed;
-        case FlxInputState::PRESSED: return down;
-        case FlxInputState::JUST_RELEASED: return justReleased;
-        case FlxInputState::RELEASED: return !down;
-        default: return false;
+        case FlxInputState::JUST_PRESSED:
+            return justPressed;
+        case FlxInputState::PRESSED:
+            return down;
+        case FlxInputState::JUST_RELEASED:
+            return justReleased;
+        case FlxInputState::RELEASED:
+            return !down;
+        default:
+            return false;
         }
     }
 };

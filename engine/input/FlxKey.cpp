@@ -127,7 +127,8 @@ struct ScanTable {
     std::array<int, SDL_NUM_SCANCODES> codes;
     ScanTable() {
         codes.fill(FlxKey::NONE);
-        for (const auto& r : kKeys) codes[r.scancode] = r.code;
+        for (const auto& r : kKeys)
+            codes[r.scancode] = r.code;
         codes[SDL_SCANCODE_RSHIFT] = FlxKey::SHIFT;
         codes[SDL_SCANCODE_RCTRL] = FlxKey::CONTROL;
         codes[SDL_SCANCODE_RALT] = FlxKey::ALT;
@@ -145,19 +146,32 @@ int codeFromCharacter(SDL_Keycode sym) {
     if (sym >= 'a' && sym <= 'z') return FlxKey::A + int(sym - 'a');
     if (sym >= '0' && sym <= '9') return FlxKey::ZERO + int(sym - '0');
     switch (sym) {
-    case ' ': return FlxKey::SPACE;
-    case ';': return FlxKey::SEMICOLON;
-    case '=': return FlxKey::PLUS;
-    case ',': return FlxKey::COMMA;
-    case '-': return FlxKey::MINUS;
-    case '.': return FlxKey::PERIOD;
-    case '/': return FlxKey::SLASH;
-    case '`': return FlxKey::GRAVEACCENT;
-    case '[': return FlxKey::LBRACKET;
-    case '\\': return FlxKey::BACKSLASH;
-    case ']': return FlxKey::RBRACKET;
-    case '\'': return FlxKey::QUOTE;
-    default: return FlxKey::NONE;
+    case ' ':
+        return FlxKey::SPACE;
+    case ';':
+        return FlxKey::SEMICOLON;
+    case '=':
+        return FlxKey::PLUS;
+    case ',':
+        return FlxKey::COMMA;
+    case '-':
+        return FlxKey::MINUS;
+    case '.':
+        return FlxKey::PERIOD;
+    case '/':
+        return FlxKey::SLASH;
+    case '`':
+        return FlxKey::GRAVEACCENT;
+    case '[':
+        return FlxKey::LBRACKET;
+    case '\\':
+        return FlxKey::BACKSLASH;
+    case ']':
+        return FlxKey::RBRACKET;
+    case '\'':
+        return FlxKey::QUOTE;
+    default:
+        return FlxKey::NONE;
     }
 }
 
@@ -179,7 +193,8 @@ int FlxKey::fromString(std::string_view name) {
 std::span<const int> FlxKey::all() {
     static const std::vector<int> codes = [] {
         std::vector<int> v;
-        for (const auto& r : kKeys) v.push_back(r.code);
+        for (const auto& r : kKeys)
+            v.push_back(r.code);
         std::sort(v.begin(), v.end());
         return v;
     }();
@@ -212,23 +227,40 @@ SDL_Keycode keycodeForKey(int code) {
     if (code >= FlxKey::ZERO && code <= FlxKey::NINE) return SDL_Keycode('0' + (code - FlxKey::ZERO));
     SDL_Scancode sc = scancodeForKey(code);
     switch (code) {
-    case FlxKey::SPACE: return ' ';
-    case FlxKey::SEMICOLON: return ';';
-    case FlxKey::PLUS: return '=';
-    case FlxKey::COMMA: return ',';
-    case FlxKey::MINUS: return '-';
-    case FlxKey::PERIOD: return '.';
-    case FlxKey::SLASH: return '/';
-    case FlxKey::GRAVEACCENT: return '`';
-    case FlxKey::LBRACKET: return '[';
-    case FlxKey::BACKSLASH: return '\\';
-    case FlxKey::RBRACKET: return ']';
-    case FlxKey::QUOTE: return '\'';
-    case FlxKey::ENTER: return SDLK_RETURN;
-    case FlxKey::ESCAPE: return SDLK_ESCAPE;
-    case FlxKey::BACKSPACE: return SDLK_BACKSPACE;
-    case FlxKey::TAB: return SDLK_TAB;
-    default: return sc == SDL_SCANCODE_UNKNOWN ? SDLK_UNKNOWN : SDL_SCANCODE_TO_KEYCODE(sc);
+    case FlxKey::SPACE:
+        return ' ';
+    case FlxKey::SEMICOLON:
+        return ';';
+    case FlxKey::PLUS:
+        return '=';
+    case FlxKey::COMMA:
+        return ',';
+    case FlxKey::MINUS:
+        return '-';
+    case FlxKey::PERIOD:
+        return '.';
+    case FlxKey::SLASH:
+        return '/';
+    case FlxKey::GRAVEACCENT:
+        return '`';
+    case FlxKey::LBRACKET:
+        return '[';
+    case FlxKey::BACKSLASH:
+        return '\\';
+    case FlxKey::RBRACKET:
+        return ']';
+    case FlxKey::QUOTE:
+        return '\'';
+    case FlxKey::ENTER:
+        return SDLK_RETURN;
+    case FlxKey::ESCAPE:
+        return SDLK_ESCAPE;
+    case FlxKey::BACKSPACE:
+        return SDLK_BACKSPACE;
+    case FlxKey::TAB:
+        return SDLK_TAB;
+    default:
+        return sc == SDL_SCANCODE_UNKNOWN ? SDLK_UNKNOWN : SDL_SCANCODE_TO_KEYCODE(sc);
     }
 }
 

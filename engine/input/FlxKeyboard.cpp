@@ -1,9 +1,27 @@
 #include "engine/input/FlxKeyboard.h"
 
+#include "engine/core/Application.h"
 #include "engine/input/TextInputTarget.h"
+
+#include <SDL.h>
+#include <algorithm>
 
 using talvi::InputFlags;
 using talvi::KeyboardEvent;
+
+namespace {
+// Events wait in SDL's queue until the frame polls them; a press is judged at the moment it happened.
+double eventTime(uint32_t timestamp) {
+    auto* app = talvi::Application::current();
+    if (!app) return 0;
+    double now = app->clock().now();
+    if (app->headless() || timestamp == 0 || !(SDL_WasInit(SDL_INIT_TIMER) & SDL_INIT_TIMER)) return now;
+    uint32_t ticks = SDL_GetTicks();
+    // A stamp from the future or from long ago is not trusted beyond a quarter second.
+    double age = ticks >= timestamp ? std::min((ticks - timestamp) / 1000.0, 0.25) : 0.0;
+    return now - age;
+}
+} // namespace
 
 const InputFlags* FlxKeyboard::flags(int key) const {
     if (key < 0 || key > FlxKey::MAX_CODE) return nullptr;
@@ -40,19 +58,24 @@ int FlxKeyboard::firstWith(int state) const {
     return FlxKey::NONE;
 }
 
-int FlxKeyboard::codeOf(std::string_view name) { return FlxKey::fromString(name); }
+int FlxKeyboard::codeOf(std::string_view name) {
+    return FlxKey::fromString(name);
+}
 
 void FlxKeyboard::beginFrame() {
-    for (auto& k : keys_) k.roll();
+    for (auto& k : keys_)
+        k.roll();
 }
 
 void FlxKeyboard::clearJust() {
-    for (auto& k : keys_) k.roll();
+    for (auto& k : keys_)
+        k.roll();
     talvi::InputClock::changed();
 }
 
 void FlxKeyboard::reset() {
-    for (auto& k : keys_) k = InputFlags{};
+    for (auto& k : keys_)
+        k = InputFlags{};
     talvi::InputClock::changed();
 }
 
@@ -66,6 +89,7 @@ void FlxKeyboard::handleEvent(const SDL_Event& e) {
     ev.down = e.type == SDL_KEYDOWN;
     ev.keyCode = talvi::keyCodeFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
     ev.timestamp = e.key.timestamp;
+    ev.time = eventTime(e.key.timestamp);
     ev.repeat = e.key.repeat != 0;
     ev.scancode = e.key.keysym.scancode;
     ev.shiftKey = (e.key.keysym.mod & KMOD_SHIFT) != 0;

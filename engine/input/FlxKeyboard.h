@@ -18,6 +18,7 @@ namespace talvi {
 struct KeyboardEvent {
     int keyCode = FlxKey::NONE;
     uint32_t timestamp = 0; // milliseconds (SDL_GetTicks time base)
+    double time = 0;        // the same moment on the application clock (seconds); headless: when handled
     bool repeat = false;    // the system's key repeat of a held key
     bool down = true;
     bool shiftKey = false, ctrlKey = false, altKey = false;
@@ -33,7 +34,7 @@ struct KeyboardEvent {
 class FlxKeyboard {
     TALVI_REFLECT_STRUCT(FlxKeyboard)
 
-public:
+  public:
     using List = std::vector<int>;
 
     bool enabled = true;
@@ -66,11 +67,11 @@ public:
 
     // Frame plumbing (the engine calls these; tests may too).
     void handleEvent(const SDL_Event& e);
-    void beginFrame();   // just-pressed / just-released of the previous frame end
-    void clearJust();    // a state switch: nothing counts as just pressed in the new state
-    void reset();        // every key up, nothing just pressed (focus loss)
+    void beginFrame(); // just-pressed / just-released of the previous frame end
+    void clearJust();  // a state switch: nothing counts as just pressed in the new state
+    void reset();      // every key up, nothing just pressed (focus loss)
 
-private:
+  private:
     static int codeOf(std::string_view name);
     int firstWith(int state) const;
     const talvi::InputFlags* flags(int key) const;

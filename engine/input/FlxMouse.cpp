@@ -77,7 +77,9 @@ void FlxMouse::moveTo(double wx, double wy) {
 
 void FlxMouse::handleEvent(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_MOUSEMOTION: moveTo(e.motion.x, e.motion.y); break;
+    case SDL_MOUSEMOTION:
+        moveTo(e.motion.x, e.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int b = e.button.button == SDL_BUTTON_LEFT     ? LEFT
@@ -99,12 +101,14 @@ void FlxMouse::handleEvent(const SDL_Event& e) {
         wheel += notches;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
 void FlxMouse::beginFrame() {
-    for (auto& b : buttons_) b.roll();
+    for (auto& b : buttons_)
+        b.roll();
     wheel = 0;
     justMoved_ = false;
     // The world point moves with the camera even when the mouse does not.
@@ -114,13 +118,15 @@ void FlxMouse::beginFrame() {
 }
 
 void FlxMouse::clearJust() {
-    for (auto& b : buttons_) b.roll();
+    for (auto& b : buttons_)
+        b.roll();
     wheel = 0;
     talvi::InputClock::changed();
 }
 
 void FlxMouse::reset() {
-    for (auto& b : buttons_) b = talvi::InputFlags{};
+    for (auto& b : buttons_)
+        b = talvi::InputFlags{};
     wheel = 0;
     justMoved_ = false;
     talvi::InputClock::changed();

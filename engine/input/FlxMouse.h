@@ -35,7 +35,7 @@ struct MouseCameraMapping {
 class FlxMouse {
     TALVI_REFLECT_STRUCT(FlxMouse)
 
-public:
+  public:
     enum Button { LEFT, MIDDLE, RIGHT };
 
     // Game-screen position (game pixels, through the letterbox).
@@ -77,7 +77,7 @@ public:
     // (identity without one). Tests set a fixed one.
     std::function<talvi::Letterbox()> letterbox;
 
-private:
+  private:
     void moveTo(double wx, double wy);
     talvi::InputFlags buttons_[3];
     bool justMoved_ = false;

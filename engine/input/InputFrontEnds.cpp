@@ -3,11 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/EngineHooks.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/input/FlxActionSet.h"
 #include "engine/input/FlxGamepadManager.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
-#include "engine/dyn/Reflect.h"
 #include "engine/sys/MainThreadQueue.h"
 
 FlxKeyboard FlxG::keys;
@@ -23,10 +23,18 @@ namespace {
 unsigned long long gFrame = 0, gRevision = 0;
 } // namespace
 
-unsigned long long InputClock::frame() { return gFrame; }
-unsigned long long InputClock::revision() { return gRevision; }
-void InputClock::nextFrame() { ++gFrame; }
-void InputClock::changed() { ++gRevision; }
+unsigned long long InputClock::frame() {
+    return gFrame;
+}
+unsigned long long InputClock::revision() {
+    return gRevision;
+}
+void InputClock::nextFrame() {
+    ++gFrame;
+}
+void InputClock::changed() {
+    ++gRevision;
+}
 
 namespace {
 

@@ -15,7 +15,9 @@ std::vector<int> intList(const Dynamic& d) {
     talvi::DynConvert<std::vector<int>>::from(d, out);
     return out;
 }
-int argInt(Args a, size_t i, int def = 0) { return i < a.size() ? a[i].asInt(def) : def; }
+int argInt(Args a, size_t i, int def = 0) {
+    return i < a.size() ? a[i].asInt(def) : def;
+}
 } // namespace
 
 void FlxActionInput::registerType(talvi::TypeBuilder<FlxActionInput>& t) {
@@ -43,15 +45,18 @@ void FlxActionDigital::registerType(talvi::TypeBuilder<FlxActionDigital>& t) {
         .parent<FlxAction>()
         .property("triggered", &FlxActionDigital::triggered)
         .method("check", &FlxActionDigital::check)
-        .method("addKey", [](FlxActionDigital& a, Args args) -> Dynamic {
-            a.addKey(argInt(args, 0, FlxKey::NONE), argInt(args, 1, FlxInputState::PRESSED));
-            return {};
-        })
-        .method("addGamepad", [](FlxActionDigital& a, Args args) -> Dynamic {
-            a.addGamepad(argInt(args, 0, FlxGamepadInputID::NONE), argInt(args, 1, FlxInputState::PRESSED),
-                         argInt(args, 2, FlxInputDeviceID::FIRST_ACTIVE));
-            return {};
-        })
+        .method("addKey",
+                [](FlxActionDigital& a, Args args) -> Dynamic {
+                    a.addKey(argInt(args, 0, FlxKey::NONE), argInt(args, 1, FlxInputState::PRESSED));
+                    return {};
+                })
+        .method("addGamepad",
+                [](FlxActionDigital& a, Args args) -> Dynamic {
+                    a.addGamepad(argInt(args, 0, FlxGamepadInputID::NONE),
+                                 argInt(args, 1, FlxInputState::PRESSED),
+                                 argInt(args, 2, FlxInputDeviceID::FIRST_ACTIVE));
+                    return {};
+                })
         .method("addMouse", [](FlxActionDigital& a, Args args) -> Dynamic {
             a.addMouse(argInt(args, 0, FlxMouse::LEFT), argInt(args, 1, FlxInputState::PRESSED));
             return {};
@@ -71,19 +76,21 @@ void FlxActionSet::registerType(talvi::TypeBuilder<FlxActionSet>& t) {
         .field("digitalActions", &FlxActionSet::digitalActions)
         .field("analogActions", &FlxActionSet::analogActions)
         .field("active", &FlxActionSet::active)
-        .method("add", [](FlxActionSet& s, Args args) -> Dynamic {
-            if (args.empty()) return false;
-            if (auto d = args[0].asObject<FlxActionDigital>()) return s.add(d);
-            if (auto a = args[0].asObject<FlxActionAnalog>()) return s.add(a);
-            return false;
-        })
-        .method("remove", [](FlxActionSet& s, Args args) -> Dynamic {
-            if (args.empty()) return false;
-            bool destroy = args.size() > 1 && args[1].asBool();
-            if (auto d = args[0].asObject<FlxActionDigital>()) return s.remove(d, destroy);
-            if (auto a = args[0].asObject<FlxActionAnalog>()) return s.remove(a, destroy);
-            return false;
-        })
+        .method("add",
+                [](FlxActionSet& s, Args args) -> Dynamic {
+                    if (args.empty()) return false;
+                    if (auto d = args[0].asObject<FlxActionDigital>()) return s.add(d);
+                    if (auto a = args[0].asObject<FlxActionAnalog>()) return s.add(a);
+                    return false;
+                })
+        .method("remove",
+                [](FlxActionSet& s, Args args) -> Dynamic {
+                    if (args.empty()) return false;
+                    bool destroy = args.size() > 1 && args[1].asBool();
+                    if (auto d = args[0].asObject<FlxActionDigital>()) return s.remove(d, destroy);
+                    if (auto a = args[0].asObject<FlxActionAnalog>()) return s.remove(a, destroy);
+                    return false;
+                })
         .method("update", &FlxActionSet::update)
         .method("destroy", &FlxActionSet::destroy);
 }
@@ -108,14 +115,18 @@ void FlxKeyboard::registerType(talvi::TypeBuilder<FlxKeyboard>& t) {
         .method("pressed", [code](FlxKeyboard& k, Args a) -> Dynamic { return k.pressed(code(a)); })
         .method("justPressed", [code](FlxKeyboard& k, Args a) -> Dynamic { return k.justPressed(code(a)); })
         .method("justReleased", [code](FlxKeyboard& k, Args a) -> Dynamic { return k.justReleased(code(a)); })
-        .method("checkStatus", [code](FlxKeyboard& k, Args a) -> Dynamic {
-            return k.checkStatus(code(a), argInt(a, 1, FlxInputState::PRESSED));
-        })
-        .method("anyPressed", [](FlxKeyboard& k, Args a) -> Dynamic { return !a.empty() && k.anyPressed(intList(a[0])); })
-        .method("anyJustPressed",
-                [](FlxKeyboard& k, Args a) -> Dynamic { return !a.empty() && k.anyJustPressed(intList(a[0])); })
-        .method("anyJustReleased",
-                [](FlxKeyboard& k, Args a) -> Dynamic { return !a.empty() && k.anyJustReleased(intList(a[0])); })
+        .method("checkStatus",
+                [code](FlxKeyboard& k, Args a) -> Dynamic {
+                    return k.checkStatus(code(a), argInt(a, 1, FlxInputState::PRESSED));
+                })
+        .method("anyPressed",
+                [](FlxKeyboard& k, Args a) -> Dynamic { return !a.empty() && k.anyPressed(intList(a[0])); })
+        .method(
+            "anyJustPressed",
+            [](FlxKeyboard& k, Args a) -> Dynamic { return !a.empty() && k.anyJustPressed(intList(a[0])); })
+        .method(
+            "anyJustReleased",
+            [](FlxKeyboard& k, Args a) -> Dynamic { return !a.empty() && k.anyJustReleased(intList(a[0])); })
         .method("firstPressed", &FlxKeyboard::firstPressed)
         .method("firstJustPressed", &FlxKeyboard::firstJustPressed)
         .method("firstJustReleased", &FlxKeyboard::firstJustReleased);
@@ -175,6 +186,8 @@ void registerInputTypes() {
     registerClass<FlxActionInput>("flixel.input.actions.FlxActionInput");
 }
 void extendFlxGWithInput(TypeBuilder<FlxG>& t) {
-    t.staticField("keys", &FlxG::keys).staticField("mouse", &FlxG::mouse).staticField("gamepads", &FlxG::gamepads);
+    t.staticField("keys", &FlxG::keys)
+        .staticField("mouse", &FlxG::mouse)
+        .staticField("gamepads", &FlxG::gamepads);
 }
 } // namespace talvi

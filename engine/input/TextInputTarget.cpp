@@ -9,10 +9,14 @@ std::weak_ptr<TextInputTarget>& slot() {
     static std::weak_ptr<TextInputTarget> s;
     return s;
 }
-bool videoUp() { return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0; }
+bool videoUp() {
+    return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
+}
 } // namespace
 
-std::shared_ptr<TextInputTarget> TextInputTarget::focused() { return slot().lock(); }
+std::shared_ptr<TextInputTarget> TextInputTarget::focused() {
+    return slot().lock();
+}
 
 void TextInputTarget::setFocus(const std::shared_ptr<TextInputTarget>& target) {
     auto old = slot().lock();

@@ -9,7 +9,7 @@ struct KeyboardEvent;
 // A widget that takes typed text. At most one has the focus; the keyboard hands it text-input events
 // (and key-downs, repeats included, for editing keys) while events are polled, before the state's update.
 class TextInputTarget {
-public:
+  public:
     virtual ~TextInputTarget() = default;
     virtual void onTextInput(const std::string& utf8) = 0;
     virtual void onKeyDown(const KeyboardEvent&) {}

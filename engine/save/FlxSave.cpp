@@ -27,8 +27,12 @@ constexpr int kMaxDepth = 1024;
 void writeValue(std::string& out, const Dynamic& v, int depth) {
     if (depth > kMaxDepth) throw std::runtime_error("value nested too deeply to save (does it hold itself?)");
     switch (v.type()) {
-    case Dynamic::Type::Bool: out += v.asBool() ? "true" : "false"; break;
-    case Dynamic::Type::Int: out += std::to_string(v.asInt()); break;
+    case Dynamic::Type::Bool:
+        out += v.asBool() ? "true" : "false";
+        break;
+    case Dynamic::Type::Int:
+        out += std::to_string(v.asInt());
+        break;
     case Dynamic::Type::Float: {
         double d = v.asFloat();
         if (!std::isfinite(d)) {
@@ -42,7 +46,9 @@ void writeValue(std::string& out, const Dynamic& v, int depth) {
         if (text.find_first_not_of("-0123456789") == std::string_view::npos) out += ".0";
         break;
     }
-    case Dynamic::Type::String: talvi::appendJsonString(out, *v.stringPtr()); break;
+    case Dynamic::Type::String:
+        talvi::appendJsonString(out, *v.stringPtr());
+        break;
     case Dynamic::Type::Array: {
         out += '[';
         bool first = true;
@@ -67,7 +73,9 @@ void writeValue(std::string& out, const Dynamic& v, int depth) {
         out += '}';
         break;
     }
-    default: out += "null"; break; // references and functions are not data
+    default:
+        out += "null";
+        break; // references and functions are not data
     }
 }
 
@@ -109,9 +117,11 @@ Dynamic FlxSave::decode(const std::string& text) {
     try {
         root = talvi::parseJson(text);
     } catch (const talvi::JsonError& e) {
-        throw std::runtime_error(std::string("not valid: ") + e.what() + " at line " + std::to_string(e.line));
+        throw std::runtime_error(std::string("not valid: ") + e.what() + " at line " +
+                                 std::to_string(e.line));
     }
-    if (!root.isObject() || root.get("format").asString() != kFormat) throw std::runtime_error("not a save file");
+    if (!root.isObject() || root.get("format").asString() != kFormat)
+        throw std::runtime_error("not a save file");
     if (!root.get("version").isInt() || root.get("version").asInt() > kVersion)
         throw std::runtime_error("saved by a newer version");
     Dynamic data = root.get("data");
@@ -172,6 +182,10 @@ void FlxSave::load() {
 bool FlxSave::flush() {
     if (!bound_) {
         talvi::trace("flush of a save slot that is not bound");
+        return false;
+    }
+    if (!data.isObject()) {
+        talvi::trace("save " + name + " not written: its data is not a record");
         return false;
     }
     std::string text;

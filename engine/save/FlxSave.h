@@ -9,7 +9,7 @@
 // Numbers keep int or float, and a null field stays apart from a missing one.
 // The shared slot is FlxG::save.
 class FlxSave {
-public:
+  public:
     // The record (always an object after bind). Write fields as data["volume"] = 0.5.
     talvi::Dynamic data = talvi::Dynamic::object();
     std::string name, path;
@@ -35,7 +35,7 @@ public:
     static std::string encode(const talvi::Dynamic& data);
     static talvi::Dynamic decode(const std::string& text);
 
-private:
+  private:
     void load();
     bool bound_ = false;
     std::filesystem::path file_;

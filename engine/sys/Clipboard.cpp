@@ -9,7 +9,9 @@ std::shared_ptr<ClipboardService>& slot() {
     static std::shared_ptr<ClipboardService> s;
     return s;
 }
-bool videoUp() { return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0; }
+bool videoUp() {
+    return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
+}
 } // namespace
 
 ClipboardService& ClipboardService::current() {
@@ -18,7 +20,9 @@ ClipboardService& ClipboardService::current() {
     return *s;
 }
 
-void ClipboardService::install(std::shared_ptr<ClipboardService> service) { slot() = std::move(service); }
+void ClipboardService::install(std::shared_ptr<ClipboardService> service) {
+    slot() = std::move(service);
+}
 
 std::optional<std::string> SdlClipboardService::getText() {
     if (!videoUp()) return local_.getText();

@@ -7,7 +7,7 @@ namespace talvi {
 
 // The system clipboard's text, behind a service so tests never touch the desktop's clipboard.
 class ClipboardService {
-public:
+  public:
     virtual ~ClipboardService() = default;
     // Nullopt when the clipboard holds no text.
     virtual std::optional<std::string> getText() = 0;
@@ -20,7 +20,7 @@ public:
 
 // Plain text kept in memory (tests, and the default before any video driver is up).
 class MemoryClipboardService : public ClipboardService {
-public:
+  public:
     std::optional<std::string> text;
     std::optional<std::string> getText() override { return text; }
     bool setText(const std::string& t) override {
@@ -31,11 +31,11 @@ public:
 
 // SDL's clipboard once video is initialised; before that, an in-memory one.
 class SdlClipboardService : public ClipboardService {
-public:
+  public:
     std::optional<std::string> getText() override;
     bool setText(const std::string& text) override;
 
-private:
+  private:
     MemoryClipboardService local_;
 };
 

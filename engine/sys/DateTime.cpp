@@ -4,7 +4,9 @@
 
 namespace talvi {
 
-LocalDateTime localDateTime() { return localDateTime(int64_t(std::time(nullptr))); }
+LocalDateTime localDateTime() {
+    return localDateTime(int64_t(std::time(nullptr)));
+}
 
 LocalDateTime localDateTime(int64_t epochSeconds) {
     std::time_t t = std::time_t(epochSeconds);

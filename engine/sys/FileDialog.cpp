@@ -66,14 +66,16 @@ std::vector<std::string> patterns(const FileFilter& f) {
         if (end == std::string::npos) end = f.extension.size();
         std::string ext = f.extension.substr(start, end - start);
         start = end + 1;
-        while (!ext.empty() && (ext.front() == '*' || ext.front() == '.')) ext.erase(ext.begin());
+        while (!ext.empty() && (ext.front() == '*' || ext.front() == '.'))
+            ext.erase(ext.begin());
         if (!ext.empty()) out.push_back("*." + ext);
     }
     return out;
 }
 
 std::string trimLine(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.pop_back();
     return s;
 }
 
@@ -86,7 +88,8 @@ std::string safeFileName(const std::string& proposed) {
     std::string clean;
     for (char c : name)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
-    while (!clean.empty() && (clean.front() == '-' || clean.front() == '.')) clean.erase(clean.begin());
+    while (!clean.empty() && (clean.front() == '-' || clean.front() == '.'))
+        clean.erase(clean.begin());
     return clean.empty() ? "untitled" : clean;
 }
 
@@ -101,7 +104,9 @@ FileDialogService& FileDialogService::current() {
     return *s;
 }
 
-void FileDialogService::install(std::shared_ptr<FileDialogService> service) { slot() = std::move(service); }
+void FileDialogService::install(std::shared_ptr<FileDialogService> service) {
+    slot() = std::move(service);
+}
 
 // --- native ---
 
@@ -137,7 +142,8 @@ std::vector<std::string> ProcessFileDialogService::openArgs(const std::vector<Fi
         args = {"--file-selection", "--filename=" + start};
         for (const auto& f : filters) {
             std::string spec = f.description + " |";
-            for (const auto& p : patterns(f)) spec += " " + p;
+            for (const auto& p : patterns(f))
+                spec += " " + p;
             args.push_back("--file-filter=" + spec);
         }
         return args;
@@ -147,7 +153,8 @@ std::vector<std::string> ProcessFileDialogService::openArgs(const std::vector<Fi
     for (const auto& f : filters) {
         if (!spec.empty()) spec += "\n";
         std::string globs;
-        for (const auto& p : patterns(f)) globs += (globs.empty() ? "" : " ") + p;
+        for (const auto& p : patterns(f))
+            globs += (globs.empty() ? "" : " ") + p;
         spec += globs + "|" + f.description;
     }
     if (!spec.empty()) args.push_back(spec);
@@ -161,7 +168,8 @@ std::optional<FileDialogResult> askPath(const fs::path& program, const std::vect
     auto run = runProcess(program, args);
     if (!run.started) return errorResult(run.error);
     if (run.exitCode == 1) return FileDialogResult{};
-    if (run.exitCode != 0) return errorResult(program.filename().string() + " exited with " + std::to_string(run.exitCode));
+    if (run.exitCode != 0)
+        return errorResult(program.filename().string() + " exited with " + std::to_string(run.exitCode));
     chosen = trimLine(run.output);
     if (chosen.empty() || !chosen.is_absolute()) return errorResult("no file chosen");
     return std::nullopt;
@@ -190,7 +198,9 @@ void ProcessFileDialogService::open(std::vector<FileFilter> filters, FileDialogC
 
 FallbackFileDialogService::FallbackFileDialogService(fs::path folder) : folder_(std::move(folder)) {}
 
-fs::path FallbackFileDialogService::folder() const { return folder_.empty() ? storageRoot() / "exports" : folder_; }
+fs::path FallbackFileDialogService::folder() const {
+    return folder_.empty() ? storageRoot() / "exports" : folder_;
+}
 
 void FallbackFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done) {
     fs::path target = folder() / safeFileName(proposedName);
@@ -217,9 +227,13 @@ void ScriptedFileDialogService::answerComplete(fs::path path, std::optional<std:
     answers.push_back(std::move(r));
 }
 
-void ScriptedFileDialogService::answerCancel() { answers.push_back(FileDialogResult{}); }
+void ScriptedFileDialogService::answerCancel() {
+    answers.push_back(FileDialogResult{});
+}
 
-void ScriptedFileDialogService::answerError(std::string why) { answers.push_back(errorResult(std::move(why))); }
+void ScriptedFileDialogService::answerError(std::string why) {
+    answers.push_back(errorResult(std::move(why)));
+}
 
 FileDialogResult ScriptedFileDialogService::next() {
     if (answers.empty()) return FileDialogResult{};

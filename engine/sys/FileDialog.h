@@ -28,7 +28,7 @@ using FileDialogCallback = std::function<void(const FileDialogResult&)>;
 // Asynchronous save and open dialogs. A service never calls back directly: results go through the
 // MainThreadQueue, so they arrive on the main thread between frames.
 class FileDialogService {
-public:
+  public:
     virtual ~FileDialogService() = default;
     // Lets the user pick where to save; the service writes `data` there (atomically) and reports.
     virtual void save(std::string data, std::string proposedName, FileDialogCallback done) = 0;
@@ -45,7 +45,7 @@ std::string safeFileName(const std::string& proposed);
 
 // The desktop's dialog program (zenity or kdialog), run as a child process with an argument list.
 class ProcessFileDialogService : public FileDialogService {
-public:
+  public:
     enum class Tool { Zenity, KDialog };
     ProcessFileDialogService(Tool tool, std::filesystem::path program);
     // The tool that fits the desktop, when one is installed and a display is set.
@@ -58,7 +58,7 @@ public:
     std::vector<std::string> saveArgs(const std::string& proposedName) const;
     std::vector<std::string> openArgs(const std::vector<FileFilter>& filters) const;
 
-private:
+  private:
     Tool tool_;
     std::filesystem::path program_;
 };
@@ -66,13 +66,13 @@ private:
 // Without a dialog program: a save goes to a fixed folder (storageRoot()/"exports" by default) under
 // the proposed name and reports that path; an open reports an error.
 class FallbackFileDialogService : public FileDialogService {
-public:
+  public:
     explicit FallbackFileDialogService(std::filesystem::path folder = {});
     void save(std::string data, std::string proposedName, FileDialogCallback done) override;
     void open(std::vector<FileFilter> filters, FileDialogCallback done) override;
     std::filesystem::path folder() const;
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 
@@ -80,7 +80,7 @@ private:
 // there; an open answered Complete with a path and no data reads the file. Unscripted requests
 // are cancelled.
 class ScriptedFileDialogService : public FileDialogService {
-public:
+  public:
     struct SaveRequest {
         std::string data, proposedName;
     };
@@ -95,7 +95,7 @@ public:
     void save(std::string data, std::string proposedName, FileDialogCallback done) override;
     void open(std::vector<FileFilter> filters, FileDialogCallback done) override;
 
-private:
+  private:
     FileDialogResult next();
 };
 

@@ -4,7 +4,9 @@ void FileReference::addEventListener(const std::string& type, std::function<void
     if (listener) listeners_[type].push_back(std::move(listener));
 }
 
-void FileReference::removeEventListener(const std::string& type) { listeners_.erase(type); }
+void FileReference::removeEventListener(const std::string& type) {
+    listeners_.erase(type);
+}
 
 bool FileReference::hasEventListener(const std::string& type) const {
     auto it = listeners_.find(type);
@@ -15,7 +17,8 @@ void FileReference::dispatch(const std::string& type) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;
     auto snapshot = it->second; // listeners usually remove themselves
-    for (auto& fn : snapshot) fn();
+    for (auto& fn : snapshot)
+        fn();
 }
 
 void FileReference::finish(const talvi::FileDialogResult& r, bool isOpen) {
@@ -28,7 +31,9 @@ void FileReference::finish(const talvi::FileDialogResult& r, bool isOpen) {
         if (isOpen) data = r.data;
         dispatch(isOpen ? "select" : "complete");
         break;
-    case Kind::Cancel: dispatch("cancel"); break;
+    case Kind::Cancel:
+        dispatch("cancel");
+        break;
     case Kind::Error:
         errorText = r.error;
         dispatch("ioError");

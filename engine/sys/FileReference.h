@@ -13,8 +13,10 @@
 // "ioError". Hold it by shared_ptr (make it with FileReference::create()); a reference dropped
 // before its dialog ends hears nothing.
 class FileReference : public std::enable_shared_from_this<FileReference> {
-public:
-    static std::shared_ptr<FileReference> create() { return std::shared_ptr<FileReference>(new FileReference); }
+  public:
+    static std::shared_ptr<FileReference> create() {
+        return std::shared_ptr<FileReference>(new FileReference);
+    }
 
     std::string name;                // the chosen file's name ("week1.json")
     std::string nativePath;          // its full path
@@ -33,7 +35,7 @@ public:
 
     bool busy() const { return busy_; }
 
-private:
+  private:
     FileReference() = default;
     void finish(const talvi::FileDialogResult& r, bool isOpen);
     void dispatch(const std::string& type);

@@ -65,7 +65,9 @@ bool escapes(const fs::path& root, const fs::path& joined) {
     return !within(canonRoot, canonJoined);
 }
 
-std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string errnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 } // namespace
 
@@ -94,7 +96,9 @@ std::optional<fs::path> resolve(const fs::path& path) {
     return cur;
 }
 
-bool exists(const fs::path& path) { return resolve(path).has_value(); }
+bool exists(const fs::path& path) {
+    return resolve(path).has_value();
+}
 
 std::optional<fs::path> contain(const fs::path& root, std::string_view name) {
     if (name.find('\0') != std::string_view::npos) return std::nullopt;

@@ -36,7 +36,8 @@ int MainThreadQueue::pump() {
         batch.swap(queue().tasks);
     }
     // Tasks posted while these run wait for the next pump.
-    for (auto& t : batch) t();
+    for (auto& t : batch)
+        t();
     return int(batch.size());
 }
 

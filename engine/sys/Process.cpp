@@ -26,7 +26,8 @@ std::optional<std::filesystem::path> findExecutable(const std::string& name) {
         if (dir.empty() || dir[0] != '/') continue; // relative entries would depend on the working folder
         std::filesystem::path candidate = std::filesystem::path(dir) / name;
         struct stat st {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return std::nullopt;
@@ -48,7 +49,8 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
     argvStore.push_back(program.filename().string());
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : argvStore) argv.push_back(a.data());
+    for (auto& a : argvStore)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;

@@ -42,7 +42,9 @@ UrlService& UrlService::current() {
     return *s;
 }
 
-void UrlService::install(std::shared_ptr<UrlService> service) { slot() = std::move(service); }
+void UrlService::install(std::shared_ptr<UrlService> service) {
+    slot() = std::move(service);
+}
 
 bool SdlUrlService::open(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;

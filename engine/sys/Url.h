@@ -12,7 +12,7 @@ bool isWebUrl(std::string_view url);
 
 // Opens web addresses in the system browser; tests install a recorder.
 class UrlService {
-public:
+  public:
     virtual ~UrlService() = default;
     virtual bool open(const std::string& url) = 0;
 
@@ -22,12 +22,12 @@ public:
 
 // SDL_OpenURL: runs the desktop's opener directly, never through a shell.
 class SdlUrlService : public UrlService {
-public:
+  public:
     bool open(const std::string& url) override;
 };
 
 class RecordingUrlService : public UrlService {
-public:
+  public:
     std::vector<std::string> opened;
     bool open(const std::string& url) override {
         opened.push_back(url);

@@ -15,23 +15,17 @@ TEST(HostRules, FloatToText) {
         double value;
         const char* text;
     } cases[] = {
-        {0.35, "0.35"},
-        {1.0, "1"},
-        {60.0, "60"},
-        {-3.0, "-3"},
-        {-0.0, "0"},
-        {0.1 + 0.2, "0.3"},
-        {87.25, "87.25"},
-        {1.0 / 3, "0.333333333333333"},
-        {1e21, "1e+21"},
-        {123456789012345.0, "123456789012345"},
-        {1e15, "1e+15"},
-        {2.5e-7, "2.5e-07"},
-        {kNaN, "NaN"},
-        {kInf, "Infinity"},
+        {0.35, "0.35"},       {1.0, "1"},
+        {60.0, "60"},         {-3.0, "-3"},
+        {-0.0, "0"},          {0.1 + 0.2, "0.3"},
+        {87.25, "87.25"},     {1.0 / 3, "0.333333333333333"},
+        {1e21, "1e+21"},      {123456789012345.0, "123456789012345"},
+        {1e15, "1e+15"},      {2.5e-7, "2.5e-07"},
+        {kNaN, "NaN"},        {kInf, "Infinity"},
         {-kInf, "-Infinity"},
     };
-    for (const auto& c : cases) EXPECT_EQ(talvi::floatToString(c.value), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(talvi::floatToString(c.value), c.text) << c.text;
     EXPECT_EQ(talvi::formatG15(100.0), "100");
     EXPECT_EQ(talvi::formatG15(-0.0), "-0");
 }
@@ -57,7 +51,8 @@ TEST(HostRules, ParseInt) {
         {"-", std::nullopt},
         {" ", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(talvi::parseInt(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(talvi::parseInt(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(HostRules, ParseFloat) {
@@ -65,9 +60,9 @@ TEST(HostRules, ParseFloat) {
         const char* text;
         double value; // NaN: no number
     } cases[] = {
-        {"0.35", 0.35}, {" 12abc", 12},   {"-1.5e3x", -1500}, {"1e", 1},     {".5", 0.5}, {"5.", 5},
-        {"0x1F", 0},    {"+2", 2},        {"abc", kNaN},      {"", kNaN},    {".", kNaN}, {"-", kNaN},
-        {"e5", kNaN},   {"  -0.25 ", -0.25},
+        {"0.35", 0.35}, {" 12abc", 12}, {"-1.5e3x", -1500}, {"1e", 1},           {".5", 0.5},
+        {"5.", 5},      {"0x1F", 0},    {"+2", 2},          {"abc", kNaN},       {"", kNaN},
+        {".", kNaN},    {"-", kNaN},    {"e5", kNaN},       {"  -0.25 ", -0.25},
     };
     for (const auto& c : cases) {
         double got = talvi::parseFloat(c.text);
@@ -84,9 +79,11 @@ TEST(HostRules, IntegerArithmetic) {
         double value;
         int32_t wrapped;
     } cases[] = {
-        {2.9, 2}, {-2.9, -2}, {2147483648.0, -2147483647 - 1}, {4294967296.0 + 5, 5}, {-1.0, -1}, {kNaN, 0}, {kInf, 0},
+        {2.9, 2},  {-2.9, -2}, {2147483648.0, -2147483647 - 1}, {4294967296.0 + 5, 5}, {-1.0, -1},
+        {kNaN, 0}, {kInf, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(talvi::toInt32(c.value), c.wrapped) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(talvi::toInt32(c.value), c.wrapped) << c.value;
     EXPECT_EQ(talvi::truncFloat(-2.5), -2);
     EXPECT_EQ(talvi::floorFloat(-2.5), -3);
     EXPECT_EQ(talvi::remFloat(-7, 3), -1);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 
 using talvi::Dynamic;
@@ -18,9 +21,13 @@ std::string readFile(const std::filesystem::path& p) {
     ss << in.rdbuf();
     return ss.str();
 }
-std::string golden(const char* name) { return readFile(std::filesystem::path(TALVI_FIXTURES_DIR) / "golden" / name); }
+std::string golden(const char* name) {
+    return readFile(std::filesystem::path(TALVI_FIXTURES_DIR) / "golden" / name);
+}
 
-Dynamic list(std::initializer_list<Dynamic> items) { return Dynamic::array(items); }
+Dynamic list(std::initializer_list<Dynamic> items) {
+    return Dynamic::array(items);
+}
 
 TEST(JsonWriter, WeekInTheEditorsKeyOrder) {
     Dynamic week = Dynamic::object();
@@ -67,11 +74,12 @@ TEST(JsonWriter, ChartRoundTripsInBothLayouts) {
 }
 
 TEST(JsonWriter, EscapesControlCharactersAndKeepsUtf8Raw) {
-    Dynamic line = Dynamic::object({{"speed", 0.05},
-                                    {"portrait", "bf"},
-                                    {"boxState", "normal"},
-                                    {"expression", "talk"},
-                                    {"text", "Tab\there, \"quoted\" \\ back\nnew line \x01 bell\x1f, caf\xc3\xa9 \b\f\r"}});
+    Dynamic line = Dynamic::object(
+        {{"speed", 0.05},
+         {"portrait", "bf"},
+         {"boxState", "normal"},
+         {"expression", "talk"},
+         {"text", "Tab\there, \"quoted\" \\ back\nnew line \x01 bell\x1f, caf\xc3\xa9 \b\f\r"}});
     Dynamic file = Dynamic::object({{"dialogue", list({line})}});
     const std::string text = talvi::toJsonPretty(file);
     EXPECT_EQ(text, golden("dialogue.json"));
@@ -123,7 +131,8 @@ TEST(JsonWriter, RefusesARecordThatHoldsItself) {
 }
 
 TEST(JsonReader, KeepsOrderUnknownKeysAndNumberKinds) {
-    Dynamic d = talvi::parseJson(R"({"zeta":1,"alpha":1.0,"mid":{"q":[2147483647,2147483648,-2147483648,1e2,-0]},"zeta":3})");
+    Dynamic d = talvi::parseJson(
+        R"({"zeta":1,"alpha":1.0,"mid":{"q":[2147483647,2147483648,-2147483648,1e2,-0]},"zeta":3})");
     EXPECT_EQ(d.keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
     EXPECT_EQ(d["zeta"], 3); // a repeated key keeps its first place and its last value
     EXPECT_TRUE(d["alpha"].isFloat());
@@ -145,11 +154,7 @@ TEST(JsonReader, ErrorsTellLineAndColumn) {
         const char* text;
         int line, column;
     } cases[] = {
-        {"{\n\t\"a\": tru\n}", 2, 10},
-        {"[1,2", 1, 5},
-        {"{\"a\":1,}", 1, 8},
-        {"", 1, 1},
-        {"   \n  ", 2, 3},
+        {"{\n\t\"a\": tru\n}", 2, 10}, {"[1,2", 1, 5}, {"{\"a\":1,}", 1, 8}, {"", 1, 1}, {"   \n  ", 2, 3},
         {"{\"a\":1}}", 1, 8},
     };
     for (const auto& c : cases) {
@@ -159,7 +164,8 @@ TEST(JsonReader, ErrorsTellLineAndColumn) {
         } catch (const talvi::JsonError& e) {
             EXPECT_EQ(e.line, c.line) << c.text << ": " << e.what();
             EXPECT_EQ(e.column, c.column) << c.text << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos)
+                << e.what();
         }
     }
 }
@@ -202,6 +208,44 @@ TEST(JsonReader, ConformanceSuite) {
         }
     }
     EXPECT_GT(seen, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The writer's fast path for short decimals must give exactly the general shortest form.
+TEST(JsonWriter, ShortDecimalsMatchTheShortestForm) {
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int64_t> whole(-2000000000000LL, 2000000000000LL);
+    std::uniform_int_distribution<int> decimals(1, 4);
+    std::uniform_int_distribution<uint64_t> bits;
+    auto check = [](double v) {
+        if (!std::isfinite(v) || v == std::trunc(v)) return;
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        ASSERT_EQ(talvi::toJsonCompact(v), std::string(buf, r.ptr)) << v;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        int d = decimals(rng);
+        double scale = std::pow(10.0, d);
+        int64_t w = whole(rng) >> (rng() % 40);
+        check(static_cast<double>(w) / scale);
+        check(std::bit_cast<double>(bits(rng)));
+    }
+    for (double v : {0.001, 0.005, -0.5, 0.05, 0.1, 0.3, 93.75, 1125899906842.6, 112589990684.263, 1e-3 * 7})
+        check(v);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JsonReader, RefusesNulBytesAnywhere) {
+    const std::string texts[] = {std::string("123\0", 4), std::string("[1]\0", 4),
+                                 std::string("[\"a\0\"]", 6), std::string("\0[1]", 4)};
+    for (const auto& t : texts)
+        EXPECT_THROW(talvi::parseJson(t), talvi::JsonError) << t.size();
 }
 
 } // namespace

@@ -14,7 +14,9 @@ struct Point {
     double x = 0, y = 0;
     TALVI_REFLECT_STRUCT(Point)
 };
-void Point::registerType(talvi::TypeBuilder<Point>& type) { type.name("Point").field("x", &Point::x).field("y", &Point::y); }
+void Point::registerType(talvi::TypeBuilder<Point>& type) {
+    type.name("Point").field("x", &Point::x).field("y", &Point::y);
+}
 
 struct Anim {
     std::string name = "idle";
@@ -69,7 +71,7 @@ class Sprite : public Thing {
     static void setLabel(const std::string& s) { label = "<" + s + ">"; }
     static int twice(int v) { return v * 2; }
 
-private:
+  private:
     double alpha_ = 1;
 };
 int Sprite::count = 3;
@@ -108,7 +110,7 @@ struct Registered {
 };
 
 class ReflectTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static Registered once;
         sprite = std::make_shared<Sprite>();
@@ -124,12 +126,13 @@ TEST_F(ReflectTest, ReadsDeclaredFieldsPropertiesAndInheritedOnes) {
         const char* path;
         Dynamic expected;
     } cases[] = {
-        {"x", 12.5},          {"visible", true},  {"id", 7},        {"alpha", 1},
-        {"width", 10},        {"scale.x", 1},     {"scale.y", 1},   {"animation.name", "idle"},
-        {"offsets.length", 2}, {"nothing", nullptr}, {"", nullptr}, {"scale..x", nullptr},
-        {"scale.z", nullptr}, {"buddy.x", nullptr}, {"x.y", nullptr}, {"curAnim.name", "idle"},
+        {"x", 12.5},           {"visible", true},    {"id", 7},        {"alpha", 1},
+        {"width", 10},         {"scale.x", 1},       {"scale.y", 1},   {"animation.name", "idle"},
+        {"offsets.length", 2}, {"nothing", nullptr}, {"", nullptr},    {"scale..x", nullptr},
+        {"scale.z", nullptr},  {"buddy.x", nullptr}, {"x.y", nullptr}, {"curAnim.name", "idle"},
     };
-    for (const auto& c : cases) EXPECT_EQ(talvi::getPath(ref, c.path), c.expected) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(talvi::getPath(ref, c.path), c.expected) << c.path;
 }
 
 TEST_F(ReflectTest, WritesFieldsAndRunsPropertySetters) {
@@ -216,6 +219,20 @@ TEST_F(ReflectTest, ObjectFieldsAreReachedThroughSharedPointers) {
     EXPECT_EQ(sprite->buddy, nullptr);
 }
 
+// An engine object whose class registers nothing: it has no names, but it can still be stored.
+class Plain : public talvi::Reflectable {};
+
+TEST_F(ReflectTest, UnregisteredObjectsHaveNoNamesButTravel) {
+    auto plain = std::make_shared<Plain>();
+    Dynamic d(plain);
+    EXPECT_EQ(d.asObject<Plain>(), plain);
+    EXPECT_TRUE(talvi::getField(d, "x").isNull());
+    EXPECT_THROW(talvi::setField(d, "x", 1), talvi::ReflectError);
+    EXPECT_EQ(d.toString(), "Object");
+    // A Plain is no Sprite: the field keeps its value.
+    EXPECT_THROW(talvi::setField(ref, "buddy", d), talvi::ReflectError);
+}
+
 TEST_F(ReflectTest, MethodsTakeArgumentsInTheKindsOfTheirParameters) {
     Dynamic args[] = {"sing", 1.7, 2.9};
     EXPECT_EQ(talvi::callMethod(ref, "play", args), "forced");
@@ -285,8 +302,12 @@ TEST_F(ReflectTest, ExpiredObjectsReadNullAndIgnoreWrites) {
     EXPECT_EQ(ref.toString(), "null");
 }
 
-void registerA() { talvi::registerClass<Thing>("test.A"); }
-void registerB() { talvi::registerClassAlias("test.B", "test.A"); }
+void registerA() {
+    talvi::registerClass<Thing>("test.A");
+}
+void registerB() {
+    talvi::registerClassAlias("test.B", "test.A");
+}
 
 TEST(TypeRegistrars, RunOnceInTheOrderAdded) {
     talvi::addTypeRegistrar(&registerA);

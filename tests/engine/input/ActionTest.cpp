@@ -7,7 +7,8 @@ namespace {
 // Counts how often an action asks it.
 struct CountingInput : FlxActionInputDigital {
     mutable int asked = 0;
-    CountingInput() : FlxActionInputDigital(FlxInputDevice::KEYBOARD, FlxKey::Q, FlxInputState::PRESSED, -2) {}
+    CountingInput()
+        : FlxActionInputDigital(FlxInputDevice::KEYBOARD, FlxKey::Q, FlxInputState::PRESSED, -2) {}
     bool check() const override {
         ++asked;
         return FlxG::keys.pressed(FlxKey::Q);

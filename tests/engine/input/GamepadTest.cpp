@@ -4,8 +4,10 @@ using ID = FlxGamepadInputID;
 
 TEST_F(InputTest, GamepadsTakeTheLowestFreeIdAndHotPlug) {
     std::vector<int> connected, removed;
-    auto c1 = FlxG::gamepads.deviceConnected.add([&](FlxGamepadManager::Pad p) { connected.push_back(p->id); });
-    auto c2 = FlxG::gamepads.deviceDisconnected.add([&](FlxGamepadManager::Pad p) { removed.push_back(p->id); });
+    auto c1 =
+        FlxG::gamepads.deviceConnected.add([&](FlxGamepadManager::Pad p) { connected.push_back(p->id); });
+    auto c2 =
+        FlxG::gamepads.deviceDisconnected.add([&](FlxGamepadManager::Pad p) { removed.push_back(p->id); });
     EXPECT_EQ(FlxG::gamepads.numActiveGamepads(), 0);
     EXPECT_EQ(FlxG::gamepads.firstActive(), nullptr);
     auto a = FlxG::gamepads.connectFake("a");
@@ -72,14 +74,16 @@ TEST_F(InputTest, SticksAndTriggersBecomeDigitalPastTheThreshold) {
         {SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.8, ID::LEFT_TRIGGER_BUTTON},
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.2, ID::NONE},
     };
-    const int digital[] = {ID::LEFT_STICK_DIGITAL_UP,  ID::LEFT_STICK_DIGITAL_RIGHT, ID::LEFT_STICK_DIGITAL_DOWN,
-                           ID::LEFT_STICK_DIGITAL_LEFT, ID::RIGHT_STICK_DIGITAL_UP,   ID::LEFT_TRIGGER_BUTTON,
+    const int digital[] = {ID::LEFT_STICK_DIGITAL_UP,   ID::LEFT_STICK_DIGITAL_RIGHT,
+                           ID::LEFT_STICK_DIGITAL_DOWN, ID::LEFT_STICK_DIGITAL_LEFT,
+                           ID::RIGHT_STICK_DIGITAL_UP,  ID::LEFT_TRIGGER_BUTTON,
                            ID::RIGHT_TRIGGER_BUTTON};
     auto pad = FlxG::gamepads.connectFake();
     for (const auto& c : cases) {
         inject(talvi::makeGamepadAxisEvent(pad->instanceID, c.axis, c.value));
         frame();
-        for (int id : digital) EXPECT_EQ(pad->pressed(id), id == c.pressedId) << c.value << " id " << id;
+        for (int id : digital)
+            EXPECT_EQ(pad->pressed(id), id == c.pressedId) << c.value << " id " << id;
         if (c.pressedId != ID::NONE) {
             EXPECT_TRUE(pad->justPressed(c.pressedId));
         }

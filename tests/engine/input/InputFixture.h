@@ -10,14 +10,15 @@
 
 // A headless game whose frames are driven by the test; input starts clean.
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<talvi::test::HeadlessGame> game;
     void SetUp() override {
         game = std::make_unique<talvi::test::HeadlessGame>();
         FlxG::keys.reset();
         FlxG::mouse.reset();
         FlxG::mouse.letterbox = nullptr;
-        for (auto& pad : FlxG::gamepads.getActiveGamepads()) FlxG::gamepads.disconnect(pad->id);
+        for (auto& pad : FlxG::gamepads.getActiveGamepads())
+            FlxG::gamepads.disconnect(pad->id);
         game->frame();
     }
     void TearDown() override {

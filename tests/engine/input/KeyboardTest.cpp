@@ -10,7 +10,9 @@ struct Snapshot {
     bool pressed, justPressed, justReleased;
     bool operator==(const Snapshot&) const = default;
 };
-Snapshot of(int code) { return {FlxG::keys.pressed(code), FlxG::keys.justPressed(code), FlxG::keys.justReleased(code)}; }
+Snapshot of(int code) {
+    return {FlxG::keys.pressed(code), FlxG::keys.justPressed(code), FlxG::keys.justReleased(code)};
+}
 } // namespace
 
 TEST_F(InputTest, KeyStatesFollowTheFrames) {
@@ -91,6 +93,14 @@ TEST_F(InputTest, ListenersSeeTheUpdatedStateAndRepeatsAreFlagged) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first", "second"}));
 }
 
+TEST_F(InputTest, HeadlessEventsAreTimedWhenHandled) {
+    double at = -1;
+    FlxG::keys.onKeyDown.add([&](const talvi::KeyboardEvent& e) { at = e.time; });
+    key(FlxKey::D, true, 123456);
+    frame();
+    EXPECT_EQ(at, game->clock().now());
+}
+
 TEST_F(InputTest, RepeatOfAKeyNotSeenDownIsNotAFreshPress) {
     key(FlxKey::R, true, 0, true);
     frame();
@@ -100,7 +110,9 @@ TEST_F(InputTest, RepeatOfAKeyNotSeenDownIsNotAFreshPress) {
 TEST_F(InputTest, TrayHookGetsKeyDownsAfterListeners) {
     std::vector<std::string> order;
     FlxG::keys.onKeyDown.add([&](const talvi::KeyboardEvent&) { order.push_back("listener"); });
-    FlxG::keys.onTrayKey = [&](const talvi::KeyboardEvent& e) { order.push_back("tray " + FlxKey::toString(e.keyCode)); };
+    FlxG::keys.onTrayKey = [&](const talvi::KeyboardEvent& e) {
+        order.push_back("tray " + FlxKey::toString(e.keyCode));
+    };
     key(FlxKey::NUMPADPLUS, true);
     key(FlxKey::NUMPADPLUS, false);
     frame();
@@ -112,14 +124,17 @@ namespace {
 struct SwitchingState : FlxState {
     std::vector<std::string>* log = nullptr;
     void update(double elapsed) override {
-        log->push_back(std::string("update justPressed=") + (FlxG::keys.justPressed(FlxKey::ENTER) ? "1" : "0"));
+        log->push_back(std::string("update justPressed=") +
+                       (FlxG::keys.justPressed(FlxKey::ENTER) ? "1" : "0"));
         FlxState::update(elapsed);
     }
 };
 struct Field : talvi::TextInputTarget {
     std::vector<std::string>* log = nullptr;
     void onTextInput(const std::string& t) override { log->push_back("text " + t); }
-    void onKeyDown(const talvi::KeyboardEvent& e) override { log->push_back("key " + FlxKey::toString(e.keyCode)); }
+    void onKeyDown(const talvi::KeyboardEvent& e) override {
+        log->push_back("key " + FlxKey::toString(e.keyCode));
+    }
     void onFocusLost() override { log->push_back("blur"); }
 };
 } // namespace

@@ -1,6 +1,6 @@
+#include "engine/save/FlxSave.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
-#include "engine/save/FlxSave.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
@@ -16,7 +16,7 @@ using talvi::Dynamic;
 namespace {
 
 class SaveTest : public ::testing::Test {
-protected:
+  protected:
     fs::path home;
     std::string oldXdg;
     bool hadXdg = false;
@@ -67,7 +67,8 @@ TEST_F(SaveTest, RoundTripKeepsKindsOrderAndNesting) {
     save.data["timeBarType"] = "Time Left \"quoted\"\n\t\u00e9";
     save.data["nothing"] = nullptr;
     save.data["arrowHSV"] = Dynamic::array({Dynamic::array({0, -20, 1.5}), Dynamic::array()});
-    save.data["gameplaySettings"] = Dynamic::object({{"scrollspeed", 1.0}, {"botplay", true}, {"empty", Dynamic::object()}});
+    save.data["gameplaySettings"] =
+        Dynamic::object({{"scrollspeed", 1.0}, {"botplay", true}, {"empty", Dynamic::object()}});
     ASSERT_TRUE(save.flush());
     EXPECT_TRUE(fs::exists(slotFile("dravemoss", "kovar")));
 
@@ -79,10 +80,10 @@ TEST_F(SaveTest, RoundTripKeepsKindsOrderAndNesting) {
         const char* key;
         Dynamic::Type type;
     } kinds[] = {
-        {"framerate", Dynamic::Type::Int},    {"healthBarAlpha", Dynamic::Type::Float},
-        {"safeFrames", Dynamic::Type::Float}, {"negZero", Dynamic::Type::Float},
-        {"big", Dynamic::Type::Float},        {"tiny", Dynamic::Type::Float},
-        {"intMin", Dynamic::Type::Int},       {"downScroll", Dynamic::Type::Bool},
+        {"framerate", Dynamic::Type::Int},      {"healthBarAlpha", Dynamic::Type::Float},
+        {"safeFrames", Dynamic::Type::Float},   {"negZero", Dynamic::Type::Float},
+        {"big", Dynamic::Type::Float},          {"tiny", Dynamic::Type::Float},
+        {"intMin", Dynamic::Type::Int},         {"downScroll", Dynamic::Type::Bool},
         {"timeBarType", Dynamic::Type::String}, {"nothing", Dynamic::Type::Null},
     };
     for (const auto& k : kinds) {
@@ -98,7 +99,8 @@ TEST_F(SaveTest, RoundTripKeepsKindsOrderAndNesting) {
     EXPECT_TRUE(d.get("arrowHSV")[1].isArray());
     EXPECT_TRUE(d.get("gameplaySettings").get("scrollspeed").isFloat());
     EXPECT_TRUE(d.get("gameplaySettings").get("empty").isObject());
-    EXPECT_EQ(d.get("gameplaySettings").keys(), (std::vector<std::string>{"scrollspeed", "botplay", "empty"}));
+    EXPECT_EQ(d.get("gameplaySettings").keys(),
+              (std::vector<std::string>{"scrollspeed", "botplay", "empty"}));
 }
 
 TEST_F(SaveTest, ValuesWithoutADataFormAreStoredAsNull) {
@@ -125,6 +127,18 @@ TEST_F(SaveTest, SlotThatHoldsItselfIsNotWrittenAndTheOldFileStays) {
     FlxSave again;
     again.bind("loop", "p");
     EXPECT_EQ(again.data.get("ok").asInt(), 1);
+}
+
+TEST_F(SaveTest, DataReplacedByANonRecordIsNotWritten) {
+    FlxSave save;
+    ASSERT_TRUE(save.bind("s", "p"));
+    save.data["kept"] = 1;
+    ASSERT_TRUE(save.flush());
+    save.data = Dynamic::array({1, 2});
+    EXPECT_FALSE(save.flush());
+    FlxSave again;
+    again.bind("s", "p");
+    EXPECT_EQ(again.data.get("kept").asInt(), 1);
 }
 
 TEST_F(SaveTest, FailedWriteKeepsTheLastFlushOnDisk) {
@@ -171,7 +185,8 @@ TEST_F(SaveTest, CorruptSaveIsMovedAsideAndDefaultsApply) {
         auto names = talvi::files::listDirectory(file.parent_path());
         ASSERT_EQ(names.size(), 1u) << c.label;
         EXPECT_EQ(names[0].rfind("kovar.corrupt-", 0), 0u) << names[0];
-        EXPECT_EQ(talvi::files::readFile(file.parent_path() / names[0]), c.text) << c.label; // kept for the player
+        EXPECT_EQ(talvi::files::readFile(file.parent_path() / names[0]), c.text)
+            << c.label; // kept for the player
         save.data["fresh"] = true;
         EXPECT_TRUE(save.flush());
         fs::remove(file.parent_path() / names[0]);
@@ -183,9 +198,9 @@ TEST_F(SaveTest, NamesAndPathsThatLeaveTheStorageAreRefused) {
         std::string name, path;
         bool ok;
     } cases[] = {
-        {"kovar", "dravemoss", true},  {"controls_v2", "dravemoss", true}, {"slot", "", true},
-        {"slot", "a/b", true},         {"", "dravemoss", false},           {"..", "p", false},
-        {"a/b", "p", false},           {"slot", "../../elsewhere", false}, {"slot", "/tmp", false},
+        {"kovar", "dravemoss", true}, {"controls_v2", "dravemoss", true}, {"slot", "", true},
+        {"slot", "a/b", true},        {"", "dravemoss", false},           {"..", "p", false},
+        {"a/b", "p", false},          {"slot", "../../elsewhere", false}, {"slot", "/tmp", false},
         {"slot", "a/../../b", false},
     };
     for (const auto& c : cases) {

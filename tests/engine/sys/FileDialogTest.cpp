@@ -110,10 +110,11 @@ TEST(FileDialogNames, SafeFileNameKeepsOnePlainComponent) {
         const char* out;
     } cases[] = {
         {"week1.json", "week1.json"}, {"../../etc/passwd", "passwd"}, {"a\\b\\c.json", "c.json"},
-        {"--help", "help"},           {".hidden", "hidden"},         {"", "untitled"},
+        {"--help", "help"},           {".hidden", "hidden"},          {"", "untitled"},
         {"dir/", "untitled"},         {"tab\there", "tabhere"},
     };
-    for (const auto& c : cases) EXPECT_EQ(safeFileName(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(safeFileName(c.in), c.out) << c.in;
 }
 
 TEST(FileDialogNames, NativeArgumentsNeverStartWithTheProposedName) {

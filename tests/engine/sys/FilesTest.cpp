@@ -1,5 +1,5 @@
-#include "TempDir.h"
 #include "engine/sys/Files.h"
+#include "TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -89,7 +89,8 @@ TEST(Files, ResolveContainedChecksTheMatchedPath) {
 
 TEST(Files, ListDirectoryIsSortedAndEmptyWhenMissing) {
     TempDir t;
-    for (const char* n : {"b.txt", "B.txt", "a", "_x", "10", "9"}) put(t / "d" / n, "");
+    for (const char* n : {"b.txt", "B.txt", "a", "_x", "10", "9"})
+        put(t / "d" / n, "");
     fs::create_directory(t / "d/sub");
     EXPECT_EQ(files::listDirectory(t / "d"),
               (std::vector<std::string>{"10", "9", "B.txt", "_x", "a", "b.txt", "sub"}));

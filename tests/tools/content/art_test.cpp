@@ -27,7 +27,9 @@ void Pack::writeText(std::string_view rel, std::string_view) const {
 
 // Nor does it encode images (that needs zlib, which only the generator links).
 namespace content::art {
-std::vector<uint8_t> encodePng(const Canvas&) { throw std::logic_error("the content test does not encode images"); }
+std::vector<uint8_t> encodePng(const Canvas&) {
+    throw std::logic_error("the content test does not encode images");
+}
 } // namespace content::art
 
 namespace {
@@ -35,7 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path assets() { return fs::path(TALVI_GAME_DIR) / "assets"; }
+fs::path assets() {
+    return fs::path(TALVI_GAME_DIR) / "assets";
+}
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -44,7 +48,9 @@ std::string readText(const fs::path& p) {
     return ss.str();
 }
 
-json readJson(const std::string& rel) { return json::parse(readText(assets() / rel)); }
+json readJson(const std::string& rel) {
+    return json::parse(readText(assets() / rel));
+}
 
 struct Image {
     int w = 0, h = 0;
@@ -71,8 +77,9 @@ std::vector<Frame> readFrames(const fs::path& png) {
         pugi::xml_document doc;
         if (!doc.load_file(xml.c_str())) return frames;
         for (auto st : doc.child("TextureAtlas").children("SubTexture"))
-            frames.push_back({st.attribute("name").as_string(), st.attribute("x").as_int(), st.attribute("y").as_int(),
-                              st.attribute("width").as_int(), st.attribute("height").as_int()});
+            frames.push_back({st.attribute("name").as_string(), st.attribute("x").as_int(),
+                              st.attribute("y").as_int(), st.attribute("width").as_int(),
+                              st.attribute("height").as_int()});
     } else if (fs::exists(txt)) {
         std::istringstream in(readText(txt));
         std::string line;
@@ -90,7 +97,8 @@ std::vector<Frame> readFrames(const fs::path& png) {
 
 int countPrefix(const std::vector<Frame>& frames, const std::string& prefix) {
     int n = 0;
-    for (const auto& f : frames) n += f.name.rfind(prefix, 0) == 0;
+    for (const auto& f : frames)
+        n += f.name.rfind(prefix, 0) == 0;
     return n;
 }
 
@@ -100,7 +108,8 @@ int countExact(const std::vector<Frame>& frames, const std::string& prefix) {
     for (const auto& f : frames) {
         if (f.name.size() != prefix.size() + 4 || f.name.rfind(prefix, 0) != 0) continue;
         bool digits = true;
-        for (size_t i = prefix.size(); i < f.name.size(); ++i) digits = digits && std::isdigit(static_cast<unsigned char>(f.name[i]));
+        for (size_t i = prefix.size(); i < f.name.size(); ++i)
+            digits = digits && std::isdigit(static_cast<unsigned char>(f.name[i]));
         n += digits;
     }
     return n;
@@ -115,7 +124,8 @@ TEST(ContentArt, RequiredImagesDecodeWithSaneSizes) {
     ASSERT_FALSE(rows().empty());
     std::set<std::string> seen;
     for (const auto& r : rows()) {
-        if (r.path.size() < 4 || r.path.substr(r.path.size() - 4) != ".png" || !seen.insert(r.path).second) continue;
+        if (r.path.size() < 4 || r.path.substr(r.path.size() - 4) != ".png" || !seen.insert(r.path).second)
+            continue;
         Image img;
         ASSERT_TRUE(loadImage(assets() / r.path, img)) << r.path << " does not decode";
         EXPECT_GE(img.w, 1) << r.path;
@@ -135,8 +145,10 @@ TEST(ContentArt, RequiredAtlasPrefixesHaveFramesInsideTheImage) {
             ASSERT_TRUE(loadImage(assets() / r.path, img)) << r.path;
             ASSERT_FALSE(it->second.empty()) << r.path << " has no frame description";
             for (const auto& f : it->second) {
-                EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= img.w && f.y + f.h <= img.h)
-                    << r.path << ": frame " << f.name << " lies outside the " << img.w << "x" << img.h << " image";
+                EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= img.w &&
+                            f.y + f.h <= img.h)
+                    << r.path << ": frame " << f.name << " lies outside the " << img.w << "x" << img.h
+                    << " image";
             }
         }
         for (const auto& p : r.prefixes)
@@ -159,9 +171,9 @@ TEST(ContentArt, RequiredDataFilesParse) {
 // What the game plays on its characters, by the role they have.
 struct CharacterNeeds {
     const char* name;
-    bool dances;    // danceLeft/danceRight instead of idle
-    bool sings;     // the four sing poses and their misses
-    bool dies;      // the game-over poses
+    bool dances; // danceLeft/danceRight instead of idle
+    bool sings;  // the four sing poses and their misses
+    bool dies;   // the game-over poses
     std::vector<std::string> extra;
 };
 
@@ -191,10 +203,13 @@ TEST(ContentArt, CharactersHaveEveryAnimationTheGamePlays) {
         ASSERT_TRUE(fs::exists(png)) << image;
         auto frames = readFrames(png);
         std::map<std::string, json> anims;
-        for (const auto& a : c.at("animations")) anims[a.at("anim").get<std::string>()] = a;
+        for (const auto& a : c.at("animations"))
+            anims[a.at("anim").get<std::string>()] = a;
         std::vector<std::string> wanted = need.extra;
-        if (need.dances) wanted.insert(wanted.end(), {"danceLeft", "danceRight"});
-        else wanted.push_back("idle");
+        if (need.dances)
+            wanted.insert(wanted.end(), {"danceLeft", "danceRight"});
+        else
+            wanted.push_back("idle");
         for (std::string d : {"LEFT", "DOWN", "UP", "RIGHT"})
             if (need.sings) wanted.insert(wanted.end(), {"sing" + d, "sing" + d + "miss"});
         if (need.dies) wanted.insert(wanted.end(), {"firstDeath", "deathLoop", "deathConfirm"});
@@ -211,7 +226,8 @@ TEST(ContentArt, CharactersHaveEveryAnimationTheGamePlays) {
         EXPECT_EQ(c.at("healthbar_colors").size(), 3u);
         EXPECT_GT(c.at("scale").get<double>(), 0);
         bool pixel = c.at("no_antialiasing").get<bool>();
-        EXPECT_EQ(pixel, std::string(need.name).find("pixel") != std::string::npos || std::string(need.name) == "harkun");
+        EXPECT_EQ(pixel, std::string(need.name).find("pixel") != std::string::npos ||
+                             std::string(need.name) == "harkun");
     }
 }
 
@@ -261,12 +277,17 @@ TEST(ContentArt, SpriteLettersCoverEveryDrawableCharacter) {
         plain.push_back(std::string(1, up) + " capital");
         bold.push_back(std::string(1, up) + " bold");
     }
-    for (char d : std::string("1234567890")) plain.push_back(std::string(1, d)), bold.push_back(std::string("bold") + d);
+    for (char d : std::string("1234567890"))
+        plain.push_back(std::string(1, d)), bold.push_back(std::string("bold") + d);
     const std::map<char, std::pair<std::string, std::string>> named = {
-        {'!', {"exclamation point", "EXCLAMATION POINT bold"}}, {'#', {"hashtag", "bold #"}},
-        {'\'', {"apostraphie", "APOSTRAPHIE bold"}},            {',', {"comma", "bold ,"}},
-        {'.', {"period", "PERIOD bold"}},                       {'?', {"question mark", "QUESTION MARK bold"}},
-        {'(', {"(", "bold ("}},                                 {')', {")", "bold )"}}};
+        {'!', {"exclamation point", "EXCLAMATION POINT bold"}},
+        {'#', {"hashtag", "bold #"}},
+        {'\'', {"apostraphie", "APOSTRAPHIE bold"}},
+        {',', {"comma", "bold ,"}},
+        {'.', {"period", "PERIOD bold"}},
+        {'?', {"question mark", "QUESTION MARK bold"}},
+        {'(', {"(", "bold ("}},
+        {')', {")", "bold )"}}};
     for (char s : std::string("|~#$%()*+-:;<=>@[]^_.,'!?")) {
         auto it = named.find(s);
         plain.push_back(it != named.end() ? it->second.first : std::string(1, s));
@@ -279,7 +300,8 @@ TEST(ContentArt, SpriteLettersCoverEveryDrawableCharacter) {
                 EXPECT_LE(f.h, 110) << "plain letters stand on the 110 line: " << f.name;
             }
     }
-    for (const auto& p : bold) EXPECT_GE(countExact(frames, p), 1) << "bold \"" << p << "\"";
+    for (const auto& p : bold)
+        EXPECT_GE(countExact(frames, p), 1) << "bold \"" << p << "\"";
     EXPECT_GT(frames.front().w, 0);
 }
 
@@ -296,13 +318,15 @@ TEST(ContentArt, PixelNoteSkinsAreWholeGrids) {
 }
 
 TEST(ContentArt, StageFilesHaveTheirRecordKeys) {
-    for (std::string s : {"stage", "spooky", "philly", "limo", "mall", "mallEvil", "school", "schoolEvil", "balada"}) {
+    for (std::string s :
+         {"stage", "spooky", "philly", "limo", "mall", "mallEvil", "school", "schoolEvil", "balada"}) {
         SCOPED_TRACE(s);
         json st = readJson("stages/" + s + ".json");
         EXPECT_TRUE(st.at("directory").is_string());
         EXPECT_GT(st.at("defaultZoom").get<double>(), 0);
         EXPECT_EQ(st.at("isPixelStage").get<bool>(), s == "school" || s == "schoolEvil");
-        for (const char* k : {"boyfriend", "girlfriend", "opponent"}) EXPECT_EQ(st.at(k).size(), 2u) << k;
+        for (const char* k : {"boyfriend", "girlfriend", "opponent"})
+            EXPECT_EQ(st.at(k).size(), 2u) << k;
     }
 }
 
@@ -310,7 +334,8 @@ TEST(ContentArt, MenuCharactersAndPortraitsPointAtTheirAtlases) {
     for (const auto& e : fs::directory_iterator(assets() / "images/menucharacters")) {
         if (e.path().extension() != ".json") continue;
         json m = json::parse(readText(e.path()));
-        auto frames = readFrames(assets() / "images/menucharacters" / (m.at("image").get<std::string>() + ".png"));
+        auto frames =
+            readFrames(assets() / "images/menucharacters" / (m.at("image").get<std::string>() + ".png"));
         EXPECT_GE(countPrefix(frames, m.at("idle_anim")), 2) << e.path().filename();
         EXPECT_GE(countPrefix(frames, m.at("confirm_anim")), 1) << e.path().filename();
         EXPECT_EQ(m.at("position").size(), 2u);
@@ -335,7 +360,8 @@ TEST(ContentArt, CreditsRowsHaveTheBuiltInShape) {
     while (std::getline(in, line)) {
         std::vector<std::string> fields;
         size_t pos = 0, next;
-        while ((next = line.find("::", pos)) != std::string::npos) fields.push_back(line.substr(pos, next - pos)), pos = next + 2;
+        while ((next = line.find("::", pos)) != std::string::npos)
+            fields.push_back(line.substr(pos, next - pos)), pos = next + 2;
         fields.push_back(line.substr(pos));
         table.push_back(fields);
     }
@@ -363,7 +389,8 @@ TEST(ContentArt, FontsAreFontFiles) {
     for (std::string f : {"vcr.ttf", "pixel.otf", "Vividly-Regular.ttf"}) {
         std::string b = readText(assets() / "fonts" / f);
         ASSERT_GE(b.size(), 4u) << f;
-        bool sfnt = b.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || b.compare(0, 4, "OTTO") == 0 || b.compare(0, 4, "true") == 0;
+        bool sfnt = b.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 || b.compare(0, 4, "OTTO") == 0 ||
+                    b.compare(0, 4, "true") == 0;
         EXPECT_TRUE(sfnt) << f;
     }
 }

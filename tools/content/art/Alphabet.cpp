@@ -21,23 +21,35 @@ struct Glyph {
 
 std::string plainSymbol(char s) {
     switch (s) {
-    case '!': return "exclamation point";
-    case '#': return "hashtag";
-    case '\'': return "apostraphie";
-    case ',': return "comma";
-    case '.': return "period";
-    case '?': return "question mark";
-    default: return std::string(1, s);
+    case '!':
+        return "exclamation point";
+    case '#':
+        return "hashtag";
+    case '\'':
+        return "apostraphie";
+    case ',':
+        return "comma";
+    case '.':
+        return "period";
+    case '?':
+        return "question mark";
+    default:
+        return std::string(1, s);
     }
 }
 
 std::string boldSymbol(char s) {
     switch (s) {
-    case '!': return "EXCLAMATION POINT bold";
-    case '\'': return "APOSTRAPHIE bold";
-    case '.': return "PERIOD bold";
-    case '?': return "QUESTION MARK bold";
-    default: return std::string("bold ") + s;
+    case '!':
+        return "EXCLAMATION POINT bold";
+    case '\'':
+        return "APOSTRAPHIE bold";
+    case '.':
+        return "PERIOD bold";
+    case '?':
+        return "QUESTION MARK bold";
+    default:
+        return std::string("bold ") + s;
     }
 }
 
@@ -110,8 +122,10 @@ void alphabetJobs(const Pack& pack, Jobs& jobs) {
             return c;
         };
         a.add("checkbox0", frame(0, 0), 2);
-        for (int i = 0; i < 8; ++i) a.add("checkbox anim0", frame((i + 1) / 8.f, i < 2 ? 0.06f * (i + 1) : 0));
-        for (int i = 0; i < 8; ++i) a.add("checkbox anim reverse", frame(1 - (i + 1) / 8.f, i < 2 ? 0.06f * (i + 1) : 0));
+        for (int i = 0; i < 8; ++i)
+            a.add("checkbox anim0", frame((i + 1) / 8.f, i < 2 ? 0.06f * (i + 1) : 0));
+        for (int i = 0; i < 8; ++i)
+            a.add("checkbox anim reverse", frame(1 - (i + 1) / 8.f, i < 2 ? 0.06f * (i + 1) : 0));
         a.add("checkbox finish", frame(1, 0), 2);
         a.writeSparrow(pack, rootImage("checkboxanim"));
     });
@@ -119,7 +133,8 @@ void alphabetJobs(const Pack& pack, Jobs& jobs) {
 
 void alphabetRows(Rows& rows) {
     std::vector<std::string> prefixes;
-    for (const auto& g : glyphs()) prefixes.push_back(g.prefix);
+    for (const auto& g : glyphs())
+        prefixes.push_back(g.prefix);
     rows.push_back(atlasRow(rootImage("alphabet"), prefixes, 2));
     rows.push_back(atlasRow(rootImage("checkboxanim"), {"checkbox0", "checkbox finish"}, 1));
     rows.push_back(atlasRow(rootImage("checkboxanim"), {"checkbox anim reverse", "checkbox anim0"}, 6));

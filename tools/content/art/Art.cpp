@@ -2,10 +2,10 @@
 #include "tools/content/art/Parts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -81,8 +81,10 @@ void generateArt(const Pack& pack) {
                 auto t0 = std::chrono::steady_clock::now();
                 jobs[i]();
                 if (timing)
-                    std::fprintf(stderr, "art job %zu: %.0f ms\n", i,
-                                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    std::fprintf(
+                        stderr, "art job %zu: %.0f ms\n", i,
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                            .count());
             } catch (...) {
                 std::lock_guard lock(errMutex);
                 if (!error) error = std::current_exception();
@@ -92,8 +94,10 @@ void generateArt(const Pack& pack) {
     // The audio half runs beside us; leave it some cores.
     unsigned n = std::max(2u, std::thread::hardware_concurrency() * 2 / 3);
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+    for (unsigned t = 0; t < n; ++t)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
     if (error) std::rethrow_exception(error);
     checkRequired(pack);
 }

@@ -6,7 +6,9 @@
 namespace content::art {
 
 namespace {
-uint8_t clamp8(float v) { return uint8_t(std::clamp(v, 0.f, 255.f) + 0.5f); }
+uint8_t clamp8(float v) {
+    return uint8_t(std::clamp(v, 0.f, 255.f) + 0.5f);
+}
 } // namespace
 
 Rgba mix(Rgba a, Rgba b, float t) {
@@ -20,11 +22,13 @@ Rgba shade(Rgba c, float k) {
     return {clamp8(c.r + (255 - c.r) * t), clamp8(c.g + (255 - c.g) * t), clamp8(c.b + (255 - c.b) * t), c.a};
 }
 
-Rgba withAlpha(Rgba c, uint8_t a) { return {c.r, c.g, c.b, a}; }
+Rgba withAlpha(Rgba c, uint8_t a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Xf Xf::then(const Xf& o) const {
-    return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d, o.a * e + o.c * f + o.e,
-            o.b * e + o.d * f + o.f};
+    return {o.a * a + o.c * b, o.b * a + o.d * b,       o.a * c + o.c * d,
+            o.b * c + o.d * d, o.a * e + o.c * f + o.e, o.b * e + o.d * f + o.f};
 }
 
 Xf Xf::rotate(float r) {
@@ -32,9 +36,13 @@ Xf Xf::rotate(float r) {
     return {cs, sn, -sn, cs, 0, 0};
 }
 
-Xf Xf::rotateAbout(float r, Pt c) { return translate(-c.x, -c.y).then(rotate(r)).then(translate(c.x, c.y)); }
+Xf Xf::rotateAbout(float r, Pt c) {
+    return translate(-c.x, -c.y).then(rotate(r)).then(translate(c.x, c.y));
+}
 
-Canvas::Canvas(int w, int h, Rgba fill) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4) { clear(fill); }
+Canvas::Canvas(int w, int h, Rgba fill) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4) {
+    clear(fill);
+}
 
 Rgba Canvas::get(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return {};
@@ -49,7 +57,8 @@ void Canvas::set(int x, int y, Rgba c) {
 }
 
 void Canvas::clear(Rgba c) {
-    for (size_t i = 0; i < px_.size(); i += 4) px_[i] = c.r, px_[i + 1] = c.g, px_[i + 2] = c.b, px_[i + 3] = c.a;
+    for (size_t i = 0; i < px_.size(); i += 4)
+        px_[i] = c.r, px_[i + 1] = c.g, px_[i + 2] = c.b, px_[i + 3] = c.a;
 }
 
 void Canvas::blend(int x, int y, Rgba c, float coverage) {
@@ -57,6 +66,15 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
     float as = c.a / 255.f * std::clamp(coverage, 0.f, 1.f);
     if (as <= 0) return;
     uint8_t* p = &px_[(size_t(y) * w_ + x) * 4];
+    // Fast paths: opaque paint over anything, or any paint over nothing.
+    if (as >= 0.999f) {
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        return;
+    }
+    if (p[3] == 0) {
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = clamp8(as * 255);
+        return;
+    }
     float ad = p[3] / 255.f;
     float ao = as + ad * (1 - as);
     if (ao <= 0) return;
@@ -112,7 +130,8 @@ void Canvas::fillPolygon(const std::vector<Pt>& in, Rgba c) {
                 if (xb <= xa) continue;
                 any = true;
                 if (!aa) {
-                    for (int i = int(std::ceil(xa - 0.5f)); i + 0.5f < xb && i < w_; ++i) cov[i] = 1;
+                    for (int i = int(std::ceil(xa - 0.5f)); i + 0.5f < xb && i < w_; ++i)
+                        cov[i] = 1;
                     continue;
                 }
                 float wgt = 1.f / S;
@@ -121,7 +140,8 @@ void Canvas::fillPolygon(const std::vector<Pt>& in, Rgba c) {
                     cov[ia] += (xb - xa) * wgt;
                 } else {
                     cov[ia] += (ia + 1 - xa) * wgt;
-                    for (int i = ia + 1; i < ib; ++i) cov[i] += wgt;
+                    for (int i = ia + 1; i < ib; ++i)
+                        cov[i] += wgt;
                     if (ib < w_) cov[ib] += (xb - ib) * wgt;
                 }
             }
@@ -144,8 +164,10 @@ std::vector<Pt> ellipsePoints(float cx, float cy, float rx, float ry, int segmen
 std::vector<Pt> roundRectPoints(float x, float y, float w, float h, float r) {
     r = std::min({r, w / 2, h / 2});
     std::vector<Pt> p;
-    const float corners[4][3] = {{x + w - r, y + r, -1.5708f}, {x + w - r, y + h - r, 0.f},
-                                 {x + r, y + h - r, 1.5708f}, {x + r, y + r, 3.14159f}};
+    const float corners[4][3] = {{x + w - r, y + r, -1.5708f},
+                                 {x + w - r, y + h - r, 0.f},
+                                 {x + r, y + h - r, 1.5708f},
+                                 {x + r, y + r, 3.14159f}};
     for (auto& c : corners)
         for (int i = 0; i <= 8; ++i) {
             float t = c[2] + i / 8.f * 1.5708f;
@@ -178,7 +200,8 @@ void Canvas::line(Pt a, Pt b, float width, Rgba c) {
     float hw = width / 2;
     if (len > 0.001f) {
         float nx = -dy / len * hw, ny = dx / len * hw;
-        fillPolygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}, c);
+        fillPolygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
+                    c);
     }
     // Round caps; the radius must follow the transform's scale.
     fillPolygon(ellipsePoints(a.x, a.y, hw, hw, 20), c);
@@ -186,13 +209,20 @@ void Canvas::line(Pt a, Pt b, float width, Rgba c) {
 }
 
 void Canvas::polyline(const std::vector<Pt>& pts, float width, Rgba c, bool closed) {
-    for (size_t i = 0; i + 1 < pts.size(); ++i) line(pts[i], pts[i + 1], width, c);
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+        line(pts[i], pts[i + 1], width, c);
     if (closed && pts.size() > 2) line(pts.back(), pts.front(), width, c);
 }
 
 void Canvas::outlinedPolygon(const std::vector<Pt>& pts, Rgba fill, Rgba border, float bw) {
-    fillPolygon(pts, border);
-    polyline(pts, bw * 2, border, true);
+    // The border is the shape pushed out in eight directions: far cheaper than stroking every edge.
+    std::vector<Pt> moved(pts.size());
+    for (int k = 0; k < 8; ++k) {
+        float dx = bw * std::cos(k * 0.7853982f), dy = bw * std::sin(k * 0.7853982f);
+        for (size_t i = 0; i < pts.size(); ++i)
+            moved[i] = {pts[i].x + dx, pts[i].y + dy};
+        fillPolygon(moved, border);
+    }
     fillPolygon(pts, fill);
 }
 
@@ -204,14 +234,16 @@ void Canvas::outlinedEllipse(float cx, float cy, float rx, float ry, Rgba fill, 
 void Canvas::gradientV(int x, int y, int w, int h, Rgba top, Rgba bottom) {
     for (int yy = 0; yy < h; ++yy) {
         Rgba c = mix(top, bottom, h > 1 ? float(yy) / (h - 1) : 0.f);
-        for (int xx = 0; xx < w; ++xx) blend(x + xx, y + yy, c);
+        for (int xx = 0; xx < w; ++xx)
+            blend(x + xx, y + yy, c);
     }
 }
 
 void Canvas::gradientH(int x, int y, int w, int h, Rgba left, Rgba right) {
     for (int xx = 0; xx < w; ++xx) {
         Rgba c = mix(left, right, w > 1 ? float(xx) / (w - 1) : 0.f);
-        for (int yy = 0; yy < h; ++yy) blend(x + xx, y + yy, c);
+        for (int yy = 0; yy < h; ++yy)
+            blend(x + xx, y + yy, c);
     }
 }
 
@@ -226,14 +258,16 @@ void Canvas::blit(const Canvas& src, int dx, int dy, bool flipX, float alpha) {
 Canvas Canvas::scaled(int k) const {
     Canvas out(w_ * k, h_ * k);
     for (int y = 0; y < out.h_; ++y)
-        for (int x = 0; x < out.w_; ++x) out.set(x, y, get(x / k, y / k));
+        for (int x = 0; x < out.w_; ++x)
+            out.set(x, y, get(x / k, y / k));
     return out;
 }
 
 Canvas Canvas::flippedX() const {
     Canvas out(w_, h_);
     for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) out.set(x, y, get(w_ - 1 - x, y));
+        for (int x = 0; x < w_; ++x)
+            out.set(x, y, get(w_ - 1 - x, y));
     return out;
 }
 
@@ -261,7 +295,8 @@ void Canvas::outlineAlpha(int r, Rgba c) {
         }
     Canvas under(w_, h_);
     for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) under.set(x, y, withAlpha(c, uint8_t(grown[size_t(y) * w_ + x] * c.a / 255)));
+        for (int x = 0; x < w_; ++x)
+            under.set(x, y, withAlpha(c, uint8_t(grown[size_t(y) * w_ + x] * c.a / 255)));
     under.blit(*this, 0, 0);
     *this = std::move(under);
 }
@@ -280,7 +315,8 @@ bool Canvas::opaqueBounds(int& x0, int& y0, int& x1, int& y1) const {
 Canvas Canvas::crop(int x, int y, int w, int h) const {
     Canvas out(w, h);
     for (int yy = 0; yy < h; ++yy)
-        for (int xx = 0; xx < w; ++xx) out.set(xx, yy, get(x + xx, y + yy));
+        for (int xx = 0; xx < w; ++xx)
+            out.set(xx, yy, get(x + xx, y + yy));
     return out;
 }
 

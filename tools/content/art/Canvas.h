@@ -35,7 +35,7 @@ struct Xf {
 };
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int w, int h, Rgba fill = {});
 
@@ -79,7 +79,7 @@ public:
     bool opaqueBounds(int& x0, int& y0, int& x1, int& y1) const;
     Canvas crop(int x, int y, int w, int h) const;
 
-private:
+  private:
     int w_ = 0, h_ = 0;
     std::vector<uint8_t> px_;
 };

@@ -1,11 +1,12 @@
 // Characters: sprite sheets with every animation the game plays on them,
 // their character files, health icons and story-menu characters.
-#include "tools/content/Names.h"
 #include "tools/content/art/Characters.h"
+#include "tools/content/Names.h"
 #include "tools/content/art/Output.h"
 #include "tools/content/art/Parts.h"
 #include "tools/content/art/Text.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -58,7 +59,8 @@ Look dadLook() {
 Look pochoLook() {
     Look l;
     l.skin = hex(0xD9A878), l.hair = hex(0x402010), l.shirt = hex(0xF08A20), l.pants = hex(0x404A58);
-    l.shoes = hex(0xF4F4F4), l.accent = hex(0x2E7A50), l.style = Hair::Beanie, l.broad = 1.2f, l.facingRight = false;
+    l.shoes = hex(0xF4F4F4), l.accent = hex(0x2E7A50), l.style = Hair::Beanie, l.broad = 1.2f,
+    l.facingRight = false;
     return l;
 }
 Look harkunLook() {
@@ -70,7 +72,8 @@ Look harkunLook() {
 Look spookyLook() {
     Look l;
     l.skin = hex(0xE8E8D8), l.hair = hex(0xF08020), l.shirt = hex(0x303030), l.pants = hex(0x202020);
-    l.shoes = hex(0x602060), l.accent = hex(0x8030C0), l.style = Hair::Hood, l.tall = 0.85f, l.headSize = 1.15f;
+    l.shoes = hex(0x602060), l.accent = hex(0x8030C0), l.style = Hair::Hood, l.tall = 0.85f,
+    l.headSize = 1.15f;
     l.facingRight = true;
     return l;
 }
@@ -78,17 +81,21 @@ Look spookyLook() {
 std::vector<CharDef> characters() {
     std::vector<CharDef> v;
     CharDef bf;
-    bf.name = "bf", bf.sheet = "characters/BOYFRIEND", bf.tag = "BF", bf.look = bfLook(), bf.death = true, bf.fighter = true;
+    bf.name = "bf", bf.sheet = "characters/BOYFRIEND", bf.tag = "BF", bf.look = bfLook(), bf.death = true,
+    bf.fighter = true;
     bf.icon = "bf", bf.cam[0] = -60, bf.cam[1] = -40;
     v.push_back(bf);
 
     CharDef gf;
-    gf.name = "gf", gf.sheet = "characters/GIRLFRIEND", gf.tag = "GF", gf.look = gfLook(), gf.kind = Kind::Dancer;
-    gf.speaker = true, gf.w = 520, gf.h = 660, gf.feetY = 430, gf.pos[0] = -50, gf.pos[1] = -40, gf.icon = "gf";
+    gf.name = "gf", gf.sheet = "characters/GIRLFRIEND", gf.tag = "GF", gf.look = gfLook(),
+    gf.kind = Kind::Dancer;
+    gf.speaker = true, gf.w = 520, gf.h = 660, gf.feetY = 430, gf.pos[0] = -50, gf.pos[1] = -40,
+    gf.icon = "gf";
     gf.colour[0] = 165, gf.colour[1] = 0, gf.colour[2] = 77;
     v.push_back(gf);
     CharDef car = gf;
-    car.name = "gf-car", car.sheet = "characters/GIRLFRIEND_CAR", car.speaker = false, car.h = 460, car.feetY = 450;
+    car.name = "gf-car", car.sheet = "characters/GIRLFRIEND_CAR", car.speaker = false, car.h = 460,
+    car.feetY = 450;
     car.look.shirt = hex(0xF05A8A), car.look.hair = hex(0xA04030), car.pos[1] = 160;
     v.push_back(car);
     CharDef xmas = gf;
@@ -96,13 +103,16 @@ std::vector<CharDef> characters() {
     xmas.look.accent = hex(0xF4F4F4), xmas.look.style = Hair::Beanie;
     v.push_back(xmas);
     CharDef gfp = gf;
-    gfp.name = "gf-pixel", gfp.sheet = "characters/GIRLFRIEND_PIXEL", gfp.pixel = true, gfp.w = 90, gfp.h = 112;
+    gfp.name = "gf-pixel", gfp.sheet = "characters/GIRLFRIEND_PIXEL", gfp.pixel = true, gfp.w = 90,
+    gfp.h = 112;
     gfp.feetY = 73, gfp.drawScale = 0.16f, gfp.jsonScale = 6, gfp.pos[0] = -50, gfp.pos[1] = -40;
     v.push_back(gfp);
 
     CharDef dad;
-    dad.name = "dad", dad.sheet = "characters/DAD", dad.tag = "Dad", dad.look = dadLook(), dad.w = 460, dad.h = 580;
-    dad.feetY = 570, dad.drawScale = 1, dad.pos[1] = 100, dad.cam[0] = 120, dad.icon = "dad", dad.singDuration = 6.1f;
+    dad.name = "dad", dad.sheet = "characters/DAD", dad.tag = "Dad", dad.look = dadLook(), dad.w = 460,
+    dad.h = 580;
+    dad.feetY = 570, dad.drawScale = 1, dad.pos[1] = 100, dad.cam[0] = 120, dad.icon = "dad",
+    dad.singDuration = 6.1f;
     dad.colour[0] = 175, dad.colour[1] = 102, dad.colour[2] = 206;
     v.push_back(dad);
 
@@ -116,21 +126,26 @@ std::vector<CharDef> characters() {
     v.push_back(dead);
 
     CharDef harkun;
-    harkun.name = "harkun", harkun.sheet = "characters/HARKUN", harkun.tag = "Harkun", harkun.look = harkunLook();
-    harkun.pixel = true, harkun.w = 80, harkun.h = 78, harkun.feetY = 76, harkun.drawScale = 0.17f, harkun.jsonScale = 6;
-    harkun.pos[0] = 40, harkun.pos[1] = 150, harkun.cam[0] = 150, harkun.icon = "harkun";
+    harkun.name = "harkun", harkun.sheet = "characters/HARKUN", harkun.tag = "Harkun",
+    harkun.look = harkunLook();
+    harkun.pixel = true, harkun.w = 80, harkun.h = 78, harkun.feetY = 76, harkun.drawScale = 0.17f,
+    harkun.jsonScale = 6;
+    harkun.pos[0] = 40, harkun.pos[1] = 196, harkun.cam[0] = 150, harkun.icon = "harkun";
     harkun.colour[0] = 255, harkun.colour[1] = 170, harkun.colour[2] = 111;
     v.push_back(harkun);
 
     CharDef pocho;
-    pocho.name = "pocho", pocho.sheet = "characters/POCHO", pocho.tag = "Pocho", pocho.look = pochoLook(), pocho.death = true;
-    pocho.fighter = true, pocho.icon = "pocho", pocho.colour[0] = 240, pocho.colour[1] = 138, pocho.colour[2] = 32;
+    pocho.name = "pocho", pocho.sheet = "characters/POCHO", pocho.tag = "Pocho", pocho.look = pochoLook(),
+    pocho.death = true;
+    pocho.fighter = true, pocho.icon = "pocho", pocho.colour[0] = 240, pocho.colour[1] = 138,
+    pocho.colour[2] = 32;
     v.push_back(pocho);
     // The variants are game-over characters: death poses only.
     CharDef spookyPocho = pocho;
     spookyPocho.kind = Kind::DeadOnly;
     spookyPocho.name = "pocho-spooky", spookyPocho.sheet = "characters/POCHO_SPOOKY";
-    spookyPocho.look.shirt = hex(0x6A2A9A), spookyPocho.look.accent = hex(0xF08020), spookyPocho.look.pants = hex(0x202020);
+    spookyPocho.look.shirt = hex(0x6A2A9A), spookyPocho.look.accent = hex(0xF08020),
+    spookyPocho.look.pants = hex(0x202020);
     v.push_back(spookyPocho);
     CharDef virus = spookyPocho;
     virus.name = "pocho-virus", virus.sheet = "characters/POCHO_VIRUS";
@@ -138,18 +153,22 @@ std::vector<CharDef> characters() {
     virus.look.eye = hex(0xE02020);
     v.push_back(virus);
     CharDef gold = spookyPocho;
-    gold.name = "pocho-gold", gold.sheet = "characters/POCHO_GOLD", gold.look.shirt = hex(0xF0C030), gold.look.chain = true;
+    gold.name = "pocho-gold", gold.sheet = "characters/POCHO_GOLD", gold.look.shirt = hex(0xF0C030),
+    gold.look.chain = true;
     gold.look.accent = hex(0x202020);
     v.push_back(gold);
 
     CharDef spooky;
-    spooky.name = "spooky", spooky.sheet = "characters/SPOOKY", spooky.tag = "Spooky", spooky.look = spookyLook();
-    spooky.pos[1] = 250, spooky.icon = "spooky", spooky.colour[0] = 213, spooky.colour[1] = 126, spooky.colour[2] = 0;
+    spooky.name = "spooky", spooky.sheet = "characters/SPOOKY", spooky.tag = "Spooky",
+    spooky.look = spookyLook();
+    spooky.pos[1] = 220, spooky.icon = "spooky", spooky.colour[0] = 213, spooky.colour[1] = 126,
+    spooky.colour[2] = 0;
     v.push_back(spooky);
     // Sheets are drawn at 80 % and scaled back up by the character file: a smaller pack, same size on screen.
     for (auto& d : v)
         if (!d.pixel) {
-            d.w = int(d.w * 0.8f), d.h = int(d.h * 0.8f), d.feetY *= 0.8f, d.drawScale *= 0.8f, d.jsonScale = 1.25f;
+            d.w = int(d.w * 0.8f), d.h = int(d.h * 0.8f), d.feetY *= 0.8f, d.drawScale *= 0.8f,
+            d.jsonScale = 1.25f;
         }
     return v;
 }
@@ -158,9 +177,12 @@ std::vector<CharDef> characters() {
 Pose lerpPose(const Pose& a, const Pose& b, float k) {
     Pose p = b;
     auto L = [k](float x, float y) { return x + (y - x) * k; };
-    p.lean = L(a.lean, b.lean), p.bob = L(a.bob, b.bob), p.squat = L(a.squat, b.squat), p.tilt = L(a.tilt, b.tilt);
-    p.armL = L(a.armL, b.armL), p.elbowL = L(a.elbowL, b.elbowL), p.armR = L(a.armR, b.armR), p.elbowR = L(a.elbowR, b.elbowR);
-    p.spread = L(a.spread, b.spread), p.mouth = L(a.mouth, b.mouth), p.frown = L(a.frown, b.frown), p.fall = L(a.fall, b.fall);
+    p.lean = L(a.lean, b.lean), p.bob = L(a.bob, b.bob), p.squat = L(a.squat, b.squat),
+    p.tilt = L(a.tilt, b.tilt);
+    p.armL = L(a.armL, b.armL), p.elbowL = L(a.elbowL, b.elbowL), p.armR = L(a.armR, b.armR),
+    p.elbowR = L(a.elbowR, b.elbowR);
+    p.spread = L(a.spread, b.spread), p.mouth = L(a.mouth, b.mouth), p.frown = L(a.frown, b.frown),
+    p.fall = L(a.fall, b.fall);
     return p;
 }
 
@@ -168,10 +190,19 @@ Pose singPose(int dir, bool micRight) {
     Pose p;
     p.mouth = 0.85f;
     switch (dir) {
-    case 0: p.lean = -14, p.tilt = -8, p.armL = 100, p.elbowL = -5, p.armR = 35, p.elbowR = 40, p.spread = 10; break;
-    case 1: p.squat = 0.65f, p.tilt = 8, p.armL = 35, p.elbowL = 70, p.armR = 35, p.elbowR = 70, p.spread = 16; break;
-    case 2: p.bob = 14, p.tilt = -6, p.armL = micRight ? 40 : 165, p.elbowL = 10, p.armR = micRight ? 165 : 40, p.elbowR = 10; break;
-    default: p.lean = 14, p.tilt = 8, p.armR = 100, p.elbowR = -5, p.armL = 35, p.elbowL = 40, p.spread = 10; break;
+    case 0:
+        p.lean = -14, p.tilt = -8, p.armL = 100, p.elbowL = -5, p.armR = 35, p.elbowR = 40, p.spread = 10;
+        break;
+    case 1:
+        p.squat = 0.65f, p.tilt = 8, p.armL = 35, p.elbowL = 70, p.armR = 35, p.elbowR = 70, p.spread = 16;
+        break;
+    case 2:
+        p.bob = 14, p.tilt = -6, p.armL = micRight ? 40 : 165, p.elbowL = 10, p.armR = micRight ? 165 : 40,
+        p.elbowR = 10;
+        break;
+    default:
+        p.lean = 14, p.tilt = 8, p.armR = 100, p.elbowR = -5, p.armL = 35, p.elbowL = 40, p.spread = 10;
+        break;
     }
     return p;
 }
@@ -180,11 +211,11 @@ const char* kDirs[4] = {"LEFT", "DOWN", "UP", "RIGHT"};
 
 struct Frame {
     Pose pose;
-    float tint = 0;      // 0 none; >0 miss tint strength
+    float tint = 0; // 0 none; >0 miss tint strength
     Rgba tintColour = hex(0x8070F0);
-    float glow = 0;      // brighten
+    float glow = 0; // brighten
     float alpha = 1;
-    bool ghost = false;  // a soul rising over the body
+    bool ghost = false; // a soul rising over the body
     float ghostY = 0;
 };
 
@@ -208,7 +239,8 @@ std::vector<AnimOut> animations(const CharDef& d) {
     auto singFrames = [&](Pose target, float tint, Rgba tc) {
         std::vector<Frame> f;
         const float ks[4] = {1.12f, 1.0f, 1.0f, 1.0f};
-        for (float k : ks) f.push_back({lerpPose(rest, target, k), tint, tc});
+        for (float k : ks)
+            f.push_back({lerpPose(rest, target, k), tint, tc});
         return f;
     };
     if (d.kind == Kind::DeadOnly) {
@@ -257,7 +289,8 @@ std::vector<AnimOut> animations(const CharDef& d) {
                 shoot.eyes = Eyes::Angry, shoot.mouth = 0.6f;
                 (micRight ? shoot.armR : shoot.armL) = 92, (micRight ? shoot.elbowR : shoot.elbowL) = -4;
                 Pose dodge;
-                dodge.lean = dir < 2 ? -32 : 32, dodge.squat = 0.45f, dodge.eyes = Eyes::Wide, dodge.mouth = 0.4f;
+                dodge.lean = dir < 2 ? -32 : 32, dodge.squat = 0.45f, dodge.eyes = Eyes::Wide,
+                dodge.mouth = 0.4f;
                 dodge.armL = dodge.armR = 120;
                 add(s + "-shoot", false, singFrames(shoot, 0, {}));
                 add(s + "miss-shoot", false, singFrames(shoot, 0.55f, hex(0x7A6AF0)));
@@ -268,13 +301,15 @@ std::vector<AnimOut> animations(const CharDef& d) {
         hey.mouth = 1, hey.eyes = Eyes::Closed, hey.bob = 10;
         (micRight ? hey.armL : hey.armR) = 170, (micRight ? hey.elbowL : hey.elbowR) = -15;
         std::vector<Frame> heyF;
-        for (int i = 0; i < 6; ++i) heyF.push_back({lerpPose(rest, hey, i == 0 ? 0.7f : i == 1 ? 1.1f : 1.f)});
+        for (int i = 0; i < 6; ++i)
+            heyF.push_back({lerpPose(rest, hey, i == 0 ? 0.7f : i == 1 ? 1.1f : 1.f)});
         add(d.kind == Kind::Dancer ? "cheer" : "hey", false, heyF);
         if (d.kind == Kind::Dancer) add("hey", false, heyF);
         std::vector<Frame> scared;
         for (int i = 0; i < 4; ++i) {
             Pose p;
-            p.armL = p.armR = 140 + (i % 2 ? 8.f : -8.f), p.elbowL = p.elbowR = 40, p.eyes = Eyes::Wide, p.mouth = 0.55f;
+            p.armL = p.armR = 140 + (i % 2 ? 8.f : -8.f), p.elbowL = p.elbowR = 40, p.eyes = Eyes::Wide,
+            p.mouth = 0.55f;
             p.squat = 0.2f, p.lean = i % 2 ? 3.f : -3.f;
             scared.push_back({p});
         }
@@ -283,7 +318,8 @@ std::vector<AnimOut> animations(const CharDef& d) {
             std::vector<Frame> sad;
             for (int i = 0; i < 6; ++i) {
                 Pose p;
-                p.tilt = 6 + i * 2.f, p.eyes = Eyes::Sad, p.frown = 1, p.armL = p.armR = 5, p.squat = 0.1f * i / 5;
+                p.tilt = 6 + i * 2.f, p.eyes = Eyes::Sad, p.frown = 1, p.armL = p.armR = 5,
+                p.squat = 0.1f * i / 5;
                 sad.push_back({p});
             }
             add("sad", false, sad);
@@ -314,7 +350,8 @@ std::vector<AnimOut> animations(const CharDef& d) {
         std::vector<Frame> loop;
         for (int i = 0; i < 8; ++i) {
             Pose p;
-            p.squat = 1, p.tilt = 20, p.eyes = Eyes::Cross, p.armL = p.armR = 20, p.bob = -2 * std::sin(i / 8.f * 2 * kPi);
+            p.squat = 1, p.tilt = 20, p.eyes = Eyes::Cross, p.armL = p.armR = 20,
+            p.bob = -2 * std::sin(i / 8.f * 2 * kPi);
             Frame f{p, 0.6f, hex(0x9090B0)};
             f.ghost = true, f.ghostY = 48 + 6 * std::sin(i / 8.f * 2 * kPi);
             loop.push_back(f);
@@ -339,7 +376,8 @@ std::vector<AnimOut> animations(const CharDef& d) {
 
 void drawSpeaker(Canvas& c, float cx, float top, float w, float h, float scale) {
     c.fillRoundRect(cx - w / 2, top, w, h, 10 * scale, hex(0x1A1A22));
-    c.fillRoundRect(cx - w / 2 + 6 * scale, top + 6 * scale, w - 12 * scale, h - 12 * scale, 8 * scale, hex(0x4A4A58));
+    c.fillRoundRect(cx - w / 2 + 6 * scale, top + 6 * scale, w - 12 * scale, h - 12 * scale, 8 * scale,
+                    hex(0x4A4A58));
     for (int i = 0; i < 2; ++i) {
         float x = cx - w / 4 + i * w / 2, y = top + h / 2;
         c.fillCircle(x, y, w * 0.19f, hex(0x1A1A22));
@@ -365,9 +403,13 @@ Canvas renderFrame(const CharDef& d, const Frame& f) {
             }
     }
     if (f.ghost) {
-        float gx = d.w / 2.f, gy = d.feetY - 300 * s - f.ghostY * s;
+        float gx = d.w / 2.f, gy = d.feetY - (370 + 0.7f * f.ghostY) * s;
         c.fillEllipse(gx, gy, 42 * s, 52 * s, withAlpha(hex(0xF0F4FF), 200));
-        c.fillPolygon({{gx - 42 * s, gy}, {gx + 42 * s, gy}, {gx + 20 * s, gy + 80 * s}, {gx, gy + 60 * s}, {gx - 20 * s, gy + 80 * s}},
+        c.fillPolygon({{gx - 42 * s, gy},
+                       {gx + 42 * s, gy},
+                       {gx + 20 * s, gy + 80 * s},
+                       {gx, gy + 60 * s},
+                       {gx - 20 * s, gy + 80 * s}},
                       withAlpha(hex(0xF0F4FF), 200));
         c.fillEllipse(gx - 14 * s, gy - 8 * s, 6 * s, 9 * s, hex(0x303040));
         c.fillEllipse(gx + 14 * s, gy - 8 * s, 6 * s, 9 * s, hex(0x303040));
@@ -386,8 +428,10 @@ std::string characterJson(const CharDef& d, const std::vector<AnimOut>& anims) {
     std::string j = "{\n\t\"animations\": [\n";
     for (size_t i = 0; i < anims.size(); ++i) {
         const auto& a = anims[i];
-        j += "\t\t{\n\t\t\t\"loop\": " + std::string(a.loop ? "true" : "false") + ",\n\t\t\t\"offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t],\n";
-        j += "\t\t\t\"anim\": " + jsonString(a.anim) + ",\n\t\t\t\"fps\": 24,\n\t\t\t\"name\": " + jsonString(a.prefix) +
+        j += "\t\t{\n\t\t\t\"loop\": " + std::string(a.loop ? "true" : "false") +
+             ",\n\t\t\t\"offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t],\n";
+        j += "\t\t\t\"anim\": " + jsonString(a.anim) +
+             ",\n\t\t\t\"fps\": 24,\n\t\t\t\"name\": " + jsonString(a.prefix) +
              ",\n\t\t\t\"indices\": []\n\t\t}" + (i + 1 < anims.size() ? ",\n" : "\n");
     }
     j += "\t],\n";
@@ -395,9 +439,10 @@ std::string characterJson(const CharDef& d, const std::vector<AnimOut>& anims) {
     j += "\t\"image\": " + jsonString(d.sheet) + ",\n";
     j += "\t\"position\": [\n\t\t" + num(d.pos[0]) + ",\n\t\t" + num(d.pos[1]) + "\n\t],\n";
     j += "\t\"healthicon\": " + jsonString(d.icon) + ",\n";
-    j += "\t\"flip_x\": " + std::string(d.look.facingRight || d.kind == Kind::Dancer ? "false" : "true") + ",\n";
-    j += "\t\"healthbar_colors\": [\n\t\t" + std::to_string(d.colour[0]) + ",\n\t\t" + std::to_string(d.colour[1]) + ",\n\t\t" +
-         std::to_string(d.colour[2]) + "\n\t],\n";
+    j += "\t\"flip_x\": " + std::string(d.look.facingRight || d.kind == Kind::Dancer ? "false" : "true") +
+         ",\n";
+    j += "\t\"healthbar_colors\": [\n\t\t" + std::to_string(d.colour[0]) + ",\n\t\t" +
+         std::to_string(d.colour[1]) + ",\n\t\t" + std::to_string(d.colour[2]) + "\n\t],\n";
     j += "\t\"camera_position\": [\n\t\t" + num(d.cam[0]) + ",\n\t\t" + num(d.cam[1]) + "\n\t],\n";
     j += "\t\"sing_duration\": " + num(d.singDuration) + ",\n";
     j += "\t\"scale\": " + num(d.jsonScale) + "\n}";
@@ -415,16 +460,38 @@ std::vector<IconDef> icons() {
     face.skin = hex(0xB8B8C0), face.hair = hex(0x707078), face.style = Hair::Slick;
     Look old = bfLook();
     old.style = Hair::Spiky;
-    return {{"bf", bfLook()},         {"gf", gfLook()},       {"dad", dadLook()},      {"pocho", pochoLook()},
-            {"spooky", spookyLook()}, {"bf-old", old},        {"face", face},          {"bf-pixel", bfLook(), true},
+    return {{"bf", bfLook()},
+            {"gf", gfLook()},
+            {"dad", dadLook()},
+            {"pocho", pochoLook()},
+            {"spooky", spookyLook()},
+            {"bf-old", old},
+            {"face", face},
+            {"bf-pixel", bfLook(), true},
             {"harkun", harkunLook(), true}};
 }
 
 Canvas iconSheet(const IconDef& d) {
     Canvas sheet(450, 150);
-    const Pose poses[3] = {[] { Pose p; p.mouth = 0.3f; return p; }(),
-                           [] { Pose p; p.eyes = Eyes::Sad; p.frown = 1; p.tilt = 8; return p; }(),
-                           [] { Pose p; p.eyes = Eyes::Closed; p.mouth = 1; p.tilt = -6; return p; }()};
+    const Pose poses[3] = {[] {
+                               Pose p;
+                               p.mouth = 0.3f;
+                               return p;
+                           }(),
+                           [] {
+                               Pose p;
+                               p.eyes = Eyes::Sad;
+                               p.frown = 1;
+                               p.tilt = 8;
+                               return p;
+                           }(),
+                           [] {
+                               Pose p;
+                               p.eyes = Eyes::Closed;
+                               p.mouth = 1;
+                               p.tilt = -6;
+                               return p;
+                           }()};
     for (int i = 0; i < 3; ++i) {
         if (d.pixel) {
             // Drawn at a sixth of the size and blown up, like the pixel characters.
@@ -437,6 +504,20 @@ Canvas iconSheet(const IconDef& d) {
         }
     }
     return sheet;
+}
+
+// The menu character editor starts from the record {"Menu_Dad", "M Dad Idle"}: the files follow that naming.
+std::string menuTag(const std::string& who) {
+    if (who == "bf" || who == "gf") return who == "bf" ? "BF" : "GF";
+    std::string t = who;
+    t[0] = char(std::toupper(static_cast<unsigned char>(t[0])));
+    return t;
+}
+std::string menuImage(const std::string& who) {
+    return "Menu_" + menuTag(who);
+}
+std::string menuPrefix(const std::string& who, const char* anim) {
+    return "M " + menuTag(who) + " " + anim;
 }
 
 } // namespace
@@ -453,7 +534,8 @@ Look lookOf(const std::string& name) {
 
 std::vector<std::string> characterNames() {
     std::vector<std::string> n;
-    for (const auto& d : characters()) n.push_back(d.name);
+    for (const auto& d : characters())
+        n.push_back(d.name);
     return n;
 }
 
@@ -463,13 +545,15 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
             auto anims = animations(d);
             Atlas atlas(/*trim=*/true);
             for (const auto& a : anims)
-                for (const auto& f : a.frames) atlas.add(a.prefix, renderFrame(d, f));
+                for (const auto& f : a.frames)
+                    atlas.add(a.prefix, renderFrame(d, f));
             atlas.writeSparrow(pack, sharedImage(d.sheet));
             writeText(pack, "characters/" + d.name + ".json", characterJson(d, anims));
         });
     }
     jobs.push_back([&pack] {
-        for (const auto& i : icons()) writePng(pack, rootImage("icons/icon-" + i.name), iconSheet(i));
+        for (const auto& i : icons())
+            writePng(pack, rootImage("icons/icon-" + i.name), iconSheet(i));
     });
     // Story-menu characters: the week characters of the story menu, looping idle and a confirm pose.
     for (std::string who : {"bf", "gf", "dad", "harkun"}) {
@@ -490,20 +574,21 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
                 Pose p;
                 float t = std::sin(i / 8.f * kPi);
                 p.bob = -6 * t, p.squat = 0.1f * t, p.armL = p.armR = 15 + 8 * t;
-                a.add(who + " menu idle", frame(p));
+                a.add(menuPrefix(who, "Idle"), frame(p));
             }
             for (int i = 0; i < 6; ++i) {
                 Pose p;
                 p.mouth = 1, p.eyes = Eyes::Closed, p.bob = 10, p.armL = 170, p.armR = 30;
-                a.add(who + " menu confirm", frame(lerpPose(Pose{}, p, i == 0 ? 0.6f : 1.f)));
+                a.add(menuPrefix(who, "Confirm"), frame(lerpPose(Pose{}, p, i == 0 ? 0.6f : 1.f)));
             }
-            std::string image = "menu_" + who;
+            std::string image = menuImage(who);
             a.writeSparrow(pack, rootImage("menucharacters/" + image));
             writeText(pack, rootImage("menucharacters/" + who + ".json"),
-                      "{\n\t\"image\": " + jsonString(image) + ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t" +
-                          std::string(who == "gf" ? "-20" : "0") + "\n\t],\n\t\"idle_anim\": " +
-                          jsonString(who + " menu idle") + ",\n\t\"confirm_anim\": " + jsonString(who + " menu confirm") +
-                          "\n}");
+                      "{\n\t\"image\": " + jsonString(image) +
+                          ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t" +
+                          std::string(who == "gf" ? "-20" : "0") +
+                          "\n\t],\n\t\"idle_anim\": " + jsonString(menuPrefix(who, "Idle")) +
+                          ",\n\t\"confirm_anim\": " + jsonString(menuPrefix(who, "Confirm")) + "\n}");
         });
     }
 }
@@ -512,15 +597,19 @@ void characterRows(Rows& rows) {
     for (const auto& d : characters()) {
         rows.push_back(fileRow("characters/" + d.name + ".json"));
         std::vector<std::string> prefixes;
-        for (const auto& a : animations(d)) prefixes.push_back(a.prefix);
+        for (const auto& a : animations(d))
+            prefixes.push_back(a.prefix);
         rows.push_back(atlasRow(sharedImage(d.sheet), prefixes, 1));
-        if (d.death || d.kind == Kind::DeadOnly) rows.push_back(atlasRow(sharedImage(d.sheet), {d.tag + " firstDeath pose"}, 13));
+        if (d.death || d.kind == Kind::DeadOnly)
+            rows.push_back(atlasRow(sharedImage(d.sheet), {d.tag + " firstDeath pose"}, 13));
     }
     rows.push_back(atlasRow(sharedImage("characters/BOYFRIEND"), {"BF idle dance"}, 2));
-    for (const auto& i : icons()) rows.push_back(imageRow(rootImage("icons/icon-" + i.name)));
+    for (const auto& i : icons())
+        rows.push_back(imageRow(rootImage("icons/icon-" + i.name)));
     for (std::string who : {"bf", "gf", "dad", "harkun"}) {
         rows.push_back(fileRow(rootImage("menucharacters/" + who + ".json")));
-        rows.push_back(atlasRow(rootImage("menucharacters/menu_" + who), {who + " menu idle", who + " menu confirm"}, 2));
+        rows.push_back(atlasRow(rootImage("menucharacters/" + menuImage(who)),
+                                {menuPrefix(who, "Idle"), menuPrefix(who, "Confirm")}, 2));
     }
 }
 

@@ -31,22 +31,34 @@ struct Font {
 const Font kFonts[] = {
     {"vcr.ttf", "/usr/share/fonts/truetype/3270/3270-Regular.ttf", "/usr/share/doc/fonts-3270/copyright"},
     // A TrueType file under the OpenType name: FreeType reads fonts by content, not by extension.
-    {"pixel.otf", "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "/usr/share/doc/fonts-dotgothic16/copyright"},
-    {"Vividly-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/doc/fonts-dejavu-core/copyright"},
-    {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/doc/fonts-dejavu-core/copyright"},
+    {"pixel.otf", "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf",
+     "/usr/share/doc/fonts-dotgothic16/copyright"},
+    {"Vividly-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+     "/usr/share/doc/fonts-dejavu-core/copyright"},
+    {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+     "/usr/share/doc/fonts-dejavu-core/copyright"},
 };
 
 std::vector<std::string> stageNames() {
-    return {"stage", "balada", "baladamedo", "baladamedovirus", "favela", "faveladia", "favelanoite", "floresta",
-            "spooky", "philly", "limo", "mall", "mallEvil", "school", "schoolEvil"};
+    return {"stage",     "balada",      "baladamedo", "baladamedovirus", "favela",
+            "faveladia", "favelanoite", "floresta",   "spooky",          "philly",
+            "limo",      "mall",        "mallEvil",   "school",          "schoolEvil"};
 }
 
 // Forty-four rows: eight titles, seven blank spacers and twenty-nine entries; the last is the hidden one.
 std::string creditsText() {
     const auto icons = creditIconNames();
     const int sections[8] = {7, 4, 4, 3, 1, 5, 4, 1};
-    const char* titles[8] = {"Talvi Engine", "Music", "Art", "Programming", "Special Thanks", "Testers", "Community", "Hidden"};
-    const char* roles[8] = {"Engine team", "Sounds and songs", "Drawings made by code", "Code", "Thanks", "Testing", "Friends", "?"};
+    const char* titles[8] = {"Talvi Engine",   "Music",   "Art",       "Programming",
+                             "Special Thanks", "Testers", "Community", "Hidden"};
+    const char* roles[8] = {"Engine team",
+                            "Sounds and songs",
+                            "Drawings made by code",
+                            "Code",
+                            "Thanks",
+                            "Testing",
+                            "Friends",
+                            "?"};
     const char* colours[8] = {"6FA8FF", "7FE0A0", "FFC060", "B090FF", "FF8FB0", "F07070", "60D0D0", "F4F4F4"};
     std::string out;
     int person = 1;
@@ -56,7 +68,8 @@ std::string creditsText() {
             bool hidden = s == 7;
             std::string icon = hidden ? "ploma" : icons[size_t(person) % (icons.size() - 1)];
             std::string name = hidden ? "Ploma" : "Member " + std::to_string(person);
-            out += name + "::" + icon + "::" + roles[s] + " of the Talvi Engine" + "::https://example.org/talvi::" + colours[s] + "\n";
+            out += name + "::" + icon + "::" + roles[s] + " of the Talvi Engine" +
+                   "::https://example.org/talvi::" + colours[s] + "\n";
             ++person;
         }
         if (s < 7) out += "\n";
@@ -71,10 +84,12 @@ void dataJobs(const Pack& pack, Jobs& jobs) {
     jobs.push_back([&pack] {
         writeText(pack, "data/introText.txt", kIntro);
         std::string chars;
-        for (const auto& n : characterNames()) chars += n + "\n";
+        for (const auto& n : characterNames())
+            chars += n + "\n";
         writeText(pack, "data/characterList.txt", chars);
         std::string stages;
-        for (const auto& n : stageNames()) stages += n + "\n";
+        for (const auto& n : stageNames())
+            stages += n + "\n";
         writeText(pack, "data/stageList.txt", stages);
         writeText(pack, "data/credits.txt", creditsText());
         for (const auto& f : kFonts) {
@@ -86,7 +101,8 @@ void dataJobs(const Pack& pack, Jobs& jobs) {
 }
 
 void dataRows(Rows& rows) {
-    for (const char* f : {"data/introText.txt", "data/characterList.txt", "data/stageList.txt", "data/credits.txt"})
+    for (const char* f :
+         {"data/introText.txt", "data/characterList.txt", "data/stageList.txt", "data/credits.txt"})
         rows.push_back(fileRow(f));
     for (const auto& f : kFonts) {
         std::string base(f.file);

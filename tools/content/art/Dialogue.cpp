@@ -30,7 +30,8 @@ Canvas bubble(bool angry, Tail tail, float open) {
     }
     // The tail points up toward the speaker: near the left edge, or in the middle for centred portraits.
     float tx = tail == Tail::Centre ? 650.f : x + w * 0.18f;
-    c.outlinedPolygon({{tx - 40 * k, y + 4}, {tx + 40 * k, y + 4}, {tx - 30 * k, y - 60 * k}}, hex(0xFFFFFF), hex(0x101010), 6);
+    c.outlinedPolygon({{tx - 40 * k, y + 4}, {tx + 40 * k, y + 4}, {tx - 30 * k, y - 60 * k}}, hex(0xFFFFFF),
+                      hex(0x101010), 6);
     c.fillRect(tx - 34 * k, y + 4, 68 * k, 14, hex(0xFFFFFF));
     return c;
 }
@@ -43,10 +44,14 @@ struct BubbleAnim {
 };
 
 const BubbleAnim kBubbles[] = {
-    {"speech bubble normal", false, Tail::Side, false},      {"Speech Bubble Normal Open", false, Tail::Side, true},
-    {"AHH speech bubble", true, Tail::Side, false},          {"speech bubble loud open", true, Tail::Side, true},
-    {"speech bubble middle", false, Tail::Centre, false},    {"Speech Bubble Middle Open", false, Tail::Centre, true},
-    {"AHH Speech Bubble middle", true, Tail::Centre, false}, {"speech bubble Middle loud open", true, Tail::Centre, true},
+    {"speech bubble normal", false, Tail::Side, false},
+    {"Speech Bubble Normal Open", false, Tail::Side, true},
+    {"AHH speech bubble", true, Tail::Side, false},
+    {"speech bubble loud open", true, Tail::Side, true},
+    {"speech bubble middle", false, Tail::Centre, false},
+    {"Speech Bubble Middle Open", false, Tail::Centre, true},
+    {"AHH Speech Bubble middle", true, Tail::Centre, false},
+    {"speech bubble Middle loud open", true, Tail::Centre, true},
 };
 
 struct Portrait {
@@ -55,7 +60,8 @@ struct Portrait {
 };
 
 std::vector<Portrait> portraits() {
-    return {{"bf", "bfPortraits", "right", {"talk", "happy", "angry"}}, {"gf", "gfPortraits", "left", {"talk", "happy", "sad"}}};
+    return {{"bf", "bfPortraits", "right", {"talk", "happy", "angry"}},
+            {"gf", "gfPortraits", "left", {"talk", "happy", "sad"}}};
 }
 
 Pose expressionPose(const std::string& e, float mouth) {
@@ -79,9 +85,11 @@ std::string portraitJson(const Portrait& pt) {
     std::string j = "{\n\t\"animations\": [\n";
     for (size_t i = 0; i < pt.expressions.size(); ++i) {
         const auto& e = pt.expressions[i];
-        j += "\t\t{\n\t\t\t\"anim\": " + jsonString(e) + ",\n\t\t\t\"loop_name\": " + jsonString(pt.name + " " + e + " talking") +
+        j += "\t\t{\n\t\t\t\"anim\": " + jsonString(e) +
+             ",\n\t\t\t\"loop_name\": " + jsonString(pt.name + " " + e + " talking") +
              ",\n\t\t\t\"loop_offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t],\n\t\t\t\"idle_name\": " +
-             jsonString(pt.name + " " + e + " still") + ",\n\t\t\t\"idle_offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t]\n\t\t}" +
+             jsonString(pt.name + " " + e + " still") +
+             ",\n\t\t\t\"idle_offsets\": [\n\t\t\t\t0,\n\t\t\t\t0\n\t\t\t]\n\t\t}" +
              (i + 1 < pt.expressions.size() ? ",\n" : "\n");
     }
     j += "\t],\n\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n\t\"dialogue_pos\": " + jsonString(pt.side) +
@@ -99,7 +107,9 @@ Canvas textBox(int kind, float open) {
     c.fillRect(115 - w / 2, 118 - h, w, h, edge[kind]);
     c.fillRect(115 - w / 2 + 3, 118 - h + 3, w - 6, h - 6, fill[kind]);
     if (kind == 1 && open > 0.6f)
-        for (int i = 0; i < 5; ++i) c.fillPolygon({{30 + i * 40.f, 118 - h}, {45 + i * 40.f, 118 - h - 10}, {60 + i * 40.f, 118 - h}}, edge[1]);
+        for (int i = 0; i < 5; ++i)
+            c.fillPolygon({{30 + i * 40.f, 118 - h}, {45 + i * 40.f, 118 - h - 10}, {60 + i * 40.f, 118 - h}},
+                          edge[1]);
     return c;
 }
 
@@ -121,9 +131,11 @@ void dialogueJobs(const Pack& pack, Jobs& jobs) {
         Atlas a(/*trim=*/true);
         for (const auto& b : kBubbles) {
             if (b.opening)
-                for (int i = 0; i < 5; ++i) a.add(b.prefix, bubble(b.angry, b.tail, (i + 1) / 5.f));
+                for (int i = 0; i < 5; ++i)
+                    a.add(b.prefix, bubble(b.angry, b.tail, (i + 1) / 5.f));
             else
-                for (int i = 0; i < 2; ++i) a.add(b.prefix, bubble(b.angry, b.tail, i ? 0.99f : 1.f));
+                for (int i = 0; i < 2; ++i)
+                    a.add(b.prefix, bubble(b.angry, b.tail, i ? 0.99f : 1.f));
         }
         a.writeSparrow(pack, rootImage("speech_bubble"));
     });
@@ -133,7 +145,8 @@ void dialogueJobs(const Pack& pack, Jobs& jobs) {
             Atlas a(/*trim=*/true);
             for (const auto& e : pt.expressions) {
                 const float mouths[4] = {0.8f, 0.3f, 1.f, 0.2f};
-                for (float m : mouths) a.add(pt.name + " " + e + " talking", portraitFrame(look, expressionPose(e, m)));
+                for (float m : mouths)
+                    a.add(pt.name + " " + e + " talking", portraitFrame(look, expressionPose(e, m)));
                 a.add(pt.name + " " + e + " still", portraitFrame(look, expressionPose(e, 0)), 2);
             }
             a.writeSparrow(pack, rootImage("dialogue/" + pt.image));
@@ -141,18 +154,22 @@ void dialogueJobs(const Pack& pack, Jobs& jobs) {
         });
     }
     jobs.push_back([&pack] {
-        const char* prefixes[3] = {"Text Box Appear instance 1", "HARKUN ANGRY IMPACT SPEECH instance 1", "Wraith Textbox spawn instance 1"};
+        const char* prefixes[3] = {"Text Box Appear instance 1", "HARKUN ANGRY IMPACT SPEECH instance 1",
+                                   "Wraith Textbox spawn instance 1"};
         const char* files[3] = {"dialogueBox-pixel", "dialogueBox-harkunMad", "dialogueBox-evil"};
         const int frames[3] = {6, 6, 14};
         for (int k = 0; k < 3; ++k) {
             Atlas a;
-            for (int i = 0; i < frames[k]; ++i) a.add(prefixes[k], textBox(k, std::min(1.f, (i + 1) / float(frames[k] - 2))));
+            for (int i = 0; i < frames[k]; ++i)
+                a.add(prefixes[k], textBox(k, std::min(1.f, (i + 1) / float(frames[k] - 2))));
             a.writeSparrow(pack, sharedImage(std::string("retro/pixelUI/") + files[k]));
         }
-        for (auto [who, prefix, file] : {std::tuple{"harkun", "Harkun Portrait Enter", "retro/harkunPortrait"},
-                                         std::tuple{"bf", "Boyfriend portrait enter", "retro/bfPortrait"}}) {
+        for (auto [who, prefix, file] :
+             {std::tuple{"harkun", "Harkun Portrait Enter", "retro/harkunPortrait"},
+              std::tuple{"bf", "Boyfriend portrait enter", "retro/bfPortrait"}}) {
             Atlas a;
-            for (int i = 0; i < 4; ++i) a.add(prefix, pixelPortrait(who, (i + 1) / 4.f));
+            for (int i = 0; i < 4; ++i)
+                a.add(prefix, pixelPortrait(who, (i + 1) / 4.f));
             a.writeSparrow(pack, sharedImage(file));
         }
         Canvas face(60, 60);
@@ -172,16 +189,22 @@ void dialogueJobs(const Pack& pack, Jobs& jobs) {
 }
 
 void dialogueRows(Rows& rows) {
-    for (const auto& b : kBubbles) rows.push_back(atlasRow(rootImage("speech_bubble"), {b.prefix}, b.opening ? 4 : 1));
+    for (const auto& b : kBubbles)
+        rows.push_back(atlasRow(rootImage("speech_bubble"), {b.prefix}, b.opening ? 4 : 1));
     for (const auto& pt : portraits()) {
         rows.push_back(fileRow(rootImage("dialogue/" + pt.name + ".json")));
         std::vector<std::string> prefixes;
-        for (const auto& e : pt.expressions) prefixes.push_back(pt.name + " " + e + " talking"), prefixes.push_back(pt.name + " " + e + " still");
+        for (const auto& e : pt.expressions)
+            prefixes.push_back(pt.name + " " + e + " talking"),
+                prefixes.push_back(pt.name + " " + e + " still");
         rows.push_back(atlasRow(rootImage("dialogue/" + pt.image), prefixes, 2));
     }
-    rows.push_back(atlasRow(sharedImage("retro/pixelUI/dialogueBox-pixel"), {"Text Box Appear instance 1"}, 5));
-    rows.push_back(atlasRow(sharedImage("retro/pixelUI/dialogueBox-harkunMad"), {"HARKUN ANGRY IMPACT SPEECH instance 1"}, 5));
-    rows.push_back(atlasRow(sharedImage("retro/pixelUI/dialogueBox-evil"), {"Wraith Textbox spawn instance 1"}, 12));
+    rows.push_back(
+        atlasRow(sharedImage("retro/pixelUI/dialogueBox-pixel"), {"Text Box Appear instance 1"}, 5));
+    rows.push_back(atlasRow(sharedImage("retro/pixelUI/dialogueBox-harkunMad"),
+                            {"HARKUN ANGRY IMPACT SPEECH instance 1"}, 5));
+    rows.push_back(
+        atlasRow(sharedImage("retro/pixelUI/dialogueBox-evil"), {"Wraith Textbox spawn instance 1"}, 12));
     rows.push_back(atlasRow(sharedImage("retro/harkunPortrait"), {"Harkun Portrait Enter"}, 2));
     rows.push_back(atlasRow(sharedImage("retro/bfPortrait"), {"Boyfriend portrait enter"}, 2));
     rows.push_back(imageRow(sharedImage("retro/wraithFaceForward")));

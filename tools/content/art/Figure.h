@@ -17,8 +17,8 @@ struct Look {
     Rgba accent = hex(0xE03030); // cap, tie, trims
     Rgba eye = hex(0x202030);
     Hair style = Hair::Cap;
-    float tall = 1;   // legs and torso length
-    float broad = 1;  // torso width
+    float tall = 1;  // legs and torso length
+    float broad = 1; // torso width
     float headSize = 1;
     bool dress = false;
     bool mic = true;
@@ -27,17 +27,17 @@ struct Look {
 };
 
 struct Pose {
-    float lean = 0;     // degrees, upper body tilt toward screen right
-    float bob = 0;      // whole figure raised by this many units
-    float squat = 0;    // 0 standing .. 1 knees bent fully
-    float tilt = 0;     // head tilt in degrees
+    float lean = 0;               // degrees, upper body tilt toward screen right
+    float bob = 0;                // whole figure raised by this many units
+    float squat = 0;              // 0 standing .. 1 knees bent fully
+    float tilt = 0;               // head tilt in degrees
     float armL = 15, elbowL = 20; // screen-left arm: 0 down, 90 sideways out, 180 up
     float armR = 15, elbowR = 20;
-    float spread = 0;   // feet apart
-    float mouth = 0;    // 0 closed .. 1 wide open
-    float frown = 0;    // mouth curve: 0 smile .. 1 frown
+    float spread = 0; // feet apart
+    float mouth = 0;  // 0 closed .. 1 wide open
+    float frown = 0;  // mouth curve: 0 smile .. 1 frown
     Eyes eyes = Eyes::Open;
-    float fall = 0;     // whole body rotation about the feet, degrees
+    float fall = 0; // whole body rotation about the feet, degrees
 };
 
 // Draws the figure with its feet centre at `feet` in canvas units times `scale`.

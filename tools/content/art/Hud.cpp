@@ -21,7 +21,8 @@ Canvas bar(int w, int h, Rgba border, Rgba inner) {
 // Big outlined word for the countdown and the rating pop-ups.
 Canvas word(const std::string& text, float size, Rgba fill, Rgba outline, int outlineW) {
     TextStyle st;
-    st.face = Face::SansBold, st.size = size, st.fill = fill, st.outline = outlineW, st.outlineColor = outline;
+    st.face = Face::SansBold, st.size = size, st.fill = fill, st.outline = outlineW,
+    st.outlineColor = outline;
     Canvas c = renderText(text, st, 6);
     // A light second outline makes the words pop on busy stages.
     c.outlineAlpha(3, hex(0xFFFFFF));
@@ -59,7 +60,8 @@ Canvas emoji() {
 Canvas pattern(int w, int h, Rgba a, Rgba b, int cell) {
     Canvas c(w, h, a);
     for (int y = 0; y < h; y += cell)
-        for (int x = (y / cell) % 2 * cell; x < w; x += cell * 2) c.fillRect(float(x), float(y), float(cell), float(cell), b);
+        for (int x = (y / cell) % 2 * cell; x < w; x += cell * 2)
+            c.fillRect(float(x), float(y), float(cell), float(cell), b);
     return c;
 }
 
@@ -70,7 +72,8 @@ Canvas frameOverlay(Rgba edge, Rgba accent) {
     c.fillRect(0, 666, 1280, 54, edge);
     c.fillRect(0, 54, 1280, 6, accent);
     c.fillRect(0, 660, 1280, 6, accent);
-    for (int i = 0; i < 16; ++i) c.fillPolygon({{i * 90.f, 54}, {i * 90.f + 45, 54}, {i * 90.f + 20, 30}}, accent);
+    for (int i = 0; i < 16; ++i)
+        c.fillPolygon({{i * 90.f, 54}, {i * 90.f + 45, 54}, {i * 90.f + 20, 30}}, accent);
     return c;
 }
 
@@ -103,14 +106,16 @@ void hudJobs(const Pack& pack, Jobs& jobs) {
         Canvas ov(601, 19);
         ov.fillRect(0, 0, 601, 3, hex(0x181818)), ov.fillRect(0, 16, 601, 3, hex(0x181818));
         ov.fillRect(0, 0, 3, 19, hex(0x181818)), ov.fillRect(598, 0, 3, 19, hex(0x181818));
-        for (int x = 60; x < 600; x += 60) ov.fillRect(float(x), 3, 2, 4, withAlpha(hex(0xFFFFFF), 140));
+        for (int x = 60; x < 600; x += 60)
+            ov.fillRect(float(x), 3, 2, 4, withAlpha(hex(0xFFFFFF), 140));
         writePng(pack, sharedImage("healthBarOV"), ov);
         writePng(pack, sharedImage("timeBar"), bar(400, 19, hex(0x000000), hex(0x202020)));
     });
     jobs.push_back([&pack] {
         for (const auto& s : names::songs) {
             Canvas card(500, 110);
-            card.fillPolygon({{0, 10}, {470, 10}, {500, 55}, {470, 100}, {0, 100}}, withAlpha(hex(0x101020), 220));
+            card.fillPolygon({{0, 10}, {470, 10}, {500, 55}, {470, 100}, {0, 100}},
+                             withAlpha(hex(0x101020), 220));
             card.fillRect(0, 10, 10, 90, hex(0xFF6FB0));
             TextStyle st;
             st.face = Face::SansBold, st.size = 40, st.outline = 3;
@@ -132,7 +137,8 @@ void hudJobs(const Pack& pack, Jobs& jobs) {
     });
     jobs.push_back([&pack] {
         for (int i = 0; i < 4; ++i) {
-            writePng(pack, sharedImage(kRatings[i]), word(kRatingWord[i], 110, kRatingColour[i], hex(0x141420), 8));
+            writePng(pack, sharedImage(kRatings[i]),
+                     word(kRatingWord[i], 110, kRatingColour[i], hex(0x141420), 8));
             writePng(pack, sharedImage("pixelUI/" + std::string(kRatings[i]) + "-pixel"),
                      pixelWord(kRatingWord[i], kRatingColour[i]));
         }
@@ -149,7 +155,8 @@ void hudJobs(const Pack& pack, Jobs& jobs) {
     });
     jobs.push_back([&pack] {
         // The pause screen, the title and free play share the drifting pattern.
-        writePng(pack, rootImage("mebg"), pattern(1280, 880, withAlpha(hex(0x2A1040), 150), withAlpha(hex(0x48206A), 150), 80));
+        writePng(pack, rootImage("mebg"),
+                 pattern(1280, 880, withAlpha(hex(0x2A1040), 150), withAlpha(hex(0x48206A), 150), 80));
         writePng(pack, rootImage("fpov"), frameOverlay(hex(0x1C0C2C), hex(0xFF6FB0)));
         writePng(pack, sharedImage("stages/graveyard/layer-0"), graveyard(false));
         writePng(pack, sharedImage("stages/graveyard/layer0"), graveyard(true));
@@ -157,8 +164,9 @@ void hudJobs(const Pack& pack, Jobs& jobs) {
 }
 
 void hudRows(Rows& rows) {
-    for (const char* k : {"healthBar", "healthBarOV", "timeBar", "emoji", "ready", "set", "go", "pixelUI/ready-pixel",
-                          "pixelUI/set-pixel", "pixelUI/date-pixel", "stages/graveyard/layer-0", "stages/graveyard/layer0"})
+    for (const char* k :
+         {"healthBar", "healthBarOV", "timeBar", "emoji", "ready", "set", "go", "pixelUI/ready-pixel",
+          "pixelUI/set-pixel", "pixelUI/date-pixel", "stages/graveyard/layer-0", "stages/graveyard/layer0"})
         rows.push_back(imageRow(sharedImage(k)));
     for (const char* r : kRatings) {
         rows.push_back(imageRow(sharedImage(r)));
@@ -168,7 +176,8 @@ void hudRows(Rows& rows) {
         rows.push_back(imageRow(sharedImage("num" + std::to_string(d))));
         rows.push_back(imageRow(sharedImage("pixelUI/num" + std::to_string(d) + "-pixel")));
     }
-    for (const auto& s : names::songs) rows.push_back(imageRow(sharedImage("song/song-" + std::string(s.name))));
+    for (const auto& s : names::songs)
+        rows.push_back(imageRow(sharedImage("song/song-" + std::string(s.name))));
     rows.push_back(imageRow(rootImage("mebg")));
     rows.push_back(imageRow(rootImage("fpov")));
 }

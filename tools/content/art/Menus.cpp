@@ -1,8 +1,8 @@
 // Menu art: title, warning, main menu, free play, story menu, credits,
 // achievements, the chart editor's markers and the editor widgets.
+#include "tools/content/art/Menus.h"
 #include "tools/content/Names.h"
 #include "tools/content/art/Characters.h"
-#include "tools/content/art/Menus.h"
 #include "tools/content/art/Output.h"
 #include "tools/content/art/Parts.h"
 #include "tools/content/art/Text.h"
@@ -23,7 +23,8 @@ Canvas backdrop(Rgba top, Rgba bottom, uint32_t seed, bool shapes = true) {
         Rng r(seed);
         for (int i = 0; i < 26; ++i) {
             float x = r.uniform(0, 1280), y = r.uniform(0, 720), s = r.uniform(30, 110);
-            c.fillPolygon(starPoints(x, y, s, s * 0.45f, 4, r.uniform(0, kPi)), withAlpha(hex(0xFFFFFF), uint8_t(r.range(14, 40))));
+            c.fillPolygon(starPoints(x, y, s, s * 0.45f, 4, r.uniform(0, kPi)),
+                          withAlpha(hex(0xFFFFFF), uint8_t(r.range(14, 40))));
         }
     }
     return c;
@@ -37,13 +38,16 @@ Canvas grey(uint32_t seed) {
 Canvas pattern(int w, int h, Rgba a, Rgba b, int cell) {
     Canvas c(w, h, a);
     for (int y = 0; y < h; y += cell)
-        for (int x = (y / cell) % 2 * cell; x < w; x += cell * 2) c.fillRect(float(x), float(y), float(cell), float(cell), b);
+        for (int x = (y / cell) % 2 * cell; x < w; x += cell * 2)
+            c.fillRect(float(x), float(y), float(cell), float(cell), b);
     return c;
 }
 
 Canvas stripes(int w, int h, Rgba a, Rgba b) {
     Canvas c(w, h, a);
-    for (int x = -h; x < w; x += 120) c.fillPolygon({{float(x), float(h)}, {float(x + 60), float(h)}, {float(x + 60 + h), 0}, {float(x + h), 0}}, b);
+    for (int x = -h; x < w; x += 120)
+        c.fillPolygon(
+            {{float(x), float(h)}, {float(x + 60), float(h)}, {float(x + 60 + h), 0}, {float(x + h), 0}}, b);
     return c;
 }
 
@@ -73,7 +77,8 @@ Canvas logo(float k) {
     Canvas word = bigWord("DRUMVALE", 120 * k, hex(0xFFFFFF), hex(0x1A1030), 10);
     c.blit(word, (900 - word.width()) / 2, 150 + int((1 - k) * 40));
     TextStyle st;
-    st.face = Face::Mono, st.size = 46 * k, st.fill = hex(0xFFE060), st.outline = 4, st.outlineColor = hex(0x1A1030);
+    st.face = Face::Mono, st.size = 46 * k, st.fill = hex(0xFFE060), st.outline = 4,
+    st.outlineColor = hex(0x1A1030);
     Canvas sub = renderText("TALVI ENGINE", st, 2);
     c.blit(sub, (900 - sub.width()) / 2, 300);
     return c;
@@ -112,7 +117,8 @@ std::vector<CreditIcon> creditIcons() {
 
 std::vector<std::string> creditIconNames() {
     std::vector<std::string> v;
-    for (const auto& c : creditIcons()) v.push_back(c.name);
+    for (const auto& c : creditIcons())
+        v.push_back(c.name);
     return v;
 }
 
@@ -138,16 +144,20 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
     });
     jobs.push_back([&pack] {
         Atlas a;
-        for (int i = 0; i < 8; ++i) a.add("logo bumpin", logo(i == 0 ? 1.06f : 1.f - 0.012f * i));
+        for (int i = 0; i < 8; ++i)
+            a.add("logo bumpin", logo(i == 0 ? 1.06f : 1.f - 0.012f * i));
         a.writeSparrow(pack, rootImage("logoBumpin"));
     });
     jobs.push_back([&pack] {
         Atlas a;
         for (int i = 0; i < 12; ++i) {
             float glow = 0.5f + 0.5f * std::cos(i / 12.f * 2 * kPi);
-            a.add("Press Enter to Begin", bigWord("PRESS ENTER TO BEGIN", 64, mix(hex(0x60C0FF), hex(0xFFFFFF), glow), hex(0x102040), 6));
+            a.add("Press Enter to Begin", bigWord("PRESS ENTER TO BEGIN", 64,
+                                                  mix(hex(0x60C0FF), hex(0xFFFFFF), glow), hex(0x102040), 6));
         }
-        for (int i = 0; i < 6; ++i) a.add("ENTER PRESSED", bigWord("PRESS ENTER TO BEGIN", 64, i % 2 ? hex(0xFFFFFF) : hex(0xFFE060), hex(0x402010), 6));
+        for (int i = 0; i < 6; ++i)
+            a.add("ENTER PRESSED", bigWord("PRESS ENTER TO BEGIN", 64, i % 2 ? hex(0xFFFFFF) : hex(0xFFE060),
+                                           hex(0x402010), 6));
         a.writeSparrow(pack, rootImage("titleEnter"));
     });
     jobs.push_back([&pack] {
@@ -172,7 +182,8 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
     jobs.push_back([&pack] {
         writePng(pack, rootImage("menuBG"), backdrop(hex(0xFFD24A), hex(0xFF8A3A), 10));
         writePng(pack, rootImage("menuDesat"), grey(11));
-        writePng(pack, rootImage("mmbg"), pattern(1280, 880, withAlpha(hex(0xFFFFFF), 40), withAlpha(hex(0xFFFFFF), 0), 80));
+        writePng(pack, rootImage("mmbg"),
+                 pattern(1280, 880, withAlpha(hex(0xFFFFFF), 40), withAlpha(hex(0xFFFFFF), 0), 80));
         Canvas grad(1280, 720);
         grad.gradientH(0, 0, 1280, 720, withAlpha(hex(0x2A0A40), 200), withAlpha(hex(0x2A0A40), 0));
         writePng(pack, rootImage("fpbgradient"), grad);
@@ -185,7 +196,8 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         for (int i = 0; i < 5; ++i)
             for (int f = 0; f < 3; ++f) {
                 Canvas c(760, 620);
-                c.outlinedPolygon(starPoints(380, 300, 260 + f * 6.f, 200, 10, f * 0.05f), shade(hex(0xFF6FB0), 1 - i * 0.08f), hex(0x1A1030), 8);
+                c.outlinedPolygon(starPoints(380, 300, 260 + f * 6.f, 200, 10, f * 0.05f),
+                                  shade(hex(0xFF6FB0), 1 - i * 0.08f), hex(0x1A1030), 8);
                 if (i == 0 || i == 1) drawFigure(c, {380, 520}, 0.9f, lookOf(i == 0 ? "bf" : "gf"), Pose{});
                 Canvas w = bigWord(labels[i], 80, hex(0xFFFFFF), hex(0x1A1030), 7);
                 c.blit(w, (760 - w.width()) / 2, i < 2 ? 40 : 250);
@@ -196,17 +208,21 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
     for (std::string item : {"story_mode", "freeplay", "awards", "options", "credits"}) {
         jobs.push_back([&pack, item] {
             std::string label = item == "story_mode" ? "STORY MODE" : item == "awards" ? "AWARDS" : item;
-            for (auto& ch : label) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            for (auto& ch : label)
+                ch = char(std::toupper(static_cast<unsigned char>(ch)));
             Atlas a;
-            for (int f = 0; f < 3; ++f) a.add(item + " basic", bigWord(label, 110 + f, hex(0xFFD24A), hex(0x3A1A08), 9));
-            for (int f = 0; f < 3; ++f) a.add(item + " white", bigWord(label, 116 - f, hex(0xFFFFFF), hex(0xFF6FB0), 11));
+            for (int f = 0; f < 3; ++f)
+                a.add(item + " basic", bigWord(label, 110 + f, hex(0xFFD24A), hex(0x3A1A08), 9));
+            for (int f = 0; f < 3; ++f)
+                a.add(item + " white", bigWord(label, 116 - f, hex(0xFFFFFF), hex(0xFF6FB0), 11));
             a.writeSparrow(pack, rootImage("mainmenu/menu_" + item));
         });
     }
     // Free play, credits, achievements.
     jobs.push_back([&pack] {
         Canvas shit(700, 620);
-        shit.outlinedPolygon(roundRectPoints(20, 20, 660, 580, 40), withAlpha(hex(0x2A0A40), 220), hex(0xFFD24A), 6);
+        shit.outlinedPolygon(roundRectPoints(20, 20, 660, 580, 40), withAlpha(hex(0x2A0A40), 220),
+                             hex(0xFFD24A), 6);
         shit.blit(bigWord("FREEPLAY", 90, hex(0xFFFFFF), hex(0x2A0A40), 7), 60, 40);
         writePng(pack, rootImage("fpshit"), shit);
         writePng(pack, rootImage("fpov3"), overlayFrame(hex(0x2A0A40), hex(0x60C0FF), true));
@@ -214,7 +230,8 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         Canvas cred(1280, 720);
         cred.blit(stripes(1280, 720, withAlpha(hex(0xFFFFFF), 0), withAlpha(hex(0xFFFFFF), 60)), 0, 0);
         writePng(pack, rootImage("credshit"), cred);
-        writePng(pack, rootImage("fpbg"), pattern(1280, 880, withAlpha(hex(0x000000), 40), withAlpha(hex(0x000000), 0), 64));
+        writePng(pack, rootImage("fpbg"),
+                 pattern(1280, 880, withAlpha(hex(0x000000), 40), withAlpha(hex(0x000000), 0), 64));
         writePng(pack, rootImage("credov"), overlayFrame(hex(0x101828), hex(0x60C0FF), false));
         writePng(pack, rootImage("menuDesat3"), grey(31));
         writePng(pack, rootImage("awaov"), overlayFrame(hex(0x281018), hex(0xFFD24A), false));
@@ -232,7 +249,8 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         const char* marks[7] = {"N", "1", "W1", "W2", "W3", "-D", "!"};
         Canvas grid(150 * 7, 150);
         for (int i = 0; i < 7; ++i) {
-            grid.outlinedPolygon(starPoints(i * 150 + 75.f, 75, 68, 52, 12), mix(hex(0xFFD24A), hex(0xFF6FB0), i / 6.f), hex(0x3A1A08), 4);
+            grid.outlinedPolygon(starPoints(i * 150 + 75.f, 75, 68, 52, 12),
+                                 mix(hex(0xFFD24A), hex(0xFF6FB0), i / 6.f), hex(0x3A1A08), 4);
             Canvas w = bigWord(marks[i], 44, hex(0xFFFFFF), hex(0x3A1A08), 4);
             grid.blit(w, i * 150 + (150 - w.width()) / 2, (150 - w.height()) / 2);
         }
@@ -251,8 +269,10 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         writePng(pack, rootImage("Menu_Tracks"), bigWord("TRACKS", 56, hex(0xE55777), hex(0x2A0A1A), 4));
         for (const auto& w : names::weeks) {
             TextStyle st;
-            st.face = Face::SansBold, st.size = 72, st.fill = hex(0xFFFFFF), st.outline = 6, st.outlineColor = hex(0x203040);
-            writePng(pack, rootImage("storymenu/" + std::string(w.file)), renderText(std::string(w.storyName), st, 4));
+            st.face = Face::SansBold, st.size = 72, st.fill = hex(0xFFFFFF), st.outline = 6,
+            st.outlineColor = hex(0x203040);
+            writePng(pack, rootImage("storymenu/" + std::string(w.file)),
+                     renderText(std::string(w.storyName), st, 4));
         }
         for (const auto& w : names::weeks) {
             std::string bg(w.background);
@@ -273,9 +293,12 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         const Rgba diffColour[3] = {hex(0x60E060), hex(0xFFD040), hex(0xFF4060)};
         for (size_t i = 0; i < names::difficulties.size(); ++i) {
             std::string d(names::difficulties[i]), lower = d, upper = d;
-            for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-            for (auto& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-            writePng(pack, rootImage("menudifficulties/" + lower), bigWord(upper, 80, diffColour[i % 3], hex(0x1A1A22), 6));
+            for (auto& ch : lower)
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            for (auto& ch : upper)
+                ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            writePng(pack, rootImage("menudifficulties/" + lower),
+                     bigWord(upper, 80, diffColour[i % 3], hex(0x1A1A22), 6));
         }
         Atlas ui;
         ui.add("lock", lockIcon(), 2);
@@ -321,7 +344,9 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         }
         writePng(pack, ui + "button", button);
         Canvas tab(80, 60);
-        for (int i = 0; i < 3; ++i) tab.fillRect(0, i * 20.f, 80, 20, hex(0x303038)), tab.fillRect(1, i * 20.f + 1, 78, 19, states[i]);
+        for (int i = 0; i < 3; ++i)
+            tab.fillRect(0, i * 20.f, 80, 20, hex(0x303038)),
+                tab.fillRect(1, i * 20.f + 1, 78, 19, states[i]);
         writePng(pack, ui + "tab", tab);
         Canvas tabBack(16, 16, hex(0x303038));
         tabBack.fillRect(1, 1, 14, 14, hex(0xC8C8D0));
@@ -348,19 +373,25 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
 }
 
 std::vector<std::string> widgetImages() {
-    return {"box", "invis", "hilight", "chrome", "button", "tab", "tab_back", "check_box", "check_mark", "plus_mark",
-            "minus_mark", "dropdown_mark", "input"};
+    return {"box",       "invis",      "hilight",   "chrome",     "button",        "tab",  "tab_back",
+            "check_box", "check_mark", "plus_mark", "minus_mark", "dropdown_mark", "input"};
 }
 
 void menuRows(Rows& rows) {
-    for (const char* k : {"titlebg0", "titlebg1", "menuBGoverlay", "flashbg0", "orbwell_logo", "bufren", "menuBG", "menuDesat",
-                          "mmbg", "fpbgradient", "mmov2", "fpshit", "fpov3", "menuDesat2", "credshit", "fpbg", "credov",
-                          "menuDesat3", "awaov", "achievementgrid", "lockedachievement", "butt", "Menu_Tracks", "eventArrow"})
+    for (const char* k : {"titlebg0",    "titlebg1",        "menuBGoverlay",
+                          "flashbg0",    "orbwell_logo",    "bufren",
+                          "menuBG",      "menuDesat",       "mmbg",
+                          "fpbgradient", "mmov2",           "fpshit",
+                          "fpov3",       "menuDesat2",      "credshit",
+                          "fpbg",        "credov",          "menuDesat3",
+                          "awaov",       "achievementgrid", "lockedachievement",
+                          "butt",        "Menu_Tracks",     "eventArrow"})
         rows.push_back(imageRow(rootImage(k)));
     rows.push_back(atlasRow(rootImage("gfDanceTitle"), {"gfDance"}, 31));
     rows.push_back(atlasRow(rootImage("logoBumpin"), {"logo bumpin"}, 4));
     rows.push_back(atlasRow(rootImage("titleEnter"), {"Press Enter to Begin", "ENTER PRESSED"}, 4));
-    rows.push_back(atlasRow(rootImage("MENU/shit"), {"storymode", "freeplay", "awards", "options", "credits"}, 2));
+    rows.push_back(
+        atlasRow(rootImage("MENU/shit"), {"storymode", "freeplay", "awards", "options", "credits"}, 2));
     for (std::string item : {"story_mode", "freeplay", "awards", "options", "credits"})
         rows.push_back(atlasRow(rootImage("mainmenu/menu_" + item), {item + " basic", item + " white"}, 2));
     for (const auto& w : names::weeks) {
@@ -369,13 +400,17 @@ void menuRows(Rows& rows) {
     }
     for (auto d : names::difficulties) {
         std::string lower(d);
-        for (auto& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        for (auto& ch : lower)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
         rows.push_back(imageRow(rootImage("menudifficulties/" + lower)));
     }
-    rows.push_back(atlasRow(rootImage("campaign_menu_UI_assets"), {"lock", "arrow left", "arrow push left", "arrow right", "arrow push right"}, 1));
-    for (const auto& n : creditIconNames()) rows.push_back(imageRow(rootImage("credits/" + n)));
+    rows.push_back(atlasRow(rootImage("campaign_menu_UI_assets"),
+                            {"lock", "arrow left", "arrow push left", "arrow right", "arrow push right"}, 1));
+    for (const auto& n : creditIconNames())
+        rows.push_back(imageRow(rootImage("credits/" + n)));
     rows.push_back(atlasRow(rootImage("chart_quant"), {"chart_quant"}, 5));
-    for (const auto& n : widgetImages()) rows.push_back(imageRow("flixel/flixel-ui/img/" + n));
+    for (const auto& n : widgetImages())
+        rows.push_back(imageRow("flixel/flixel-ui/img/" + n));
 }
 
 } // namespace content::art

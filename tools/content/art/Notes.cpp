@@ -20,11 +20,12 @@ const float kAngle[4] = {0, -kPi / 2, kPi / 2, kPi};
 enum class Skin { Normal, Hurt, Shoot };
 
 std::vector<Pt> arrowPoints(float cx, float cy, float r, float angle) {
-    static const Pt shape[] = {{-1, 0},      {-0.05f, -0.92f}, {-0.05f, -0.4f}, {0.92f, -0.4f},
-                               {0.92f, 0.4f}, {-0.05f, 0.4f},  {-0.05f, 0.92f}};
+    static const Pt shape[] = {{-1, 0},       {-0.05f, -0.92f}, {-0.05f, -0.4f}, {0.92f, -0.4f},
+                               {0.92f, 0.4f}, {-0.05f, 0.4f},   {-0.05f, 0.92f}};
     Xf x = Xf::rotate(angle).then(Xf::scale(r, r)).then(Xf::translate(cx, cy));
     std::vector<Pt> p;
-    for (Pt s : shape) p.push_back(x(s));
+    for (Pt s : shape)
+        p.push_back(x(s));
     return p;
 }
 
@@ -38,9 +39,12 @@ void drawArrow(Canvas& c, float cx, float cy, float r, int lane, Rgba body, Rgba
 
 Rgba skinBody(Skin s, int lane) {
     switch (s) {
-    case Skin::Hurt: return mix(hex(0x3A0A14), kLane[lane], 0.15f);
-    case Skin::Shoot: return mix(hex(0xB8B8C8), kLane[lane], 0.25f);
-    default: return kLane[lane];
+    case Skin::Hurt:
+        return mix(hex(0x3A0A14), kLane[lane], 0.15f);
+    case Skin::Shoot:
+        return mix(hex(0xB8B8C8), kLane[lane], 0.25f);
+    default:
+        return kLane[lane];
     }
 }
 
@@ -77,7 +81,8 @@ Canvas holdPiece(Skin s, int lane, bool end) {
 }
 
 void addNoteFrames(Atlas& a, Skin s) {
-    for (int l = 0; l < 4; ++l) a.add(std::string(kColour[l]) + "0", noteHead(s, l));
+    for (int l = 0; l < 4; ++l)
+        a.add(std::string(kColour[l]) + "0", noteHead(s, l));
     for (int l = 0; l < 4; ++l) {
         a.add(std::string(kColour[l]) + " hold piece", holdPiece(s, l, false));
         // The purple end keeps the misspelt prefix the game asks for.
@@ -111,13 +116,15 @@ Canvas splashFrame(Skin s, int lane, int variant, int f) {
     uint8_t alpha = uint8_t(255 * (1.1f - t));
     float rot = variant == 1 ? 0.f : kPi / 8;
     float outer = 40 + 85 * t, inner = 18 + 45 * t;
-    c.fillPolygon(starPoints(130, 130, outer, inner, variant == 1 ? 8 : 6, rot + t * 0.3f), withAlpha(col, alpha));
+    c.fillPolygon(starPoints(130, 130, outer, inner, variant == 1 ? 8 : 6, rot + t * 0.3f),
+                  withAlpha(col, alpha));
     c.fillPolygon(starPoints(130, 130, outer * 0.55f, inner * 0.6f, variant == 1 ? 8 : 6, rot + 0.2f),
                   withAlpha(shade(col, 1.6f), alpha));
     Rng rng(uint32_t(lane * 31 + variant * 7 + 3));
     for (int i = 0; i < 6; ++i) {
         float ang = rng.uniform(0, 2 * kPi), dist = (60 + rng.uniform(0, 40)) * t + 20;
-        c.fillCircle(130 + std::cos(ang) * dist, 130 + std::sin(ang) * dist, 9 * (1.2f - t), withAlpha(col, alpha));
+        c.fillCircle(130 + std::cos(ang) * dist, 130 + std::sin(ang) * dist, 9 * (1.2f - t),
+                     withAlpha(col, alpha));
     }
     return c;
 }
@@ -127,7 +134,8 @@ void writeSplashes(const Pack& pack, const std::string& name, Skin s) {
     for (int v = 1; v <= 2; ++v)
         for (int l = 0; l < 4; ++l)
             for (int f = 0; f < 4; ++f)
-                a.add("note splash " + std::string(kColour[l]) + " " + std::to_string(v), splashFrame(s, l, v, f));
+                a.add("note splash " + std::string(kColour[l]) + " " + std::to_string(v),
+                      splashFrame(s, l, v, f));
     a.writeSparrow(pack, sharedImage(name));
 }
 
@@ -163,18 +171,23 @@ void writePixelNotes(const Pack& pack, const std::string& prefix, Skin s) {
 
 std::vector<std::string> notePrefixes() {
     std::vector<std::string> p;
-    for (int l = 0; l < 4; ++l) p.push_back(std::string(kColour[l]) + "0");
-    for (int l = 0; l < 4; ++l) p.push_back(std::string(kColour[l]) + " hold piece");
+    for (int l = 0; l < 4; ++l)
+        p.push_back(std::string(kColour[l]) + "0");
+    for (int l = 0; l < 4; ++l)
+        p.push_back(std::string(kColour[l]) + " hold piece");
     p.push_back("pruple end hold");
-    for (int l = 1; l < 4; ++l) p.push_back(std::string(kColour[l]) + " hold end");
-    for (int l = 0; l < 4; ++l) p.push_back(std::string("arrow") + kDir[l]);
+    for (int l = 1; l < 4; ++l)
+        p.push_back(std::string(kColour[l]) + " hold end");
+    for (int l = 0; l < 4; ++l)
+        p.push_back(std::string("arrow") + kDir[l]);
     return p;
 }
 
 } // namespace
 
 void notesJobs(const Pack& pack, Jobs& jobs) {
-    const std::pair<const char*, Skin> skins[] = {{"", Skin::Normal}, {"HURT", Skin::Hurt}, {"SHOOT", Skin::Shoot}};
+    const std::pair<const char*, Skin> skins[] = {
+        {"", Skin::Normal}, {"HURT", Skin::Hurt}, {"SHOOT", Skin::Shoot}};
     for (auto [prefix, skin] : skins) {
         jobs.push_back([&pack, prefix = std::string(prefix), skin = skin] {
             Atlas a;
@@ -195,7 +208,8 @@ void notesRows(Rows& rows) {
     for (int l = 0; l < 4; ++l) {
         press.push_back(std::string(kLower[l]) + " press");
         press.push_back(std::string(kLower[l]) + " confirm");
-        for (int v = 1; v <= 2; ++v) splash.push_back("note splash " + std::string(kColour[l]) + " " + std::to_string(v));
+        for (int v = 1; v <= 2; ++v)
+            splash.push_back("note splash " + std::string(kColour[l]) + " " + std::to_string(v));
     }
     for (std::string p : {"", "HURT", "SHOOT"}) {
         rows.push_back(atlasRow(sharedImage(p + "NOTE_assets"), notePrefixes()));

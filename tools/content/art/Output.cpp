@@ -1,10 +1,9 @@
 #include "tools/content/art/Output.h"
 
-
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <numeric>
@@ -25,7 +24,8 @@ uint64_t hashCanvas(const Canvas& c) {
     };
     mixIn(uint64_t(c.width()));
     mixIn(uint64_t(c.height()));
-    for (uint8_t b : c.pixels()) mixIn(b);
+    for (uint8_t b : c.pixels())
+        mixIn(b);
     return h;
 }
 
@@ -33,12 +33,23 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char ch : s) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -99,7 +110,8 @@ void Atlas::add(const std::string& prefix, const Canvas& frame) {
 }
 
 void Atlas::add(const std::string& prefix, const Canvas& frame, int n) {
-    for (int i = 0; i < n; ++i) add(prefix, frame);
+    for (int i = 0; i < n; ++i)
+        add(prefix, frame);
 }
 
 int Atlas::count(const std::string& prefix) const {
@@ -111,10 +123,12 @@ Canvas Atlas::pack(std::vector<Region>& regions) const {
     const int pad = 2;
     std::vector<size_t> order(regions.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return regions[a].h > regions[b].h; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return regions[a].h > regions[b].h; });
     double area = 0;
     int maxW = 1;
-    for (auto& r : regions) area += double(r.w + pad) * (r.h + pad), maxW = std::max(maxW, r.w + pad);
+    for (auto& r : regions)
+        area += double(r.w + pad) * (r.h + pad), maxW = std::max(maxW, r.w + pad);
     int width = std::max(maxW, int(std::ceil(std::sqrt(area) * 1.1)));
     for (;;) {
         int x = 0, y = 0, shelf = 0;
@@ -131,7 +145,8 @@ Canvas Atlas::pack(std::vector<Region>& regions) const {
             Canvas out(width, std::max(1, height));
             for (auto& r : regions)
                 for (int yy = 0; yy < r.h; ++yy)
-                    for (int xx = 0; xx < r.w; ++xx) out.set(r.x + xx, r.y + yy, r.pixels.get(xx, yy));
+                    for (int xx = 0; xx < r.w; ++xx)
+                        out.set(r.x + xx, r.y + yy, r.pixels.get(xx, yy));
             return out;
         }
         width = std::min(8192, width * 3 / 2);
@@ -143,16 +158,19 @@ void Atlas::writeSparrow(const Pack& pack, const std::string& rel) const {
     std::vector<Region> regions = regions_;
     Canvas image = this->pack(regions);
     std::string file = rel.substr(rel.find_last_of('/') + 1) + ".png";
-    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(file) + "\">\n";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"" + xmlEscape(file) + "\">\n";
     for (auto& f : frames_) {
         const Region& r = regions[size_t(f.region)];
-        if (r.x + r.w > image.width() || r.y + r.h > image.height()) throw std::runtime_error("frame outside " + rel);
+        if (r.x + r.w > image.width() || r.y + r.h > image.height())
+            throw std::runtime_error("frame outside " + rel);
         xml += "\t<SubTexture name=\"" + xmlEscape(f.name) + "\" x=\"" + std::to_string(r.x) + "\" y=\"" +
-               std::to_string(r.y) + "\" width=\"" + std::to_string(r.w) + "\" height=\"" + std::to_string(r.h) + "\"";
+               std::to_string(r.y) + "\" width=\"" + std::to_string(r.w) + "\" height=\"" +
+               std::to_string(r.h) + "\"";
         if (trim_)
             xml += " frameX=\"" + std::to_string(-r.trimX) + "\" frameY=\"" + std::to_string(-r.trimY) +
-                   "\" frameWidth=\"" + std::to_string(r.frameW) + "\" frameHeight=\"" + std::to_string(r.frameH) +
-                   "\"";
+                   "\" frameWidth=\"" + std::to_string(r.frameW) + "\" frameHeight=\"" +
+                   std::to_string(r.frameH) + "\"";
         xml += "/>\n";
     }
     xml += "</TextureAtlas>\n";
@@ -171,8 +189,8 @@ void Atlas::writePacker(const Pack& pack, const std::string& rel) const {
         const Region& r = regions[size_t(f.region)];
         // Packer names have no fixed digits: prefix_0, prefix_1, ...
         std::string base = f.name.substr(0, f.name.size() - 4);
-        txt += base + "_" + std::to_string(seen[base]++) + " = " + std::to_string(r.x) + " " + std::to_string(r.y) +
-               " " + std::to_string(r.w) + " " + std::to_string(r.h) + "\n";
+        txt += base + "_" + std::to_string(seen[base]++) + " = " + std::to_string(r.x) + " " +
+               std::to_string(r.y) + " " + std::to_string(r.w) + " " + std::to_string(r.h) + "\n";
     }
     writePng(pack, rel, image);
     writeText(pack, rel + ".txt", txt);
@@ -197,10 +215,14 @@ void recordAtlas(const std::string& rel, const std::map<std::string, int>& prefi
 std::string jsonString(const std::string& s) {
     std::string out = "\"";
     for (char ch : s) {
-        if (ch == '"' || ch == '\\') out += '\\', out += ch;
-        else if (ch == '\n') out += "\\n";
-        else if (ch == '\t') out += "\\t";
-        else out += ch;
+        if (ch == '"' || ch == '\\')
+            out += '\\', out += ch;
+        else if (ch == '\n')
+            out += "\\n";
+        else if (ch == '\t')
+            out += "\\t";
+        else
+            out += ch;
     }
     return out + "\"";
 }

@@ -20,7 +20,7 @@ void copyFile(const Pack& pack, const std::string& rel, const std::string& from)
 // share one region; with trimming, transparent borders are cut and given back
 // through frameX/frameY/frameWidth/frameHeight.
 class Atlas {
-public:
+  public:
     explicit Atlas(bool trim = false) : trim_(trim) {}
     // Appends one frame to the prefix (index = frames of that prefix so far).
     void add(const std::string& prefix, const Canvas& frame);
@@ -32,11 +32,11 @@ public:
     // Packer text form ("name = x y w h"): frames named prefix + "_" + index.
     void writePacker(const Pack& pack, const std::string& rel) const;
 
-private:
+  private:
     struct Region {
-        int x = 0, y = 0, w = 0, h = 0;      // in the packed image
-        int trimX = 0, trimY = 0;            // where the region starts in the frame
-        int frameW = 0, frameH = 0;          // untrimmed size
+        int x = 0, y = 0, w = 0, h = 0; // in the packed image
+        int trimX = 0, trimY = 0;       // where the region starts in the frame
+        int frameW = 0, frameH = 0;     // untrimmed size
         Canvas pixels;
     };
     struct Frame {

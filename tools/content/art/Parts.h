@@ -13,8 +13,12 @@ using Jobs = std::vector<std::function<void()>>;
 using Rows = std::vector<RequiredAsset>;
 
 // Where images go: "images/..." under the root library, or the shared one.
-inline std::string rootImage(const std::string& key) { return "images/" + key; }
-inline std::string sharedImage(const std::string& key) { return "shared/images/" + key; }
+inline std::string rootImage(const std::string& key) {
+    return "images/" + key;
+}
+inline std::string sharedImage(const std::string& key) {
+    return "shared/images/" + key;
+}
 
 void notesJobs(const Pack& pack, Jobs& jobs);
 void notesRows(Rows& rows);
@@ -34,10 +38,15 @@ void dataJobs(const Pack& pack, Jobs& jobs);
 void dataRows(Rows& rows);
 
 // A plain image row, and an atlas row (PNG + XML with prefixes).
-inline RequiredAsset imageRow(const std::string& relNoExt) { return {relNoExt + ".png", {}, 1}; }
-inline RequiredAsset atlasRow(const std::string& relNoExt, std::vector<std::string> prefixes, int minFrames = 1) {
+inline RequiredAsset imageRow(const std::string& relNoExt) {
+    return {relNoExt + ".png", {}, 1};
+}
+inline RequiredAsset atlasRow(const std::string& relNoExt, std::vector<std::string> prefixes,
+                              int minFrames = 1) {
     return {relNoExt + ".png", std::move(prefixes), minFrames};
 }
-inline RequiredAsset fileRow(const std::string& rel) { return {rel, {}, 1}; }
+inline RequiredAsset fileRow(const std::string& rel) {
+    return {rel, {}, 1};
+}
 
 } // namespace content::art

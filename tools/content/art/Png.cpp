@@ -12,7 +12,8 @@ namespace content::art {
 namespace {
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 3; i >= 0; --i) out.push_back(uint8_t(v >> (i * 8)));
+    for (int i = 3; i >= 0; --i)
+        out.push_back(uint8_t(v >> (i * 8)));
 }
 
 void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
@@ -37,26 +38,45 @@ std::vector<uint8_t> encodePng(const Canvas& c) {
     const uint8_t* px = c.pixels().data();
     std::vector<uint8_t> raw((stride + 1) * size_t(h));
     std::vector<uint8_t> best(stride), trial(stride);
+    std::vector<uint8_t> zero(stride, 0);
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = px + stride * size_t(y);
-        const uint8_t* up = y ? row - stride : nullptr;
+        const uint8_t* up = y ? row - stride : zero.data();
         long bestScore = -1;
         int bestFilter = 0;
-        for (int f = 0; f < 5; ++f) {
-            long score = 0;
-            for (size_t i = 0; i < stride; ++i) {
-                int a = i >= 4 ? row[i - 4] : 0, b = up ? up[i] : 0, cc = (i >= 4 && up) ? up[i - 4] : 0;
-                uint8_t v = row[i];
-                switch (f) {
-                case 1: v = uint8_t(v - a); break;
-                case 2: v = uint8_t(v - b); break;
-                case 3: v = uint8_t(v - (a + b) / 2); break;
-                case 4: v = uint8_t(v - paeth(a, b, cc)); break;
-                default: break;
-                }
-                trial[i] = v;
-                score += v < 128 ? v : 256 - v;
+        // Sub, Up and Paeth, each in its own tight loop; the row that sums to the smallest magnitudes wins.
+        for (int f : {1, 2, 4}) {
+            uint8_t* t = trial.data();
+            switch (f) {
+            case 0:
+                std::copy(row, row + stride, t);
+                break;
+            case 1:
+                for (size_t i = 0; i < 4; ++i)
+                    t[i] = row[i];
+                for (size_t i = 4; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - row[i - 4]);
+                break;
+            case 2:
+                for (size_t i = 0; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - up[i]);
+                break;
+            case 3:
+                for (size_t i = 0; i < 4; ++i)
+                    t[i] = uint8_t(row[i] - up[i] / 2);
+                for (size_t i = 4; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - (row[i - 4] + up[i]) / 2);
+                break;
+            default:
+                for (size_t i = 0; i < 4; ++i)
+                    t[i] = uint8_t(row[i] - up[i]);
+                for (size_t i = 4; i < stride; ++i)
+                    t[i] = uint8_t(row[i] - paeth(row[i - 4], up[i], up[i - 4]));
+                break;
             }
+            long score = 0;
+            for (size_t i = 0; i < stride; ++i)
+                score += std::abs(int(int8_t(t[i])));
             if (bestScore < 0 || score < bestScore) bestScore = score, bestFilter = f, best.swap(trial);
         }
         uint8_t* dst = raw.data() + (stride + 1) * size_t(y);
@@ -65,7 +85,8 @@ std::vector<uint8_t> encodePng(const Canvas& c) {
     }
     uLongf zlen = compressBound(uLong(raw.size()));
     std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), uLong(raw.size()), 6) != Z_OK) throw std::runtime_error("PNG encoding failed");
+    if (compress2(z.data(), &zlen, raw.data(), uLong(raw.size()), 6) != Z_OK)
+        throw std::runtime_error("PNG encoding failed");
     z.resize(zlen);
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;

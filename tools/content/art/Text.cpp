@@ -14,10 +14,14 @@ namespace content::art {
 
 const char* facePath(Face f) {
     switch (f) {
-    case Face::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    case Face::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    case Face::Mono: return "/usr/share/fonts/truetype/3270/3270-Regular.ttf";
-    case Face::Pixel: return "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf";
+    case Face::Sans:
+        return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    case Face::SansBold:
+        return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case Face::Mono:
+        return "/usr/share/fonts/truetype/3270/3270-Regular.ttf";
+    case Face::Pixel:
+        return "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf";
     }
     return "";
 }
@@ -49,7 +53,9 @@ const LoadedFont& font(Face f) {
     return *slot;
 }
 
-int codepoint(char ch) { return (unsigned char)ch < 128 ? (unsigned char)ch : '?'; }
+int codepoint(char ch) {
+    return (unsigned char)ch < 128 ? (unsigned char)ch : '?';
+}
 
 } // namespace
 
@@ -69,7 +75,8 @@ float textWidth(const std::string& text, const TextStyle& st) {
         int adv, lsb;
         stbtt_GetCodepointHMetrics(&f.info, codepoint(text[i]), &adv, &lsb);
         w += adv * s + st.spacing;
-        if (i + 1 < text.size()) w += s * stbtt_GetCodepointKernAdvance(&f.info, codepoint(text[i]), codepoint(text[i + 1]));
+        if (i + 1 < text.size())
+            w += s * stbtt_GetCodepointKernAdvance(&f.info, codepoint(text[i]), codepoint(text[i + 1]));
     }
     return text.empty() ? 0 : w - st.spacing;
 }
@@ -117,7 +124,8 @@ void drawText(Canvas& c, float x, float baseline, const std::string& text, const
     c.blit(t, int(std::round(x)) - margin, int(std::round(baseline - asc)) - margin);
 }
 
-void drawTextCentred(Canvas& c, float x, float w, float baseline, const std::string& text, const TextStyle& st) {
+void drawTextCentred(Canvas& c, float x, float w, float baseline, const std::string& text,
+                     const TextStyle& st) {
     drawText(c, x + (w - textWidth(text, st)) / 2, baseline, text, st);
 }
 

@@ -1,0 +1,254 @@
+#define AL_ALEXT_PROTOTYPES
+#include "engine/sound/OpenALBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace talvi {
+
+// The device and context, kept alive by every buffer and voice made on it.
+struct OpenALBackend::Device {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool loopback = false;
+    std::string name;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    // Voices started inside a batch start together when it ends.
+    int batchDepth = 0;
+    std::vector<ALuint> pending;
+    std::map<const SoundBuffer*, std::weak_ptr<ALuint>> buffers;
+
+    ~Device() {
+        alcMakeContextCurrent(nullptr);
+        if (context) alcDestroyContext(context);
+        if (device) alcCloseDevice(device);
+    }
+
+    std::shared_ptr<ALuint> upload(const std::shared_ptr<const SoundBuffer>& sb) {
+        auto it = buffers.find(sb.get());
+        if (it != buffers.end())
+            if (auto b = it->second.lock()) return b;
+        ALuint id = 0;
+        alGetError();
+        alGenBuffers(1, &id);
+        ALenum format = sb->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+        if (sb->channels == 1 || sb->channels == 2) {
+            alBufferData(id, format, sb->samples.data(), static_cast<ALsizei>(sb->samples.size() * 2),
+                         sb->sampleRate);
+        } else {
+            // Other layouts play their first two channels.
+            std::vector<int16_t> stereo(static_cast<size_t>(sb->frames()) * 2);
+            for (int64_t f = 0; f < sb->frames(); ++f) {
+                stereo[f * 2] = sb->samples[f * sb->channels];
+                stereo[f * 2 + 1] = sb->samples[f * sb->channels + 1];
+            }
+            alBufferData(id, AL_FORMAT_STEREO16, stereo.data(), static_cast<ALsizei>(stereo.size() * 2),
+                         sb->sampleRate);
+        }
+        // The buffer is deleted when the last voice using it is gone; voices keep the device alive
+        // longer than their buffer.
+        auto holder = std::shared_ptr<ALuint>(new ALuint(id), [](ALuint* p) {
+            alDeleteBuffers(1, p);
+            delete p;
+        });
+        buffers[sb.get()] = holder;
+        std::erase_if(buffers, [](auto& e) { return e.second.expired(); });
+        return holder;
+    }
+};
+
+namespace {
+
+class ALVoice : public AudioVoice {
+public:
+    ALVoice(std::shared_ptr<OpenALBackend::Device> device, std::shared_ptr<const SoundBuffer> buffer)
+        : device_(std::move(device)), sound_(std::move(buffer)), frames_(sound_ ? sound_->frames() : 0) {
+        alGenSources(1, &source_);
+        if (sound_ && frames_ > 0) {
+            buffer_ = device_->upload(sound_);
+            alSourcei(source_, AL_BUFFER, static_cast<ALint>(*buffer_));
+        }
+        alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    }
+    ~ALVoice() override {
+        unpend();
+        alSourceStop(source_);
+        alSourcei(source_, AL_BUFFER, 0);
+        alDeleteSources(1, &source_);
+    }
+
+    void play() override {
+        if (!buffer_ || state() == AL_PLAYING || pending()) return;
+        if (device_->batchDepth > 0) {
+            device_->pending.push_back(source_);
+        } else {
+            alSourcePlay(source_);
+        }
+        last_ = seekTo_ >= 0 ? seekTo_ : last_;
+    }
+    void pause() override {
+        if (unpend()) return;
+        if (state() == AL_PLAYING) {
+            last_ = rawOffset();
+            alSourcePause(source_);
+        }
+    }
+    void stop() override {
+        unpend();
+        alSourceStop(source_);
+        alSourceRewind(source_);
+        seekTo_ = -1;
+        last_ = 0;
+    }
+    void seek(int64_t frame) override {
+        if (!buffer_) return;
+        frame = std::clamp<int64_t>(frame, 0, std::max<int64_t>(0, frames_ - 1));
+        alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+        // A stopped source keeps the offset for its next start but reports 0 until then.
+        ALint s = state();
+        seekTo_ = (s == AL_PLAYING || s == AL_PAUSED) ? -1 : frame;
+        last_ = frame;
+    }
+    int64_t position() override {
+        ALint s = state();
+        if (s == AL_INITIAL || s == AL_STOPPED) return seekTo_ >= 0 ? seekTo_ : 0;
+        seekTo_ = -1;
+        int64_t now = rawOffset();
+        if (looping_ && s == AL_PLAYING && now < last_) ++loops_;
+        last_ = now;
+        return now;
+    }
+    bool playing() override {
+        if (pending()) return true;
+        position(); // counts a loop that passed
+        return state() == AL_PLAYING;
+    }
+    uint64_t loopsCompleted() override {
+        position();
+        return loops_;
+    }
+    void setLooping(bool looping) override {
+        looping_ = looping;
+        alSourcei(source_, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    }
+    void setGain(double gain) override {
+        if (gain != gain_) alSourcef(source_, AL_GAIN, static_cast<ALfloat>(std::max(0.0, gain)));
+        gain_ = gain;
+    }
+
+private:
+    ALint state() const {
+        ALint s = AL_INITIAL;
+        alGetSourcei(source_, AL_SOURCE_STATE, &s);
+        return s;
+    }
+    int64_t rawOffset() const {
+        ALint o = 0;
+        alGetSourcei(source_, AL_SAMPLE_OFFSET, &o);
+        return o;
+    }
+    bool pending() const {
+        auto& p = device_->pending;
+        return std::find(p.begin(), p.end(), source_) != p.end();
+    }
+    bool unpend() {
+        auto& p = device_->pending;
+        auto it = std::find(p.begin(), p.end(), source_);
+        if (it == p.end()) return false;
+        p.erase(it);
+        return true;
+    }
+
+    std::shared_ptr<OpenALBackend::Device> device_;
+    std::shared_ptr<const SoundBuffer> sound_;
+    std::shared_ptr<ALuint> buffer_;
+    int64_t frames_;
+    ALuint source_ = 0;
+    bool looping_ = false;
+    double gain_ = 1;
+    int64_t last_ = 0, seekTo_ = -1;
+    uint64_t loops_ = 0;
+};
+
+} // namespace
+
+OpenALBackend::OpenALBackend(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+OpenALBackend::~OpenALBackend() = default;
+
+std::unique_ptr<OpenALBackend> OpenALBackend::openDefault(std::string* error) {
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (!dev) {
+        if (error) *error = "no audio output device could be opened";
+        return nullptr;
+    }
+    auto d = std::make_shared<Device>();
+    d->device = dev;
+    d->context = alcCreateContext(dev, nullptr);
+    if (!d->context || !alcMakeContextCurrent(d->context)) {
+        if (error) *error = "the audio device refused a context";
+        return nullptr;
+    }
+    const ALCchar* n = alcGetString(dev, ALC_DEVICE_SPECIFIER);
+    d->name = n ? n : "OpenAL";
+    return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(d)));
+}
+
+std::unique_ptr<OpenALBackend> OpenALBackend::openLoopback(int sampleRate, std::string* error) {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!open || !render) {
+        if (error) *error = "the OpenAL library has no loopback devices";
+        return nullptr;
+    }
+    ALCdevice* dev = open(nullptr);
+    if (!dev) {
+        if (error) *error = "no loopback device";
+        return nullptr;
+    }
+    auto d = std::make_shared<Device>();
+    d->device = dev;
+    d->loopback = true;
+    d->renderSamples = render;
+    ALCint attrs[] = {ALC_FREQUENCY,    sampleRate,     ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                      ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    d->context = alcCreateContext(dev, attrs);
+    if (!d->context || !alcMakeContextCurrent(d->context)) {
+        if (error) *error = "the loopback device refused a context";
+        return nullptr;
+    }
+    d->name = "loopback";
+    return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(d)));
+}
+
+std::unique_ptr<AudioVoice> OpenALBackend::createVoice(std::shared_ptr<const SoundBuffer> buffer) {
+    return std::make_unique<ALVoice>(device_, std::move(buffer));
+}
+
+std::string OpenALBackend::name() const { return device_->name; }
+
+void OpenALBackend::beginBatch() { ++device_->batchDepth; }
+
+void OpenALBackend::endBatch() {
+    if (device_->batchDepth > 0 && --device_->batchDepth > 0) return;
+    auto& p = device_->pending;
+    if (p.empty()) return;
+    alSourcePlayv(static_cast<ALsizei>(p.size()), p.data());
+    p.clear();
+}
+
+void OpenALBackend::render(int frames, int16_t* out) {
+    if (!device_->loopback || frames <= 0) return;
+    if (out) {
+        device_->renderSamples(device_->device, out, frames);
+        return;
+    }
+    std::vector<int16_t> scratch(static_cast<size_t>(frames) * 2);
+    device_->renderSamples(device_->device, scratch.data(), frames);
+}
+
+} // namespace talvi

@@ -1,0 +1,94 @@
+#include "HeadlessGame.h"
+#include "SoundTestSupport.h"
+#include "engine/core/EngineHooks.h"
+#include "engine/sound/FlxSound.h"
+#include "engine/sound/FlxSoundFrontEnd.h"
+#include "engine/sound/OpenALBackend.h"
+
+#include <gtest/gtest.h>
+
+using talvi::OpenALBackend;
+using talvi::test::HeadlessGame;
+
+namespace {
+
+// Sounds on an OpenAL loopback device that renders in step with the simulated clock, 441 frames
+// (10 ms) per update: sample-exact and without waiting in real time.
+class OpenAL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto backend = OpenALBackend::openLoopback(44100, &error);
+        if (!backend) GTEST_SKIP() << error;
+        device = backend.get();
+        talvi::AudioBackend::install(std::move(backend));
+        game = std::make_unique<HeadlessGame>(nullptr, 100);
+        game->frame();
+    }
+    void TearDown() override {
+        FlxG::sound.destroy(true);
+        game.reset();
+        talvi::AudioBackend::reset();
+    }
+    // One update, then the device mixes the 10 ms that the update covered.
+    void frame() {
+        game->frame();
+        device->render(441);
+    }
+    std::shared_ptr<FlxSound> make(double seconds, bool looped = false) {
+        return FlxG::sound.load(soundtest::buffer(seconds), 1, looped);
+    }
+    OpenALBackend* device = nullptr;
+    std::unique_ptr<HeadlessGame> game;
+};
+
+} // namespace
+
+TEST_F(OpenAL, TimeTracksTheDeviceAndNeverRunsBackwards) {
+    auto s = make(2.0);
+    s->play();
+    double prev = 0;
+    for (int i = 0; i < 100; ++i) {
+        frame();
+        double t = s->getTime();
+        ASSERT_GE(t, prev);
+        prev = t;
+    }
+    EXPECT_NEAR(s->getTime(), 1000, 11);
+    s->pause();
+    double held = s->getTime();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_DOUBLE_EQ(s->getTime(), held);
+    s->setTime(1500);
+    s->resume();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_NEAR(s->getTime(), 1600, 11);
+}
+
+TEST_F(OpenAL, EndAndLoopsComplete) {
+    int ends = 0, loops = 0;
+    auto once = make(0.3);
+    once->onComplete = [&] { ++ends; };
+    auto looped = make(0.3, true);
+    looped->onComplete = [&] { ++loops; };
+    once->play();
+    looped->play();
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(once->playing());
+    EXPECT_EQ(loops, 3);
+    EXPECT_TRUE(looped->playing());
+}
+
+// Sounds started in the same update start in the same mix, so they stay together.
+TEST_F(OpenAL, SoundsStartedTogetherStayTogether) {
+    auto inst = make(5), voices = make(5);
+    game->clock().advance(0.01);
+    talvi::engineHooks().frameStart.run();
+    inst->play();
+    device->render(100); // the mixer runs while the update is still busy
+    voices->play();
+    talvi::engineHooks().postUpdate.run(0.01);
+    for (int i = 0; i < 200; ++i) frame();
+    EXPECT_NEAR(inst->getTime(), voices->getTime(), 1e-9);
+}

@@ -1,0 +1,27 @@
+// CTest runs test cases as parallel processes: give each its own save storage folder, so that no two
+// processes write the same save files.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+struct PerProcessSaveFolder {
+    PerProcessSaveFolder() {
+        const char* base = std::getenv("XDG_DATA_HOME");
+        if (!base || !*base) return;
+        std::string dir = std::string(base) + "/p" + std::to_string(getpid());
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        std::filesystem::create_directories(dir, ec);
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    ~PerProcessSaveFolder() {
+        if (const char* d = std::getenv("XDG_DATA_HOME")) {
+            std::error_code ec;
+            std::filesystem::remove_all(d, ec);
+        }
+    }
+};
+const PerProcessSaveFolder folder;
+} // namespace
