@@ -3,6 +3,7 @@
 #include "ColorSwap.h"
 #include "ContentFixture.h"
 #include "StrumNote.h"
+#include "WiggleEffect.h"
 
 #include "engine/core/Application.h"
 #include "engine/display/CameraFrontEnd.h"
@@ -253,4 +254,34 @@ TEST_F(ContentGL, ReceptorRowsWearTheLaneColourWhenPressed) {
     strums[5]->playAnim("static");
     frame(all);
     expectColor(int(strums[5]->x) + 35, cy, {1, 0, 0}, "released");
+}
+
+TEST_F(ContentGL, WiggleDrawsAtFullOpacityAndMovesRows) {
+    auto wiggle = std::make_shared<WiggleEffect>();
+    ASSERT_TRUE(wiggle->shader->program()) << wiggle->shader->error();
+    ASSERT_TRUE(ColorSwap().shader->program());
+    // Left half red, right half blue, 16 x 16 drawn x 8.
+    auto sprite = std::make_shared<FlxSprite>(100, 100);
+    sprite->loadGraphic(
+        painted(16, 16, {{{0, 0, 8, 16}, 0xFFFF0000}, {{8, 0, 8, 16}, 0xFF0000FF}}, "halves"));
+    sprite->antialiasing = false;
+    sprite->scale.set(8, 8);
+    sprite->updateHitbox();
+    sprite->alpha = 0.5;
+    sprite->shader = wiggle->shader;
+    wiggle->set_waveAmplitude(0.01); // speed and frequency 0: sin(0) shifts nothing
+    frame({sprite});
+    expectColor(100 + 60, 164, {1, 0, 0}, "left half, full opacity");
+    expectColor(100 + 68, 164, {0, 0, 1}, "right half");
+
+    // DREAMY shifts rows sideways: a quarter of the texture pulls blue into the left half's edge.
+    wiggle->set_waveAmplitude(0.25);
+    wiggle->set_waveFrequency(0);
+    wiggle->setValue(1);
+    wiggle->set_waveSpeed(3.14159265 / 2); // phase pi/2: every row shifts by the whole amplitude
+    frame({sprite});
+    expectColor(100 + 40, 164, {0, 0, 1}, "shifted");
+    wiggle->set_effectType(static_cast<WiggleEffectType>(7)); // no such pattern: undistorted
+    frame({sprite});
+    expectColor(100 + 40, 164, {1, 0, 0}, "unknown pattern");
 }
