@@ -37,7 +37,8 @@ std::string chartText() {
         for (int n = 0; n < perSection; ++n) {
             time += 93.75;
             int h = hold(rng);
-            notes.push(Dynamic::array({time, lane(rng), h > 7 ? 150.0 * (h - 5) : 0.0, n == 3 ? "Hurt Note" : ""}));
+            notes.push(
+                Dynamic::array({time, lane(rng), h > 7 ? 150.0 * (h - 5) : 0.0, n == 3 ? "Hurt Note" : ""}));
         }
         if (s % 16 == 0) notes.push(Dynamic::array({time, -1, "Hey!", "BF", "0.6"}));
         sections.push(Dynamic::object({{"sectionNotes", notes},
@@ -49,8 +50,14 @@ std::string chartText() {
                                        {"changeBPM", false},
                                        {"altAnim", false}}));
     }
-    Dynamic song = Dynamic::object({{"song", "Bench"}, {"notes", sections}, {"bpm", 100}, {"needsVoices", true},
-                                    {"speed", 2.4}, {"player1", "bf"}, {"player2", "dad"}, {"stage", "stage"}});
+    Dynamic song = Dynamic::object({{"song", "Bench"},
+                                    {"notes", sections},
+                                    {"bpm", 100},
+                                    {"needsVoices", true},
+                                    {"speed", 2.4},
+                                    {"player1", "bf"},
+                                    {"player2", "dad"},
+                                    {"stage", "stage"}});
     return talvi::toJsonPretty(Dynamic::object({{"song", song}}));
 }
 
@@ -67,10 +74,12 @@ struct BenchTree {
         std::filesystem::current_path(root);
         text = chartText();
         talvi::files::writeAtomic("assets/data/bench/bench.json", text);
-        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><TextureAtlas imagePath=\"NOTE_assets.png\">";
-        const char* prefixes[] = {"purple0",         "blue0",           "green0",           "red0",
-                                  "purple hold piece", "blue hold piece", "green hold piece", "red hold piece",
-                                  "pruple end hold", "blue hold end",   "green hold end",   "red hold end"};
+        std::string xml =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><TextureAtlas imagePath=\"NOTE_assets.png\">";
+        const char* prefixes[] = {
+            "purple0",           "blue0",           "green0",           "red0",
+            "purple hold piece", "blue hold piece", "green hold piece", "red hold piece",
+            "pruple end hold",   "blue hold end",   "green hold end",   "red hold end"};
         int x = 0;
         for (const char* p : prefixes) {
             xml += "<SubTexture name=\"" + std::string(p) + "0000\" x=\"" + std::to_string(x) +
@@ -79,7 +88,8 @@ struct BenchTree {
         }
         xml += "</TextureAtlas>";
         talvi::files::writeAtomic("assets/images/NOTE_assets.xml", xml);
-        talvi::writePng("assets/images/NOTE_assets.png", talvi::Image{x, 64, std::vector<uint8_t>(size_t(x) * 64 * 4, 255)});
+        talvi::writePng("assets/images/NOTE_assets.png",
+                        talvi::Image{x, 64, std::vector<uint8_t>(size_t(x) * 64 * 4, 255)});
         std::filesystem::copy_file("assets/images/NOTE_assets.png", "assets/images/HURTNOTE_assets.png");
         std::filesystem::copy_file("assets/images/NOTE_assets.xml", "assets/images/HURTNOTE_assets.xml");
     }
@@ -113,8 +123,8 @@ std::vector<std::shared_ptr<Note>> buildNotes(const Dynamic& chart) {
             out.push_back(head);
             int pieces = int(std::floor(head->sustainLength / Conductor::stepCrochet));
             for (int p = 0; p <= pieces && pieces > 0; ++p) {
-                auto piece = std::make_shared<Note>(time + Conductor::stepCrochet * p + Conductor::stepCrochet / 2.4,
-                                                    lane, out.back(), true);
+                auto piece = std::make_shared<Note>(
+                    time + Conductor::stepCrochet * p + Conductor::stepCrochet / 2.4, lane, out.back(), true);
                 piece->mustPress = player;
                 piece->set_noteType(head->noteType());
                 out.push_back(piece);
@@ -126,23 +136,27 @@ std::vector<std::shared_ptr<Note>> buildNotes(const Dynamic& chart) {
 
 void BM_ParseChartJsonAlone(benchmark::State& state) {
     const std::string& text = tree().text;
-    for (auto _ : state) benchmark::DoNotOptimize(talvi::parseJson(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(talvi::parseJson(text));
     state.counters["MB_of_JSON"] = double(text.size()) / (1 << 20);
 }
 BENCHMARK(BM_ParseChartJsonAlone)->Unit(benchmark::kMillisecond);
 
 void BM_LoadChart(benchmark::State& state) {
     tree();
-    for (auto _ : state) benchmark::DoNotOptimize(Song::loadFromJson("bench", "bench"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Song::loadFromJson("bench", "bench"));
 }
 BENCHMARK(BM_LoadChart)->Unit(benchmark::kMillisecond);
 
 // The share of one note that is its own colour swap (a shader object of its own).
 void BM_NewColorSwap(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(std::make_shared<ColorSwap>());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::make_shared<ColorSwap>());
     std::vector<std::shared_ptr<ColorSwap>> held;
     size_t before = mallinfo2().uordblks;
-    for (int i = 0; i < 1000; ++i) held.push_back(std::make_shared<ColorSwap>());
+    for (int i = 0; i < 1000; ++i)
+        held.push_back(std::make_shared<ColorSwap>());
     state.counters["KB_each"] = double(mallinfo2().uordblks - before) / 1000 / 1024;
 }
 BENCHMARK(BM_NewColorSwap)->Unit(benchmark::kMicrosecond);

@@ -48,13 +48,6 @@ void main() {
 }
 )glsl";
 
-Dynamic valuesOf(const FlxShaderParameter& p) {
-    talvi::DynArray out;
-    for (double v : p.value)
-        out.push_back(v);
-    return Dynamic::array(std::move(out));
-}
-
 void storeValues(FlxShaderParameter& p, const Dynamic& v) {
     p.value.clear();
     for (const Dynamic& e : v.elements())
@@ -70,12 +63,14 @@ const std::string& ColorSwapShader::fragmentSource() {
 ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(fragmentSource()) {}
 
 void ColorSwapShader::registerType(talvi::TypeBuilder<ColorSwapShader>& type) {
+    // The parameters themselves (scripts write `uTime.value`); a list written to the name fills the value.
     type.name("ColorSwapShader")
+        .parent<FlxGraphicsShader>()
         .property(
-            "uTime", [](ColorSwapShader& s) { return valuesOf(s.uTime()); },
+            "uTime", [](ColorSwapShader& s) -> FlxShaderParameter& { return s.uTime(); },
             [](ColorSwapShader& s, const Dynamic& v) { storeValues(s.uTime(), v); })
         .property(
-            "awesomeOutline", [](ColorSwapShader& s) { return valuesOf(s.awesomeOutline()); },
+            "awesomeOutline", [](ColorSwapShader& s) -> FlxShaderParameter& { return s.awesomeOutline(); },
             [](ColorSwapShader& s, const Dynamic& v) { storeValues(s.awesomeOutline(), v); });
 }
 

@@ -59,18 +59,12 @@ const std::string& WiggleShader::fragmentSource() {
 WiggleShader::WiggleShader() : FlxGraphicsShader(fragmentSource()) {}
 
 void WiggleShader::registerType(talvi::TypeBuilder<WiggleShader>& type) {
-    type.name("WiggleShader");
+    type.name("WiggleShader").parent<FlxGraphicsShader>();
+    // The parameters themselves (scripts write `uTime.value`); a list written to the name fills the value.
     for (const char* name : {"uTime", "effectType", "uSpeed", "uFrequency", "uWaveAmplitude"}) {
         std::string n = name;
         type.property(
-            n,
-            [n](WiggleShader& s) {
-                talvi::DynArray out;
-                if (auto* p = s.param(n))
-                    for (double v : p->value)
-                        out.push_back(v);
-                return Dynamic::array(std::move(out));
-            },
+            n, [n](WiggleShader& s) -> FlxShaderParameter& { return *s.param(n); },
             [n](WiggleShader& s, const Dynamic& v) {
                 std::vector<double> values;
                 for (const Dynamic& e : v.elements())

@@ -354,4 +354,7 @@ TEST_F(NoteSprites, ReachableByName) {
     EXPECT_EQ(talvi::getClassPath("Note", "swagWidth"), Dynamic(112));
     EXPECT_EQ(talvi::getClassPath("Note", "RED_NOTE"), Dynamic(3));
     EXPECT_EQ(talvi::getPath(ref, "colorSwap.hue"), Dynamic(0));
+    EXPECT_EQ(talvi::getField(ref, "alpha"), Dynamic(1)); // the sprite's own names
+    talvi::setField(ref, "x", 7);
+    EXPECT_DOUBLE_EQ(n->x, 7);
 }

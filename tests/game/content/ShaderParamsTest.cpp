@@ -9,6 +9,17 @@
 
 using talvi::Dynamic;
 
+namespace {
+// The elements of a list reached by name, as JSON.
+std::string listText(const Dynamic& list) {
+    Dynamic out = Dynamic::array();
+    int n = talvi::getField(list, "length").asInt();
+    for (int i = 0; i < n; ++i)
+        out.push(talvi::getIndex(list, i));
+    return talvi::toJsonCompact(out);
+}
+} // namespace
+
 TEST(ColorSwapValues, SettersReachTheShader) {
     ColorSwap swap;
     EXPECT_EQ(swap.shader->uTime().value, (std::vector<double>{0, 0, 0}));
@@ -47,9 +58,14 @@ TEST(ColorSwapValues, PropertyWritesByNameRunTheSetters) {
     EXPECT_EQ(talvi::getField(ref, "hue"), Dynamic(0.75));
     talvi::callMethod(ref, "set_saturation", std::vector<Dynamic>{0.3});
     EXPECT_DOUBLE_EQ(swap->shader->uTime().value[1], 0.3);
-    EXPECT_EQ(talvi::toJsonCompact(talvi::getPath(ref, "shader.uTime")), "[0.75,0.3,-1]");
-    talvi::setPath(ref, "shader.awesomeOutline", Dynamic::array({true}));
+    EXPECT_EQ(listText(talvi::getPath(ref, "shader.uTime.value")), "[0.75,0.3,-1]");
+    talvi::setPath(ref, "shader.awesomeOutline.value", Dynamic::array({true}));
     EXPECT_EQ(swap->shader->awesomeOutline().value, (std::vector<double>{1}));
+    talvi::setIndex(talvi::getPath(ref, "shader.uTime.value"), 2, 0.5); // scripts write elements too
+    EXPECT_DOUBLE_EQ(swap->shader->uTime().value[2], 0.5);
+    talvi::setPath(ref, "shader.uTime", Dynamic::array({0.1, 0.2}));
+    EXPECT_EQ(swap->shader->uTime().value, (std::vector<double>{0.1, 0.2}));
+    EXPECT_EQ(talvi::getPath(ref, "shader.glFragmentSource"), Dynamic(swap->shader->glFragmentSource()));
 }
 
 TEST(WiggleValues, NewEffectLeavesTheParametersUnset) {
@@ -107,6 +123,6 @@ TEST(WiggleValues, ReachableByName) {
     talvi::setField(ref, "waveAmplitude", 0.02);
     EXPECT_EQ(w->shader->param("uWaveAmplitude")->value, (std::vector<double>{0.02}));
     talvi::callMethod(ref, "update", std::vector<Dynamic>{0.5});
-    EXPECT_EQ(talvi::toJsonCompact(talvi::getPath(ref, "shader.uTime")), "[0.5]");
+    EXPECT_EQ(listText(talvi::getPath(ref, "shader.uTime.value")), "[0.5]");
     EXPECT_EQ(talvi::getClassPath("WiggleEffectType", "WAVY"), Dynamic(1));
 }
