@@ -17,10 +17,12 @@ std::vector<std::shared_ptr<FlxSprite>> makeSprites(int count) {
     // One 512×512 sheet of 64 frames.
     auto bmp = std::make_shared<BitmapData>(512, 512, true, 0);
     for (int f = 0; f < 64; ++f)
-        bmp->fillRect({double(f % 8 * 64), double(f / 8 * 64), 64, 64}, FlxColor::fromRGB(f * 4, 255 - f * 4, 128));
+        bmp->fillRect({double(f % 8 * 64), double(f / 8 * 64), 64, 64},
+                      FlxColor::fromRGB(f * 4, 255 - f * 4, 128));
     auto g = FlxGraphic::fromBitmapData(bmp, true, "bench-sheet");
     std::vector<int> frames;
-    for (int i = 0; i < 64; ++i) frames.push_back(i);
+    for (int i = 0; i < 64; ++i)
+        frames.push_back(i);
     std::vector<std::shared_ptr<FlxSprite>> out;
     for (int i = 0; i < count; ++i) {
         auto s = std::make_shared<FlxSprite>((i * 37) % 1216, (i * 53) % 656);
@@ -54,10 +56,12 @@ void runFrames(benchmark::State& state, bool gl) {
     auto sprites = makeSprites(int(state.range(0)));
     auto& r = talvi::Application::current()->renderer();
     for (auto _ : state) {
-        for (auto& s : sprites) s->update(1.0 / 120);
+        for (auto& s : sprites)
+            s->update(1.0 / 120);
         r.beginFrame(1280, 720, 0xFF000000);
         FlxG::cameras.clearDrawQueues();
-        for (auto& s : sprites) s->draw();
+        for (auto& s : sprites)
+            s->draw();
         FlxG::cameras.render();
         r.endFrame();
     }
@@ -73,8 +77,12 @@ void runFrames(benchmark::State& state, bool gl) {
     if (gl) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void BM_AnimatedSpritesGL(benchmark::State& state) { runFrames(state, true); }
-void BM_AnimatedSpritesHeadless(benchmark::State& state) { runFrames(state, false); }
+void BM_AnimatedSpritesGL(benchmark::State& state) {
+    runFrames(state, true);
+}
+void BM_AnimatedSpritesHeadless(benchmark::State& state) {
+    runFrames(state, false);
+}
 
 } // namespace
 

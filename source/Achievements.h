@@ -6,7 +6,7 @@
 
 // The achievements' saved state (the table and pop-ups come with the menus).
 class Achievements {
-public:
+  public:
     static std::map<std::string, bool> achievementsMap; // name -> unlocked
     static int henchmenDeath;
 

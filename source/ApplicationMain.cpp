@@ -7,6 +7,7 @@
 #include "engine/dyn/Reflect.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Trace.h"
+#include "engine/ui/EngineLinks.h"
 
 #include <SDL.h>
 #include <stdexcept>
@@ -81,6 +82,7 @@ void ApplicationMain::setup(const StartupConfig* config) {
     auto attrs = windowAttributes();
     if (config) applyConfig(attrs, *config);
     auto& app = talvi::Application::initWindowed(attrs);
+    talvi::connectEngineModules();
     for (auto& [k, v] : metaValues()) app.meta[k] = v;
 
     // The preloader: every library is loaded before the first screen.

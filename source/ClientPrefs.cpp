@@ -36,23 +36,22 @@ int ClientPrefs::badWindow = 135;
 double ClientPrefs::safeFrames = DEFAULT_SAFE_FRAMES;
 ClientPrefs::KeyMap ClientPrefs::keyBinds = ClientPrefs::builtInKeyBinds();
 std::optional<ClientPrefs::KeyMap> ClientPrefs::defaultKeys;
-std::function<void()> ClientPrefs::applyPlayerControls;
 
 ClientPrefs::KeyMap ClientPrefs::builtInKeyBinds() {
     return {
-        {"note_left", {65, 37}},   {"note_down", {83, 40}},    {"note_up", {87, 38}},
-        {"note_right", {68, 39}},  {"ui_left", {65, 37}},      {"ui_down", {83, 40}},
-        {"ui_up", {87, 38}},       {"ui_right", {68, 39}},     {"accept", {32, 13}},
-        {"back", {8, 27}},         {"pause", {13, 27}},        {"reset", {82, -1}},
-        {"volume_mute", {48, -1}}, {"volume_up", {107, 187}},  {"volume_down", {109, 189}},
+        {"note_left", {65, 37}},   {"note_down", {83, 40}},   {"note_up", {87, 38}},
+        {"note_right", {68, 39}},  {"ui_left", {65, 37}},     {"ui_down", {83, 40}},
+        {"ui_up", {87, 38}},       {"ui_right", {68, 39}},    {"accept", {32, 13}},
+        {"back", {8, 27}},         {"pause", {13, 27}},       {"reset", {82, -1}},
+        {"volume_mute", {48, -1}}, {"volume_up", {107, 187}}, {"volume_down", {109, 189}},
         {"debug_1", {55, -1}},     {"debug_2", {56, -1}},
     };
 }
 
 std::map<std::string, Dynamic> ClientPrefs::builtInGameplaySettings() {
     return {
-        {"scrollspeed", 1.0}, {"songspeed", 1.0},    {"healthgain", 1.0}, {"healthloss", 1.0},
-        {"instakill", false}, {"practice", false},   {"botplay", false},  {"opponentplay", false},
+        {"scrollspeed", 1.0}, {"songspeed", 1.0},  {"healthgain", 1.0}, {"healthloss", 1.0},
+        {"instakill", false}, {"practice", false}, {"botplay", false},  {"opponentplay", false},
     };
 }
 
@@ -89,30 +88,36 @@ void ClientPrefs::resetToDefaults() {
     defaultKeys.reset();
 }
 
-void ClientPrefs::loadDefaultKeys() { defaultKeys = keyBinds; }
+void ClientPrefs::loadDefaultKeys() {
+    defaultKeys = keyBinds;
+}
 
 talvi::Dynamic ClientPrefs::intList(const std::vector<int>& list) {
     auto out = Dynamic::array();
-    for (int k : list) out.push(k);
+    for (int k : list)
+        out.push(k);
     return out;
 }
 
 std::vector<int> ClientPrefs::intsFrom(const Dynamic& v, const std::vector<int>& fallback) {
     if (!v.isArray()) return fallback;
     std::vector<int> out;
-    for (const auto& e : v.elements()) out.push_back(toInt(e));
+    for (const auto& e : v.elements())
+        out.push_back(toInt(e));
     return out;
 }
 
 talvi::Dynamic ClientPrefs::keyMapValue(const KeyMap& keys) {
     auto out = Dynamic::object();
-    for (const auto& [name, list] : keys) out.set(name, intList(list));
+    for (const auto& [name, list] : keys)
+        out.set(name, intList(list));
     return out;
 }
 
 talvi::Dynamic ClientPrefs::settingsValue() {
     auto out = Dynamic::object();
-    for (const auto& [name, value] : gameplaySettings) out.set(name, value);
+    for (const auto& [name, value] : gameplaySettings)
+        out.set(name, value);
     return out;
 }
 
@@ -141,8 +146,9 @@ bool ClientPrefs::toBool(const Dynamic& v) {
     return false;
 }
 
-std::string ClientPrefs::toText(const Dynamic& v) { return v.isString() ? v.asString() : v.toString(); }
-
+std::string ClientPrefs::toText(const Dynamic& v) {
+    return v.isString() ? v.asString() : v.toString();
+}
 
 Dynamic ClientPrefs::getGameplaySetting(const std::string& name, const Dynamic& storyValue) {
     if (PlayState::isStoryMode) return storyValue;
@@ -156,4 +162,3 @@ ClientPrefs::KeyList ClientPrefs::copyKey(const KeyList& keys) {
         if (k != -1) out.push_back(k);
     return out;
 }
-

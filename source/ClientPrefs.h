@@ -13,7 +13,7 @@ class FlxSave;
 // Every player setting as a static with its default, the key bindings and the gameplay modifiers,
 // saved in the main slot ("kovar") and the key-binding slot ("controls_v2").
 class ClientPrefs {
-public:
+  public:
     static constexpr double DEFAULT_SAFE_FRAMES = 10;
     static constexpr const char* SAVE_PATH = "dravemoss";
     static constexpr const char* CONTROLS_SLOT = "controls_v2";
@@ -76,9 +76,6 @@ public:
     static std::vector<int> intsFrom(const talvi::Dynamic& v, const std::vector<int>& fallback);
     static talvi::Dynamic keyMapValue(const KeyMap& keys);
     static talvi::Dynamic settingsValue();
-
-    // Applies the first player's keyboard bindings; set by the input holders once they exist.
-    static std::function<void()> applyPlayerControls;
 
     static void registerType(talvi::TypeBuilder<ClientPrefs>& type);
 };

@@ -8,25 +8,17 @@
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Trace.h"
 
-#if __has_include("engine/sound/FlxSoundFrontEnd.h")
-#include "engine/sound/FlxSoundFrontEnd.h"
-#define TALVI_HAS_SOUND 1
-#endif
-#if __has_include("PlayerSettings.h")
 #include "PlayerSettings.h"
-#define TALVI_HAS_PLAYER_SETTINGS 1
-#endif
-#if __has_include("engine/display/FPS.h")
 #include "engine/display/FPS.h"
-#define TALVI_HAS_FPS 1
-#endif
+#include "engine/sound/FlxSoundFrontEnd.h"
 
 using talvi::Dynamic;
 
 namespace {
 Dynamic hsvList() {
     auto out = Dynamic::array();
-    for (const auto& lane : ClientPrefs::arrowHSV) out.push(ClientPrefs::intList(lane));
+    for (const auto& lane : ClientPrefs::arrowHSV)
+        out.push(ClientPrefs::intList(lane));
     return out;
 }
 
@@ -68,7 +60,8 @@ void ClientPrefs::saveSettings() {
     data.set("healthBarAlpha", healthBarAlpha);
     data.set("comboOffset", intList(comboOffset));
     auto achievements = Dynamic::object();
-    for (const auto& [name, unlocked] : Achievements::achievementsMap) achievements.set(name, unlocked);
+    for (const auto& [name, unlocked] : Achievements::achievementsMap)
+        achievements.set(name, unlocked);
     data.set("achievementsMap", achievements);
     data.set("henchmenDeath", Achievements::henchmenDeath);
     data.set("ratingOffset", ratingOffset);
@@ -106,9 +99,7 @@ void ClientPrefs::loadPrefs() {
     loadBool("downScroll", downScroll);
     loadBool("middleScroll", middleScroll);
     if (loadBool("showFPS", showFPS)) {
-#ifdef TALVI_HAS_FPS
         if (Main::fpsVar) Main::fpsVar->visible = showFPS;
-#endif
     }
     loadBool("flashing", flashing);
     loadBool("globalAntialiasing", globalAntialiasing);
@@ -120,7 +111,8 @@ void ClientPrefs::loadPrefs() {
     loadInt("noteOffset", noteOffset);
     if (auto* v = stored("arrowHSV"); v && v->isArray()) {
         std::vector<std::vector<int>> lanes;
-        for (const auto& lane : v->elements()) lanes.push_back(intsFrom(lane, {0, 0, 0}));
+        for (const auto& lane : v->elements())
+            lanes.push_back(intsFrom(lane, {0, 0, 0}));
         arrowHSV = std::move(lanes);
     }
     if (loadBool("imagesPersist", imagesPersist)) FlxGraphic::defaultPersist = imagesPersist;
@@ -136,11 +128,10 @@ void ClientPrefs::loadPrefs() {
     loadInt("badWindow", badWindow);
     loadFloat("safeFrames", safeFrames);
     if (auto* v = stored("gameplaySettings"); v && v->isObject())
-        for (const auto& [name, value] : v->members()) gameplaySettings[name] = value;
-#ifdef TALVI_HAS_SOUND
+        for (const auto& [name, value] : v->members())
+            gameplaySettings[name] = value;
     if (auto* v = stored("volume")) FlxG::sound.volume = v->isNumber() ? v->asFloat() : 0;
     if (auto* v = stored("mute")) FlxG::sound.muted = toBool(*v);
-#endif
 
     FlxSave controls;
     controls.bind(CONTROLS_SLOT, SAVE_PATH);
@@ -154,11 +145,8 @@ void ClientPrefs::loadPrefs() {
 }
 
 void ClientPrefs::reloadControls() {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1 && PlayerSettings::player1->controls)
         PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::Solo, true);
-#endif
-    if (applyPlayerControls) applyPlayerControls();
     auto binding = [](const char* name) {
         auto it = keyBinds.find(name);
         return it == keyBinds.end() ? KeyList{} : copyKey(it->second);
@@ -166,13 +154,10 @@ void ClientPrefs::reloadControls() {
     TitleState::muteKeys = binding("volume_mute");
     TitleState::volumeDownKeys = binding("volume_down");
     TitleState::volumeUpKeys = binding("volume_up");
-#ifdef TALVI_HAS_SOUND
     FlxG::sound.muteKeys = TitleState::muteKeys;
     FlxG::sound.volumeDownKeys = TitleState::volumeDownKeys;
     FlxG::sound.volumeUpKeys = TitleState::volumeUpKeys;
-#endif
 }
-
 
 void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
     using Args = std::span<const Dynamic>;
@@ -202,7 +187,8 @@ void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
             [](const Dynamic& v) {
                 if (!v.isObject()) return;
                 gameplaySettings.clear();
-                for (const auto& [k, x] : v.members()) gameplaySettings[k] = x;
+                for (const auto& [k, x] : v.members())
+                    gameplaySettings[k] = x;
             })
         .staticField("comboOffset", &comboOffset)
         .staticField("keSustains", &keSustains)
@@ -216,29 +202,36 @@ void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
             [](const Dynamic& v) {
                 if (!v.isObject()) return;
                 KeyMap next;
-                for (const auto& [k, keys] : v.members()) next[k] = intsFrom(keys, {});
+                for (const auto& [k, keys] : v.members())
+                    next[k] = intsFrom(keys, {});
                 keyBinds = std::move(next);
             })
         .staticProperty("defaultKeys", [] { return defaultKeys ? keyMapValue(*defaultKeys) : Dynamic(); })
-        .staticMethod("loadDefaultKeys", [](Args) -> Dynamic {
-            loadDefaultKeys();
-            return {};
-        })
-        .staticMethod("saveSettings", [](Args) -> Dynamic {
-            saveSettings();
-            return {};
-        })
-        .staticMethod("loadPrefs", [](Args) -> Dynamic {
-            loadPrefs();
-            return {};
-        })
-        .staticMethod("reloadControls", [](Args) -> Dynamic {
-            reloadControls();
-            return {};
-        })
-        .staticMethod("getGameplaySetting", [](Args a) -> Dynamic {
-            return getGameplaySetting(a.empty() ? std::string() : a[0].asString(), a.size() > 1 ? a[1] : Dynamic());
-        })
+        .staticMethod("loadDefaultKeys",
+                      [](Args) -> Dynamic {
+                          loadDefaultKeys();
+                          return {};
+                      })
+        .staticMethod("saveSettings",
+                      [](Args) -> Dynamic {
+                          saveSettings();
+                          return {};
+                      })
+        .staticMethod("loadPrefs",
+                      [](Args) -> Dynamic {
+                          loadPrefs();
+                          return {};
+                      })
+        .staticMethod("reloadControls",
+                      [](Args) -> Dynamic {
+                          reloadControls();
+                          return {};
+                      })
+        .staticMethod("getGameplaySetting",
+                      [](Args a) -> Dynamic {
+                          return getGameplaySetting(a.empty() ? std::string() : a[0].asString(),
+                                                    a.size() > 1 ? a[1] : Dynamic());
+                      })
         .staticMethod("copyKey", [](Args a) -> Dynamic {
             return intList(copyKey(a.empty() ? KeyList{} : intsFrom(a[0], {})));
         });

@@ -43,7 +43,8 @@ void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
             const auto& secBpm = section.get("bpm");
             // A change without a usable tempo would make every later time infinite: it is ignored.
             if (!secBpm.isNumber() || !(secBpm.asFloat() > 0)) {
-                talvi::trace("ignored a tempo change without a positive bpm at step " + std::to_string(totalSteps));
+                talvi::trace("ignored a tempo change without a positive bpm at step " +
+                             std::to_string(totalSteps));
             } else if (secBpm.asFloat() != curBPM) {
                 curBPM = secBpm.asFloat();
                 map.push_back({totalSteps, totalPos, curBPM});
@@ -58,8 +59,9 @@ void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
 }
 
 std::string Conductor::judgeNote(const talvi::Dynamic&, double diff) {
-    const std::pair<int, const char*> windows[] = {
-        {ClientPrefs::sickWindow, "sick"}, {ClientPrefs::goodWindow, "good"}, {ClientPrefs::badWindow, "bad"}};
+    const std::pair<int, const char*> windows[] = {{ClientPrefs::sickWindow, "sick"},
+                                                   {ClientPrefs::goodWindow, "good"},
+                                                   {ClientPrefs::badWindow, "bad"}};
     for (const auto& [window, name] : windows)
         if (diff <= window) return name;
     return "shit";
@@ -82,14 +84,16 @@ void Conductor::registerType(talvi::TypeBuilder<Conductor>& type) {
         .staticField("offset", &offset)
         .staticField("safeZoneOffset", &safeZoneOffset)
         .staticField("bpmChangeMap", &bpmChangeMap)
-        .staticMethod("changeBPM", [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            changeBPM(a.empty() ? 0 : a[0].asFloat());
-            return {};
-        })
-        .staticMethod("mapBPMChanges", [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            mapBPMChanges(a.empty() ? talvi::Dynamic() : a[0]);
-            return {};
-        })
+        .staticMethod("changeBPM",
+                      [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                          changeBPM(a.empty() ? 0 : a[0].asFloat());
+                          return {};
+                      })
+        .staticMethod("mapBPMChanges",
+                      [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                          mapBPMChanges(a.empty() ? talvi::Dynamic() : a[0]);
+                          return {};
+                      })
         .staticMethod("judgeNote", [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
             return judgeNote(a.empty() ? talvi::Dynamic() : a[0], a.size() > 1 ? a[1].asFloat() : 0);
         });

@@ -7,16 +7,16 @@
 
 // One tempo change of the current chart.
 struct TempoChangeEntry {
-    int stepTime = 0;     // step at which the tempo starts
-    double songTime = 0;  // milliseconds at which it starts
-    double bpm = 0;       // the new tempo
+    int stepTime = 0;    // step at which the tempo starts
+    double songTime = 0; // milliseconds at which it starts
+    double bpm = 0;      // the new tempo
 
     TALVI_REFLECT_STRUCT(TempoChangeEntry)
 };
 
 // The song clock: static only. Screens write songPosition from their music each frame.
 class Conductor {
-public:
+  public:
     static double bpm;
     static double crochet;     // milliseconds per beat
     static double stepCrochet; // milliseconds per step

@@ -2,12 +2,10 @@
 
 #include "Paths.h"
 #include "PlayState.h"
+#include "engine/display/FlxSprite.h"
 #include "engine/sys/Trace.h"
 
-#if __has_include("engine/sys/Url.h")
 #include "engine/sys/Url.h"
-#define TALVI_HAS_URL 1
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -21,13 +19,12 @@ using talvi::Dynamic;
 std::vector<std::string> CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
 std::string CoolUtil::defaultDifficulty = "Normal";
 
-std::function<void(const std::string&)> CoolUtil::urlOpener;
-
 std::string CoolUtil::difficultyString() {
     int i = PlayState::storyDifficulty;
     if (i < 0 || i >= int(difficulties.size())) return "";
     std::string name = difficulties[i];
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return name;
 }
 
@@ -48,8 +45,10 @@ double CoolUtil::boundTo(double value, double min, double max) {
 std::string CoolUtil::trim(const std::string& s) {
     auto blank = [](unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); };
     size_t b = 0, e = s.size();
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -82,7 +81,8 @@ std::vector<std::string> CoolUtil::coolTextFile(const std::string& path) {
 
 std::vector<int> CoolUtil::numberArray(int max, int min) {
     std::vector<int> out;
-    for (int i = min; i < max; ++i) out.push_back(i);
+    for (int i = min; i < max; ++i)
+        out.push_back(i);
     return out;
 }
 
@@ -116,14 +116,55 @@ std::string CoolUtil::browserAddress(const std::string& site) {
 
 void CoolUtil::browserLoad(const std::string& site) {
     auto address = browserAddress(site);
-    if (urlOpener) {
-        urlOpener(address);
-        return;
-    }
-#ifdef TALVI_HAS_URL
     // Opened by the desktop's handler directly; nothing here goes through a shell.
     talvi::openURL(address);
-#else
-    talvi::trace("cannot open " + address + ": no browser service");
-#endif
+}
+
+void CoolUtil::registerType(talvi::TypeBuilder<CoolUtil>& type) {
+    using Args = std::span<const Dynamic>;
+    auto strings = [](const std::vector<std::string>& v) {
+        auto out = Dynamic::array();
+        for (const auto& s : v)
+            out.push(s);
+        return out;
+    };
+    auto str = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
+    type.name("CoolUtil")
+        .staticField("difficulties", &difficulties)
+        .staticField("defaultDifficulty", &defaultDifficulty)
+        .staticMethod("difficultyString", [](Args) -> Dynamic { return difficultyString(); })
+        .staticMethod("getDifficultyFilePath",
+                      [](Args a) -> Dynamic {
+                          if (a.empty() || a[0].isNull()) return getDifficultyFilePath();
+                          return getDifficultyFilePath(a[0].asInt());
+                      })
+        .staticMethod("boundTo",
+                      [](Args a) -> Dynamic {
+                          auto n = [&](size_t i) { return i < a.size() ? a[i].asFloat() : 0.0; };
+                          return boundTo(n(0), n(1), n(2));
+                      })
+        .staticMethod("coolTextFile", [=](Args a) -> Dynamic { return strings(coolTextFile(str(a, 0))); })
+        .staticMethod("listFromString", [=](Args a) -> Dynamic { return strings(listFromString(str(a, 0))); })
+        .staticMethod("numberArray",
+                      [](Args a) -> Dynamic {
+                          auto out = Dynamic::array();
+                          for (int v :
+                               numberArray(a.empty() ? 0 : a[0].asInt(), a.size() > 1 ? a[1].asInt() : 0))
+                              out.push(v);
+                          return out;
+                      })
+        .staticMethod("dominantColor",
+                      [](Args a) -> Dynamic {
+                          return a.empty() ? Dynamic(int32_t(0xFF000000))
+                                           : Dynamic(dominantColor(a[0].asObject<FlxSprite>()));
+                      })
+        .staticMethod("precacheSound",
+                      [=](Args a) -> Dynamic {
+                          precacheSound(str(a, 0), str(a, 1));
+                          return {};
+                      })
+        .staticMethod("browserLoad", [=](Args a) -> Dynamic {
+            browserLoad(str(a, 0));
+            return {};
+        });
 }

@@ -13,7 +13,7 @@ class FlxSprite;
 
 // Difficulty names and small shared helpers.
 class CoolUtil {
-public:
+  public:
     static std::vector<std::string> difficulties;
     static std::string defaultDifficulty;
 
@@ -34,8 +34,6 @@ public:
     static std::string browserAddress(const std::string& site);
     // Trims spaces and the control characters 9 to 13 at both ends.
     static std::string trim(const std::string& s);
-    // Opens an address in the system browser; tests replace it. Never goes through a shell.
-    static std::function<void(const std::string&)> urlOpener;
 
     static void registerType(talvi::TypeBuilder<CoolUtil>& type);
 };

@@ -14,7 +14,8 @@
 std::function<void()> CustomFadeTransition::finishCallback;
 std::shared_ptr<FlxCamera> CustomFadeTransition::nextCamera;
 
-CustomFadeTransition::Geometry CustomFadeTransition::geometry(double cameraZoom, int gameWidth, int gameHeight) {
+CustomFadeTransition::Geometry CustomFadeTransition::geometry(double cameraZoom, int gameWidth,
+                                                              int gameHeight) {
     double zoom = std::clamp(cameraZoom, 0.05, 1.0);
     int width = int(gameWidth / zoom);
     int height = int(gameHeight / zoom);
@@ -34,11 +35,13 @@ std::shared_ptr<FlxGraphic> blackGradient(int width, int height, double topAlpha
 }
 } // namespace
 
-CustomFadeTransition::CustomFadeTransition(double duration, bool transIn) : isTransIn(transIn), duration_(duration) {
+CustomFadeTransition::CustomFadeTransition(double duration, bool transIn)
+    : isTransIn(transIn), duration_(duration) {
     double zoom = FlxG::camera ? FlxG::camera->zoom : 1;
     auto g = geometry(zoom, FlxG::width, FlxG::height);
     transGradient = std::make_shared<FlxSprite>();
-    transGradient->loadGraphic(transIn ? blackGradient(g.width, g.height, 0, 1) : blackGradient(g.width, g.height, 1, 0));
+    transGradient->loadGraphic(transIn ? blackGradient(g.width, g.height, 0, 1)
+                                       : blackGradient(g.width, g.height, 1, 0));
     transGradient->scrollFactor = {0, 0};
     add(transGradient);
     transBlack = std::make_shared<FlxSprite>();
@@ -79,8 +82,10 @@ void CustomFadeTransition::create() {
 }
 
 void CustomFadeTransition::attachBlock() {
-    if (isTransIn) transBlack->y = transGradient->y + transGradient->height;
-    else transBlack->y = transGradient->y - transBlack->height;
+    if (isTransIn)
+        transBlack->y = transGradient->y + transGradient->height;
+    else
+        transBlack->y = transGradient->y - transBlack->height;
 }
 
 void CustomFadeTransition::update(double elapsed) {
@@ -109,14 +114,18 @@ void CustomFadeTransition::registerType(talvi::TypeBuilder<CustomFadeTransition>
         .property("leTween", [](CustomFadeTransition& t) { return Dynamic(t.leTween != nullptr); })
         .staticProperty(
             "finishCallback",
-            [] { return finishCallback ? Dynamic::function([](std::span<const Dynamic>) {
-                         if (finishCallback) finishCallback();
-                         return Dynamic();
-                     })
-                                       : Dynamic(); },
+            [] {
+                return finishCallback ? Dynamic::function([](std::span<const Dynamic>) {
+                    if (finishCallback) finishCallback();
+                    return Dynamic();
+                })
+                                      : Dynamic();
+            },
             [](const Dynamic& v) {
-                if (v.isFunction()) finishCallback = [v] { v.call({}); };
-                else if (v.isNull()) finishCallback = nullptr;
+                if (v.isFunction())
+                    finishCallback = [v] { v.call({}); };
+                else if (v.isNull())
+                    finishCallback = nullptr;
             })
         .staticField("nextCamera", &nextCamera);
 }

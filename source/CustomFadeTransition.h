@@ -12,7 +12,7 @@ class FlxCamera;
 // A fade-in uncovers the screen and closes itself; a fade-out covers it and then runs finishCallback.
 class CustomFadeTransition : public MusicBeatSubstate {
     TALVI_REFLECT(CustomFadeTransition)
-public:
+  public:
     CustomFadeTransition(double duration, bool isTransIn);
 
     std::shared_ptr<FlxTween> leTween; // the fade-out's tween; null for a fade-in
@@ -35,7 +35,7 @@ public:
     // Sizes for a main camera zoom (limited to 0.05 .. 1) and a game size.
     static Geometry geometry(double cameraZoom, int gameWidth, int gameHeight);
 
-private:
+  private:
     void attachBlock();
     double duration_ = 0;
     bool built_ = false;

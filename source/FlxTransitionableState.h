@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/FlxState.h"
 #include "engine/dyn/Dynamic.h"
+#include "engine/dyn/TypeInfo.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@
 // caller switch without the fade, and the widget-event hook of the UI screen. The engine's own
 // transition data is never given to a screen, so it is only carried.
 class FlxTransitionableState : public FlxState {
-public:
+    TALVI_REFLECT(FlxTransitionableState)
+  public:
     static bool skipNextTransIn;
     static bool skipNextTransOut;
 
@@ -20,8 +22,8 @@ public:
     talvi::Dynamic transIn, transOut;
 
     // Events of the UI widgets (editors override it).
-    virtual void getEvent(const std::string& id, const std::shared_ptr<FlxBasic>& sender, const talvi::Dynamic& data,
-                          const std::vector<talvi::Dynamic>& params = {}) {
+    virtual void getEvent(const std::string& id, const std::shared_ptr<FlxBasic>& sender,
+                          const talvi::Dynamic& data, const std::vector<talvi::Dynamic>& params = {}) {
         (void)id, (void)sender, (void)data, (void)params;
     }
 };

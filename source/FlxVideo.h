@@ -6,7 +6,7 @@ class VlcBitmap;
 
 // The cut-scene video sprite; here only its focus statics, which the screens call.
 class FlxVideo {
-public:
+  public:
     // The bitmap of the last video started; never cleared.
     static std::shared_ptr<VlcBitmap> vlcBitmap;
 

@@ -1,22 +1,38 @@
 #include "GameClasses.h"
 
+#include "Achievements.h"
+#include "Alphabet.h"
 #include "ApplicationMain.h"
-#include "Main.h"
-#include "ManifestResources.h"
+#include "AttachedSprite.h"
+#include "AttachedText.h"
 #include "BGSprite.h"
 #include "BackgroundDancer.h"
 #include "BackgroundGirls.h"
 #include "Boyfriend.h"
 #include "Character.h"
+#include "CheckboxThingie.h"
+#include "ClientPrefs.h"
 #include "ColorSwap.h"
+#include "Conductor.h"
+#include "CoolUtil.h"
+#include "CustomFadeTransition.h"
 #include "HealthIcon.h"
+#include "Highscore.h"
+#include "Main.h"
+#include "ManifestResources.h"
+#include "MusicBeatState.h"
+#include "MusicBeatSubstate.h"
 #include "Note.h"
 #include "NoteSplash.h"
+#include "Paths.h"
+#include "PlayState.h"
 #include "Song.h"
 #include "StageData.h"
 #include "StrumNote.h"
+#include "TitleState.h"
 #include "WeekData.h"
 #include "WiggleEffect.h"
+#include "editors/ChartingState.h"
 #include "engine/dyn/Reflect.h"
 
 // One line per class, grouped by the screen or service they belong to.
@@ -30,6 +46,29 @@ void registerGameClasses() {
     talvi::registerClass<ManifestResources>("ManifestResources");
     talvi::registerClass<Main>("Main");
     talvi::registerClass<DocumentClass>("DocumentClass");
+
+    // Shell: song clock, screen bases, fade, paths, settings, scores, utilities, sprite-letter text
+    talvi::registerClass<Conductor>("Conductor");
+    talvi::registerClass<FlxTransitionableState>("flixel.addons.transition.FlxTransitionableState");
+    talvi::registerClassAlias("FlxTransitionableState", "flixel.addons.transition.FlxTransitionableState");
+    talvi::registerClass<MusicBeatState>("MusicBeatState");
+    talvi::registerClass<MusicBeatSubstate>("MusicBeatSubstate");
+    talvi::registerClass<CustomFadeTransition>("CustomFadeTransition");
+    talvi::registerClass<Paths>("Paths");
+    talvi::registerClass<ClientPrefs>("ClientPrefs");
+    talvi::registerClass<Highscore>("Highscore");
+    talvi::registerClass<CoolUtil>("CoolUtil");
+    talvi::registerClass<Alphabet>("Alphabet");
+    talvi::registerClass<AlphaCharacter>("AlphaCharacter");
+    talvi::registerClass<AttachedText>("AttachedText");
+    talvi::registerClass<AttachedSprite>("AttachedSprite");
+    talvi::registerClass<CheckboxThingie>("CheckboxThingie");
+    // Statics the shell relies on from later screens
+    talvi::registerClass<PlayState>("PlayState");
+    talvi::registerClass<TitleState>("TitleState");
+    talvi::registerClass<Achievements>("Achievements");
+    talvi::registerClass<ChartingState>("editors.ChartingState");
+    talvi::registerClassAlias("ChartingState", "editors.ChartingState");
 
     // Song, stage and character content
     talvi::registerClass<Song>("Song");

@@ -15,22 +15,20 @@ std::map<std::string, int> Highscore::songScores;
 std::map<std::string, double> Highscore::songRating;
 
 namespace {
-template <class V>
-Dynamic mapValue(const std::map<std::string, V>& m) {
+template <class V> Dynamic mapValue(const std::map<std::string, V>& m) {
     auto out = Dynamic::object();
-    for (const auto& [k, v] : m) out.set(k, v);
+    for (const auto& [k, v] : m)
+        out.set(k, v);
     return out;
 }
 
-template <class V>
-void store(const char* field, const std::map<std::string, V>& m) {
+template <class V> void store(const char* field, const std::map<std::string, V>& m) {
     FlxG::save.data.set(field, mapValue(m));
     if (!FlxG::save.flush()) talvi::trace(std::string("could not write the scores (") + field + ")");
 }
 
 // A stored map of the wrong kind keeps the current one; entries of the wrong kind are skipped.
-template <class V>
-void loadMap(const char* field, std::map<std::string, V>& into) {
+template <class V> void loadMap(const char* field, std::map<std::string, V>& into) {
     const auto& v = FlxG::save.data.get(field);
     if (v.isNull()) return;
     if (!v.isObject()) {
@@ -40,8 +38,10 @@ void loadMap(const char* field, std::map<std::string, V>& into) {
     std::map<std::string, V> next;
     for (const auto& [k, x] : v.members()) {
         if (!x.isNumber()) continue;
-        if constexpr (std::is_same_v<V, int>) next[k] = x.asInt();
-        else next[k] = x.asFloat();
+        if constexpr (std::is_same_v<V, int>)
+            next[k] = x.asInt();
+        else
+            next[k] = x.asFloat();
     }
     into = std::move(next);
 }
@@ -57,12 +57,15 @@ void Highscore::resetSong(const std::string& song, int diff) {
     setRating(key, 0);
 }
 
-void Highscore::resetWeek(const std::string& week, int diff) { setWeekScore(formatSong(week, diff), 0); }
+void Highscore::resetWeek(const std::string& week, int diff) {
+    setWeekScore(formatSong(week, diff), 0);
+}
 
 double Highscore::floorDecimal(double value, int decimals) {
     if (decimals < 1) return double(int32_t(std::floor(value)));
     double m = 1;
-    for (int i = 0; i < decimals; ++i) m *= 10;
+    for (int i = 0; i < decimals; ++i)
+        m *= 10;
     return int32_t(std::floor(value * m)) / m;
 }
 
@@ -121,44 +124,56 @@ void Highscore::load() {
 void Highscore::registerType(talvi::TypeBuilder<Highscore>& type) {
     using Args = std::span<const Dynamic>;
     auto str = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
-    auto num = [](Args a, size_t i, double def) { return i < a.size() && a[i].isNumber() ? a[i].asFloat() : def; };
+    auto num = [](Args a, size_t i, double def) {
+        return i < a.size() && a[i].isNumber() ? a[i].asFloat() : def;
+    };
     type.name("Highscore")
         .staticProperty("weekScores", [] { return mapValue(weekScores); })
         .staticProperty("songScores", [] { return mapValue(songScores); })
         .staticProperty("songRating", [] { return mapValue(songRating); })
-        .staticMethod("resetSong", [=](Args a) -> Dynamic {
-            resetSong(str(a, 0), int(num(a, 1, 0)));
-            return {};
-        })
-        .staticMethod("resetWeek", [=](Args a) -> Dynamic {
-            resetWeek(str(a, 0), int(num(a, 1, 0)));
-            return {};
-        })
-        .staticMethod("floorDecimal", [=](Args a) -> Dynamic { return floorDecimal(num(a, 0, 0), int(num(a, 1, 0))); })
-        .staticMethod("saveScore", [=](Args a) -> Dynamic {
-            saveScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)), num(a, 3, -1));
-            return {};
-        })
-        .staticMethod("saveWeekScore", [=](Args a) -> Dynamic {
-            saveWeekScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)));
-            return {};
-        })
-        .staticMethod("setScore", [=](Args a) -> Dynamic {
-            setScore(str(a, 0), int(num(a, 1, 0)));
-            return {};
-        })
-        .staticMethod("setWeekScore", [=](Args a) -> Dynamic {
-            setWeekScore(str(a, 0), int(num(a, 1, 0)));
-            return {};
-        })
-        .staticMethod("setRating", [=](Args a) -> Dynamic {
-            setRating(str(a, 0), num(a, 1, 0));
-            return {};
-        })
-        .staticMethod("formatSong", [=](Args a) -> Dynamic { return formatSong(str(a, 0), int(num(a, 1, 0))); })
+        .staticMethod("resetSong",
+                      [=](Args a) -> Dynamic {
+                          resetSong(str(a, 0), int(num(a, 1, 0)));
+                          return {};
+                      })
+        .staticMethod("resetWeek",
+                      [=](Args a) -> Dynamic {
+                          resetWeek(str(a, 0), int(num(a, 1, 0)));
+                          return {};
+                      })
+        .staticMethod("floorDecimal",
+                      [=](Args a) -> Dynamic { return floorDecimal(num(a, 0, 0), int(num(a, 1, 0))); })
+        .staticMethod("saveScore",
+                      [=](Args a) -> Dynamic {
+                          saveScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)), num(a, 3, -1));
+                          return {};
+                      })
+        .staticMethod("saveWeekScore",
+                      [=](Args a) -> Dynamic {
+                          saveWeekScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)));
+                          return {};
+                      })
+        .staticMethod("setScore",
+                      [=](Args a) -> Dynamic {
+                          setScore(str(a, 0), int(num(a, 1, 0)));
+                          return {};
+                      })
+        .staticMethod("setWeekScore",
+                      [=](Args a) -> Dynamic {
+                          setWeekScore(str(a, 0), int(num(a, 1, 0)));
+                          return {};
+                      })
+        .staticMethod("setRating",
+                      [=](Args a) -> Dynamic {
+                          setRating(str(a, 0), num(a, 1, 0));
+                          return {};
+                      })
+        .staticMethod("formatSong",
+                      [=](Args a) -> Dynamic { return formatSong(str(a, 0), int(num(a, 1, 0))); })
         .staticMethod("getScore", [=](Args a) -> Dynamic { return getScore(str(a, 0), int(num(a, 1, 0))); })
         .staticMethod("getRating", [=](Args a) -> Dynamic { return getRating(str(a, 0), int(num(a, 1, 0))); })
-        .staticMethod("getWeekScore", [=](Args a) -> Dynamic { return getWeekScore(str(a, 0), int(num(a, 1, 0))); })
+        .staticMethod("getWeekScore",
+                      [=](Args a) -> Dynamic { return getWeekScore(str(a, 0), int(num(a, 1, 0))); })
         .staticMethod("load", [](Args) -> Dynamic {
             load();
             return {};

@@ -7,7 +7,7 @@
 
 // Best scores and ratings per song and difficulty, and per week, kept in the main save slot.
 class Highscore {
-public:
+  public:
     static std::map<std::string, int> weekScores;
     static std::map<std::string, int> songScores;
     static std::map<std::string, double> songRating;

@@ -8,7 +8,7 @@
 
 // The state switcher that picks the asset folder of the next song.
 class LoadingState : public MusicBeatState {
-public:
+  public:
     // Takes the stage's asset folder named by the last chart load (and clears it), makes that library
     // current ("shared" when none), stops the music when asked and returns the target.
     static std::shared_ptr<FlxState> getNextState(std::shared_ptr<FlxState> target, bool stopMusic = false);

@@ -1,7 +1,9 @@
 #include "Main.h"
 
+#include "ClientPrefs.h"
 #include "TitleState.h"
 #include "engine/core/Application.h"
+#include "engine/display/FPS.h"
 
 #include <cmath>
 
@@ -48,6 +50,7 @@ void Main::init() { setupGame(); }
 void Main::shutdown() {
     instance = nullptr;
     root_.reset();
+    if (fpsVar) FPS::uninstall(fpsVar);
     fpsVar.reset();
 }
 
@@ -68,6 +71,13 @@ void Main::setupGame() {
         gameHeight = fit.gameHeight;
     }
     initialState = titleFactory();
+    ClientPrefs::loadDefaultKeys();
     game = std::make_unique<FlxGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate, skipSplash,
                                      startFullscreen);
+    // Above the game; the counter always exists, shown or not.
+    if (!fpsVar) {
+        fpsVar = std::make_shared<FPS>(10, 3, 0xFFFFFF);
+        FPS::install(fpsVar);
+    }
+    fpsVar->visible = ClientPrefs::showFPS;
 }

@@ -7,30 +7,29 @@
 #include "engine/core/FlxG.h"
 #include "engine/sys/Trace.h"
 
-#if __has_include("PlayerSettings.h")
 #include "PlayerSettings.h"
-#define TALVI_HAS_PLAYER_SETTINGS 1
-#endif
 
 #include <cmath>
 
 bool FlxTransitionableState::skipNextTransIn = false;
 bool FlxTransitionableState::skipNextTransOut = false;
 
+void FlxTransitionableState::registerType(talvi::TypeBuilder<FlxTransitionableState>& type) {
+    type.name("FlxTransitionableState")
+        .staticField("skipNextTransIn", &skipNextTransIn)
+        .staticField("skipNextTransOut", &skipNextTransOut);
+}
+
 MusicBeatState::MusicBeatState(talvi::Dynamic transIn, talvi::Dynamic transOut)
     : FlxTransitionableState(std::move(transIn), std::move(transOut)) {}
 
 std::shared_ptr<Controls> MusicBeatState::get_controls() const {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1) return PlayerSettings::player1->controls;
-#endif
     return nullptr;
 }
 
 talvi::Dynamic MusicBeatState::controlsValue() {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1) return talvi::Dynamic(PlayerSettings::player1->controls);
-#endif
     return {};
 }
 
@@ -47,9 +46,13 @@ int MusicBeatState::stepAt(double songPosition, double noteOffset, bool strictly
     return step + int(std::floor((songPosition - noteOffset - time) / Conductor::stepCrochet));
 }
 
-void MusicBeatState::updateCurStep() { curStep = stepAt(Conductor::songPosition, ClientPrefs::noteOffset, false); }
+void MusicBeatState::updateCurStep() {
+    curStep = stepAt(Conductor::songPosition, ClientPrefs::noteOffset, false);
+}
 
-void MusicBeatState::updateBeat() { curBeat = int(std::floor(curStep / 4.0)); }
+void MusicBeatState::updateBeat() {
+    curBeat = int(std::floor(curStep / 4.0));
+}
 
 void MusicBeatState::update(double elapsed) {
     int oldStep = curStep;
@@ -110,7 +113,9 @@ void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
     };
 }
 
-void MusicBeatState::resetState() { switchState(FlxG::state()); }
+void MusicBeatState::resetState() {
+    switchState(FlxG::state());
+}
 
 std::shared_ptr<MusicBeatState> MusicBeatState::getState() {
     return std::dynamic_pointer_cast<MusicBeatState>(FlxG::state());
@@ -120,51 +125,62 @@ void MusicBeatState::registerType(talvi::TypeBuilder<MusicBeatState>& type) {
     using talvi::Dynamic;
     using Args = std::span<const Dynamic>;
     type.name("MusicBeatState")
+        .parent<FlxTransitionableState>()
         .field("curStep", &MusicBeatState::curStep)
         .field("curBeat", &MusicBeatState::curBeat)
         .field("lastBeat", &MusicBeatState::lastBeat)
         .field("lastStep", &MusicBeatState::lastStep)
         .property("controls", [](MusicBeatState&) { return MusicBeatState::controlsValue(); })
         .method("get_controls", [](MusicBeatState&, Args) { return MusicBeatState::controlsValue(); })
-        .method("create", [](MusicBeatState& s, Args) {
-            s.create();
-            return Dynamic();
-        })
-        .method("update", [](MusicBeatState& s, Args a) {
-            s.update(a.empty() ? 0 : a[0].asFloat());
-            return Dynamic();
-        })
-        .method("stepHit", [](MusicBeatState& s, Args) {
-            s.stepHit();
-            return Dynamic();
-        })
-        .method("beatHit", [](MusicBeatState& s, Args) {
-            s.beatHit();
-            return Dynamic();
-        })
-        .method("updateCurStep", [](MusicBeatState& s, Args) {
-            s.updateCurStep();
-            return Dynamic();
-        })
-        .method("updateBeat", [](MusicBeatState& s, Args) {
-            s.updateBeat();
-            return Dynamic();
-        })
-        .method("onFocus", [](MusicBeatState& s, Args) {
-            s.onFocus();
-            return Dynamic();
-        })
-        .method("onFocusLost", [](MusicBeatState& s, Args) {
-            s.onFocusLost();
-            return Dynamic();
-        })
-        .staticMethod("switchState", [](Args a) {
-            if (!a.empty()) switchState(a[0].asObject<FlxState>());
-            return Dynamic();
-        })
-        .staticMethod("resetState", [](Args) {
-            resetState();
-            return Dynamic();
-        })
+        .method("create",
+                [](MusicBeatState& s, Args) {
+                    s.create();
+                    return Dynamic();
+                })
+        .method("update",
+                [](MusicBeatState& s, Args a) {
+                    s.update(a.empty() ? 0 : a[0].asFloat());
+                    return Dynamic();
+                })
+        .method("stepHit",
+                [](MusicBeatState& s, Args) {
+                    s.stepHit();
+                    return Dynamic();
+                })
+        .method("beatHit",
+                [](MusicBeatState& s, Args) {
+                    s.beatHit();
+                    return Dynamic();
+                })
+        .method("updateCurStep",
+                [](MusicBeatState& s, Args) {
+                    s.updateCurStep();
+                    return Dynamic();
+                })
+        .method("updateBeat",
+                [](MusicBeatState& s, Args) {
+                    s.updateBeat();
+                    return Dynamic();
+                })
+        .method("onFocus",
+                [](MusicBeatState& s, Args) {
+                    s.onFocus();
+                    return Dynamic();
+                })
+        .method("onFocusLost",
+                [](MusicBeatState& s, Args) {
+                    s.onFocusLost();
+                    return Dynamic();
+                })
+        .staticMethod("switchState",
+                      [](Args a) {
+                          if (!a.empty()) switchState(a[0].asObject<FlxState>());
+                          return Dynamic();
+                      })
+        .staticMethod("resetState",
+                      [](Args) {
+                          resetState();
+                          return Dynamic();
+                      })
         .staticMethod("getState", [](Args) { return Dynamic(getState()); });
 }

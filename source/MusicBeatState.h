@@ -10,7 +10,7 @@ class Controls;
 // player's controls, and screen changes through the fade transition.
 class MusicBeatState : public FlxTransitionableState {
     TALVI_REFLECT(MusicBeatState)
-public:
+  public:
     explicit MusicBeatState(talvi::Dynamic transIn = {}, talvi::Dynamic transOut = {});
 
     double lastBeat = 0;

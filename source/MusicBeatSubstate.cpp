@@ -3,21 +3,18 @@
 #include "Conductor.h"
 #include "MusicBeatState.h"
 
-#if __has_include("PlayerSettings.h")
 #include "PlayerSettings.h"
-#define TALVI_HAS_PLAYER_SETTINGS 1
-#endif
 
 #include <cmath>
 
 std::shared_ptr<Controls> MusicBeatSubstate::get_controls() const {
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     if (PlayerSettings::player1) return PlayerSettings::player1->controls;
-#endif
     return nullptr;
 }
 
-void MusicBeatSubstate::updateCurStep() { curStep = MusicBeatState::stepAt(Conductor::songPosition, 0, true); }
+void MusicBeatSubstate::updateCurStep() {
+    curStep = MusicBeatState::stepAt(Conductor::songPosition, 0, true);
+}
 
 void MusicBeatSubstate::update(double elapsed) {
     int oldStep = curStep;
@@ -41,18 +38,21 @@ void MusicBeatSubstate::registerType(talvi::TypeBuilder<MusicBeatSubstate>& type
         .field("lastStep", &MusicBeatSubstate::lastStep)
         .property("controls", [](MusicBeatSubstate&) { return MusicBeatState::controlsValue(); })
         .method("get_controls", [](MusicBeatSubstate&, Args) { return MusicBeatState::controlsValue(); })
-        .method("update", [](MusicBeatSubstate& s, Args a) {
-            s.update(a.empty() ? 0 : a[0].asFloat());
-            return Dynamic();
-        })
-        .method("stepHit", [](MusicBeatSubstate& s, Args) {
-            s.stepHit();
-            return Dynamic();
-        })
-        .method("beatHit", [](MusicBeatSubstate& s, Args) {
-            s.beatHit();
-            return Dynamic();
-        })
+        .method("update",
+                [](MusicBeatSubstate& s, Args a) {
+                    s.update(a.empty() ? 0 : a[0].asFloat());
+                    return Dynamic();
+                })
+        .method("stepHit",
+                [](MusicBeatSubstate& s, Args) {
+                    s.stepHit();
+                    return Dynamic();
+                })
+        .method("beatHit",
+                [](MusicBeatSubstate& s, Args) {
+                    s.beatHit();
+                    return Dynamic();
+                })
         .method("updateCurStep", [](MusicBeatSubstate& s, Args) {
             s.updateCurStep();
             return Dynamic();

@@ -9,7 +9,7 @@ class Controls;
 // Base of every overlay: its own steps and beats from the song clock (see MusicBeatState::stepAt).
 class MusicBeatSubstate : public FlxSubState {
     TALVI_REFLECT(MusicBeatSubstate)
-public:
+  public:
     MusicBeatSubstate() = default;
 
     double lastBeat = 0;

@@ -15,9 +15,9 @@ const std::string Paths::SOUND_EXT = "ogg";
 const std::string Paths::VIDEO_EXT = "mp4";
 std::map<std::string, bool> Paths::customImagesLoaded;
 std::map<std::string, std::shared_ptr<const talvi::SoundBuffer>> Paths::customSoundsLoaded;
-std::vector<std::string> Paths::ignoreModFolders = {"characters", "custom_events", "custom_notetypes", "data",
-                                                    "songs",      "music",         "sounds",           "videos",
-                                                    "images",     "stages",        "weeks"};
+std::vector<std::string> Paths::ignoreModFolders = {
+    "characters", "custom_events", "custom_notetypes", "data",   "songs", "music",
+    "sounds",     "videos",        "images",           "stages", "weeks"};
 std::string Paths::currentModDirectory;
 std::optional<std::string> Paths::currentLevel;
 
@@ -33,9 +33,13 @@ std::string lower(std::string s) {
     return s;
 }
 
-talvi::AssetType typeOf(const std::string& name) { return talvi::assetTypeFromName(name); }
+talvi::AssetType typeOf(const std::string& name) {
+    return talvi::assetTypeFromName(name);
+}
 
-std::string preload(const std::string& file) { return safeKey(file) ? "assets/" + file : std::string(); }
+std::string preload(const std::string& file) {
+    return safeKey(file) ? "assets/" + file : std::string();
+}
 std::string library(const std::string& file, const std::string& lib) {
     if (!safeKey(file) || !safeKey(lib)) return {};
     return lib + ":assets/" + lib + "/" + file;
@@ -59,7 +63,9 @@ std::optional<std::string> Paths::existingFile(const std::string& path) {
 
 // ---- asset-library paths ---------------------------------------------------------------------------
 
-void Paths::setCurrentLevel(const std::string& name) { currentLevel = lower(name); }
+void Paths::setCurrentLevel(const std::string& name) {
+    currentLevel = lower(name);
+}
 
 std::string Paths::getPath(const std::string& file, const std::string& type, const std::string& lib) {
     if (!lib.empty()) return getLibraryPath(file, lib);
@@ -80,22 +86,36 @@ std::string Paths::getLibraryPath(const std::string& file, const std::string& li
     return library(file, lib);
 }
 
-std::string Paths::getLibraryPathForce(const std::string& file, const std::string& lib) { return library(file, lib); }
-std::string Paths::getPreloadPath(const std::string& file) { return preload(file); }
+std::string Paths::getLibraryPathForce(const std::string& file, const std::string& lib) {
+    return library(file, lib);
+}
+std::string Paths::getPreloadPath(const std::string& file) {
+    return preload(file);
+}
 std::string Paths::file(const std::string& f, const std::string& type, const std::string& lib) {
     return getPath(f, type, lib);
 }
-std::string Paths::txt(const std::string& key, const std::string& lib) { return getPath("data/" + key + ".txt", "TEXT", lib); }
-std::string Paths::xml(const std::string& key, const std::string& lib) { return getPath("data/" + key + ".xml", "TEXT", lib); }
+std::string Paths::txt(const std::string& key, const std::string& lib) {
+    return getPath("data/" + key + ".txt", "TEXT", lib);
+}
+std::string Paths::xml(const std::string& key, const std::string& lib) {
+    return getPath("data/" + key + ".xml", "TEXT", lib);
+}
 std::string Paths::json(const std::string& key, const std::string& lib) {
     return getPath("data/" + key + ".json", "TEXT", lib);
 }
-std::string Paths::lua(const std::string& key, const std::string& lib) { return getPath(key + ".lua", "TEXT", lib); }
-std::string Paths::font(const std::string& key) { return safeKey(key) ? "assets/fonts/" + key : std::string(); }
+std::string Paths::lua(const std::string& key, const std::string& lib) {
+    return getPath(key + ".lua", "TEXT", lib);
+}
+std::string Paths::font(const std::string& key) {
+    return safeKey(key) ? "assets/fonts/" + key : std::string();
+}
 
 // ---- mod paths -------------------------------------------------------------------------------------
 
-std::string Paths::mods(const std::string& key) { return safeKey(key) ? "mods/" + key : std::string(); }
+std::string Paths::mods(const std::string& key) {
+    return safeKey(key) ? "mods/" + key : std::string();
+}
 
 std::string Paths::modFolders(const std::string& key) {
     if (!safeKey(key)) return {};
@@ -105,14 +125,30 @@ std::string Paths::modFolders(const std::string& key) {
     return "mods/" + key;
 }
 
-std::string Paths::modsJson(const std::string& key) { return modFolders("data/" + key + ".json"); }
-std::string Paths::modsVideo(const std::string& key) { return modFolders("videos/" + key + "." + VIDEO_EXT); }
-std::string Paths::modsMusic(const std::string& key) { return modFolders("music/" + key + "." + SOUND_EXT); }
-std::string Paths::modsSounds(const std::string& key) { return modFolders("sounds/" + key + "." + SOUND_EXT); }
-std::string Paths::modsSongs(const std::string& key) { return modFolders("songs/" + key + "." + SOUND_EXT); }
-std::string Paths::modsImages(const std::string& key) { return modFolders("images/" + key + ".png"); }
-std::string Paths::modsXml(const std::string& key) { return modFolders("images/" + key + ".xml"); }
-std::string Paths::modsTxt(const std::string& key) { return modFolders("images/" + key + ".txt"); }
+std::string Paths::modsJson(const std::string& key) {
+    return modFolders("data/" + key + ".json");
+}
+std::string Paths::modsVideo(const std::string& key) {
+    return modFolders("videos/" + key + "." + VIDEO_EXT);
+}
+std::string Paths::modsMusic(const std::string& key) {
+    return modFolders("music/" + key + "." + SOUND_EXT);
+}
+std::string Paths::modsSounds(const std::string& key) {
+    return modFolders("sounds/" + key + "." + SOUND_EXT);
+}
+std::string Paths::modsSongs(const std::string& key) {
+    return modFolders("songs/" + key + "." + SOUND_EXT);
+}
+std::string Paths::modsImages(const std::string& key) {
+    return modFolders("images/" + key + ".png");
+}
+std::string Paths::modsXml(const std::string& key) {
+    return modFolders("images/" + key + ".xml");
+}
+std::string Paths::modsTxt(const std::string& key) {
+    return modFolders("images/" + key + ".txt");
+}
 
 std::vector<std::string> Paths::getModDirectories() {
     std::vector<std::string> list;
@@ -120,7 +156,8 @@ std::vector<std::string> Paths::getModDirectories() {
     if (!fs::is_directory("mods", ec)) return list;
     for (const auto& name : talvi::files::listDirectory("mods")) {
         if (!fs::is_directory(fs::path("mods") / name, ec)) continue;
-        if (std::find(ignoreModFolders.begin(), ignoreModFolders.end(), name) != ignoreModFolders.end()) continue;
+        if (std::find(ignoreModFolders.begin(), ignoreModFolders.end(), name) != ignoreModFolders.end())
+            continue;
         if (std::find(list.begin(), list.end(), name) != list.end()) continue;
         list.push_back(name);
     }

@@ -19,7 +19,7 @@ struct SoundBuffer;
 // shared mod root "mods/", then the asset libraries. Content names are joined through containment, so
 // a key that would leave the game's folders names nothing (the empty path).
 class Paths {
-public:
+  public:
     // A loader's result: an asset id (for the engine to load) or an object already loaded from a mod file.
     using ImageSource = std::variant<std::string, std::shared_ptr<FlxGraphic>>;
     // The engine's sound source: an asset id, or a decoded sound (null: silence).
@@ -27,19 +27,22 @@ public:
 
     static const std::string SOUND_EXT;
     static const std::string VIDEO_EXT;
-    static std::map<std::string, bool> customImagesLoaded;                              // by resolved file
-    static std::map<std::string, std::shared_ptr<const talvi::SoundBuffer>> customSoundsLoaded; // by file path
+    static std::map<std::string, bool> customImagesLoaded; // by resolved file
+    static std::map<std::string, std::shared_ptr<const talvi::SoundBuffer>>
+        customSoundsLoaded; // by file path
     static std::vector<std::string> ignoreModFolders;
     static std::string currentModDirectory;
     static std::optional<std::string> currentLevel;
 
     // Asset-library paths.
     static void setCurrentLevel(const std::string& name);
-    static std::string getPath(const std::string& file, const std::string& type = "TEXT", const std::string& library = "");
+    static std::string getPath(const std::string& file, const std::string& type = "TEXT",
+                               const std::string& library = "");
     static std::string getLibraryPath(const std::string& file, const std::string& library = "preload");
     static std::string getLibraryPathForce(const std::string& file, const std::string& library);
     static std::string getPreloadPath(const std::string& file = "");
-    static std::string file(const std::string& file, const std::string& type = "TEXT", const std::string& library = "");
+    static std::string file(const std::string& file, const std::string& type = "TEXT",
+                            const std::string& library = "");
     static std::string txt(const std::string& key, const std::string& library = "");
     static std::string xml(const std::string& key, const std::string& library = "");
     static std::string json(const std::string& key, const std::string& library = "");
@@ -62,8 +65,10 @@ public:
     // Loaders.
     static std::shared_ptr<FlxGraphic> addCustomGraphic(const std::string& key);
     static ImageSource image(const std::string& key, const std::string& library = "");
-    static std::shared_ptr<FlxFramesCollection> getSparrowAtlas(const std::string& key, const std::string& library = "");
-    static std::shared_ptr<FlxFramesCollection> getPackerAtlas(const std::string& key, const std::string& library = "");
+    static std::shared_ptr<FlxFramesCollection> getSparrowAtlas(const std::string& key,
+                                                                const std::string& library = "");
+    static std::shared_ptr<FlxFramesCollection> getPackerAtlas(const std::string& key,
+                                                               const std::string& library = "");
     static SoundSource sound(const std::string& key, const std::string& library = "");
     static SoundSource soundRandom(const std::string& key, int min, int max, const std::string& library = "");
     static SoundSource music(const std::string& key, const std::string& library = "");

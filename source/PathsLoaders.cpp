@@ -7,11 +7,8 @@
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxAtlasFrames.h"
 #include "engine/display/FlxGraphic.h"
-#if __has_include("engine/sound/SoundCache.h")
 #include "engine/sound/SoundBuffer.h"
 #include "engine/sound/SoundCache.h"
-#define TALVI_HAS_SOUND 1
-#endif
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
@@ -63,12 +60,9 @@ std::shared_ptr<FlxFramesCollection> atlas(const std::string& key, const std::st
 }
 
 std::shared_ptr<const SoundBuffer> cachedSound(const std::string& file) {
-    if (auto it = Paths::customSoundsLoaded.find(file); it != Paths::customSoundsLoaded.end()) return it->second;
-#ifdef TALVI_HAS_SOUND
+    if (auto it = Paths::customSoundsLoaded.find(file); it != Paths::customSoundsLoaded.end())
+        return it->second;
     auto sound = talvi::SoundCache::load(file);
-#else
-    std::shared_ptr<const SoundBuffer> sound;
-#endif
     // A file that fails is not kept, so a later lookup tries again; the caller plays silence meanwhile.
     if (!sound) {
         talvi::trace("could not load the sound " + file + "; playing silence");
@@ -85,7 +79,8 @@ Paths::SoundSource modOrAsset(const std::string& modPath, const std::string& ass
 
 Paths::SoundSource track(const std::string& song, const char* name) {
     auto folder = Paths::formatToSongPath(song);
-    if (auto file = Paths::existingFile(Paths::modFolders("songs/" + folder + "/" + name + "." + Paths::SOUND_EXT)))
+    if (auto file =
+            Paths::existingFile(Paths::modFolders("songs/" + folder + "/" + name + "." + Paths::SOUND_EXT)))
         if (auto sound = cachedSound(*file)) return sound;
     if (!Paths::contained("songs", folder)) return std::string();
     return "songs:assets/songs/" + folder + "/" + name + "." + Paths::SOUND_EXT;
@@ -93,12 +88,15 @@ Paths::SoundSource track(const std::string& song, const char* name) {
 } // namespace
 
 std::shared_ptr<FlxFramesCollection> Paths::getSparrowAtlas(const std::string& key, const std::string& lib) {
-    return atlas(key, lib, ".xml", [](const auto& image, const std::string& d) { return FlxAtlasFrames::fromSparrow(image, d); });
+    return atlas(key, lib, ".xml", [](const auto& image, const std::string& d) {
+        return FlxAtlasFrames::fromSparrow(image, d);
+    });
 }
 
 std::shared_ptr<FlxFramesCollection> Paths::getPackerAtlas(const std::string& key, const std::string& lib) {
-    return atlas(key, lib, ".txt",
-                 [](const auto& image, const std::string& d) { return FlxAtlasFrames::fromSpriteSheetPacker(image, d); });
+    return atlas(key, lib, ".txt", [](const auto& image, const std::string& d) {
+        return FlxAtlasFrames::fromSpriteSheetPacker(image, d);
+    });
 }
 
 Paths::SoundSource Paths::sound(const std::string& key, const std::string& lib) {
@@ -113,8 +111,12 @@ Paths::SoundSource Paths::music(const std::string& key, const std::string& lib) 
     return modOrAsset(modsMusic(key), getPath("music/" + key + "." + SOUND_EXT, "MUSIC", lib));
 }
 
-Paths::SoundSource Paths::inst(const std::string& song) { return track(song, "Inst"); }
-Paths::SoundSource Paths::voices(const std::string& song) { return track(song, "Voices"); }
+Paths::SoundSource Paths::inst(const std::string& song) {
+    return track(song, "Inst");
+}
+Paths::SoundSource Paths::voices(const std::string& song) {
+    return track(song, "Voices");
+}
 
 std::shared_ptr<const SoundBuffer> Paths::returnSongFile(const std::string& file) {
     if (!talvi::files::contain(".", file)) return nullptr;
@@ -138,4 +140,118 @@ std::string Paths::sourceText(const ImageSource& s) {
     if (auto* id = std::get_if<std::string>(&s)) return *id;
     auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
     return g ? g->key : std::string();
+}
+
+namespace {
+talvi::Dynamic imageValue(const Paths::ImageSource& s) {
+    if (auto* id = std::get_if<std::string>(&s)) return *id;
+    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
+    return g ? talvi::Dynamic(g->key) : talvi::Dynamic();
+}
+talvi::Dynamic soundValue(const Paths::SoundSource& s) {
+    if (auto* id = std::get_if<std::string>(&s)) return *id;
+    auto& b = std::get<std::shared_ptr<const SoundBuffer>>(s);
+    return b ? talvi::Dynamic(b->path) : talvi::Dynamic();
+}
+} // namespace
+
+void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
+    using talvi::Dynamic;
+    using Args = std::span<const Dynamic>;
+    auto s = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
+    auto text = [](std::string v) { return Dynamic(std::move(v)); };
+    type.name("Paths")
+        .staticProperty("SOUND_EXT", [] { return SOUND_EXT; })
+        .staticProperty("VIDEO_EXT", [] { return VIDEO_EXT; })
+        .staticProperty("customImagesLoaded",
+                        [] {
+                            auto out = Dynamic::object();
+                            for (const auto& [k, v] : customImagesLoaded)
+                                out.set(k, v);
+                            return out;
+                        })
+        .staticProperty("customSoundsLoaded",
+                        [] {
+                            auto out = Dynamic::object();
+                            for (const auto& [k, v] : customSoundsLoaded)
+                                out.set(k, v ? Dynamic(true) : Dynamic());
+                            return out;
+                        })
+        .staticField("ignoreModFolders", &ignoreModFolders)
+        .staticField("currentModDirectory", &currentModDirectory)
+        .staticProperty(
+            "currentLevel", [] { return currentLevel ? Dynamic(*currentLevel) : Dynamic(); },
+            [](const Dynamic& v) {
+                if (v.isNull())
+                    currentLevel.reset();
+                else
+                    currentLevel = v.asString(v.toString());
+            })
+        .staticMethod("setCurrentLevel", [=](Args a) { return setCurrentLevel(s(a, 0)), Dynamic(); })
+        .staticMethod(
+            "getPath",
+            [=](Args a) { return text(getPath(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
+        .staticMethod("getLibraryPath",
+                      [=](Args a) {
+                          return text(
+                              getLibraryPath(s(a, 0), a.size() > 1 && !a[1].isNull() ? s(a, 1) : "preload"));
+                      })
+        .staticMethod("getLibraryPathForce",
+                      [=](Args a) { return text(getLibraryPathForce(s(a, 0), s(a, 1))); })
+        .staticMethod("getPreloadPath", [=](Args a) { return text(getPreloadPath(s(a, 0))); })
+        .staticMethod("file",
+                      [=](Args a) { return text(file(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
+        .staticMethod("txt", [=](Args a) { return text(txt(s(a, 0), s(a, 1))); })
+        .staticMethod("xml", [=](Args a) { return text(xml(s(a, 0), s(a, 1))); })
+        .staticMethod("json", [=](Args a) { return text(json(s(a, 0), s(a, 1))); })
+        .staticMethod("lua", [=](Args a) { return text(lua(s(a, 0), s(a, 1))); })
+        .staticMethod("font", [=](Args a) { return text(font(s(a, 0))); })
+        .staticMethod("mods", [=](Args a) { return text(mods(s(a, 0))); })
+        .staticMethod("modFolders", [=](Args a) { return text(modFolders(s(a, 0))); })
+        .staticMethod("modsJson", [=](Args a) { return text(modsJson(s(a, 0))); })
+        .staticMethod("modsVideo", [=](Args a) { return text(modsVideo(s(a, 0))); })
+        .staticMethod("modsMusic", [=](Args a) { return text(modsMusic(s(a, 0))); })
+        .staticMethod("modsSounds", [=](Args a) { return text(modsSounds(s(a, 0))); })
+        .staticMethod("modsSongs", [=](Args a) { return text(modsSongs(s(a, 0))); })
+        .staticMethod("modsImages", [=](Args a) { return text(modsImages(s(a, 0))); })
+        .staticMethod("modsXml", [=](Args a) { return text(modsXml(s(a, 0))); })
+        .staticMethod("modsTxt", [=](Args a) { return text(modsTxt(s(a, 0))); })
+        .staticMethod("getModDirectories",
+                      [](Args) {
+                          auto out = Dynamic::array();
+                          for (const auto& d : getModDirectories())
+                              out.push(d);
+                          return out;
+                      })
+        .staticMethod("addCustomGraphic",
+                      [=](Args a) {
+                          auto g = addCustomGraphic(s(a, 0));
+                          return g ? Dynamic(g->key) : Dynamic();
+                      })
+        .staticMethod("image", [=](Args a) { return imageValue(image(s(a, 0), s(a, 1))); })
+        .staticMethod("sound", [=](Args a) { return soundValue(sound(s(a, 0), s(a, 1))); })
+        .staticMethod("soundRandom",
+                      [=](Args a) {
+                          int lo = a.size() > 1 ? a[1].asInt() : 0, hi = a.size() > 2 ? a[2].asInt() : 0;
+                          return soundValue(soundRandom(s(a, 0), lo, hi, s(a, 3)));
+                      })
+        .staticMethod("music", [=](Args a) { return soundValue(music(s(a, 0), s(a, 1))); })
+        .staticMethod("inst", [=](Args a) { return soundValue(inst(s(a, 0))); })
+        .staticMethod("voices", [=](Args a) { return soundValue(voices(s(a, 0))); })
+        .staticMethod("video", [=](Args a) { return text(video(s(a, 0))); })
+        .staticMethod("getTextFromFile",
+                      [=](Args a) {
+                          auto t = getTextFromFile(s(a, 0), a.size() > 1 && a[1].asBool());
+                          return t ? Dynamic(*t) : Dynamic();
+                      })
+        .staticMethod("fileExists",
+                      [=](Args a) {
+                          return Dynamic(fileExists(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT",
+                                                    a.size() > 2 && a[2].asBool(), s(a, 3)));
+                      })
+        .staticMethod("formatToSongPath", [=](Args a) { return text(formatToSongPath(s(a, 0))); })
+        .staticMethod("destroyLoadedImages", [](Args a) {
+            destroyLoadedImages(!a.empty() && a[0].asBool());
+            return Dynamic();
+        });
 }

@@ -10,8 +10,11 @@ int PlayState::campaignMisses = 0;
 bool PlayState::isPixelStage = false;
 std::weak_ptr<PlayState> PlayState::instance;
 
-void PlayState::registerStatics(talvi::TypeBuilder<PlayState>& type) {
-    type.staticProperty("SONG", [] { return SONG; }, [](const talvi::Dynamic& v) { SONG = v; })
+void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
+    type.name("PlayState")
+        .parent<MusicBeatState>()
+        .staticProperty(
+            "SONG", [] { return SONG; }, [](const talvi::Dynamic& v) { SONG = v; })
         .staticField("isStoryMode", &isStoryMode)
         .staticField("storyPlaylist", &storyPlaylist)
         .staticField("storyWeek", &storyWeek)

@@ -8,7 +8,8 @@
 
 // The gameplay screen. Only its statics live here so far; the screen itself is built on top.
 class PlayState : public MusicBeatState {
-public:
+    TALVI_REFLECT(PlayState)
+  public:
     static constexpr int STRUM_X = 42;
     static constexpr int STRUM_X_MIDDLESCROLL = -278;
     static constexpr double daPixelZoom = 6;
@@ -25,6 +26,4 @@ public:
     static std::weak_ptr<PlayState> instance;
 
     double songSpeed = 1;
-
-    static void registerStatics(talvi::TypeBuilder<PlayState>& type);
 };

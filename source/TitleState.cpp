@@ -9,15 +9,11 @@
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
-#if __has_include("PlayerSettings.h")
 #include "PlayerSettings.h"
-#define TALVI_HAS_PLAYER_SETTINGS 1
-#endif
 
 std::vector<int> TitleState::muteKeys = {48};
 std::vector<int> TitleState::volumeDownKeys = {109, 189};
 std::vector<int> TitleState::volumeUpKeys = {107, 187};
-std::function<void()> TitleState::initPlayerSettings;
 talvi::Dynamic TitleState::weekCompleted;
 
 std::string TitleState::modFromList(const std::string& text) {
@@ -35,13 +31,12 @@ std::string TitleState::modFromList(const std::string& text) {
 void TitleState::prepareServices() {
     if (talvi::files::exists("modsList.txt")) {
         auto text = talvi::files::readFile("modsList.txt");
-        if (!text) talvi::trace("could not read modsList.txt");
-        else Paths::currentModDirectory = modFromList(*text);
+        if (!text)
+            talvi::trace("could not read modsList.txt");
+        else
+            Paths::currentModDirectory = modFromList(*text);
     }
-#ifdef TALVI_HAS_PLAYER_SETTINGS
     PlayerSettings::init();
-#endif
-    if (initPlayerSettings) initPlayerSettings();
     FlxG::save.bind("kovar", ClientPrefs::SAVE_PATH);
     ClientPrefs::loadPrefs();
     Highscore::load();

@@ -6,7 +6,7 @@
 // The title screen. So far it prepares the shared services; the screen itself comes with the menus.
 class TitleState : public MusicBeatState {
     TALVI_REFLECT(TitleState)
-public:
+  public:
     TitleState() = default;
 
     // The volume keys of the sound tray (set from the bindings by ClientPrefs::reloadControls).
@@ -21,8 +21,6 @@ public:
     static void prepareServices();
     // The first folder flagged "1" in the mods list text, or empty.
     static std::string modFromList(const std::string& text);
-    // Creates the player input holders; set by the input mapping when it is linked.
-    static std::function<void()> initPlayerSettings;
     // The main slot's "weekCompleted" as read at the last start.
     static talvi::Dynamic weekCompleted;
 };

@@ -15,7 +15,9 @@ AssetResolver& installed() {
 }
 } // namespace
 
-void setAssetResolver(AssetResolver resolver) { installed() = std::move(resolver); }
+void setAssetResolver(AssetResolver resolver) {
+    installed() = std::move(resolver);
+}
 
 std::string resolveAsset(const std::string& id) {
     if (installed()) return installed()(id);

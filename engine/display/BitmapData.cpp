@@ -12,7 +12,9 @@ constexpr long long kMaxPixels = 4096LL * 4096LL;
 // Gradients keep at most this many rows; taller ones are stretched by the texture filter.
 constexpr size_t kMaxRows = 4096;
 
-uint32_t toArgb(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
+uint32_t toArgb(const uint8_t* p) {
+    return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
 void fromArgb(uint8_t* p, uint32_t c) {
     p[0] = uint8_t(c >> 16);
     p[1] = uint8_t(c >> 8);
@@ -40,7 +42,8 @@ std::shared_ptr<BitmapData> BitmapData::fromRows(int w, int h, std::vector<uint3
     if (rowColors.size() > 1) {
         if (rowColors.size() > kMaxRows) {
             std::vector<uint32_t> fewer(kMaxRows);
-            for (size_t i = 0; i < kMaxRows; ++i) fewer[i] = rowColors[i * rowColors.size() / kMaxRows];
+            for (size_t i = 0; i < kMaxRows; ++i)
+                fewer[i] = rowColors[i * rowColors.size() / kMaxRows];
             rowColors = std::move(fewer);
         }
         b->storage_ = Storage::Rows;
@@ -52,9 +55,12 @@ std::shared_ptr<BitmapData> BitmapData::fromRows(int w, int h, std::vector<uint3
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || disposed_) return 0;
     switch (storage_) {
-    case Storage::Solid: return solid_;
-    case Storage::Rows: return rows_[size_t(y) * rows_.size() / size_t(height)];
-    case Storage::Pixels: return toArgb(&pixels_[(size_t(y) * width + x) * 4]);
+    case Storage::Solid:
+        return solid_;
+    case Storage::Rows:
+        return rows_[size_t(y) * rows_.size() / size_t(height)];
+    case Storage::Pixels:
+        return toArgb(&pixels_[(size_t(y) * width + x) * 4]);
     }
     return 0;
 }
@@ -71,7 +77,8 @@ bool BitmapData::materialize() {
     for (int y = 0; y < height; ++y) {
         uint32_t c = storage_ == Storage::Solid ? solid_ : rows_[size_t(y) * rows_.size() / size_t(height)];
         uint8_t* row = &pixels_[size_t(y) * width * 4];
-        for (int x = 0; x < width; ++x) fromArgb(row + x * 4, c);
+        for (int x = 0; x < width; ++x)
+            fromArgb(row + x * 4, c);
     }
     storage_ = Storage::Pixels;
     rows_.clear();
@@ -91,7 +98,8 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 void BitmapData::fillRect(const FlxRect& r, uint32_t argb) {
     if (!transparent) argb |= 0xFF000000;
     int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
-    int x1 = std::min(width, int(std::floor(r.x + r.width))), y1 = std::min(height, int(std::floor(r.y + r.height)));
+    int x1 = std::min(width, int(std::floor(r.x + r.width))),
+        y1 = std::min(height, int(std::floor(r.y + r.height)));
     if (x0 >= x1 || y0 >= y1 || disposed_) return;
     if (x0 == 0 && y0 == 0 && x1 == width && y1 == height) {
         // Covering the whole bitmap makes it one colour again.
@@ -106,7 +114,8 @@ void BitmapData::fillRect(const FlxRect& r, uint32_t argb) {
     if (storage_ == Storage::Solid && argb == solid_) return;
     if (!materialize()) return;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) fromArgb(&pixels_[(size_t(y) * width + x) * 4], argb);
+        for (int x = x0; x < x1; ++x)
+            fromArgb(&pixels_[(size_t(y) * width + x) * 4], argb);
     dirty_ = true;
 }
 
@@ -132,7 +141,8 @@ talvi::TexturePtr BitmapData::texture() {
         tw = 1;
         th = int(rows_.size());
         px.resize(rows_.size() * 4);
-        for (size_t i = 0; i < rows_.size(); ++i) fromArgb(&px[i * 4], rows_[i]);
+        for (size_t i = 0; i < rows_.size(); ++i)
+            fromArgb(&px[i * 4], rows_[i]);
     } else {
         px = pixels_;
     }

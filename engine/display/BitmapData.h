@@ -14,7 +14,7 @@
 // (so a 3840×2160 backdrop costs nothing); a vertical gradient keeps one pixel per row. Either turns
 // into real pixels the first time something paints part of it.
 class BitmapData {
-public:
+  public:
     // A bitmap filled with one ARGB colour; `transparent` false makes it opaque.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     explicit BitmapData(talvi::Image image);
@@ -48,7 +48,7 @@ public:
     void dispose();
     bool disposed() const { return disposed_; }
 
-private:
+  private:
     enum class Storage { Solid, Rows, Pixels };
     bool materialize();
 

@@ -33,7 +33,9 @@ void BitmapFrontEnd::remove(const std::shared_ptr<FlxGraphic>& graphic) {
     if (it != cache_.end() && it->second == graphic) cache_.erase(it);
 }
 
-void BitmapFrontEnd::removeByKey(const std::string& key) { cache_.erase(key); }
+void BitmapFrontEnd::removeByKey(const std::string& key) {
+    cache_.erase(key);
+}
 
 void BitmapFrontEnd::clearCache() {
     for (auto it = cache_.begin(); it != cache_.end();)
@@ -43,7 +45,9 @@ void BitmapFrontEnd::clearCache() {
             ++it;
 }
 
-void BitmapFrontEnd::reset() { cache_.clear(); }
+void BitmapFrontEnd::reset() {
+    cache_.clear();
+}
 
 std::string BitmapFrontEnd::getUniqueKey(const std::string& base) const {
     if (!cache_.count(base)) return base;

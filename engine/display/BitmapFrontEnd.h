@@ -8,7 +8,7 @@
 
 // The graphics cache (FlxG::bitmap). A state switch drops every graphic that is not persistent.
 class BitmapFrontEnd {
-public:
+  public:
     std::shared_ptr<FlxGraphic> get(const std::string& key) const;
     bool checkCache(const std::string& key) const { return get(key) != nullptr; }
     // Stores the graphic under its key (replacing another of that key).
@@ -26,6 +26,6 @@ public:
     std::string getUniqueKey(const std::string& base) const;
     size_t count() const { return cache_.size(); }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<FlxGraphic>> cache_;
 };

@@ -9,11 +9,14 @@ namespace talvi {
 namespace {
 // In number order.
 const std::pair<const char*, BlendMode> kModes[] = {
-    {"add", BlendMode::Add},           {"alpha", BlendMode::Alpha},     {"darken", BlendMode::Darken},
-    {"difference", BlendMode::Difference}, {"erase", BlendMode::Erase}, {"hardlight", BlendMode::HardLight},
-    {"invert", BlendMode::Invert},     {"layer", BlendMode::Layer},     {"lighten", BlendMode::Lighten},
-    {"multiply", BlendMode::Multiply}, {"normal", BlendMode::Normal},   {"overlay", BlendMode::Overlay},
-    {"screen", BlendMode::Screen},     {"shader", BlendMode::Shader},   {"subtract", BlendMode::Subtract},
+    {"add", BlendMode::Add},           {"alpha", BlendMode::Alpha},
+    {"darken", BlendMode::Darken},     {"difference", BlendMode::Difference},
+    {"erase", BlendMode::Erase},       {"hardlight", BlendMode::HardLight},
+    {"invert", BlendMode::Invert},     {"layer", BlendMode::Layer},
+    {"lighten", BlendMode::Lighten},   {"multiply", BlendMode::Multiply},
+    {"normal", BlendMode::Normal},     {"overlay", BlendMode::Overlay},
+    {"screen", BlendMode::Screen},     {"shader", BlendMode::Shader},
+    {"subtract", BlendMode::Subtract},
 };
 } // namespace
 
@@ -30,10 +33,13 @@ BlendMode blendModeFromNumber(int n) {
 
 BlendMode blendModeFromName(const std::string& name) {
     size_t a = 0, b = name.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(name[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(name[b - 1]))) --b;
+    while (a < b && std::isspace(static_cast<unsigned char>(name[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(name[b - 1])))
+        --b;
     std::string n;
-    for (size_t i = a; i < b; ++i) n += char(std::tolower(static_cast<unsigned char>(name[i])));
+    for (size_t i = a; i < b; ++i)
+        n += char(std::tolower(static_cast<unsigned char>(name[i])));
     for (auto& [k, m] : kModes)
         if (n == k) return m;
     return BlendMode::Normal;

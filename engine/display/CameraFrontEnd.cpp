@@ -38,9 +38,8 @@ std::shared_ptr<FlxCamera> CameraFrontEnd::reset(std::shared_ptr<FlxCamera> newC
 std::shared_ptr<FlxCamera> CameraFrontEnd::add(std::shared_ptr<FlxCamera> camera, bool defaultDrawTarget) {
     if (!camera) return camera;
     if (std::find(list.begin(), list.end(), camera) == list.end()) list.push_back(camera);
-    if (defaultDrawTarget &&
-        std::find(FlxCamera::defaultCameras.begin(), FlxCamera::defaultCameras.end(), camera) ==
-            FlxCamera::defaultCameras.end())
+    if (defaultDrawTarget && std::find(FlxCamera::defaultCameras.begin(), FlxCamera::defaultCameras.end(),
+                                       camera) == FlxCamera::defaultCameras.end())
         FlxCamera::defaultCameras.push_back(camera);
     if (!FlxG::camera) FlxG::camera = camera;
     return camera;
@@ -67,7 +66,8 @@ void CameraFrontEnd::update(double elapsed) {
 }
 
 void CameraFrontEnd::clearDrawQueues() {
-    for (auto& c : list) c->clearDrawQueue();
+    for (auto& c : list)
+        c->clearDrawQueue();
 }
 
 void CameraFrontEnd::render() {
@@ -81,16 +81,20 @@ void CameraFrontEnd::render() {
 }
 
 void CameraFrontEnd::flash(uint32_t color, double duration, std::function<void()> onComplete, bool force) {
-    for (auto& c : list) c->flash(color, duration, onComplete, force);
+    for (auto& c : list)
+        c->flash(color, duration, onComplete, force);
 }
 
-void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, std::function<void()> onComplete, bool force) {
-    for (auto& c : list) c->fade(color, duration, fadeIn, onComplete, force);
+void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, std::function<void()> onComplete,
+                          bool force) {
+    for (auto& c : list)
+        c->fade(color, duration, fadeIn, onComplete, force);
 }
 
 void CameraFrontEnd::shake(double intensity, double duration, std::function<void()> onComplete, bool force,
                            FlxAxes axes) {
-    for (auto& c : list) c->shake(intensity, duration, onComplete, force, axes);
+    for (auto& c : list)
+        c->shake(intensity, duration, onComplete, force, axes);
 }
 
 namespace talvi {

@@ -12,14 +12,22 @@ using Args = std::span<const Dynamic>;
 
 namespace {
 // Colours are 32-bit ARGB; by name they read as the signed 32-bit number scripts use.
-int32_t colorOut(uint32_t c) { return static_cast<int32_t>(c); }
+int32_t colorOut(uint32_t c) {
+    return static_cast<int32_t>(c);
+}
 uint32_t colorIn(const Dynamic& v) {
     int64_t n = v.isInt() ? v.asInt() : static_cast<int64_t>(v.asFloat());
     return static_cast<uint32_t>(n);
 }
-double num(Args a, size_t i, double fallback) { return i < a.size() && a[i].isNumber() ? a[i].asFloat() : fallback; }
-bool flag(Args a, size_t i, bool fallback) { return i < a.size() && !a[i].isNull() ? a[i].asBool() : fallback; }
-std::string text(Args a, size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toString() : std::string(); }
+double num(Args a, size_t i, double fallback) {
+    return i < a.size() && a[i].isNumber() ? a[i].asFloat() : fallback;
+}
+bool flag(Args a, size_t i, bool fallback) {
+    return i < a.size() && !a[i].isNull() ? a[i].asBool() : fallback;
+}
+std::string text(Args a, size_t i) {
+    return i < a.size() && !a[i].isNull() ? a[i].toString() : std::string();
+}
 } // namespace
 
 void FlxAnimation::registerType(talvi::TypeBuilder<FlxAnimation>& t) {
@@ -47,29 +55,37 @@ void FlxAnimationController::registerType(talvi::TypeBuilder<FlxAnimationControl
         .property("paused", &C::paused)
         .property("numFrames", &C::numFrames)
         .property("frameIndex", &C::getFrameIndex, &C::setFrameIndex)
-        .method("play", [](C& c, Args a) -> Dynamic {
-            c.play(text(a, 0), flag(a, 1, false), flag(a, 2, false), int(num(a, 3, 0)));
-            return {};
-        })
-        .method("addByPrefix", [](C& c, Args a) -> Dynamic {
-            c.addByPrefix(text(a, 0), text(a, 1), num(a, 2, 30), flag(a, 3, true), flag(a, 4, false), flag(a, 5, false));
-            return {};
-        })
-        .method("addByIndices", [](C& c, Args a) -> Dynamic {
-            std::vector<int> idx;
-            if (a.size() > 2 && a[2].isArray())
-                for (auto& e : a[2].elements()) idx.push_back(int(e.asFloat()));
-            c.addByIndices(text(a, 0), text(a, 1), idx, text(a, 3), num(a, 4, 30), flag(a, 5, true), flag(a, 6, false),
-                           flag(a, 7, false));
-            return {};
-        })
-        .method("add", [](C& c, Args a) -> Dynamic {
-            std::vector<int> frames;
-            if (a.size() > 1 && a[1].isArray())
-                for (auto& e : a[1].elements()) frames.push_back(int(e.asFloat()));
-            c.add(text(a, 0), frames, num(a, 2, 30), flag(a, 3, true), flag(a, 4, false), flag(a, 5, false));
-            return {};
-        })
+        .method("play",
+                [](C& c, Args a) -> Dynamic {
+                    c.play(text(a, 0), flag(a, 1, false), flag(a, 2, false), int(num(a, 3, 0)));
+                    return {};
+                })
+        .method("addByPrefix",
+                [](C& c, Args a) -> Dynamic {
+                    c.addByPrefix(text(a, 0), text(a, 1), num(a, 2, 30), flag(a, 3, true), flag(a, 4, false),
+                                  flag(a, 5, false));
+                    return {};
+                })
+        .method("addByIndices",
+                [](C& c, Args a) -> Dynamic {
+                    std::vector<int> idx;
+                    if (a.size() > 2 && a[2].isArray())
+                        for (auto& e : a[2].elements())
+                            idx.push_back(int(e.asFloat()));
+                    c.addByIndices(text(a, 0), text(a, 1), idx, text(a, 3), num(a, 4, 30), flag(a, 5, true),
+                                   flag(a, 6, false), flag(a, 7, false));
+                    return {};
+                })
+        .method("add",
+                [](C& c, Args a) -> Dynamic {
+                    std::vector<int> frames;
+                    if (a.size() > 1 && a[1].isArray())
+                        for (auto& e : a[1].elements())
+                            frames.push_back(int(e.asFloat()));
+                    c.add(text(a, 0), frames, num(a, 2, 30), flag(a, 3, true), flag(a, 4, false),
+                          flag(a, 5, false));
+                    return {};
+                })
         .method("exists", &C::exists)
         .method("getByName", &C::getByName)
         .method("remove", &C::remove)
@@ -90,28 +106,36 @@ void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
         .field("offset", &FlxSprite::offset)
         .field("origin", &FlxSprite::origin)
         .field("scale", &FlxSprite::scale)
-        .property("alpha", [](FlxSprite& s) { return s.alpha.get(); },
-                  [](FlxSprite& s, const Dynamic& v) { s.alpha = v.asFloat(); })
-        .property("color", [](FlxSprite& s) { return colorOut(s.color | 0xFF000000); },
-                  [](FlxSprite& s, const Dynamic& v) { s.color = colorIn(v) & 0xFFFFFF; })
+        .property(
+            "alpha", [](FlxSprite& s) { return s.alpha.get(); },
+            [](FlxSprite& s, const Dynamic& v) { s.alpha = v.asFloat(); })
+        .property(
+            "color", [](FlxSprite& s) { return colorOut(s.color | 0xFF000000); },
+            [](FlxSprite& s, const Dynamic& v) { s.color = colorIn(v) & 0xFFFFFF; })
         .field("flipX", &FlxSprite::flipX)
         .field("flipY", &FlxSprite::flipY)
         .field("antialiasing", &FlxSprite::antialiasing)
-        .property("blend", [](FlxSprite& s) { return talvi::blendModeNumber(s.blend); },
-                  [](FlxSprite& s, const Dynamic& v) {
-                      s.blend = v.isString() ? talvi::blendModeFromName(v.toString()) : talvi::blendModeFromNumber(int(v.asFloat()));
-                  })
+        .property(
+            "blend", [](FlxSprite& s) { return talvi::blendModeNumber(s.blend); },
+            [](FlxSprite& s, const Dynamic& v) {
+                s.blend = v.isString() ? talvi::blendModeFromName(v.toString())
+                                       : talvi::blendModeFromNumber(int(v.asFloat()));
+            })
         .field("shader", &FlxSprite::shader)
         .property("numFrames", &FlxSprite::numFrames)
-        .method("loadGraphic", [](FlxSprite& s, Args a) -> Dynamic {
-            s.loadGraphic(text(a, 0), flag(a, 1, false), int(num(a, 2, 0)), int(num(a, 3, 0)), flag(a, 4, false), text(a, 5));
-            return {};
-        })
-        .method("makeGraphic", [](FlxSprite& s, Args a) -> Dynamic {
-            s.makeGraphic(int(num(a, 0, 0)), int(num(a, 1, 0)), a.size() > 2 ? colorIn(a[2]) : FlxColor::WHITE,
-                          flag(a, 3, false), text(a, 4));
-            return {};
-        })
+        .method("loadGraphic",
+                [](FlxSprite& s, Args a) -> Dynamic {
+                    s.loadGraphic(text(a, 0), flag(a, 1, false), int(num(a, 2, 0)), int(num(a, 3, 0)),
+                                  flag(a, 4, false), text(a, 5));
+                    return {};
+                })
+        .method("makeGraphic",
+                [](FlxSprite& s, Args a) -> Dynamic {
+                    s.makeGraphic(int(num(a, 0, 0)), int(num(a, 1, 0)),
+                                  a.size() > 2 ? colorIn(a[2]) : FlxColor::WHITE, flag(a, 3, false),
+                                  text(a, 4));
+                    return {};
+                })
         .method("setGraphicSize", &FlxSprite::setGraphicSize)
         .method("updateHitbox", &FlxSprite::updateHitbox)
         .method("centerOffsets", &FlxSprite::centerOffsets)
@@ -125,22 +149,31 @@ void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
 void FlxText::registerType(talvi::TypeBuilder<FlxText>& t) {
     t.name("flixel.text.FlxText")
         .parent<FlxSprite>()
-        .property("text", &FlxText::text, [](FlxText& x, const Dynamic& v) { x.setText(v.isNull() ? "" : v.toString()); })
+        .property("text", &FlxText::text,
+                  [](FlxText& x, const Dynamic& v) { x.setText(v.isNull() ? "" : v.toString()); })
         .property("size", &FlxText::size, &FlxText::setSize)
         .property("font", &FlxText::font, [](FlxText& x, const Dynamic& v) { x.setFont(v.toString()); })
         .property("fieldWidth", &FlxText::fieldWidth, &FlxText::setFieldWidth)
         .property("wordWrap", &FlxText::wordWrap, &FlxText::setWordWrap)
         .property("borderSize", &FlxText::borderSize, &FlxText::setBorderSize)
-        .property("borderColor", [](FlxText& x) { return colorOut(x.borderColor); },
-                  [](FlxText& x, const Dynamic& v) { x.borderColor = colorIn(v); })
-        .property("alignment", [](FlxText& x) {
-            switch (x.alignment()) {
-            case FlxTextAlign::CENTER: return std::string("center");
-            case FlxTextAlign::RIGHT: return std::string("right");
-            case FlxTextAlign::JUSTIFY: return std::string("justify");
-            default: return std::string("left");
-            }
-        }, [](FlxText& x, const Dynamic& v) { x.setAlignment(flxTextAlignFromString(v.toString())); });
+        .property(
+            "borderColor", [](FlxText& x) { return colorOut(x.borderColor); },
+            [](FlxText& x, const Dynamic& v) { x.borderColor = colorIn(v); })
+        .property(
+            "alignment",
+            [](FlxText& x) {
+                switch (x.alignment()) {
+                case FlxTextAlign::CENTER:
+                    return std::string("center");
+                case FlxTextAlign::RIGHT:
+                    return std::string("right");
+                case FlxTextAlign::JUSTIFY:
+                    return std::string("justify");
+                default:
+                    return std::string("left");
+                }
+            },
+            [](FlxText& x, const Dynamic& v) { x.setAlignment(flxTextAlignFromString(v.toString())); });
 }
 
 void FlxBar::registerType(talvi::TypeBuilder<FlxBar>& t) {
@@ -153,8 +186,8 @@ void FlxBar::registerType(talvi::TypeBuilder<FlxBar>& t) {
         .field("numDivisions", &FlxBar::numDivisions)
         .method("setRange", &FlxBar::setRange)
         .method("createFilledBar", [](FlxBar& b, Args a) -> Dynamic {
-            b.createFilledBar(a.size() > 0 ? colorIn(a[0]) : 0, a.size() > 1 ? colorIn(a[1]) : 0, flag(a, 2, false),
-                              a.size() > 3 ? colorIn(a[3]) : FlxColor::WHITE);
+            b.createFilledBar(a.size() > 0 ? colorIn(a[0]) : 0, a.size() > 1 ? colorIn(a[1]) : 0,
+                              flag(a, 2, false), a.size() > 3 ? colorIn(a[3]) : FlxColor::WHITE);
             return {};
         });
 }
@@ -176,21 +209,26 @@ void FlxCamera::registerType(talvi::TypeBuilder<FlxCamera>& t) {
         .field("scroll", &FlxCamera::scroll)
         .field("targetOffset", &FlxCamera::targetOffset)
         .field("followLerp", &FlxCamera::followLerp)
-        .property("bgColor", [](FlxCamera& c) { return colorOut(c.bgColor); },
-                  [](FlxCamera& c, const Dynamic& v) { c.bgColor = colorIn(v); })
-        .method("shake", [](FlxCamera& c, Args a) -> Dynamic {
-            c.shake(num(a, 0, 0.05), num(a, 1, 0.5), nullptr, flag(a, 3, true));
-            return {};
-        })
-        .method("flash", [](FlxCamera& c, Args a) -> Dynamic {
-            c.flash(a.size() > 0 && !a[0].isNull() ? colorIn(a[0]) : FlxColor::WHITE, num(a, 1, 1), nullptr, flag(a, 3, false));
-            return {};
-        })
-        .method("fade", [](FlxCamera& c, Args a) -> Dynamic {
-            c.fade(a.size() > 0 && !a[0].isNull() ? colorIn(a[0]) : FlxColor::BLACK, num(a, 1, 1), flag(a, 2, false), nullptr,
-                   flag(a, 4, false));
-            return {};
-        })
+        .property(
+            "bgColor", [](FlxCamera& c) { return colorOut(c.bgColor); },
+            [](FlxCamera& c, const Dynamic& v) { c.bgColor = colorIn(v); })
+        .method("shake",
+                [](FlxCamera& c, Args a) -> Dynamic {
+                    c.shake(num(a, 0, 0.05), num(a, 1, 0.5), nullptr, flag(a, 3, true));
+                    return {};
+                })
+        .method("flash",
+                [](FlxCamera& c, Args a) -> Dynamic {
+                    c.flash(a.size() > 0 && !a[0].isNull() ? colorIn(a[0]) : FlxColor::WHITE, num(a, 1, 1),
+                            nullptr, flag(a, 3, false));
+                    return {};
+                })
+        .method("fade",
+                [](FlxCamera& c, Args a) -> Dynamic {
+                    c.fade(a.size() > 0 && !a[0].isNull() ? colorIn(a[0]) : FlxColor::BLACK, num(a, 1, 1),
+                           flag(a, 2, false), nullptr, flag(a, 4, false));
+                    return {};
+                })
         .method("stopFX", &FlxCamera::stopFX);
 }
 
@@ -219,9 +257,8 @@ void registerDisplayClasses() {
     talvi::registerClass<FlxSpriteGroup>("flixel.group.FlxSpriteGroup");
     talvi::registerClass<FlxGroup>("flixel.group.FlxGroup");
     talvi::registerClass<FlxGraphicsShader>("flixel.graphics.tile.FlxGraphicsShader");
-    FlxG::addReflectionExtension([](talvi::TypeBuilder<FlxG>& t) {
-        t.staticProperty("camera", [] { return FlxG::camera; });
-    });
+    FlxG::addReflectionExtension(
+        [](talvi::TypeBuilder<FlxG>& t) { t.staticProperty("camera", [] { return FlxG::camera; }); });
 }
 // Linked with FlxSprite (its typeInfo needs this file), so present wherever sprites are.
 const bool registered = (talvi::addTypeRegistrar(&registerDisplayClasses), true);

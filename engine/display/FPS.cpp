@@ -29,7 +29,8 @@ FPS::FPS(double x_, double y_, uint32_t color)
 
 void FPS::tick(double now) {
     times_.push_back(now);
-    while (!times_.empty() && times_.front() <= now - 1.0) times_.pop_front();
+    while (!times_.empty() && times_.front() <= now - 1.0)
+        times_.pop_front();
     if (lastMemoryCheck_ < 0 || now - lastMemoryCheck_ >= 1.0) {
         lastMemoryCheck_ = now;
         memoryMB_ = residentMegabytes();

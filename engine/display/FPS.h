@@ -8,7 +8,7 @@
 // The frame-rate counter shown above the game: frames drawn in the last second and the memory in use.
 // Once installed it counts and draws after every camera, in game-screen pixels.
 class FPS {
-public:
+  public:
     FPS(double x = 10, double y = 3, uint32_t color = 0xFFFFFF);
 
     double x, y;
@@ -26,7 +26,7 @@ public:
     static void install(std::shared_ptr<FPS> counter);
     static void uninstall(const std::shared_ptr<FPS>& counter);
 
-private:
+  private:
     std::deque<double> times_;
     double lastMemoryCheck_ = -1;
     double memoryMB_ = 0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-FlxAnimation::FlxAnimation(std::string name_, std::vector<int> frames_, double frameRate_, bool looped_, bool flipX_,
-                           bool flipY_)
-    : name(std::move(name_)), frames(std::move(frames_)), frameRate(frameRate_), looped(looped_), flipX(flipX_),
-      flipY(flipY_) {}
+FlxAnimation::FlxAnimation(std::string name_, std::vector<int> frames_, double frameRate_, bool looped_,
+                           bool flipX_, bool flipY_)
+    : name(std::move(name_)), frames(std::move(frames_)), frameRate(frameRate_), looped(looped_),
+      flipX(flipX_), flipY(flipY_) {}
 
 int FlxAnimation::frameIndex() const {
     if (frames.empty()) return -1;
@@ -22,7 +22,9 @@ void FlxAnimation::play(bool, bool reversed_, int frame) {
     curFrame = reversed ? last - start : start;
 }
 
-void FlxAnimation::restart() { play(true, reversed, 0); }
+void FlxAnimation::restart() {
+    play(true, reversed, 0);
+}
 
 void FlxAnimation::stop() {
     finished = true;

@@ -39,6 +39,6 @@ class FlxAnimation {
     // Advances by elapsed seconds; true when it finished during this call.
     bool update(double elapsed);
 
-private:
+  private:
     double timer_ = 0;
 };

@@ -12,13 +12,15 @@ long long trailingNumber(const std::string& name, size_t from) {
     size_t end = name.size();
     if (end >= from + 4 && name.compare(end - 4, 4, ".png") == 0) end -= 4;
     size_t start = end;
-    while (start > from && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    while (start > from && std::isdigit(static_cast<unsigned char>(name[start - 1])))
+        --start;
     if (start == end) return -1;
     return std::stoll(name.substr(start, std::min<size_t>(end - start, 18)));
 }
 
 bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !s.empty() && std::all_of(s.begin(), s.end(),
+                                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -28,8 +30,8 @@ int FlxAnimationController::numFrames() const {
     return f ? f->numFrames() : 0;
 }
 
-void FlxAnimationController::added(const std::string& name, std::vector<int> frames, double frameRate, bool looped,
-                                   bool flipX, bool flipY) {
+void FlxAnimationController::added(const std::string& name, std::vector<int> frames, double frameRate,
+                                   bool looped, bool flipX, bool flipY) {
     if (frames.empty()) return;
     auto a = std::make_shared<FlxAnimation>(name, std::move(frames), frameRate, looped, flipX, flipY);
     if (!anims_.count(name)) order_.push_back(name);
@@ -59,9 +61,11 @@ void FlxAnimationController::addByPrefix(const std::string& name, const std::str
         if (fn.compare(0, prefix.size(), prefix) == 0 && fn.size() >= prefix.size())
             found.push_back({trailingNumber(fn, prefix.size()), i});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.number < b.number; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.number < b.number; });
     std::vector<int> frames;
-    for (auto& x : found) frames.push_back(x.index);
+    for (auto& x : found)
+        frames.push_back(x.index);
     added(name, std::move(frames), frameRate, looped, flipX, flipY);
 }
 
@@ -133,7 +137,9 @@ void FlxAnimationController::remove(const std::string& name) {
     order_.erase(std::remove(order_.begin(), order_.end(), name), order_.end());
 }
 
-std::vector<std::string> FlxAnimationController::getNameList() const { return order_; }
+std::vector<std::string> FlxAnimationController::getNameList() const {
+    return order_;
+}
 
 void FlxAnimationController::destroyAnimations() {
     anims_.clear();

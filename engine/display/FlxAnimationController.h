@@ -25,17 +25,17 @@ class FlxAnimationController {
     std::function<void(const std::string& name, int frameNumber, int frameIndex)> callback;
 
     // Frame numbers past the sprite's frames are dropped; an animation left without frames is not added.
-    void add(const std::string& name, const std::vector<int>& frames, double frameRate = 30, bool looped = true,
-             bool flipX = false, bool flipY = false);
+    void add(const std::string& name, const std::vector<int>& frames, double frameRate = 30,
+             bool looped = true, bool flipX = false, bool flipY = false);
     // Every frame whose name starts with the prefix, ordered by the number after the prefix (atlas order
     // on ties). Not added when no frame matches.
-    void addByPrefix(const std::string& name, const std::string& prefix, double frameRate = 30, bool looped = true,
-                     bool flipX = false, bool flipY = false);
+    void addByPrefix(const std::string& name, const std::string& prefix, double frameRate = 30,
+                     bool looped = true, bool flipX = false, bool flipY = false);
     // The frames named prefix + number + postfix for each number in order (zero padding allowed);
     // missing numbers are skipped.
     void addByIndices(const std::string& name, const std::string& prefix, const std::vector<int>& indices,
-                      const std::string& postfix, double frameRate = 30, bool looped = true, bool flipX = false,
-                      bool flipY = false);
+                      const std::string& postfix, double frameRate = 30, bool looped = true,
+                      bool flipX = false, bool flipY = false);
 
     // Unknown names are ignored. Without force, a running unfinished animation of that name is left
     // alone (only resumed if paused); a finished one restarts. A start frame past the end clamps to the last.
@@ -67,7 +67,7 @@ class FlxAnimationController {
 
     void update(double elapsed);
 
-private:
+  private:
     void added(const std::string& name, std::vector<int> frames, double frameRate, bool looped, bool flipX,
                bool flipY);
     FlxSprite* sprite_;

@@ -22,7 +22,8 @@ bool parseNumber(const char* text, double& out) {
     if (!text || !*text) return false;
     char* end = nullptr;
     out = std::strtod(text, &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
     return end && *end == '\0';
 }
 
@@ -40,15 +41,18 @@ struct Description {
     std::string text, cacheKey;
 };
 
-std::optional<Description> readDescription(const std::string& description, bool looksInline, const char* kind) {
-    if (looksInline) return Description{description, std::string(kind) + "-text:" + std::to_string(std::hash<std::string>{}(description))};
+std::optional<Description> readDescription(const std::string& description, bool looksInline,
+                                           const char* kind) {
+    if (looksInline)
+        return Description{description, std::string(kind) +
+                                            "-text:" + std::to_string(std::hash<std::string>{}(description))};
     auto text = talvi::readAssetText(description);
     if (!text) return std::nullopt;
     return Description{*text, std::string(kind) + ":" + talvi::resolveAsset(description)};
 }
 
-std::shared_ptr<FlxFramesCollection> build(const std::shared_ptr<FlxGraphic>& graphic, const std::string& description,
-                                           bool sparrow) {
+std::shared_ptr<FlxFramesCollection> build(const std::shared_ptr<FlxGraphic>& graphic,
+                                           const std::string& description, bool sparrow) {
     if (!graphic) {
         talvi::trace("atlas \"" + description + "\": no graphic");
         return nullptr;
@@ -65,9 +69,11 @@ std::shared_ptr<FlxFramesCollection> build(const std::shared_ptr<FlxGraphic>& gr
     auto& slot = graphic->framesCache[desc->cacheKey];
     if (slot) return slot;
     try {
-        auto frames = sparrow ? FlxAtlasFrames::parseSparrow(desc->text) : FlxAtlasFrames::parsePacker(desc->text);
+        auto frames =
+            sparrow ? FlxAtlasFrames::parseSparrow(desc->text) : FlxAtlasFrames::parsePacker(desc->text);
         auto c = std::make_shared<FlxAtlasFrames>(graphic);
-        for (auto& f : frames) c->addFrame(std::move(f));
+        for (auto& f : frames)
+            c->addFrame(std::move(f));
         slot = c;
         return c;
     } catch (const AtlasError& e) {
@@ -83,7 +89,8 @@ std::vector<FlxFrame> FlxAtlasFrames::parseSparrow(const std::string& xmlText) {
     pugi::xml_document doc;
     auto res = doc.load_buffer(xmlText.data(), xmlText.size());
     if (!res)
-        throw AtlasError(std::string("malformed XML at offset ") + std::to_string(res.offset) + ": " + res.description());
+        throw AtlasError(std::string("malformed XML at offset ") + std::to_string(res.offset) + ": " +
+                         res.description());
     auto root = doc.child("TextureAtlas");
     if (!root) throw AtlasError("no TextureAtlas element");
     std::vector<FlxFrame> out;
@@ -127,7 +134,8 @@ std::vector<FlxFrame> FlxAtlasFrames::parsePacker(const std::string& text) {
         for (double& d : v)
             if (!(nums >> d)) throw AtlasError("line " + std::to_string(lineNo) + ": expected four numbers");
         std::string rest;
-        if (nums >> rest) throw AtlasError("line " + std::to_string(lineNo) + ": unexpected \"" + rest + "\"");
+        if (nums >> rest)
+            throw AtlasError("line " + std::to_string(lineNo) + ": unexpected \"" + rest + "\"");
         f.frame = {v[0], v[1], v[2], v[3]};
         f.sourceSize = {v[2], v[3]};
         out.push_back(std::move(f));
@@ -145,8 +153,9 @@ std::shared_ptr<FlxFramesCollection> FlxAtlasFrames::fromSparrow(const std::stri
     return build(FlxGraphic::fromAssetKey(graphicId), description, true);
 }
 
-std::shared_ptr<FlxFramesCollection> FlxAtlasFrames::fromSpriteSheetPacker(const std::shared_ptr<FlxGraphic>& graphic,
-                                                                           const std::string& description) {
+std::shared_ptr<FlxFramesCollection>
+FlxAtlasFrames::fromSpriteSheetPacker(const std::shared_ptr<FlxGraphic>& graphic,
+                                      const std::string& description) {
     return build(graphic, description, false);
 }
 

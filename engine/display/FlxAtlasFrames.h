@@ -5,7 +5,7 @@
 // frameWidth frameHeight] [rotated]>`) or the packer's text form (`name = x y w h`, one per line).
 // The description is given either as its text or as an asset id / path of the file that holds it.
 class FlxAtlasFrames : public FlxFramesCollection {
-public:
+  public:
     using FlxFramesCollection::FlxFramesCollection;
 
     // Null, with a trace line naming the file and the reason, when the graphic or the description cannot
@@ -14,8 +14,8 @@ public:
                                                             const std::string& description);
     static std::shared_ptr<FlxFramesCollection> fromSparrow(const std::string& graphicId,
                                                             const std::string& description);
-    static std::shared_ptr<FlxFramesCollection> fromSpriteSheetPacker(const std::shared_ptr<FlxGraphic>& graphic,
-                                                                      const std::string& description);
+    static std::shared_ptr<FlxFramesCollection>
+    fromSpriteSheetPacker(const std::shared_ptr<FlxGraphic>& graphic, const std::string& description);
     static std::shared_ptr<FlxFramesCollection> fromSpriteSheetPacker(const std::string& graphicId,
                                                                       const std::string& description);
 

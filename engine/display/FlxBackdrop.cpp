@@ -18,7 +18,8 @@ void FlxBackdrop::drawOn(FlxCamera* camera) {
     double tw = std::abs(scale.x) * frameWidth + spacing.x, th = std::abs(scale.y) * frameHeight + spacing.y;
     if (tw < 1 || th < 1) return;
     // The part of the camera's pixels in view, in the same units as the screen position.
-    double vw = camera ? camera->width / camera->zoom : FlxG::width, vh = camera ? camera->height / camera->zoom : FlxG::height;
+    double vw = camera ? camera->width / camera->zoom : FlxG::width,
+           vh = camera ? camera->height / camera->zoom : FlxG::height;
     double vx = camera ? (camera->width - vw) / 2 : 0, vy = camera ? (camera->height - vh) / 2 : 0;
     FlxPoint sp = camera ? getScreenPosition(camera) : FlxPoint(x, y);
     // Left edge of the drawn picture of the copy at the sprite's own place.
@@ -45,6 +46,6 @@ void FlxBackdrop::drawOn(FlxCamera* camera) {
     FlxRect src = clipRect ? *clipRect : FlxRect(0, 0, frameWidth, frameHeight);
     for (int j = 0; j < countY; ++j)
         for (int i = 0; i < countX; ++i)
-            drawFramePart(camera, *f, src, {startX + i * tw, startY + j * th}, color, 1, tex, std::max(1, bmp->width),
-                          std::max(1, bmp->height), solid);
+            drawFramePart(camera, *f, src, {startX + i * tw, startY + j * th}, color, 1, tex,
+                          std::max(1, bmp->width), std::max(1, bmp->height), solid);
 }

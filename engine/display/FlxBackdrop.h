@@ -5,8 +5,8 @@
 // between the copies. It moves like any object (velocity), so a scrolling pattern needs no code.
 class FlxBackdrop : public FlxSprite {
     TALVI_REFLECT(FlxBackdrop)
-    explicit FlxBackdrop(const std::string& graphicId = "", FlxAxes repeatAxes = FlxAxes::XY, double spacingX = 0,
-                         double spacingY = 0);
+    explicit FlxBackdrop(const std::string& graphicId = "", FlxAxes repeatAxes = FlxAxes::XY,
+                         double spacingX = 0, double spacingY = 0);
     FlxBackdrop(std::shared_ptr<FlxGraphic> graphic, FlxAxes repeatAxes = FlxAxes::XY, double spacingX = 0,
                 double spacingY = 0);
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-FlxBar::FlxBar(double x_, double y_, FlxBarFillDirection direction, int w, int h, std::function<double()> parent,
-               double min, double max, bool border)
+FlxBar::FlxBar(double x_, double y_, FlxBarFillDirection direction, int w, int h,
+               std::function<double()> parent, double min, double max, bool border)
     : FlxSprite(x_, y_), fillDirection(direction), showBorder(border), parent_(std::move(parent)) {
-    setFrames(FlxFramesCollection::fromGraphic(
-        std::make_shared<FlxGraphic>("bar", std::make_shared<BitmapData>(std::max(1, w), std::max(1, h), true, 0))));
+    setFrames(FlxFramesCollection::fromGraphic(std::make_shared<FlxGraphic>(
+        "bar", std::make_shared<BitmapData>(std::max(1, w), std::max(1, h), true, 0))));
     setRange(min, max);
     value_ = min_;
     updateBar();
@@ -29,9 +29,13 @@ void FlxBar::setValue(double v) {
     value_ = std::clamp(v, min_, max_);
 }
 
-double FlxBar::percent() const { return std::floor((value_ - min_) / range() * 100); }
+double FlxBar::percent() const {
+    return std::floor((value_ - min_) / range() * 100);
+}
 
-void FlxBar::setPercent(double p) { setValue(min_ + range() * p / 100); }
+void FlxBar::setPercent(double p) {
+    setValue(min_ + range() * p / 100);
+}
 
 FlxBar& FlxBar::createFilledBar(uint32_t empty, uint32_t fill, bool border, uint32_t borderC) {
     emptyColor = empty;

@@ -33,14 +33,15 @@ class FlxBar : public FlxSprite {
     void setPercent(double p);
 
     // Colours of the empty and filled parts (and a one-pixel border when showBorder).
-    FlxBar& createFilledBar(uint32_t empty, uint32_t fill, bool showBorder = false, uint32_t border = FlxColor::WHITE);
+    FlxBar& createFilledBar(uint32_t empty, uint32_t fill, bool showBorder = false,
+                            uint32_t border = FlxColor::WHITE);
     // Reads the bound value.
     void updateBar();
 
     void update(double elapsed) override;
     void drawOn(FlxCamera* camera) override;
 
-private:
+  private:
     std::function<double()> parent_;
     double min_ = 0, max_ = 100, value_ = 0;
 };

@@ -20,7 +20,8 @@ constexpr double kPi = 3.14159265358979323846;
 } // namespace
 
 FlxCamera::FlxCamera(double x_, double y_, int w, int h, double z)
-    : x(x_), y(y_), width(w > 0 ? w : FlxG::width), height(h > 0 ? h : FlxG::height), zoom(z != 0 ? z : defaultZoom) {}
+    : x(x_), y(y_), width(w > 0 ? w : FlxG::width), height(h > 0 ? h : FlxG::height),
+      zoom(z != 0 ? z : defaultZoom) {}
 
 void FlxCamera::follow(std::shared_ptr<FlxObject> t, FlxCameraFollowStyle s, double lerp) {
     target = t;
@@ -33,8 +34,8 @@ void FlxCamera::focusOn(const FlxPoint& p) {
     bindScrollPos();
 }
 
-void FlxCamera::setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
-                                std::optional<double> maxY) {
+void FlxCamera::setScrollBounds(std::optional<double> minX, std::optional<double> maxX,
+                                std::optional<double> minY, std::optional<double> maxY) {
     minScrollX = minX;
     maxScrollX = maxX;
     minScrollY = minY;
@@ -56,7 +57,8 @@ void FlxCamera::bindScrollPos() {
     if (minScrollY) scroll.y = std::max(scroll.y, *minScrollY - my);
 }
 
-void FlxCamera::shake(double intensity, double duration, std::function<void()> onComplete, bool force, FlxAxes axes) {
+void FlxCamera::shake(double intensity, double duration, std::function<void()> onComplete, bool force,
+                      FlxAxes axes) {
     if (!force && shakeDuration_ > 0) return;
     shakeIntensity_ = intensity;
     shakeDuration_ = duration;
@@ -72,7 +74,8 @@ void FlxCamera::flash(uint32_t color, double duration, std::function<void()> onC
     flashComplete_ = std::move(onComplete);
 }
 
-void FlxCamera::fade(uint32_t color, double duration, bool fadeIn, std::function<void()> onComplete, bool force) {
+void FlxCamera::fade(uint32_t color, double duration, bool fadeIn, std::function<void()> onComplete,
+                     bool force) {
     if (!force && fadeActive_) return;
     fadeColor_ = color;
     fadeDuration_ = std::max(duration, 1e-6);
@@ -193,8 +196,10 @@ void FlxCamera::drawQuads(const talvi::DrawState& state, talvi::Vertex* v, size_
 void FlxCamera::drawScreenQuads(const talvi::DrawState& state, const talvi::Vertex* v, size_t quads) {
     for (size_t q = 0; q < quads; ++q) {
         const talvi::Vertex* p = v + q * 4;
-        float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-        float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+              maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+              maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
         if (maxX <= x || minX >= x + width || maxY <= y || minY >= y + height) continue;
         if (batches_.empty() || !talvi::sameBatch(batches_.back().state, state))
             batches_.push_back({state, vertices_.size() / 4, 0});
@@ -206,7 +211,8 @@ void FlxCamera::drawScreenQuads(const talvi::DrawState& state, const talvi::Vert
 void FlxCamera::solidQuad(talvi::Renderer& r, uint32_t argb, double alphaMul, const talvi::ClipRect& clip) {
     float a = float(FlxColor::alphaFloat(argb) * alphaMul);
     if (a <= 0) return;
-    float cr = FlxColor::red(argb) / 255.f, cg = FlxColor::green(argb) / 255.f, cb = FlxColor::blue(argb) / 255.f;
+    float cr = FlxColor::red(argb) / 255.f, cg = FlxColor::green(argb) / 255.f,
+          cb = FlxColor::blue(argb) / 255.f;
     float x0 = float(x), y0 = float(y), x1 = float(x + width), y1 = float(y + height);
     talvi::Vertex q[4] = {{x0, y0, 0, 0, cr, cg, cb, a, 0, 0, 0, 0},
                           {x1, y0, 1, 0, cr, cg, cb, a, 0, 0, 0, 0},
@@ -214,6 +220,7 @@ void FlxCamera::solidQuad(talvi::Renderer& r, uint32_t argb, double alphaMul, co
                           {x0, y1, 0, 1, cr, cg, cb, a, 0, 0, 0, 0}};
     talvi::DrawState st;
     st.clip = clip;
+    st.smooth = false;
     r.drawQuads(st, q, 1);
 }
 
@@ -221,12 +228,15 @@ void FlxCamera::render(talvi::Renderer& r) {
     talvi::ClipRect clip;
     if (x != 0 || y != 0 || width != FlxG::width || height != FlxG::height) {
         int cx0 = std::max(0, int(std::floor(x))), cy0 = std::max(0, int(std::floor(y)));
-        int cx1 = std::min(FlxG::width, int(std::ceil(x + width))), cy1 = std::min(FlxG::height, int(std::ceil(y + height)));
+        int cx1 = std::min(FlxG::width, int(std::ceil(x + width))),
+            cy1 = std::min(FlxG::height, int(std::ceil(y + height)));
         clip = {cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0), true};
     }
-    for (auto& b : batches_) b.state.clip = clip;
+    for (auto& b : batches_)
+        b.state.clip = clip;
     solidQuad(r, bgColor, alpha, clip);
-    for (auto& b : batches_) r.drawQuads(b.state, &vertices_[b.first * 4], b.count);
+    for (auto& b : batches_)
+        r.drawQuads(b.state, &vertices_[b.first * 4], b.count);
     if (flashAlpha_ > 0) solidQuad(r, flashColor_, flashAlpha_, clip);
     if (fadeActive_ || fadeAlpha_ > 0) solidQuad(r, fadeColor_, fadeAlpha_, clip);
 }

@@ -53,8 +53,8 @@ class FlxCamera : public FlxBasic {
     // Intensity is a fraction of the camera's size. Without force a running effect is left alone.
     void shake(double intensity = 0.05, double duration = 0.5, std::function<void()> onComplete = nullptr,
                bool force = true, FlxAxes axes = FlxAxes::XY);
-    void flash(uint32_t color = FlxColor::WHITE, double duration = 1, std::function<void()> onComplete = nullptr,
-               bool force = false);
+    void flash(uint32_t color = FlxColor::WHITE, double duration = 1,
+               std::function<void()> onComplete = nullptr, bool force = false);
     // Fades to the colour (or from it when fadeIn); a finished fade-out keeps the colour on screen.
     void fade(uint32_t color = FlxColor::BLACK, double duration = 1, bool fadeIn = false,
               std::function<void()> onComplete = nullptr, bool force = false);
@@ -85,7 +85,7 @@ class FlxCamera : public FlxBasic {
     size_t queuedQuads() const { return vertices_.size() / 4; }
     const std::vector<talvi::Vertex>& queuedVertices() const { return vertices_; }
 
-private:
+  private:
     void solidQuad(talvi::Renderer& r, uint32_t argb, double alphaMul, const talvi::ClipRect& clip);
     struct Batch {
         talvi::DrawState state;

@@ -33,13 +33,16 @@ struct FlxColor {
         auto c8 = [](double v) { return int(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
         return fromRGB(c8(r), c8(g), c8(b), c8(a));
     }
-    static constexpr uint32_t withAlpha(uint32_t c, int a) { return (c & 0xFFFFFF) | uint32_t(std::clamp(a, 0, 255)) << 24; }
+    static constexpr uint32_t withAlpha(uint32_t c, int a) {
+        return (c & 0xFFFFFF) | uint32_t(std::clamp(a, 0, 255)) << 24;
+    }
     static constexpr uint32_t withAlphaFloat(uint32_t c, double a) {
         return withAlpha(c, int(std::clamp(a, 0.0, 1.0) * 255 + 0.5));
     }
     // Channel by channel, t = 0 gives a, t = 1 gives b.
     static constexpr uint32_t interpolate(uint32_t a, uint32_t b, double t) {
         auto mix = [t](int x, int y) { return int(x + (y - x) * t + 0.5); };
-        return fromRGB(mix(red(a), red(b)), mix(green(a), green(b)), mix(blue(a), blue(b)), mix(alpha(a), alpha(b)));
+        return fromRGB(mix(red(a), red(b)), mix(green(a), green(b)), mix(blue(a), blue(b)),
+                       mix(alpha(a), alpha(b)));
     }
 };

@@ -15,7 +15,8 @@ void FlxFramesCollection::addFrame(FlxFrame f) {
     frames.push_back(std::move(f));
 }
 
-std::shared_ptr<FlxFramesCollection> FlxFramesCollection::fromGraphic(const std::shared_ptr<FlxGraphic>& graphic) {
+std::shared_ptr<FlxFramesCollection>
+FlxFramesCollection::fromGraphic(const std::shared_ptr<FlxGraphic>& graphic) {
     if (!graphic) return nullptr;
     auto& slot = graphic->framesCache["image"];
     if (slot) return slot;

@@ -30,7 +30,7 @@ struct AtlasError : std::runtime_error {
 
 // The frames a sprite can show, over one graphic, in atlas order.
 class FlxFramesCollection {
-public:
+  public:
     explicit FlxFramesCollection(std::shared_ptr<FlxGraphic> parent_) : parent(std::move(parent_)) {}
     virtual ~FlxFramesCollection() = default;
 
@@ -46,6 +46,6 @@ public:
     // The whole graphic as one frame (cached on the graphic).
     static std::shared_ptr<FlxFramesCollection> fromGraphic(const std::shared_ptr<FlxGraphic>& graphic);
 
-private:
+  private:
     std::unordered_map<std::string, int> byName_;
 };

@@ -4,13 +4,16 @@
 
 #include <cmath>
 
-std::shared_ptr<BitmapData> FlxGradient::createGradientBitmapData(int w, int h, const std::vector<uint32_t>& colors,
-                                                                  int chunkSize, int rotation, bool interpolate) {
+std::shared_ptr<BitmapData> FlxGradient::createGradientBitmapData(int w, int h,
+                                                                  const std::vector<uint32_t>& colors,
+                                                                  int chunkSize, int rotation,
+                                                                  bool interpolate) {
     h = std::max(1, h);
     w = std::max(1, w);
     if (colors.empty()) return std::make_shared<BitmapData>(w, h, true, 0);
     int r = ((rotation % 360) + 360) % 360;
-    if (r != 90 && r != 270) talvi::trace("gradient rotation " + std::to_string(rotation) + " is drawn top to bottom");
+    if (r != 90 && r != 270)
+        talvi::trace("gradient rotation " + std::to_string(rotation) + " is drawn top to bottom");
     bool upward = r == 270;
     chunkSize = std::max(1, chunkSize);
     int chunks = (h + chunkSize - 1) / chunkSize;
@@ -35,8 +38,10 @@ std::shared_ptr<BitmapData> FlxGradient::createGradientBitmapData(int w, int h, 
     return BitmapData::fromRows(w, h, std::move(rows));
 }
 
-std::shared_ptr<FlxSprite> FlxGradient::createGradientFlxSprite(int w, int h, const std::vector<uint32_t>& colors,
-                                                                int chunkSize, int rotation, bool interpolate) {
+std::shared_ptr<FlxSprite> FlxGradient::createGradientFlxSprite(int w, int h,
+                                                                const std::vector<uint32_t>& colors,
+                                                                int chunkSize, int rotation,
+                                                                bool interpolate) {
     auto bmp = createGradientBitmapData(w, h, colors, chunkSize, rotation, interpolate);
     auto s = std::make_shared<FlxSprite>();
     s->loadGraphic(FlxGraphic::fromBitmapData(bmp, true, "gradient"));

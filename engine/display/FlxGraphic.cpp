@@ -12,7 +12,8 @@ bool FlxGraphic::defaultPersist = false;
 FlxGraphic::FlxGraphic(std::string key_, std::shared_ptr<BitmapData> bitmap_, bool persist_)
     : key(std::move(key_)), bitmap(std::move(bitmap_)), persist(persist_) {}
 
-std::shared_ptr<FlxGraphic> FlxGraphic::fromAssetKey(const std::string& id, bool unique, const std::string& key) {
+std::shared_ptr<FlxGraphic> FlxGraphic::fromAssetKey(const std::string& id, bool unique,
+                                                     const std::string& key) {
     std::string file = talvi::resolveAsset(id);
     std::string cacheKey = key.empty() ? file : key;
     if (!unique)

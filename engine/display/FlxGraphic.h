@@ -10,7 +10,7 @@ class FlxFramesCollection;
 // A bitmap known to the graphics cache under a key (the resolved file for images). Graphics that are
 // not `persist` leave the cache at every state switch; sprites that still hold one keep it alive.
 class FlxGraphic : public std::enable_shared_from_this<FlxGraphic> {
-public:
+  public:
     // The persistence new graphics start with.
     static bool defaultPersist;
 
@@ -25,8 +25,8 @@ public:
     static std::shared_ptr<FlxGraphic> fromBitmapData(std::shared_ptr<BitmapData> bitmap, bool unique = false,
                                                       const std::string& key = "");
     // A solid rectangle, cached by size and colour unless unique.
-    static std::shared_ptr<FlxGraphic> fromRectangle(int width, int height, uint32_t color, bool unique = false,
-                                                     const std::string& key = "");
+    static std::shared_ptr<FlxGraphic> fromRectangle(int width, int height, uint32_t color,
+                                                     bool unique = false, const std::string& key = "");
 
     std::string key;
     std::string assetsKey; // the file it came from, if any

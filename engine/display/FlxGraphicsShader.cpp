@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* kCompat = "#version 330 core\nout vec4 fragColor;\n#define gl_FragColor fragColor\n#define texture2D texture\n#define varying in\n";
+const char* kCompat = "#version 330 core\nout vec4 fragColor;\n#define gl_FragColor fragColor\n#define "
+                      "texture2D texture\n#define varying in\n";
 
 std::string headerWithoutVersion() {
     std::string h = talvi::GLRenderer::standardFragmentHeader();
@@ -54,7 +55,8 @@ std::map<std::tuple<uint64_t, std::string, std::string>, talvi::ShaderProgramPtr
 
 FlxGraphicsShader::FlxGraphicsShader(const std::string& fragmentSource, const std::string& vertexSource) {
     std::string user = stripVersion(fragmentSource.empty()
-                                        ? std::string("#pragma header\nvoid main() {\n    gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);\n}\n")
+                                        ? std::string("#pragma header\nvoid main() {\n    gl_FragColor = "
+                                                      "flixel_texture2D(bitmap, openfl_TextureCoordv);\n}\n")
                                         : fragmentSource);
     size_t pragma = user.find("#pragma header");
     if (pragma != std::string::npos) {
@@ -67,9 +69,11 @@ FlxGraphicsShader::FlxGraphicsShader(const std::string& fragmentSource, const st
     }
     vertex_ = vertexSource.empty() ? std::string(talvi::GLRenderer::standardVertexSource()) : vertexSource;
 
-    static const std::set<std::string> builtins = {"bitmap", "openfl_TextureSize", "hasTransform", "hasColorTransform",
-                                                   "hasTexture", "openfl_HasColorTransform", "uProjection"};
-    static const std::regex decl(R"(\buniform\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;)");
+    static const std::set<std::string> builtins = {
+        "bitmap",     "openfl_TextureSize",       "hasTransform", "hasColorTransform",
+        "hasTexture", "openfl_HasColorTransform", "uProjection"};
+    static const std::regex decl(
+        R"(\buniform\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;)");
     std::string scan = stripComments(user) + "\n" + (vertexSource.empty() ? "" : stripComments(vertexSource));
     for (auto it = std::sregex_iterator(scan.begin(), scan.end(), decl); it != std::sregex_iterator(); ++it) {
         std::string type = (*it)[1], name = (*it)[2];
@@ -130,9 +134,11 @@ std::shared_ptr<const std::vector<talvi::UniformValue>> FlxGraphicsShader::unifo
         u.name = p->name;
         size_t n = size_t(components(p->type)) * size_t(p->arraySize);
         u.values.assign(n, 0.f);
-        for (size_t i = 0; i < n && i < p->value.size(); ++i) u.values[i] = float(p->value[i]);
+        for (size_t i = 0; i < n && i < p->value.size(); ++i)
+            u.values[i] = float(p->value[i]);
         now.push_back(std::move(u));
     }
-    if (!snapshot_ || *snapshot_ != now) snapshot_ = std::make_shared<const std::vector<talvi::UniformValue>>(std::move(now));
+    if (!snapshot_ || *snapshot_ != now)
+        snapshot_ = std::make_shared<const std::vector<talvi::UniformValue>>(std::move(now));
     return snapshot_;
 }

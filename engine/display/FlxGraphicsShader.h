@@ -48,7 +48,7 @@ class FlxGraphicsShader : public talvi::Reflectable {
     // Every parameter's value for the renderer; the same pointer while the values stay equal.
     std::shared_ptr<const std::vector<talvi::UniformValue>> uniforms();
 
-private:
+  private:
     std::string fragment_, vertex_;
     std::vector<std::unique_ptr<FlxShaderParameter>> params_;
     talvi::ShaderProgramPtr program_;

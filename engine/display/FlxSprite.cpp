@@ -124,7 +124,9 @@ void FlxSprite::centerOffsets(bool adjustPosition) {
     }
 }
 
-void FlxSprite::centerOrigin() { origin.set(frameWidth * 0.5, frameHeight * 0.5); }
+void FlxSprite::centerOrigin() {
+    origin.set(frameWidth * 0.5, frameHeight * 0.5);
+}
 
 FlxSprite& FlxSprite::screenCenter(FlxAxes axes) {
     if (hasX(axes)) x = (FlxG::width - width) / 2;
@@ -152,7 +154,8 @@ bool FlxSprite::overlaps(const FlxBasic& other, bool inScreenSpace, const FlxCam
     if (!camera) camera = FlxG::camera.get();
     FlxPoint a = getScreenPosition(camera);
     FlxPoint b{o->x, o->y};
-    if (camera) b = {o->x - camera->scroll.x * o->scrollFactor.x, o->y - camera->scroll.y * o->scrollFactor.y};
+    if (camera)
+        b = {o->x - camera->scroll.x * o->scrollFactor.x, o->y - camera->scroll.y * o->scrollFactor.y};
     return FlxRect(a.x, a.y, width, height).overlaps(FlxRect(b.x, b.y, o->width, o->height));
 }
 
@@ -201,7 +204,7 @@ talvi::DrawState FlxSprite::drawState(talvi::TexturePtr texture) {
     talvi::DrawState st;
     st.texture = std::move(texture);
     st.blend = blend;
-    st.smooth = antialiasing;
+    st.smooth = st.texture ? antialiasing : false; // untextured quads batch whatever their smoothing
     if (shader) {
         if (auto prog = shader->program()) {
             st.shader = prog;
@@ -224,7 +227,8 @@ void FlxSprite::drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src,
                               const std::optional<uint32_t>& solid) {
     double ox = f.offset.x, oy = f.offset.y;
     double x0 = std::max(src.x, ox), y0 = std::max(src.y, oy);
-    double x1 = std::min(src.x + src.width, ox + f.uprightWidth()), y1 = std::min(src.y + src.height, oy + f.uprightHeight());
+    double x1 = std::min(src.x + src.width, ox + f.uprightWidth()),
+           y1 = std::min(src.y + src.height, oy + f.uprightHeight());
     if (x0 >= x1 || y0 >= y1) return;
     bool fx = flipX != (animation.curAnim && animation.curAnim->flipX);
     bool fy = flipY != (animation.curAnim && animation.curAnim->flipY);
@@ -236,7 +240,8 @@ void FlxSprite::drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src,
         c = std::cos(r);
         s = std::sin(r);
     }
-    float cr = FlxColor::red(rgb) / 255.f, cg = FlxColor::green(rgb) / 255.f, cb = FlxColor::blue(rgb) / 255.f;
+    float cr = FlxColor::red(rgb) / 255.f, cg = FlxColor::green(rgb) / 255.f,
+          cb = FlxColor::blue(rgb) / 255.f;
     float ca = float(alpha.get() * alphaMul);
     if (solid) {
         cr *= FlxColor::red(*solid) / 255.f;
@@ -253,8 +258,18 @@ void FlxSprite::drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src,
         double u = sx[i] - ox, w = sy[i] - oy;
         double tx = f.rotated ? f.frame.x + (f.frame.width - w) : f.frame.x + u;
         double ty = f.rotated ? f.frame.y + u : f.frame.y + w;
-        v[i] = {float(px * c - py * s + base.x), float(px * s + py * c + base.y), float(tx / texW), float(ty / texH),
-                cr, cg, cb, ca, 0, 0, 0, 0};
+        v[i] = {float(px * c - py * s + base.x),
+                float(px * s + py * c + base.y),
+                float(tx / texW),
+                float(ty / texH),
+                cr,
+                cg,
+                cb,
+                ca,
+                0,
+                0,
+                0,
+                0};
     }
     submit(camera, drawState(texture), v, 1);
 }
@@ -275,7 +290,8 @@ void FlxSprite::drawOn(FlxCamera* camera) {
         if (!tex) return;
     }
     FlxRect src = clipRect ? *clipRect : FlxRect(0, 0, frameWidth, frameHeight);
-    drawFramePart(camera, *f, src, {0, 0}, color, 1, tex, std::max(1, bmp->width), std::max(1, bmp->height), solid);
+    drawFramePart(camera, *f, src, {0, 0}, color, 1, tex, std::max(1, bmp->width), std::max(1, bmp->height),
+                  solid);
 }
 
 void FlxSprite::destroy() {

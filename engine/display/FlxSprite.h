@@ -17,7 +17,7 @@ class FlxCamera;
 namespace talvi {
 // A number kept within 0..1 on every write (a sprite's alpha).
 class UnitValue {
-public:
+  public:
     UnitValue(double v = 1) : v_(std::clamp(v, 0.0, 1.0)) {}
     UnitValue& operator=(double v) {
         v_ = std::clamp(v, 0.0, 1.0);
@@ -29,7 +29,7 @@ public:
     operator double() const { return v_; }
     double get() const { return v_; }
 
-private:
+  private:
     double v_;
 };
 } // namespace talvi
@@ -103,7 +103,8 @@ class FlxSprite : public FlxObject {
     // Hitbox tests. In screen space both sides are compared at their screen positions on the camera,
     // and a point is a world point (scroll factor 1).
     bool overlaps(const FlxBasic& other, bool inScreenSpace = false, const FlxCamera* camera = nullptr) const;
-    bool overlapsPoint(const FlxPoint& point, bool inScreenSpace = false, const FlxCamera* camera = nullptr) const;
+    bool overlapsPoint(const FlxPoint& point, bool inScreenSpace = false,
+                       const FlxCamera* camera = nullptr) const;
     bool isOnScreen(const FlxCamera* camera = nullptr) const;
 
     void update(double elapsed) override;
@@ -116,7 +117,7 @@ class FlxSprite : public FlxObject {
     // Brings frameWidth/frameHeight in line with the frame the animation shows.
     void syncFrame();
 
-protected:
+  protected:
     // Queues a part of a frame: `src` in frame pixels (clipped to the stored pixels), drawn with this
     // sprite's transform, shifted by `shift` world pixels, tinted `rgb` at `alphaMul` × alpha.
     void drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src, FlxPoint shift, uint32_t rgb,

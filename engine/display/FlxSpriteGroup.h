@@ -8,7 +8,7 @@
 namespace talvi {
 // What every sprite group offers whatever its member type. A sprite group is a sprite, not a group.
 class SpriteGroupBase : public FlxSprite {
-public:
+  public:
     using FlxSprite::FlxSprite;
     virtual int memberCount() const = 0;
     virtual std::shared_ptr<FlxSprite> spriteAt(int index) const = 0;
@@ -20,8 +20,7 @@ public:
 // passed on to its members (at once through setPosition and screenCenter, otherwise at the next update,
 // draw or change of members; sync() applies them at any time). width and height are the bounds of the
 // existing members.
-template <class T = FlxSprite>
-class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
+template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
     TALVI_REFLECT(FlxTypedSpriteGroup)
     using Ptr = std::shared_ptr<T>;
 
@@ -85,7 +84,9 @@ class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
     }
     void forEach(const std::function<void(const Ptr&)>& fn) { group.forEach(fn); }
     void forEachAlive(const std::function<void(const Ptr&)>& fn) { group.forEachAlive(fn); }
-    void sort(const std::function<int(int, const Ptr&, const Ptr&)>& cmp, int order = -1) { group.sort(cmp, order); }
+    void sort(const std::function<int(int, const Ptr&, const Ptr&)>& cmp, int order = -1) {
+        group.sort(cmp, order);
+    }
     Ptr getFirstAlive() const { return group.getFirstAlive(); }
     int countLiving() const { return group.countLiving(); }
 
@@ -113,7 +114,8 @@ class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
         double dx = x - lastX_, dy = y - lastY_, da = angle - lastAngle_;
         bool alphaChanged = alpha.get() != lastAlpha_, colorChanged = color != lastColor_;
         bool scrollChanged = !(scrollFactor == lastScroll_), camerasChanged = cameras != lastCameras_;
-        if (dx != 0 || dy != 0 || da != 0 || alphaChanged || colorChanged || scrollChanged || camerasChanged) {
+        if (dx != 0 || dy != 0 || da != 0 || alphaChanged || colorChanged || scrollChanged ||
+            camerasChanged) {
             for (auto& m : members) {
                 if (!m) continue;
                 if (dx != 0 || dy != 0) {
@@ -125,7 +127,8 @@ class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
                     }
                 }
                 if (da != 0) m->angle += da;
-                if (alphaChanged) m->alpha = lastAlpha_ > 0 ? m->alpha.get() * alpha.get() / lastAlpha_ : alpha.get();
+                if (alphaChanged)
+                    m->alpha = lastAlpha_ > 0 ? m->alpha.get() * alpha.get() / lastAlpha_ : alpha.get();
                 if (colorChanged) m->color = color;
                 if (scrollChanged) m->scrollFactor = scrollFactor;
                 if (camerasChanged) m->cameras = cameras;
@@ -159,7 +162,7 @@ class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
         FlxSprite::destroy();
     }
 
-private:
+  private:
     void preAdd(T& s) {
         s.x += x;
         s.y += y;
@@ -201,24 +204,25 @@ private:
     std::vector<std::shared_ptr<FlxCamera>> lastCameras_;
 };
 
-template <class T>
-void FlxTypedSpriteGroup<T>::registerType(talvi::TypeBuilder<FlxTypedSpriteGroup<T>>& t) {
+template <class T> void FlxTypedSpriteGroup<T>::registerType(talvi::TypeBuilder<FlxTypedSpriteGroup<T>>& t) {
     using G = FlxTypedSpriteGroup<T>;
     t.name("flixel.group.FlxTypedSpriteGroup")
         .template parent<FlxSprite>()
         .flags(talvi::TypeSpriteGroup)
         .property("members", [](G& g) -> std::vector<Ptr>& { return g.group.members; })
         .property("length", &G::length)
-        .method("add", [](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            if (!a.empty())
-                if (auto m = a[0].asObject<T>()) g.add(m);
-            return a.empty() ? talvi::Dynamic() : a[0];
-        })
-        .method("remove", [](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            if (!a.empty())
-                if (auto m = a[0].asObject<T>()) g.remove(m, a.size() > 1 && a[1].asBool());
-            return a.empty() ? talvi::Dynamic() : a[0];
-        })
+        .method("add",
+                [](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                    if (!a.empty())
+                        if (auto m = a[0].asObject<T>()) g.add(m);
+                    return a.empty() ? talvi::Dynamic() : a[0];
+                })
+        .method("remove",
+                [](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                    if (!a.empty())
+                        if (auto m = a[0].asObject<T>()) g.remove(m, a.size() > 1 && a[1].asBool());
+                    return a.empty() ? talvi::Dynamic() : a[0];
+                })
         .method("sync", &G::sync);
 }
 

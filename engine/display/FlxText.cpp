@@ -95,14 +95,16 @@ double sampleBilinear(const std::vector<float>& m, int w, int h, double x, doubl
         if (xx < 0 || yy < 0 || xx >= w || yy >= h) return 0;
         return m[size_t(yy) * w + xx];
     };
-    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) + (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
 }
 
 } // namespace
 
 FlxTextAlign flxTextAlignFromString(const std::string& name) {
     std::string n;
-    for (char c : name) n += char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : name)
+        n += char(std::tolower(static_cast<unsigned char>(c)));
     if (n == "center" || n == "centre") return FlxTextAlign::CENTER;
     if (n == "right") return FlxTextAlign::RIGHT;
     if (n == "justify") return FlxTextAlign::JUSTIFY;
@@ -130,7 +132,8 @@ std::string FlxText::fontFileFor(const std::string& font) {
     if (fileExists(name)) return name;
     // A registered file whose name matches (the content registers its fonts at start-up).
     for (auto& f : talvi::FontRegistry::files())
-        if (std::filesystem::path(f).filename() == std::filesystem::path(name).filename() && fileExists(f)) return f;
+        if (std::filesystem::path(f).filename() == std::filesystem::path(name).filename() && fileExists(f))
+            return f;
     return "";
 }
 
@@ -200,7 +203,8 @@ void FlxText::layout() {
     std::string file = fontFileFor(font_);
     if (file.empty()) {
         static std::set<std::string> told;
-        if (told.insert(font_).second) talvi::trace("font \"" + font_ + "\" not found, using the default font");
+        if (told.insert(font_).second)
+            talvi::trace("font \"" + font_ + "\" not found, using the default font");
         file = defaultFont();
     }
     fontFile_ = file;
@@ -210,7 +214,8 @@ void FlxText::layout() {
     double avail = fieldWidth_ - 2 * kGutter;
     for (auto& para : splitLines(text_)) {
         if (fieldWidth_ > 0 && wordWrap_ && f) {
-            for (auto& l : wrap(f, para, avail)) lines_.push_back(l);
+            for (auto& l : wrap(f, para, avail))
+                lines_.push_back(l);
         } else {
             lines_.push_back(para);
         }
@@ -290,11 +295,13 @@ void FlxText::render() {
         offsets = {{-b, -b}, {b, -b}, {-b, b}, {b, b}};
     } else {
         std::vector<double> rings;
-        for (double d = 1; d < b; d += 1) rings.push_back(d);
+        for (double d = 1; d < b; d += 1)
+            rings.push_back(d);
         rings.push_back(b);
         for (double d : rings) {
             int n = d > 2 ? 16 : 8;
-            for (int k = 0; k < n; ++k) offsets.push_back({d * std::cos(2 * kPi * k / n), d * std::sin(2 * kPi * k / n)});
+            for (int k = 0; k < n; ++k)
+                offsets.push_back({d * std::cos(2 * kPi * k / n), d * std::sin(2 * kPi * k / n)});
         }
     }
     std::vector<float> outline(mask.size(), 0.f);
@@ -325,8 +332,10 @@ void FlxText::drawOn(FlxCamera* camera) {
     double bw = std::max(1, glyphs_->width()), bh = std::max(1, glyphs_->height());
     if (borderStyle_ != FlxTextBorderStyle::NONE && borderSize_ > 0 && FlxColor::alpha(borderColor) > 0)
         if (auto t = border_->bitmap->texture())
-            drawFramePart(camera, *f, src, {0, 0}, borderColor, FlxColor::alphaFloat(borderColor), t, bw, bh, std::nullopt);
-    if (auto t = glyphs_->bitmap->texture()) drawFramePart(camera, *f, src, {0, 0}, color, 1, t, bw, bh, std::nullopt);
+            drawFramePart(camera, *f, src, {0, 0}, borderColor, FlxColor::alphaFloat(borderColor), t, bw, bh,
+                          std::nullopt);
+    if (auto t = glyphs_->bitmap->texture())
+        drawFramePart(camera, *f, src, {0, 0}, color, 1, t, bw, bh, std::nullopt);
 }
 
 void FlxText::destroy() {

@@ -61,7 +61,7 @@ class FlxText : public FlxSprite {
     // The file a font name stands for (family names of the content, asset ids, paths); "" when none.
     static std::string fontFileFor(const std::string& font);
 
-private:
+  private:
     void layout();
     void render();
 

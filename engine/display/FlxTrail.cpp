@@ -15,10 +15,11 @@ void FlxTrail::update(double) {
     if (++counter_ < delay) return;
     counter_ = 0;
     t->syncFrame();
-    records_.push_front({t->x, t->y, t->angle, t->scale, t->offset, t->origin, t->scrollFactor,
-                         t->animation.getFrameIndex(), t->flipX != (t->animation.curAnim && t->animation.curAnim->flipX),
-                         t->flipY, t->color});
-    while (int(records_.size()) > std::max(0, length)) records_.pop_back();
+    records_.push_front(
+        {t->x, t->y, t->angle, t->scale, t->offset, t->origin, t->scrollFactor, t->animation.getFrameIndex(),
+         t->flipX != (t->animation.curAnim && t->animation.curAnim->flipX), t->flipY, t->color});
+    while (int(records_.size()) > std::max(0, length))
+        records_.pop_back();
 }
 
 void FlxTrail::draw() {

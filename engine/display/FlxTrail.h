@@ -7,8 +7,9 @@
 // recorded; up to `length` copies are drawn, the newest at `alpha` and each older one `diff` fainter.
 // Add it before its target so the copies lie behind.
 class FlxTrail : public FlxBasic {
-public:
-    FlxTrail(std::shared_ptr<FlxSprite> target, int length = 10, int delay = 3, double alpha = 0.4, double diff = 0.05);
+  public:
+    FlxTrail(std::shared_ptr<FlxSprite> target, int length = 10, int delay = 3, double alpha = 0.4,
+             double diff = 0.05);
 
     std::weak_ptr<FlxSprite> target;
     int length, delay;
@@ -21,7 +22,7 @@ public:
     void draw() override;
     void destroy() override;
 
-private:
+  private:
     struct Record {
         double x, y, angle;
         FlxPoint scale, offset, origin, scrollFactor;

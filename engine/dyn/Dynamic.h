@@ -152,7 +152,8 @@ class Dynamic {
     // The text form the game shows (null, whole floats without a fraction, [a,b], ...).
     std::string toString() const;
 
-    // Arrays. Reading past the end gives null; writing past the end grows the list with nulls.
+    // Arrays. at() and the const operator[] give null past the end; the non-const operator[] grows
+    // the list with nulls to reach the index (so read with at() on a list you do not mean to grow).
     size_t size() const; // elements of an array, members of an object, else 0
     bool empty() const { return size() == 0; }
     template <std::integral I> const Dynamic& operator[](I i) const {
@@ -169,7 +170,8 @@ class Dynamic {
     DynArray* arrayPtr() const;
 
     // Objects keep their members in insertion order; writing a new key appends it.
-    // The non-const operator[] turns a null value into an empty object first.
+    // Like std::map, the non-const operator[] adds a missing key (as null), and turns a null value
+    // into an empty object first: read with get() so that a record read from a file stays as it was.
     const Dynamic& operator[](std::string_view key) const { return get(key); }
     const Dynamic& operator[](const char* key) const { return get(key); }
     Dynamic& operator[](std::string_view key);

@@ -91,6 +91,88 @@ const ListOps* listOf(const ObjectRef& r) {
 
 } // namespace
 
+namespace {
+
+// Where a by-name access arrived: the outer object's owner (kept alive by the caller), the target
+// and its type.
+struct Place {
+    const std::weak_ptr<void>& owner;
+    void* ptr;
+    const TypeInfo* type;
+    bool isClass;
+};
+
+Dynamic readAt(const Place& p, std::string_view name) {
+    if (!p.type) return {};
+    if (p.isClass) {
+        if (auto* f = p.type->staticField(name)) return f->get(nullptr, p.owner);
+        if (auto* m = p.type->staticMethod(name)) return boundMethod(ObjectRef{p.owner, nullptr, p.type}, m);
+        return {};
+    }
+    if (auto* l = p.type->list()) return name == "length" ? Dynamic(l->length(p.ptr)) : Dynamic();
+    if (auto* f = p.type->field(name)) return f->get(p.ptr, p.owner);
+    if (auto* m = p.type->method(name)) return boundMethod(ObjectRef{p.owner, p.ptr, p.type}, m);
+    return {};
+}
+
+void writeAt(const Place& p, std::string_view name, const Dynamic& value) {
+    if (p.isClass) {
+        auto* f = p.type ? p.type->staticField(name) : nullptr;
+        if (!f) return; // statics a class lacks are not written
+        if (f->readOnly()) throw ReflectError(p.type->name() + "." + std::string(name) + " is read-only");
+        f->set(nullptr, value);
+        return;
+    }
+    if (p.type && p.type->list()) return; // names of lists are not written
+    const std::string typeName = p.type ? p.type->name() : std::string("Object");
+    auto* f = p.type ? p.type->field(name) : nullptr;
+    if (!f) throw ReflectError(typeName + " has no field " + std::string(name));
+    if (f->readOnly()) throw ReflectError(typeName + "." + std::string(name) + " is read-only");
+    f->set(p.ptr, value);
+}
+
+// A field that can be walked through in place.
+const FieldInfo* placeField(const Place& p, std::string_view name) {
+    if (name.empty() || !p.type || p.type->list()) return nullptr;
+    const FieldInfo* f = p.isClass ? p.type->staticField(name) : p.type->field(name);
+    return f && f->place ? f : nullptr;
+}
+
+// Reads every name of `path` but the last, then calls done(holder, place, last) with where it
+// arrived (a plain value in `holder`, or a reference target in `place`). A chain that breaks off
+// calls nothing.
+template <class Done> void walkTo(const Dynamic& target, std::string_view path, Done&& done) {
+    const ObjectRef* r = target.refPtr();
+    if (!r) {
+        size_t dot = path.find('.');
+        if (dot == std::string_view::npos) return done(&target, nullptr, path);
+        std::string_view name = path.substr(0, dot);
+        Dynamic next = name.empty() ? Dynamic() : getField(target, name);
+        if (next.isNullish()) return;
+        return walkTo(next, path.substr(dot + 1), done);
+    }
+    std::shared_ptr<void> keep;
+    if (!r->isStatic() && !(keep = r->owner.lock())) return;
+    Place p{r->owner, r->ptr, r->type, r->isClass()};
+    for (size_t start = 0;;) {
+        size_t dot = path.find('.', start);
+        if (dot == std::string_view::npos) return done(nullptr, &p, path.substr(start));
+        std::string_view name = path.substr(start, dot - start);
+        if (const FieldInfo* f = placeField(p, name)) {
+            p.ptr = f->place(p.ptr);
+            p.type = &f->placeType();
+            p.isClass = false;
+            start = dot + 1;
+            continue;
+        }
+        Dynamic next = name.empty() ? Dynamic() : readAt(p, name);
+        if (next.isNullish()) return;
+        return walkTo(next, path.substr(dot + 1), done);
+    }
+}
+
+} // namespace
+
 Dynamic getField(const Dynamic& target, std::string_view name) {
     switch (target.type()) {
     case Dynamic::Type::Object:
@@ -100,18 +182,9 @@ Dynamic getField(const Dynamic& target, std::string_view name) {
         return {};
     case Dynamic::Type::Ref: {
         const ObjectRef& r = *target.refPtr();
-        if (!r.type) return {};
-        if (r.isClass()) {
-            if (auto* f = r.type->staticField(name)) return f->get(nullptr, r.owner);
-            if (auto* m = r.type->staticMethod(name)) return boundMethod(r, m);
-            return {};
-        }
-        auto keep = r.owner.lock();
-        if (!keep && !r.isStatic()) return {};
-        if (auto* l = listOf(r)) return name == "length" ? Dynamic(l->length(r.ptr)) : Dynamic();
-        if (auto* f = r.type->field(name)) return f->get(r.ptr, r.owner);
-        if (auto* m = r.type->method(name)) return boundMethod(r, m);
-        return {};
+        std::shared_ptr<void> keep;
+        if (!r.isStatic() && !(keep = r.owner.lock())) return {};
+        return readAt(Place{r.owner, r.ptr, r.type, r.isClass()}, name);
     }
     default:
         return {};
@@ -125,21 +198,9 @@ void setField(const Dynamic& target, std::string_view name, const Dynamic& value
         return;
     case Dynamic::Type::Ref: {
         const ObjectRef& r = *target.refPtr();
-        if (r.isClass()) {
-            auto* f = r.type ? r.type->staticField(name) : nullptr;
-            if (!f) return; // statics a class lacks are not written
-            if (f->readOnly()) throw ReflectError(r.type->name() + "." + std::string(name) + " is read-only");
-            f->set(nullptr, value);
-            return;
-        }
-        auto keep = r.owner.lock();
-        if (!keep && !r.isStatic()) return;
-        if (listOf(r)) return; // names of lists are not written
-        const std::string typeName = r.type ? r.type->name() : std::string("Object");
-        auto* f = r.type ? r.type->field(name) : nullptr;
-        if (!f) throw ReflectError(typeName + " has no field " + std::string(name));
-        if (f->readOnly()) throw ReflectError(typeName + "." + std::string(name) + " is read-only");
-        f->set(r.ptr, value);
+        std::shared_ptr<void> keep;
+        if (!r.isStatic() && !(keep = r.owner.lock())) return;
+        writeAt(Place{r.owner, r.ptr, r.type, r.isClass()}, name, value);
         return;
     }
     default:
@@ -213,38 +274,23 @@ std::vector<std::string_view> splitPath(std::string_view path) {
     }
 }
 
-namespace {
-// Reads names one by one; an empty name reads null.
-Dynamic walk(Dynamic cur, std::string_view path, bool stopBeforeLast, std::string_view* last) {
-    size_t start = 0;
-    for (;;) {
-        size_t dot = path.find('.', start);
-        std::string_view name =
-            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        if (dot == std::string_view::npos && stopBeforeLast) {
-            *last = name;
-            return cur;
-        }
-        cur = name.empty() ? Dynamic() : getField(cur, name);
-        if (dot == std::string_view::npos) return cur;
-        if (cur.isNullish()) {
-            if (stopBeforeLast) *last = {};
-            return {};
-        }
-        start = dot + 1;
-    }
-}
-} // namespace
-
 Dynamic getPath(const Dynamic& target, std::string_view path) {
-    return walk(target, path, false, nullptr);
+    Dynamic result;
+    walkTo(target, path, [&](const Dynamic* holder, const Place* place, std::string_view last) {
+        if (last.empty()) return;
+        result = holder ? getField(*holder, last) : readAt(*place, last);
+    });
+    return result;
 }
 
 void setPath(const Dynamic& target, std::string_view path, const Dynamic& value) {
-    std::string_view last;
-    Dynamic holder = walk(target, path, true, &last);
-    if (holder.isNullish() || last.empty()) return;
-    setField(holder, last, value);
+    walkTo(target, path, [&](const Dynamic* holder, const Place* place, std::string_view last) {
+        if (last.empty()) return;
+        if (holder)
+            setField(*holder, last, value);
+        else
+            writeAt(*place, last, value);
+    });
 }
 
 Dynamic callMethod(const Dynamic& target, std::string_view name, std::span<const Dynamic> args) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -45,6 +46,10 @@ struct FieldInfo {
     std::string name;
     FieldGetter get;
     FieldSetter set; // empty: read-only
+    // For a member held in place (a point, a list): its address and its type, so that a path walks
+    // through it without making a reference value at each step.
+    std::function<void*(void* self)> place;
+    const TypeInfo& (*placeType)() = nullptr;
     bool readOnly() const { return !set; }
 };
 
@@ -131,6 +136,10 @@ template <class T> struct IsSharedPtr : std::false_type {};
 template <class E> struct IsSharedPtr<std::shared_ptr<E>> : std::true_type {};
 template <class T> struct IsWeakPtr : std::false_type {};
 template <class E> struct IsWeakPtr<std::weak_ptr<E>> : std::true_type {};
+template <class T> struct IsStringMap : std::false_type {};
+template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class V, class H, class E, class A>
+struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type {};
 
 template <class T>
 concept HasMemberRegistration = requires(TypeBuilder<T>& b) {
@@ -143,9 +152,12 @@ concept HasTraitRegistration = requires(TypeBuilder<T>& b) {
 } // namespace detail
 
 // Types whose members are reached through a reference (registered structs and objects, lists).
+// Maps are reached as opaque values: they have no names of their own, as in the game's own by-name
+// access, but they can be read and stored whole.
 template <class T>
-concept Reachable = detail::HasMemberRegistration<std::remove_cv_t<T>> ||
-    detail::HasTraitRegistration<std::remove_cv_t<T>> || detail::IsVector<std::remove_cv_t<T>>::value;
+concept Reachable =
+    detail::HasMemberRegistration<std::remove_cv_t<T>> || detail::HasTraitRegistration<std::remove_cv_t<T>> ||
+    detail::IsVector<std::remove_cv_t<T>>::value || detail::IsStringMap<std::remove_cv_t<T>>::value;
 
 template <class T> const TypeInfo& typeOf();
 
@@ -183,7 +195,13 @@ template <> struct DynConvert<bool> {
     }
 };
 template <class T> struct DynConvert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static Dynamic to(T v) { return Dynamic(v); }
+    // 32-bit unsigned values (colours) wrap to the game's signed Int.
+    static Dynamic to(T v) {
+        if constexpr (sizeof(T) == 4 && std::is_unsigned_v<T>)
+            return Dynamic(static_cast<int32_t>(v));
+        else
+            return Dynamic(v);
+    }
     static bool from(const Dynamic& v, T& out) {
         if (v.isInt())
             out = static_cast<T>(v.asInt());
@@ -278,6 +296,65 @@ struct DynConvert<std::shared_ptr<E>, std::enable_if_t<!std::is_base_of_v<Reflec
         if (!owner) return false;
         out = std::shared_ptr<E>(owner, fromRefAddress<E>(r->ptr));
         return true;
+    }
+};
+
+// An absent value is null.
+template <class T> struct DynConvert<std::optional<T>> {
+    static Dynamic to(const std::optional<T>& v) { return v ? DynConvert<T>::to(*v) : Dynamic(); }
+    static bool from(const Dynamic& v, std::optional<T>& out) {
+        if (v.isNullish()) {
+            out.reset();
+            return true;
+        }
+        T x{};
+        if (!DynConvert<T>::from(v, x)) return false;
+        out = std::move(x);
+        return true;
+    }
+};
+
+// Callbacks become callable values and back; arguments and results convert by these rules.
+template <class R, class... A> struct DynConvert<std::function<R(A...)>> {
+    static Dynamic to(const std::function<R(A...)>& f) {
+        if (!f) return {};
+        return Dynamic::function([f](std::span<const Dynamic> args) -> Dynamic {
+            return call(f, args, std::index_sequence_for<A...>{});
+        });
+    }
+    static bool from(const Dynamic& v, std::function<R(A...)>& out) {
+        if (v.isNull()) {
+            out = nullptr;
+            return true;
+        }
+        if (!v.isFunction()) return false;
+        out = [v](A... a) -> R {
+            Dynamic r = v.call({DynConvert<std::decay_t<A>>::to(a)...});
+            if constexpr (!std::is_void_v<R>) {
+                std::decay_t<R> x{};
+                DynConvert<std::decay_t<R>>::from(r, x);
+                return x;
+            }
+        };
+        return true;
+    }
+
+  private:
+    template <size_t... I>
+    static Dynamic call(const std::function<R(A...)>& f, std::span<const Dynamic> args,
+                        std::index_sequence<I...>) {
+        auto arg = [&](size_t i, auto tag) {
+            using V = typename decltype(tag)::type;
+            V x{};
+            if (i < args.size()) DynConvert<V>::from(args[i], x);
+            return x;
+        };
+        if constexpr (std::is_void_v<R>) {
+            f(arg(I, std::type_identity<std::decay_t<A>>{})...);
+            return {};
+        } else {
+            return DynConvert<std::decay_t<R>>::to(f(arg(I, std::type_identity<std::decay_t<A>>{})...));
+        }
     }
 };
 
@@ -448,17 +525,21 @@ template <class T> class TypeBuilder {
                 detail::writePlace(obj->*member, v, fieldName);
             };
         }
+        if constexpr (Reachable<M>) {
+            f.place = [member](void* self) { return refAddress(&(fromRefAddress<T>(self)->*member)); };
+            f.placeType = &typeOf<std::remove_cv_t<M>>;
+        }
         info_.addField(std::move(f));
         return *this;
     }
 
     // A property: the getter runs on read, the setter on write (no setter: read-only).
     template <class G> TypeBuilder& property(std::string propName, G getter) {
-        info_.addField(FieldInfo{std::move(propName), makeGetter(getter), {}});
+        info_.addField(makeField(std::move(propName), makeGetter(getter), {}));
         return *this;
     }
     template <class G, class S> TypeBuilder& property(std::string propName, G getter, S setter) {
-        FieldInfo f{propName, makeGetter(getter), makeSetter(setter, propName)};
+        FieldInfo f = makeField(propName, makeGetter(getter), makeSetter(setter, propName));
         info_.addField(std::move(f));
         return *this;
     }
@@ -491,16 +572,20 @@ template <class T> class TypeBuilder {
         f.get = [place](void*, const std::weak_ptr<void>&) { return detail::readPlace(*place, {}); };
         if constexpr (!std::is_const_v<M>)
             f.set = [place, fieldName](void*, const Dynamic& v) { detail::writePlace(*place, v, fieldName); };
+        if constexpr (Reachable<M>) {
+            f.place = [place](void*) { return refAddress(place); };
+            f.placeType = &typeOf<std::remove_cv_t<M>>;
+        }
         info_.addStatic(std::move(f));
         return *this;
     }
     // Getter: R() ; setter: X(A) or a callable taking (const Dynamic&).
     template <class G> TypeBuilder& staticProperty(std::string propName, G getter) {
-        info_.addStatic(FieldInfo{std::move(propName), makeStaticGetter(getter), {}});
+        info_.addStatic(makeField(std::move(propName), makeStaticGetter(getter), {}));
         return *this;
     }
     template <class G, class S> TypeBuilder& staticProperty(std::string propName, G getter, S setter) {
-        FieldInfo f{propName, makeStaticGetter(getter), makeStaticSetter(setter, propName)};
+        FieldInfo f = makeField(propName, makeStaticGetter(getter), makeStaticSetter(setter, propName));
         info_.addStatic(std::move(f));
         return *this;
     }
@@ -526,6 +611,14 @@ template <class T> class TypeBuilder {
 
   private:
     TypeInfo& info_;
+
+    static FieldInfo makeField(std::string n, FieldGetter g, FieldSetter s) {
+        FieldInfo f;
+        f.name = std::move(n);
+        f.get = std::move(g);
+        f.set = std::move(s);
+        return f;
+    }
 
     template <class G> static FieldGetter makeGetter(G getter) {
         return [getter](void* self, const std::weak_ptr<void>& owner) -> Dynamic {
@@ -607,6 +700,10 @@ template <class T> struct TypeFactory {
     static TypeInfo build() {
         if constexpr (IsVector<T>::value) {
             return vectorType<T>();
+        } else if constexpr (IsStringMap<T>::value) {
+            TypeInfo info;
+            info.name_ = "Map";
+            return info;
         } else {
             TypeInfo info;
             info.reflectable_ = std::is_base_of_v<Reflectable, T>;

@@ -38,10 +38,16 @@ AudioBackend& AudioBackend::current() {
     return *b;
 }
 
-AudioBackend* AudioBackend::existing() { return slot().get(); }
+AudioBackend* AudioBackend::existing() {
+    return slot().get();
+}
 
-void AudioBackend::install(std::unique_ptr<AudioBackend> backend) { slot() = std::move(backend); }
+void AudioBackend::install(std::unique_ptr<AudioBackend> backend) {
+    slot() = std::move(backend);
+}
 
-void AudioBackend::reset() { slot().reset(); }
+void AudioBackend::reset() {
+    slot().reset();
+}
 
 } // namespace talvi

@@ -11,15 +11,15 @@ class Clock;
 
 // One playing instance of a buffer on the output device. Positions are in frames.
 class AudioVoice {
-public:
+  public:
     virtual ~AudioVoice() = default;
     virtual void play() = 0; // from the current position
     virtual void pause() = 0;
-    virtual void stop() = 0;                  // not playing, position 0
-    virtual void seek(int64_t frame) = 0;     // in any state; a paused or stopped voice starts there
-    virtual int64_t position() = 0;           // the device's own play position (may move in steps)
-    virtual bool playing() = 0;               // false once a voice that does not loop reached its end
-    virtual uint64_t loopsCompleted() = 0;    // times a looping voice went back to its start
+    virtual void stop() = 0;               // not playing, position 0
+    virtual void seek(int64_t frame) = 0;  // in any state; a paused or stopped voice starts there
+    virtual int64_t position() = 0;        // the device's own play position (may move in steps)
+    virtual bool playing() = 0;            // false once a voice that does not loop reached its end
+    virtual uint64_t loopsCompleted() = 0; // times a looping voice went back to its start
     virtual void setLooping(bool looping) = 0;
     virtual void setGain(double gain) = 0;
 };
@@ -27,7 +27,7 @@ public:
 // The output device. The silent backend plays nothing on a clock, so every position, end and loop
 // behaves as with sound.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual std::unique_ptr<AudioVoice> createVoice(std::shared_ptr<const SoundBuffer> buffer) = 0;
     virtual std::string name() const = 0;

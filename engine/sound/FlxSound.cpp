@@ -18,8 +18,10 @@ FlxSound& FlxSound::loadEmbedded(const talvi::SoundSource& source, bool looped_,
                                  std::function<void()> onComplete_) {
     if (isDestroyed()) return *this;
     release();
-    if (auto* path = std::get_if<std::string>(&source)) buffer_ = talvi::SoundCache::load(*path);
-    else buffer_ = std::get<std::shared_ptr<const talvi::SoundBuffer>>(source);
+    if (auto* path = std::get_if<std::string>(&source))
+        buffer_ = talvi::SoundCache::load(*path);
+    else
+        buffer_ = std::get<std::shared_ptr<const talvi::SoundBuffer>>(source);
     if (buffer_) voice_ = talvi::AudioBackend::current().createVoice(buffer_);
     looped = looped_;
     autoDestroy = autoDestroy_;
@@ -42,7 +44,9 @@ int64_t FlxSound::frameOf(double ms) const {
     return buffer_ ? static_cast<int64_t>(std::floor(ms * buffer_->sampleRate / 1000.0 + 1e-9)) : 0;
 }
 
-double FlxSound::length() const { return buffer_ ? buffer_->lengthMs() : 0; }
+double FlxSound::length() const {
+    return buffer_ ? buffer_->lengthMs() : 0;
+}
 
 FlxSound& FlxSound::play(bool forceRestart, double startTime) {
     if (isDestroyed() || !exists) return *this;
@@ -53,8 +57,10 @@ FlxSound& FlxSound::play(bool forceRestart, double startTime) {
     } else if (playing_) {
         return *this;
     }
-    if (paused_) resume();
-    else startAt(startTime);
+    if (paused_)
+        resume();
+    else
+        startAt(startTime);
     return *this;
 }
 

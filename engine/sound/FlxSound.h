@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxBasic.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/sound/AudioBackend.h"
 #include "engine/sound/PlaybackClock.h"
 #include "engine/sound/SoundBuffer.h"
@@ -13,7 +14,8 @@ class FlxSoundGroup;
 // A sound that plays a decoded buffer. Times are milliseconds. Without a buffer (nothing loaded, or
 // a file that could not be read) every operation does nothing and the sound stays silent.
 class FlxSound : public FlxBasic {
-public:
+    TALVI_REFLECT(FlxSound)
+  public:
     FlxSound() = default;
     ~FlxSound() override;
 
@@ -61,7 +63,7 @@ public:
     void update(double elapsed) override;
     void destroy() override;
 
-private:
+  private:
     friend class FlxSoundGroup;
     void release();
     void startAt(double ms);

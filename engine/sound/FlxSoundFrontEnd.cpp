@@ -11,9 +11,14 @@
 
 FlxSoundFrontEnd FlxG::sound;
 
+namespace talvi {
+void installSoundReflection();
+}
+
 namespace {
 struct Registrar {
     Registrar() {
+        talvi::installSoundReflection();
         auto& h = talvi::engineHooks();
         // Sounds started during one update start together on the device (music and vocals).
         h.frameStart.add(30, [] {
@@ -35,12 +40,16 @@ constexpr int KEY_ZERO = 48, KEY_NUMPADZERO = 96, KEY_MINUS = 189, KEY_NUMPADMIN
 } // namespace
 
 FlxSoundFrontEnd::FlxSoundFrontEnd()
-    : muteKeys{KEY_ZERO, KEY_NUMPADZERO}, volumeDownKeys{KEY_MINUS, KEY_NUMPADMINUS},
-      volumeUpKeys{KEY_PLUS, KEY_NUMPADPLUS} {}
+    : muteKeys{KEY_ZERO, KEY_NUMPADZERO}, volumeDownKeys{KEY_MINUS, KEY_NUMPADMINUS}, volumeUpKeys{
+                                                                                          KEY_PLUS,
+                                                                                          KEY_NUMPADPLUS} {}
 
-void FlxSoundFrontEnd::playMusic(const talvi::SoundSource& source, double vol, bool looped, FlxSoundGroup* group) {
-    if (!music || music->isDestroyed()) music = std::make_shared<FlxSound>();
-    else music->stop();
+void FlxSoundFrontEnd::playMusic(const talvi::SoundSource& source, double vol, bool looped,
+                                 FlxSoundGroup* group) {
+    if (!music || music->isDestroyed())
+        music = std::make_shared<FlxSound>();
+    else
+        music->stop();
     // A fade belonged to the previous track.
     if (music->fadeTween) music->fadeTween->cancel();
     music->fadeTween.reset();
@@ -73,7 +82,9 @@ std::shared_ptr<const talvi::SoundBuffer> FlxSoundFrontEnd::cache(const std::str
     return talvi::SoundCache::load(idOrPath);
 }
 
-void FlxSoundFrontEnd::toggleMuted() { muted = !muted; }
+void FlxSoundFrontEnd::toggleMuted() {
+    muted = !muted;
+}
 
 void FlxSoundFrontEnd::changeVolume(double amount) {
     muted = false;

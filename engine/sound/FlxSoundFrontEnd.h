@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxGroup.h"
+#include "engine/dyn/TypeInfo.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/SoundBuffer.h"
 
@@ -10,7 +11,8 @@ class FlxSoundGroup;
 
 // FlxG::sound: the music track, the list of other sounds, the master volume and the sound-tray keys.
 class FlxSoundFrontEnd {
-public:
+    TALVI_REFLECT_STRUCT(FlxSoundFrontEnd)
+  public:
     FlxSoundFrontEnd();
 
     // The one music track; kept across state switches (persist).
@@ -29,8 +31,8 @@ public:
                    FlxSoundGroup* group = nullptr);
     // A sound added to the list, not started unless autoPlay.
     std::shared_ptr<FlxSound> load(const talvi::SoundSource& source, double volume = 1, bool looped = false,
-                                   FlxSoundGroup* group = nullptr, bool autoDestroy = false, bool autoPlay = false,
-                                   std::function<void()> onComplete = {});
+                                   FlxSoundGroup* group = nullptr, bool autoDestroy = false,
+                                   bool autoPlay = false, std::function<void()> onComplete = {});
     // A sound added to the list and started; by default destroyed when it ends.
     std::shared_ptr<FlxSound> play(const talvi::SoundSource& source, double volume = 1, bool looped = false,
                                    FlxSoundGroup* group = nullptr, bool autoDestroy = true,
@@ -50,6 +52,6 @@ public:
 
     void update(double elapsed);
 
-private:
+  private:
     std::vector<std::weak_ptr<FlxSound>> pausedByFocus_;
 };

@@ -6,7 +6,7 @@ class FlxSound;
 
 // Sounds that share a volume factor.
 class FlxSoundGroup {
-public:
+  public:
     explicit FlxSoundGroup(double volume = 1) : volume(volume) {}
     ~FlxSoundGroup();
 
@@ -19,7 +19,7 @@ public:
     void resume();
     const std::vector<std::weak_ptr<FlxSound>>& sounds() const { return sounds_; }
 
-private:
+  private:
     friend class FlxSound;
     void forget(FlxSound* sound);
     std::vector<std::weak_ptr<FlxSound>> sounds_;

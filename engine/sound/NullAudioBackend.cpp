@@ -9,7 +9,7 @@ namespace talvi {
 namespace {
 
 class NullVoice : public AudioVoice {
-public:
+  public:
     NullVoice(std::shared_ptr<const SoundBuffer> buffer, Clock* clock)
         : buffer_(std::move(buffer)), clock_(clock), frames_(buffer_ ? buffer_->frames() : 0),
           rate_(buffer_ ? buffer_->sampleRate : 44100) {}
@@ -51,7 +51,7 @@ public:
     }
     void setGain(double) override {}
 
-private:
+  private:
     double now() const { return clock_ ? clock_->now() : audioClock().now(); }
 
     // Moves the base position to the present.

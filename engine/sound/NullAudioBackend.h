@@ -7,13 +7,13 @@ namespace talvi {
 
 // Plays silence on a clock: a voice's position is the time it has played × the buffer's rate.
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     // Without a clock the voices read audioClock() at each use.
     explicit NullAudioBackend(Clock* clock = nullptr) : clock_(clock) {}
     std::unique_ptr<AudioVoice> createVoice(std::shared_ptr<const SoundBuffer> buffer) override;
     std::string name() const override { return "silent"; }
 
-private:
+  private:
     Clock* clock_;
 };
 

@@ -65,7 +65,7 @@ struct OpenALBackend::Device {
 namespace {
 
 class ALVoice : public AudioVoice {
-public:
+  public:
     ALVoice(std::shared_ptr<OpenALBackend::Device> device, std::shared_ptr<const SoundBuffer> buffer)
         : device_(std::move(device)), sound_(std::move(buffer)), frames_(sound_ ? sound_->frames() : 0) {
         alGenSources(1, &source_);
@@ -141,7 +141,7 @@ public:
         gain_ = gain;
     }
 
-private:
+  private:
     ALint state() const {
         ALint s = AL_INITIAL;
         alGetSourcei(source_, AL_SOURCE_STATE, &s);
@@ -199,8 +199,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::openDefault(std::string* error) {
 }
 
 std::unique_ptr<OpenALBackend> OpenALBackend::openLoopback(int sampleRate, std::string* error) {
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !render) {
         if (error) *error = "the OpenAL library has no loopback devices";
         return nullptr;
@@ -214,8 +216,9 @@ std::unique_ptr<OpenALBackend> OpenALBackend::openLoopback(int sampleRate, std::
     d->device = dev;
     d->loopback = true;
     d->renderSamples = render;
-    ALCint attrs[] = {ALC_FREQUENCY,    sampleRate,     ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                      ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    ALCint attrs[] = {
+        ALC_FREQUENCY,  sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+        ALC_SHORT_SOFT, 0};
     d->context = alcCreateContext(dev, attrs);
     if (!d->context || !alcMakeContextCurrent(d->context)) {
         if (error) *error = "the loopback device refused a context";
@@ -229,9 +232,13 @@ std::unique_ptr<AudioVoice> OpenALBackend::createVoice(std::shared_ptr<const Sou
     return std::make_unique<ALVoice>(device_, std::move(buffer));
 }
 
-std::string OpenALBackend::name() const { return device_->name; }
+std::string OpenALBackend::name() const {
+    return device_->name;
+}
 
-void OpenALBackend::beginBatch() { ++device_->batchDepth; }
+void OpenALBackend::beginBatch() {
+    ++device_->batchDepth;
+}
 
 void OpenALBackend::endBatch() {
     if (device_->batchDepth > 0 && --device_->batchDepth > 0) return;

@@ -8,7 +8,7 @@ namespace talvi {
 
 // Sounds on an OpenAL Soft device: each buffer is uploaded once and shared by its voices.
 class OpenALBackend : public AudioBackend {
-public:
+  public:
     struct Device;
 
     // The default output device; null (with the reason) when it cannot be opened.
@@ -25,7 +25,7 @@ public:
     // Loopback only: mixes `frames` stereo 16-bit frames into `out` (null: discarded).
     void render(int frames, int16_t* out = nullptr);
 
-private:
+  private:
     explicit OpenALBackend(std::shared_ptr<Device> device);
     std::shared_ptr<Device> device_;
 };

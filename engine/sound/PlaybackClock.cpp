@@ -25,12 +25,16 @@ double PlaybackClock::read(double raw, double now) {
         double lag = now - raw;
         double dt = now - lastNow_;
         // The envelope: the smallest lag, creeping up slowly to follow a device that runs slow.
-        if (lag < envelope_ || lag - envelope_ > MAX_LEAD) envelope_ = lag;
-        else envelope_ = std::min(lag, envelope_ + CREEP * dt);
+        if (lag < envelope_ || lag - envelope_ > MAX_LEAD)
+            envelope_ = lag;
+        else
+            envelope_ = std::min(lag, envelope_ + CREEP * dt);
         // The shown lag follows it: a small gain is taken a little at a time so the time never leaps;
         // a real jump is taken at once (far behind: the time holds until the device catches up).
-        if (envelope_ >= lag_ || lag_ - envelope_ > SNAP) lag_ = envelope_;
-        else lag_ = std::max(envelope_, lag_ - CATCH_UP * dt);
+        if (envelope_ >= lag_ || lag_ - envelope_ > SNAP)
+            lag_ = envelope_;
+        else
+            lag_ = std::max(envelope_, lag_ - CATCH_UP * dt);
     }
     lastNow_ = now;
     last_ = std::max(last_, now - lag_);

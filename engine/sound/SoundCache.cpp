@@ -15,7 +15,9 @@ std::unordered_map<std::string, std::shared_ptr<const SoundBuffer>>& cache() {
 }
 } // namespace
 
-std::string SoundCache::resolve(const std::string& idOrPath) { return Assets::path(idOrPath); }
+std::string SoundCache::resolve(const std::string& idOrPath) {
+    return Assets::path(idOrPath);
+}
 
 std::shared_ptr<const SoundBuffer> SoundCache::load(const std::string& idOrPath) {
     std::string path = resolve(idOrPath);
@@ -38,8 +40,14 @@ std::shared_ptr<const SoundBuffer> SoundCache::get(const std::string& idOrPath) 
     return it == cache().end() ? nullptr : it->second;
 }
 
-bool SoundCache::contains(const std::string& idOrPath) { return cache().count(resolve(idOrPath)) > 0; }
-void SoundCache::remove(const std::string& idOrPath) { cache().erase(resolve(idOrPath)); }
-void SoundCache::clear() { cache().clear(); }
+bool SoundCache::contains(const std::string& idOrPath) {
+    return cache().count(resolve(idOrPath)) > 0;
+}
+void SoundCache::remove(const std::string& idOrPath) {
+    cache().erase(resolve(idOrPath));
+}
+void SoundCache::clear() {
+    cache().clear();
+}
 
 } // namespace talvi

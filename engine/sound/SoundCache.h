@@ -9,7 +9,7 @@ namespace talvi {
 // Decoded sounds by resolved file path: each file is decoded once and kept. A file that fails is
 // traced with the reason and not kept, so a later attempt tries again.
 class SoundCache {
-public:
+  public:
     // The path of an asset id ("songs:assets/songs/x/Inst.ogg") or the path itself.
     static std::string resolve(const std::string& idOrPath);
     // The decoded sound, or null (with a trace line) when it cannot be read.

@@ -27,15 +27,18 @@ size_t readMem(void* ptr, size_t size, size_t nmemb, void* src) {
 
 int seekMem(void* src, ogg_int64_t offset, int whence) {
     auto* f = static_cast<MemoryFile*>(src);
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(f->pos)
-                                                                 : static_cast<int64_t>(f->data.size());
+    int64_t base = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? static_cast<int64_t>(f->pos)
+                                        : static_cast<int64_t>(f->data.size());
     int64_t to = base + offset;
     if (to < 0 || to > static_cast<int64_t>(f->data.size())) return -1;
     f->pos = static_cast<size_t>(to);
     return 0;
 }
 
-long tellMem(void* src) { return static_cast<long>(static_cast<MemoryFile*>(src)->pos); }
+long tellMem(void* src) {
+    return static_cast<long>(static_cast<MemoryFile*>(src)->pos);
+}
 
 uint32_t le32(const char* p) {
     auto* u = reinterpret_cast<const unsigned char*>(p);
@@ -50,7 +53,8 @@ uint16_t le16(const char* p) {
 
 SoundBuffer SoundDecoder::decode(std::string_view bytes) {
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") return decodeOgg(bytes);
-    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE") return decodeWav(bytes);
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE")
+        return decodeWav(bytes);
     throw SoundDecodeError("not an Ogg Vorbis or WAVE file");
 }
 
@@ -58,14 +62,16 @@ SoundBuffer SoundDecoder::decodeOgg(std::string_view bytes) {
     MemoryFile mem{bytes};
     OggVorbis_File vf;
     ov_callbacks cb{readMem, seekMem, nullptr, tellMem};
-    if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) != 0) throw SoundDecodeError("not a readable Ogg Vorbis stream");
+    if (ov_open_callbacks(&mem, &vf, nullptr, 0, cb) != 0)
+        throw SoundDecodeError("not a readable Ogg Vorbis stream");
     struct Closer {
         OggVorbis_File* f;
         ~Closer() { ov_clear(f); }
     } closer{&vf};
 
     vorbis_info* info = ov_info(&vf, -1);
-    if (!info || info->channels < 1 || info->rate < 1) throw SoundDecodeError("Ogg Vorbis stream without audio");
+    if (!info || info->channels < 1 || info->rate < 1)
+        throw SoundDecodeError("Ogg Vorbis stream without audio");
     SoundBuffer out;
     out.sampleRate = static_cast<int>(info->rate);
     out.channels = info->channels;
@@ -104,7 +110,8 @@ SoundBuffer SoundDecoder::decodeWav(std::string_view bytes) {
         std::string_view id = bytes.substr(pos, 4);
         uint32_t size = le32(bytes.data() + pos + 4);
         size_t body = pos + 8;
-        size_t avail = std::min<size_t>(size, bytes.size() - body); // a cut-off last chunk keeps what is there
+        size_t avail =
+            std::min<size_t>(size, bytes.size() - body); // a cut-off last chunk keeps what is there
         if (id == "fmt ") {
             if (avail < 16) throw SoundDecodeError("WAVE format chunk too short");
             format = le16(bytes.data() + body);

@@ -5,7 +5,7 @@
 
 // The four channels of an ARGB colour from one value to another.
 class ColorTween : public FlxTween {
-public:
+  public:
     ColorTween(FlxTweenManager* manager, double duration, uint32_t from, uint32_t to, TweenOptions options,
                std::function<void(uint32_t)> applyColor, std::weak_ptr<const void> life);
 
@@ -16,11 +16,11 @@ public:
     // Channel-wise interpolation at t (0 to 1, unclamped ends are clamped per channel).
     static uint32_t interpolate(uint32_t from, uint32_t to, double t);
 
-protected:
+  protected:
     void apply() override;
     bool targetAlive() const override;
 
-private:
+  private:
     uint32_t from_, to_;
     std::function<void(uint32_t)> apply_;
     std::weak_ptr<const void> life_;

@@ -19,13 +19,23 @@ constexpr double BACK = 1.70158;
 
 } // namespace
 
-double FlxEase::linear(double t) { return t; }
+double FlxEase::linear(double t) {
+    return t;
+}
 
-double FlxEase::quadIn(double t) { return t * t; }
-double FlxEase::quadOut(double t) { return -t * (t - 2); }
-double FlxEase::quadInOut(double t) { return t <= .5 ? t * t * 2 : 1 - (t - 1) * (t - 1) * 2; }
+double FlxEase::quadIn(double t) {
+    return t * t;
+}
+double FlxEase::quadOut(double t) {
+    return -t * (t - 2);
+}
+double FlxEase::quadInOut(double t) {
+    return t <= .5 ? t * t * 2 : 1 - (t - 1) * (t - 1) * 2;
+}
 
-double FlxEase::cubeIn(double t) { return t * t * t; }
+double FlxEase::cubeIn(double t) {
+    return t * t * t;
+}
 double FlxEase::cubeOut(double t) {
     double u = t - 1;
     return 1 + u * u * u;
@@ -36,7 +46,9 @@ double FlxEase::cubeInOut(double t) {
     return 1 + u * u * u * 4;
 }
 
-double FlxEase::quartIn(double t) { return t * t * t * t; }
+double FlxEase::quartIn(double t) {
+    return t * t * t * t;
+}
 double FlxEase::quartOut(double t) {
     double u = t - 1;
     return 1 - u * u * u * u;
@@ -47,7 +59,9 @@ double FlxEase::quartInOut(double t) {
     return (1 - u * u * u * u) / 2 + .5;
 }
 
-double FlxEase::quintIn(double t) { return t * t * t * t * t; }
+double FlxEase::quintIn(double t) {
+    return t * t * t * t * t;
+}
 double FlxEase::quintOut(double t) {
     double u = t - 1;
     return u * u * u * u * u + 1;
@@ -59,11 +73,19 @@ double FlxEase::quintInOut(double t) {
     return (u * u * u * u * u + 2) / 2;
 }
 
-double FlxEase::sineIn(double t) { return t >= 1 ? 1 : -std::cos(PI2 * t) + 1; }
-double FlxEase::sineOut(double t) { return std::sin(PI2 * t); }
-double FlxEase::sineInOut(double t) { return -std::cos(PI * t) / 2 + .5; }
+double FlxEase::sineIn(double t) {
+    return t >= 1 ? 1 : -std::cos(PI2 * t) + 1;
+}
+double FlxEase::sineOut(double t) {
+    return std::sin(PI2 * t);
+}
+double FlxEase::sineInOut(double t) {
+    return -std::cos(PI * t) / 2 + .5;
+}
 
-double FlxEase::bounceIn(double t) { return 1 - bounceOut(1 - t); }
+double FlxEase::bounceIn(double t) {
+    return 1 - bounceOut(1 - t);
+}
 double FlxEase::bounceOut(double t) {
     if (t < B1) return 7.5625 * t * t;
     if (t < B2) return 7.5625 * (t - B3) * (t - B3) + .75;
@@ -74,8 +96,12 @@ double FlxEase::bounceInOut(double t) {
     return t < .5 ? (1 - bounceOut(1 - 2 * t)) / 2 : (1 + bounceOut(2 * t - 1)) / 2;
 }
 
-double FlxEase::circIn(double t) { return -(std::sqrt(1 - t * t) - 1); }
-double FlxEase::circOut(double t) { return std::sqrt(1 - (t - 1) * (t - 1)); }
+double FlxEase::circIn(double t) {
+    return -(std::sqrt(1 - t * t) - 1);
+}
+double FlxEase::circOut(double t) {
+    return std::sqrt(1 - (t - 1) * (t - 1));
+}
 double FlxEase::circInOut(double t) {
     if (t <= .5) return (std::sqrt(1 - t * t * 4) - 1) / -2;
     double u = t * 2 - 2;
@@ -99,7 +125,9 @@ double FlxEase::expoInOut(double t) {
     return t < .5 ? std::pow(2, 10 * (t * 2 - 1)) / 2 : (-std::pow(2, -10 * (t * 2 - 1)) + 2) / 2;
 }
 
-double FlxEase::backIn(double t) { return t * t * ((BACK + 1) * t - BACK); }
+double FlxEase::backIn(double t) {
+    return t * t * ((BACK + 1) * t - BACK);
+}
 double FlxEase::backOut(double t) {
     double u = t - 1;
     return 1 + u * u * ((BACK + 1) * u + BACK);
@@ -139,13 +167,25 @@ double FlxEase::elasticInOut(double t) {
     return std::pow(2, -10 * u) * std::sin((u - (0.45 / 4)) * EL) * 0.5 + 1;
 }
 
-double FlxEase::smoothStepInOut(double t) { return t * t * (t * -2 + 3); }
-double FlxEase::smoothStepIn(double t) { return 2 * smoothStepInOut(t / 2); }
-double FlxEase::smoothStepOut(double t) { return 2 * smoothStepInOut(t / 2 + 0.5) - 1; }
+double FlxEase::smoothStepInOut(double t) {
+    return t * t * (t * -2 + 3);
+}
+double FlxEase::smoothStepIn(double t) {
+    return 2 * smoothStepInOut(t / 2);
+}
+double FlxEase::smoothStepOut(double t) {
+    return 2 * smoothStepInOut(t / 2 + 0.5) - 1;
+}
 
-double FlxEase::smootherStepInOut(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-double FlxEase::smootherStepIn(double t) { return 2 * smootherStepInOut(t / 2); }
-double FlxEase::smootherStepOut(double t) { return 2 * smootherStepInOut(t / 2 + 0.5) - 1; }
+double FlxEase::smootherStepInOut(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
+double FlxEase::smootherStepIn(double t) {
+    return 2 * smootherStepInOut(t / 2);
+}
+double FlxEase::smootherStepOut(double t) {
+    return 2 * smootherStepInOut(t / 2 + 0.5) - 1;
+}
 
 namespace {
 
@@ -194,13 +234,17 @@ constexpr std::array<Named, 37> EASES{{
     {"smootherStepInOut", &FlxEase::smootherStepInOut},
 }};
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 } // namespace
 
 EaseFunction FlxEase::byName(std::string_view name) {
-    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+    while (!name.empty() && blank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && blank(name.back()))
+        name.remove_suffix(1);
     for (const auto& e : EASES) {
         if (e.name.size() != name.size()) continue;
         bool same = true;

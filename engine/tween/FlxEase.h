@@ -6,7 +6,7 @@ using EaseFunction = double (*)(double t);
 
 // Penner's easing curves under the names the game asks for.
 class FlxEase {
-public:
+  public:
     static double linear(double t);
 
     static double quadIn(double t);

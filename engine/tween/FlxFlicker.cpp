@@ -44,14 +44,19 @@ std::shared_ptr<FlxFlicker> FlxFlicker::flicker(const std::shared_ptr<FlxObject>
     f->timer = std::make_shared<FlxTimer>();
     int loops = interval > 0 ? static_cast<int>(std::floor(duration / interval + 1e-9)) : 0;
     std::weak_ptr<FlxFlicker> weak = f;
-    f->timer->start(interval, [weak](FlxTimer& t) {
-        if (auto self = weak.lock()) self->tick(t);
-    }, std::max(loops, duration > 0 ? 1 : 0));
+    f->timer->start(
+        interval,
+        [weak](FlxTimer& t) {
+            if (auto self = weak.lock()) self->tick(t);
+        },
+        std::max(loops, duration > 0 ? 1 : 0));
     bound()[obj.get()] = f;
     return f;
 }
 
-bool FlxFlicker::isFlickering(const FlxObject& object) { return running(object) != nullptr; }
+bool FlxFlicker::isFlickering(const FlxObject& object) {
+    return running(object) != nullptr;
+}
 
 void FlxFlicker::stopFlickering(const FlxObject& object) {
     if (auto f = running(object)) f->stop();

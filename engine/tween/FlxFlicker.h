@@ -8,7 +8,7 @@ class FlxTimer;
 // Blinks an object: its visibility toggles every `interval` seconds for `duration` seconds (0: until
 // stopped), then it takes the end visibility and the completion callback runs. One flicker per object.
 class FlxFlicker : public std::enable_shared_from_this<FlxFlicker> {
-public:
+  public:
     using Callback = std::function<void(FlxFlicker&)>;
 
     // A flicker already running on the object goes on unless forceRestart (then it stops first).
@@ -28,7 +28,7 @@ public:
 
     void stop();
 
-private:
+  private:
     void tick(FlxTimer& t);
     void release();
 };

@@ -9,7 +9,8 @@ FlxTimerManager FlxTimer::globalManager;
 namespace {
 struct Registrar {
     Registrar() {
-        talvi::engineHooks().preUpdate.add(10, [](double elapsed) { FlxTimer::globalManager.update(elapsed); });
+        talvi::engineHooks().preUpdate.add(10,
+                                           [](double elapsed) { FlxTimer::globalManager.update(elapsed); });
         talvi::engineHooks().stateSwitch.add(10, [] { FlxTimer::globalManager.clear(); });
     }
 } registrar;

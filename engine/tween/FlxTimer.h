@@ -12,7 +12,7 @@ using TimerCallback = std::function<void(FlxTimer&)>;
 // hands it to its manager. However many loops pass within one frame, the callback runs at most
 // once that frame, and the loop counters count them all.
 class FlxTimer : public std::enable_shared_from_this<FlxTimer> {
-public:
+  public:
     static FlxTimerManager globalManager;
 
     explicit FlxTimer(FlxTimerManager* manager = nullptr);
@@ -46,7 +46,7 @@ public:
     // Advances the counters; true when at least one loop ended.
     bool update(double elapsed);
 
-private:
+  private:
     friend class FlxTimerManager;
     FlxTimerManager* manager_;
     bool inManager_ = false;
@@ -56,7 +56,7 @@ private:
 };
 
 class FlxTimerManager {
-public:
+  public:
     // Advances every active timer, then runs the callbacks of those whose loop ended.
     void update(double elapsed);
     void add(const std::shared_ptr<FlxTimer>& timer);
@@ -68,6 +68,6 @@ public:
     void forEach(const std::function<void(FlxTimer&)>& fn) const;
     size_t size() const { return timers_.size(); }
 
-private:
+  private:
     std::vector<std::shared_ptr<FlxTimer>> timers_;
 };

@@ -2,12 +2,12 @@
 
 #include "engine/core/EngineHooks.h"
 #include "engine/core/FlxBasic.h"
+#include "engine/sys/Trace.h"
 #include "engine/tween/ColorTween.h"
 #include "engine/tween/FlxTweenManager.h"
 #include "engine/tween/NumTween.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/tween/VarTween.h"
-#include "engine/sys/Trace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,8 @@ namespace {
 // The global tweens run each frame before the state, and a state switch ends them.
 struct Registrar {
     Registrar() {
-        talvi::engineHooks().preUpdate.add(20, [](double elapsed) { FlxTween::globalManager.update(elapsed); });
+        talvi::engineHooks().preUpdate.add(20,
+                                           [](double elapsed) { FlxTween::globalManager.update(elapsed); });
         talvi::engineHooks().stateSwitch.add(20, [] { FlxTween::globalManager.clear(); });
     }
 } registrar;
@@ -104,7 +105,8 @@ void FlxTween::update(double elapsed) {
 void FlxTween::finishRun(double overflow) {
     auto keep = shared_from_this();
     ++executions;
-    bool ends = type == FlxTweenType::ONESHOT || type == FlxTweenType::BACKWARD || type == FlxTweenType::PERSIST;
+    bool ends =
+        type == FlxTweenType::ONESHOT || type == FlxTweenType::BACKWARD || type == FlxTweenType::PERSIST;
     if (ends) {
         finished = true;
         active = false;
@@ -130,10 +132,12 @@ std::shared_ptr<VarTween> FlxTween::tween(const std::shared_ptr<talvi::Reflectab
     return t;
 }
 
-std::shared_ptr<VarTween> FlxTween::tween(std::weak_ptr<const void> life, std::vector<TweenProperty> properties,
-                                          double duration, TweenOptions options) {
+std::shared_ptr<VarTween> FlxTween::tween(std::weak_ptr<const void> life,
+                                          std::vector<TweenProperty> properties, double duration,
+                                          TweenOptions options) {
     auto t = std::make_shared<VarTween>(&globalManager, duration, std::move(options), std::move(life));
-    for (auto& p : properties) t->fields_.push_back({std::move(p), 0});
+    for (auto& p : properties)
+        t->fields_.push_back({std::move(p), 0});
     t->resolved_ = true;
     t->start();
     return t;
@@ -191,10 +195,13 @@ void FlxTweenManager::forEach(const std::function<void(FlxTween&)>& fn) const {
 
 // ---- VarTween ----------------------------------------------------------------------------------
 
-VarTween::VarTween(FlxTweenManager* manager, double duration, TweenOptions options, std::weak_ptr<const void> life)
+VarTween::VarTween(FlxTweenManager* manager, double duration, TweenOptions options,
+                   std::weak_ptr<const void> life)
     : FlxTween(manager, duration, std::move(options)), life_(std::move(life)) {}
 
-std::shared_ptr<talvi::Reflectable> VarTween::target() const { return object_.lock(); }
+std::shared_ptr<talvi::Reflectable> VarTween::target() const {
+    return object_.lock();
+}
 
 bool VarTween::targetAlive() const {
     if (life_.expired()) return false;
@@ -218,7 +225,8 @@ void VarTween::begin() {
             }
         }
     }
-    for (auto& f : fields_) f.from = f.prop.get ? f.prop.get() : 0;
+    for (auto& f : fields_)
+        f.from = f.prop.get ? f.prop.get() : 0;
 }
 
 void VarTween::apply() {
@@ -240,8 +248,9 @@ void NumTween::apply() {
 
 // ---- ColorTween --------------------------------------------------------------------------------
 
-ColorTween::ColorTween(FlxTweenManager* manager, double duration, uint32_t from, uint32_t to, TweenOptions options,
-                       std::function<void(uint32_t)> applyColor, std::weak_ptr<const void> life)
+ColorTween::ColorTween(FlxTweenManager* manager, double duration, uint32_t from, uint32_t to,
+                       TweenOptions options, std::function<void(uint32_t)> applyColor,
+                       std::weak_ptr<const void> life)
     : FlxTween(manager, duration, std::move(options)), color(from), from_(from), to_(to),
       apply_(std::move(applyColor)), life_(std::move(life)), hasLife_(!life_.expired()) {}
 
@@ -255,7 +264,9 @@ uint32_t ColorTween::interpolate(uint32_t from, uint32_t to, double t) {
     return out;
 }
 
-bool ColorTween::targetAlive() const { return !hasLife_ || !life_.expired(); }
+bool ColorTween::targetAlive() const {
+    return !hasLife_ || !life_.expired();
+}
 
 void ColorTween::apply() {
     color = interpolate(from_, to_, scale);

@@ -47,17 +47,18 @@ struct TweenProperty {
 // Motion of values over time, shaped by an ease. Held by shared_ptr; a manager updates it each
 // frame. Targets are held weakly: a target that is gone (or destroyed) ends the tween quietly.
 class FlxTween : public std::enable_shared_from_this<FlxTween> {
-public:
+  public:
     static FlxTweenManager globalManager;
 
     // Fields of an engine object by name ("x", "alpha", "scale.x", "zoom", or any registered field).
     // Names are resolved on the first step; a name the object lacks is traced and skipped.
     static std::shared_ptr<VarTween> tween(const std::shared_ptr<talvi::Reflectable>& target,
-                                           std::vector<std::pair<std::string, double>> values, double duration,
-                                           TweenOptions options = {});
-    // Fields reached through accessors; `life` is the owner whose expiry ends the tween.
-    static std::shared_ptr<VarTween> tween(std::weak_ptr<const void> life, std::vector<TweenProperty> properties,
+                                           std::vector<std::pair<std::string, double>> values,
                                            double duration, TweenOptions options = {});
+    // Fields reached through accessors; `life` is the owner whose expiry ends the tween.
+    static std::shared_ptr<VarTween> tween(std::weak_ptr<const void> life,
+                                           std::vector<TweenProperty> properties, double duration,
+                                           TweenOptions options = {});
     // A value from `from` to `to` handed to `tweenFunction` at each step.
     static std::shared_ptr<NumTween> num(double from, double to, double duration, TweenOptions options,
                                          std::function<void(double)> tweenFunction);
@@ -93,7 +94,7 @@ public:
 
     virtual void update(double elapsed);
 
-protected:
+  protected:
     explicit FlxTween(FlxTweenManager* manager, double duration, TweenOptions options);
     // Called on the first step of every start (after the start delay): capture start values.
     virtual void begin() {}
@@ -102,7 +103,7 @@ protected:
     // False when the target is gone: the tween ends without callbacks.
     virtual bool targetAlive() const { return true; }
 
-private:
+  private:
     friend class FlxTweenManager;
     void finishRun(double overflow);
 

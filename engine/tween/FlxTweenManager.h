@@ -8,7 +8,7 @@ class FlxTween;
 // Updates its tweens each frame. Tweens may be started, cancelled or restarted from inside their
 // own callbacks: the walk goes over a snapshot, and a tween that left is skipped.
 class FlxTweenManager {
-public:
+  public:
     void update(double elapsed);
     void add(const std::shared_ptr<FlxTween>& tween);
     void remove(FlxTween& tween);
@@ -19,6 +19,6 @@ public:
     void forEach(const std::function<void(FlxTween&)>& fn) const;
     size_t size() const { return tweens_.size(); }
 
-private:
+  private:
     std::vector<std::shared_ptr<FlxTween>> tweens_;
 };

@@ -3,17 +3,17 @@
 
 // A number from `start` to `end`, handed to a function at each step.
 class NumTween : public FlxTween {
-public:
+  public:
     NumTween(FlxTweenManager* manager, double from, double to, double duration, TweenOptions options,
              std::function<void(double)> tweenFunction);
 
     double value = 0;
     double startValue() const { return from_; }
 
-protected:
+  protected:
     void apply() override;
 
-private:
+  private:
     double from_, to_;
     std::function<void(double)> fn_;
 };

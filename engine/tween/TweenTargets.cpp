@@ -12,16 +12,14 @@ namespace talvi {
 
 namespace {
 
-template <class T>
-TweenProperty fieldOf(T& obj, std::string_view name, double T::* field) {
+template <class T> TweenProperty fieldOf(T& obj, std::string_view name, double T::*field) {
     T* p = &obj;
     return {std::string(name), [p, field] { return p->*field; }, [p, field](double v) { p->*field = v; }, 0};
 }
 
-template <class T>
-struct Member {
+template <class T> struct Member {
     std::string_view name;
-    double T::* field;
+    double T::*field;
 };
 
 template <class T, size_t N>
@@ -33,7 +31,8 @@ std::optional<TweenProperty> memberOf(T& obj, std::string_view name, const std::
 
 // "prefix.x" / "prefix.y" of a point member.
 std::optional<TweenProperty> pointOf(std::string_view name, std::string_view prefix, FlxPoint& pt) {
-    if (name.size() != prefix.size() + 2 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '.')
+    if (name.size() != prefix.size() + 2 || name.substr(0, prefix.size()) != prefix ||
+        name[prefix.size()] != '.')
         return std::nullopt;
     if (name.back() == 'x') return fieldOf(pt, name, &FlxPoint::x);
     if (name.back() == 'y') return fieldOf(pt, name, &FlxPoint::y);

@@ -3,13 +3,13 @@
 
 // Tweens numeric fields from their values at the first step to target values.
 class VarTween : public FlxTween {
-public:
+  public:
     VarTween(FlxTweenManager* manager, double duration, TweenOptions options, std::weak_ptr<const void> life);
 
     // Fields named on an engine object, resolved at the first step.
     std::shared_ptr<talvi::Reflectable> target() const;
 
-protected:
+  protected:
     friend class FlxTween;
     void begin() override;
     void apply() override;

@@ -1,8 +1,11 @@
 #include "editors/ChartingState.h"
 
-std::vector<std::string> ChartingState::noteTypeList = {"",           "Alt Animation", "Hey!",       "Hurt Note",
-                                                        "GF Sing",    "No Animation",  "Shoot Note", "Dodge Note"};
+std::vector<std::string> ChartingState::noteTypeList = {
+    "", "Alt Animation", "Hey!", "Hurt Note", "GF Sing", "No Animation", "Shoot Note", "Dodge Note"};
 
-void ChartingState::registerStatics(talvi::TypeBuilder<ChartingState>& type) {
-    type.staticField("noteTypeList", &noteTypeList).staticProperty("GRID_SIZE", [] { return GRID_SIZE; });
+void ChartingState::registerType(talvi::TypeBuilder<ChartingState>& type) {
+    type.name("ChartingState")
+        .parent<MusicBeatState>()
+        .staticField("noteTypeList", &noteTypeList)
+        .staticProperty("GRID_SIZE", [] { return GRID_SIZE; });
 }

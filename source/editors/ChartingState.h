@@ -6,9 +6,8 @@
 
 // The chart editor. Only its statics live here so far.
 class ChartingState : public MusicBeatState {
-public:
+    TALVI_REFLECT(ChartingState)
+  public:
     static std::vector<std::string> noteTypeList;
     static constexpr int GRID_SIZE = 40;
-
-    static void registerStatics(talvi::TypeBuilder<ChartingState>& type);
 };

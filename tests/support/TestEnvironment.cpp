@@ -15,13 +15,16 @@ struct PerProcessSaveFolder {
         std::filesystem::remove_all(dir, ec);
         std::filesystem::create_directories(dir, ec);
         setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        made = dir;
     }
+    // Only the folder made here: a test may have pointed the variable elsewhere.
     ~PerProcessSaveFolder() {
-        if (const char* d = std::getenv("XDG_DATA_HOME")) {
-            std::error_code ec;
-            std::filesystem::remove_all(d, ec);
-        }
+        if (made.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
     }
+    std::string made;
 };
-const PerProcessSaveFolder folder;
+// Before any other static of the program reads the environment.
+__attribute__((init_priority(101))) const PerProcessSaveFolder folder;
 } // namespace

@@ -27,12 +27,26 @@ TEST(Animation, FrameSelectionFromNames) {
         std::function<void(FlxAnimationController&)> add;
         std::vector<int> frames; // empty: not added
     } cases[] = {
-        {"prefix sorts by number, ties keep atlas order", [](auto& a) { a.addByPrefix("x", "run"); }, {1, 2, 3, 0}},
+        {"prefix sorts by number, ties keep atlas order",
+         [](auto& a) { a.addByPrefix("x", "run"); },
+         {1, 2, 3, 0}},
         {"prefix matching nothing", [](auto& a) { a.addByPrefix("x", "walk"); }, {}},
-        {"indices without postfix", [](auto& a) { a.addByIndices("x", "idle", {5, 5, 7}, ""); }, {5, 5}},
+        {"indices without postfix",
+         [](auto& a) {
+             a.addByIndices("x", "idle", {5, 5, 7}, "");
+         },
+         {5, 5}},
         {"indices with postfix and padding", [](auto& a) { a.addByIndices("x", "idle", {5}, " end"); }, {6}},
-        {"indices in given order", [](auto& a) { a.addByIndices("x", "run", {2, 0, 1}, ""); }, {0, 1, 2}},
-        {"numbers past the end dropped", [](auto& a) { a.add("x", {0, 6, 7, 100, -1}); }, {0, 6}},
+        {"indices in given order",
+         [](auto& a) {
+             a.addByIndices("x", "run", {2, 0, 1}, "");
+         },
+         {0, 1, 2}},
+        {"numbers past the end dropped",
+         [](auto& a) {
+             a.add("x", {0, 6, 7, 100, -1});
+         },
+         {0, 6}},
         {"all numbers past the end", [](auto& a) { a.add("x", {9}); }, {}},
     };
     for (auto& c : cases) {
@@ -136,7 +150,8 @@ TEST(Animation, AssigningFramesClearsAnimations) {
     s->animation.play("l");
     EXPECT_TRUE(s->animation.curAnim->flipX);
     // Assigning frames clears the animations.
-    s->loadGraphic(FlxGraphic::fromBitmapData(std::make_shared<BitmapData>(20, 10), true, "other"), true, 10, 10);
+    s->loadGraphic(FlxGraphic::fromBitmapData(std::make_shared<BitmapData>(20, 10), true, "other"), true, 10,
+                   10);
     EXPECT_FALSE(s->animation.curAnim);
     EXPECT_TRUE(s->animation.getNameList().empty());
 }

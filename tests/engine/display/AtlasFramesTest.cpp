@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string fixture(const char* name) { return std::string(TALVI_FIXTURES_DIR) + "/" + name; }
+std::string fixture(const char* name) {
+    return std::string(TALVI_FIXTURES_DIR) + "/" + name;
+}
 
 std::shared_ptr<FlxGraphic> blank(int w, int h) {
-    return FlxGraphic::fromBitmapData(std::make_shared<BitmapData>(w, h, true, 0xFF102030), true, "atlas-test");
+    return FlxGraphic::fromBitmapData(std::make_shared<BitmapData>(w, h, true, 0xFF102030), true,
+                                      "atlas-test");
 }
 
 struct TraceCapture {
@@ -46,7 +49,8 @@ TEST(SparrowAtlas, SameDescriptionIsParsedOnce) {
     auto a = FlxAtlasFrames::fromSparrow(g, fixture("trimmed.xml"));
     auto b = FlxAtlasFrames::fromSparrow(g, fixture("trimmed.xml"));
     EXPECT_EQ(a, b);
-    std::string text = "<TextureAtlas><SubTexture name=\"x\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>";
+    std::string text =
+        "<TextureAtlas><SubTexture name=\"x\" x=\"0\" y=\"0\" width=\"2\" height=\"2\"/></TextureAtlas>";
     auto c = FlxAtlasFrames::fromSparrow(g, text);
     ASSERT_TRUE(c);
     EXPECT_NE(c, a);
@@ -79,17 +83,20 @@ TEST(SparrowAtlas, BadInputGivesNullAndOneClearTrace) {
         {"truncated file", fixture("broken.xml"), "malformed XML"},
         {"missing file", fixture("nothing-here.xml"), "cannot be read"},
         {"no root", "<Atlas/>", "no TextureAtlas"},
-        {"bad number", "<TextureAtlas><SubTexture name=\"a\" x=\"1\" y=\"2\" width=\"w\" height=\"3\"/></TextureAtlas>",
+        {"bad number",
+         "<TextureAtlas><SubTexture name=\"a\" x=\"1\" y=\"2\" width=\"w\" height=\"3\"/></TextureAtlas>",
          "bad width"},
-        {"no name", "<TextureAtlas><SubTexture x=\"1\" y=\"2\" width=\"3\" height=\"3\"/></TextureAtlas>", "no name"},
-        {"missing height", "<TextureAtlas><SubTexture name=\"a\" x=\"1\" y=\"2\" width=\"3\"/></TextureAtlas>",
-         "no height"},
+        {"no name", "<TextureAtlas><SubTexture x=\"1\" y=\"2\" width=\"3\" height=\"3\"/></TextureAtlas>",
+         "no name"},
+        {"missing height",
+         "<TextureAtlas><SubTexture name=\"a\" x=\"1\" y=\"2\" width=\"3\"/></TextureAtlas>", "no height"},
     };
     for (auto& c : cases) {
         TraceCapture trace;
         EXPECT_EQ(FlxAtlasFrames::fromSparrow(blank(8, 8), c.description), nullptr) << c.what;
         ASSERT_EQ(trace.lines.size(), 1u) << c.what;
-        EXPECT_NE(trace.lines[0].find(c.expectInTrace), std::string::npos) << c.what << ": " << trace.lines[0];
+        EXPECT_NE(trace.lines[0].find(c.expectInTrace), std::string::npos)
+            << c.what << ": " << trace.lines[0];
     }
 }
 

@@ -21,7 +21,7 @@ struct Rgb {
 };
 
 class GLScene : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         talvi::WindowAttributes a;
         a.title = "display test";
@@ -58,7 +58,8 @@ protected:
         auto& r = talvi::Application::current()->renderer();
         r.beginFrame(FlxG::width, FlxG::height, 0xFF000000);
         FlxG::cameras.clearDrawQueues();
-        for (auto& o : objects) o->draw();
+        for (auto& o : objects)
+            o->draw();
         FlxG::cameras.render();
         r.endFrame();
         pixels = r.readPixels(w, h);
@@ -81,10 +82,12 @@ protected:
 };
 
 // A bitmap painted with one colour per rectangle.
-std::shared_ptr<FlxGraphic> painted(int bw, int bh, std::vector<std::pair<FlxRect, uint32_t>> rects, const char* key) {
+std::shared_ptr<FlxGraphic> painted(int bw, int bh, std::vector<std::pair<FlxRect, uint32_t>> rects,
+                                    const char* key) {
     auto bmp = std::make_shared<BitmapData>(bw, bh, true, 0);
     bmp->setPixel32(0, 0, 0); // real pixels from the start
-    for (auto& [r, c] : rects) bmp->fillRect(r, c);
+    for (auto& [r, c] : rects)
+        bmp->fillRect(r, c);
     return FlxGraphic::fromBitmapData(bmp, true, key);
 }
 
@@ -101,8 +104,9 @@ std::shared_ptr<FlxSprite> halves(double x, double y) {
 
 TEST_F(GLScene, TrimmedAndRotatedAtlasFrames) {
     // Regions of trimmed.xml: run0001 at (16,0) 6×4 trimmed into 8×8 at (1,2); "turned" stored at (0,8) 4×8.
-    auto g = painted(32, 16,
-                     {{{16, 0, 6, 4}, 0xFF00FF00}, {{0, 8, 4, 8}, 0xFF0000FF}, {{3, 8, 1, 1}, 0xFFFF0000}}, "atlas");
+    auto g =
+        painted(32, 16, {{{16, 0, 6, 4}, 0xFF00FF00}, {{0, 8, 4, 8}, 0xFF0000FF}, {{3, 8, 1, 1}, 0xFFFF0000}},
+                "atlas");
     auto frames = FlxAtlasFrames::fromSparrow(g, std::string(TALVI_FIXTURES_DIR) + "/trimmed.xml");
     ASSERT_TRUE(frames);
 
@@ -120,10 +124,10 @@ TEST_F(GLScene, TrimmedAndRotatedAtlasFrames) {
     turned->origin.set(0, 0);
     frame({run, turned});
 
-    expectColor(105, 105, {0, 0, 0});     // trimmed away
-    expectColor(115, 125, {0, 255, 0});   // source pixel (1, 2)
-    expectColor(165, 155, {0, 255, 0});   // source pixel (6, 5)
-    expectColor(175, 165, {0, 0, 0});     // source pixel (7, 6): outside the stored part
+    expectColor(105, 105, {0, 0, 0});   // trimmed away
+    expectColor(115, 125, {0, 255, 0}); // source pixel (1, 2)
+    expectColor(165, 155, {0, 255, 0}); // source pixel (6, 5)
+    expectColor(175, 165, {0, 0, 0});   // source pixel (7, 6): outside the stored part
     // Upright 8×4: the stored region's top-right pixel is the upright top-left one.
     EXPECT_EQ(turned->frameWidth, 8);
     expectColor(405, 105, {255, 0, 0});
@@ -172,7 +176,7 @@ TEST_F(GLScene, BlendModesAndSolidBatches) {
     expectColor(120, 150, {255, 0, 0});
     expectColor(175, 150, {255, 255, 0}); // added
     expectColor(230, 150, {0, 255, 0});
-    expectColor(475, 150, {128, 64, 0});  // multiplied
+    expectColor(475, 150, {128, 64, 0}); // multiplied
 }
 
 TEST_F(GLScene, OutlinedTextAndBar) {
@@ -189,9 +193,12 @@ TEST_F(GLScene, OutlinedTextAndBar) {
     for (int y = 100; y < 100 + int(t->height); ++y)
         for (int x = 100; x < 100 + int(t->width); ++x) {
             Rgb c = at(x, y);
-            if (c.r > 240 && c.g > 240) ++white;
-            else if (c.r < 20 && c.g < 20) ++black;
-            else if (std::abs(c.r - 128) < 8) ++grey;
+            if (c.r > 240 && c.g > 240)
+                ++white;
+            else if (c.r < 20 && c.g < 20)
+                ++black;
+            else if (std::abs(c.r - 128) < 8)
+                ++grey;
         }
     EXPECT_GT(white, 200) << "glyph pixels";
     EXPECT_GT(black, 100) << "outline pixels";
@@ -256,7 +263,8 @@ void main() {
     b->shader = shader; // shared
     auto broken = std::make_shared<FlxSprite>(300, 100);
     broken->makeGraphic(50, 50, 0xFFFF0000);
-    broken->shader = std::make_shared<FlxGraphicsShader>("#pragma header\nvoid main() { gl_FragColor = nothing; }\n");
+    broken->shader =
+        std::make_shared<FlxGraphicsShader>("#pragma header\nvoid main() { gl_FragColor = nothing; }\n");
     frame({a, b, broken});
     expectColor(125, 125, {0, 255, 0});
     expectColor(225, 125, {0, 255, 0});

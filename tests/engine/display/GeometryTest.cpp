@@ -16,12 +16,13 @@ std::array<FlxPoint, 4> lastQuad(const FlxCamera& c) {
     auto& v = c.queuedVertices();
     std::array<FlxPoint, 4> out;
     if (v.size() < 4) return out;
-    for (int i = 0; i < 4; ++i) out[size_t(i)] = {v[v.size() - 4 + size_t(i)].x, v[v.size() - 4 + size_t(i)].y};
+    for (int i = 0; i < 4; ++i)
+        out[size_t(i)] = {v[v.size() - 4 + size_t(i)].x, v[v.size() - 4 + size_t(i)].y};
     return out;
 }
 
 class DisplayGeometry : public ::testing::Test {
-protected:
+  protected:
     talvi::test::HeadlessGame game;
     void SetUp() override { game.frame(); }
 };
@@ -33,10 +34,10 @@ TEST_F(DisplayGeometry, SetGraphicSizeAndUpdateHitbox) {
         FlxPoint scale, size, offset;
     } cases[] = {
         {200, 100, {2, 2}, {200, 100}, {-50, -25}},
-        {50, 0, {0.5, 0.5}, {50, 25}, {25, 12.5}},    // height follows the width
-        {0, 25, {0.5, 0.5}, {50, 25}, {25, 12.5}},    // width follows the height
-        {0, 0, {1, 1}, {100, 50}, {0, 0}},            // nothing to do
-        {-10, 0, {1, 1}, {100, 50}, {0, 0}},          // w ≤ 0 and h 0: nothing
+        {50, 0, {0.5, 0.5}, {50, 25}, {25, 12.5}}, // height follows the width
+        {0, 25, {0.5, 0.5}, {50, 25}, {25, 12.5}}, // width follows the height
+        {0, 0, {1, 1}, {100, 50}, {0, 0}},         // nothing to do
+        {-10, 0, {1, 1}, {100, 50}, {0, 0}},       // w ≤ 0 and h 0: nothing
         {300, 50, {3, 1}, {300, 50}, {-100, 0}},
     };
     for (auto& c : cases) {
@@ -92,18 +93,27 @@ TEST_F(DisplayGeometry, DrawPlacesTheFrameWithOffsetScaleAndCamera) {
         {"offset is subtracted", [](auto& s, auto&) { s.offset.set(5, -5); }, {95, 55}, {105, 75}},
         {"scale about the centre", [](auto& s, auto&) { s.scale.set(2, 2); }, {95, 40}, {115, 80}},
         {"scroll", [](auto&, auto& c) { c.scroll.set(30, 10); }, {70, 40}, {80, 60}},
-        {"scroll factor 0 ignores scroll", [](auto& s, auto& c) {
+        {"scroll factor 0 ignores scroll",
+         [](auto& s, auto& c) {
              c.scroll.set(30, 10);
              s.scrollFactor.set(0, 0);
-         }, {100, 50}, {110, 70}},
-        {"zoom about the screen centre", [](auto& s, auto& c) {
+         },
+         {100, 50},
+         {110, 70}},
+        {"zoom about the screen centre",
+         [](auto& s, auto& c) {
              c.zoom = 2;
              s.setPosition(600, 350);
-         }, {560, 340}, {580, 380}},
-        {"zoom applies to scroll factor 0", [](auto& s, auto& c) {
+         },
+         {560, 340},
+         {580, 380}},
+        {"zoom applies to scroll factor 0",
+         [](auto& s, auto& c) {
              c.zoom = 0.5;
              s.scrollFactor.set(0, 0);
-         }, {370, 205}, {375, 215}},
+         },
+         {370, 205},
+         {375, 215}},
         {"flip keeps the box", [](auto& s, auto&) { s.flipX = true; }, {100, 50}, {110, 70}},
     };
     for (auto& c : cases) {
@@ -137,11 +147,9 @@ TEST_F(DisplayGeometry, GameScreenPointsInCameraWorlds) {
         double zoom;
         FlxPoint scroll, game, world;
     } cases[] = {
-        {1, {0, 0}, {100, 50}, {0, 0}},
-        {1, {20, 30}, {420, 230}, {340, 210}},
+        {1, {0, 0}, {100, 50}, {0, 0}},      {1, {20, 30}, {420, 230}, {340, 210}},
         {2, {0, 0}, {420, 230}, {320, 180}}, // the centre stays put
-        {2, {0, 0}, {100, 50}, {160, 90}},
-        {0.5, {10, 0}, {100, 50}, {-310, -180}},
+        {2, {0, 0}, {100, 50}, {160, 90}},   {0.5, {10, 0}, {100, 50}, {-310, -180}},
     };
     for (auto& c : cases) {
         cam->zoom = c.zoom;

@@ -99,8 +99,10 @@ TEST(DisplayLifecycle, SolidAndGradientBitmapsNeedNoPixels) {
     struct Case {
         int x, y;
         uint32_t argb;
-    } cases[] = {{0, 0, 0}, {1, 1, 0xFFFF0000}, {2, 2, 0xFFFF0000}, {3, 3, 0}, {0, 3, 0x7F0000FF}, {-1, 0, 0}};
-    for (auto& c : cases) EXPECT_EQ(small.getPixel32(c.x, c.y), c.argb) << c.x << "," << c.y;
+    } cases[] = {{0, 0, 0}, {1, 1, 0xFFFF0000}, {2, 2, 0xFFFF0000},
+                 {3, 3, 0}, {0, 3, 0x7F0000FF}, {-1, 0, 0}};
+    for (auto& c : cases)
+        EXPECT_EQ(small.getPixel32(c.x, c.y), c.argb) << c.x << "," << c.y;
     EXPECT_EQ(small.getPixel(1, 1), 0xFF0000u);
     BitmapData opaque(2, 2, false, 0x00123456);
     EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF123456u);
@@ -170,7 +172,8 @@ TEST(DisplayLifecycle, TextIsMeasuredWithoutAWindow) {
     auto wrapped = std::make_shared<FlxText>(0, 0, 120, "one two three four five six seven", 16);
     EXPECT_EQ(wrapped->width, 120);
     EXPECT_GT(wrapped->lines().size(), 2u);
-    for (auto& l : wrapped->lines()) EXPECT_FALSE(l.empty());
+    for (auto& l : wrapped->lines())
+        EXPECT_FALSE(l.empty());
     wrapped->setWordWrap(false);
     EXPECT_EQ(wrapped->lines().size(), 1u);
 
@@ -186,7 +189,8 @@ TEST(DisplayLifecycle, BarBackdropTrailAndCounter) {
     talvi::test::HeadlessGame game;
     game.frame();
     double health = 1;
-    auto bar = std::make_shared<FlxBar>(0, 0, FlxBarFillDirection::RIGHT_TO_LEFT, 100, 10, [&] { return health; }, 0, 2);
+    auto bar = std::make_shared<FlxBar>(
+        0, 0, FlxBarFillDirection::RIGHT_TO_LEFT, 100, 10, [&] { return health; }, 0, 2);
     struct Case {
         double value, percent;
     } cases[] = {{1, 50}, {0.999, 49}, {2, 100}, {5, 100}, {-1, 0}, {0.02, 1}};
@@ -218,16 +222,56 @@ TEST(DisplayLifecycle, BarBackdropTrailAndCounter) {
     auto target = std::make_shared<FlxSprite>();
     target->makeGraphic(10, 10);
     FlxTrail trail(target, 4, 2, 0.4, 0.15);
-    for (int i = 0; i < 20; ++i) trail.update(1.0 / 60);
+    for (int i = 0; i < 20; ++i)
+        trail.update(1.0 / 60);
     EXPECT_EQ(trail.recorded(), 4);
     FlxG::cameras.clearDrawQueues();
     trail.draw();
     EXPECT_EQ(FlxG::camera->queuedQuads(), 3u) << "the oldest copy's alpha is below 0";
 
     auto fps = std::make_shared<FPS>();
-    for (int i = 0; i < 30; ++i) fps->tick(i / 60.0);
+    for (int i = 0; i < 30; ++i)
+        fps->tick(i / 60.0);
     EXPECT_EQ(fps->currentFPS(), 30);
     EXPECT_EQ(fps->text().rfind("FPS: 30\nMemory: ", 0), 0u) << fps->text();
     fps->tick(2.0);
     EXPECT_EQ(fps->currentFPS(), 1);
+}
+
+namespace {
+class SpriteState : public FlxState {
+  public:
+    void create() override {
+        for (int i = 0; i < 10; ++i) {
+            auto s = std::make_shared<FlxSprite>(i * 50, 100);
+            s->makeGraphic(20, 20, 0xFFFF0000);
+            add(s);
+        }
+        hud = FlxG::cameras.add(std::make_shared<FlxCamera>());
+        hud->bgColor = 0;
+        auto label = std::make_shared<FlxSprite>(0, 0);
+        label->makeGraphic(5, 5, 0xFF00FF00);
+        label->cameras = {hud};
+        add(label);
+    }
+    std::shared_ptr<FlxCamera> hud;
+};
+} // namespace
+
+TEST(DisplayLifecycle, TheFrameLoopDrawsStatesThroughTheCameras) {
+    talvi::test::HeadlessGame game([] { return std::make_shared<SpriteState>(); });
+    auto fps = std::make_shared<FPS>();
+    FPS::install(fps);
+    game.frames(3);
+    auto stats = talvi::Application::current()->renderer().lastFrameStats();
+    // The game camera's background and its ten boxes (solid colours batch together), then the hud's box.
+    EXPECT_EQ(stats.quads, 12);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(fps->currentFPS(), 3);
+    FPS::uninstall(fps);
+    auto hud = game.state<SpriteState>()->hud;
+    FlxG::switchState(std::make_shared<FlxState>());
+    game.frame();
+    EXPECT_TRUE(hud->isDestroyed());
+    EXPECT_EQ(talvi::Application::current()->renderer().lastFrameStats().quads, 1);
 }

@@ -65,9 +65,11 @@ TEST(DisplayReflection, BlendModeNamesAndNumbers) {
     struct Case {
         const char* name;
         int number;
-    } cases[] = {{"add", 0}, {" ADD ", 0}, {"alpha", 1}, {"darken", 2}, {"difference", 3}, {"erase", 4},
-                 {"hardlight", 5}, {"invert", 6}, {"layer", 7}, {"lighten", 8}, {"multiply", 9}, {"normal", 10},
-                 {"overlay", 11}, {"screen", 12}, {"shader", 13}, {"subtract", 14}, {"", 10}, {"hard light", 10}};
-    for (auto& c : cases) EXPECT_EQ(talvi::blendModeNumber(talvi::blendModeFromName(c.name)), c.number) << c.name;
+    } cases[] = {{"add", 0},       {" ADD ", 0},     {"alpha", 1},      {"darken", 2},  {"difference", 3},
+                 {"erase", 4},     {"hardlight", 5}, {"invert", 6},     {"layer", 7},   {"lighten", 8},
+                 {"multiply", 9},  {"normal", 10},   {"overlay", 11},   {"screen", 12}, {"shader", 13},
+                 {"subtract", 14}, {"", 10},         {"hard light", 10}};
+    for (auto& c : cases)
+        EXPECT_EQ(talvi::blendModeNumber(talvi::blendModeFromName(c.name)), c.number) << c.name;
     EXPECT_EQ(talvi::blendModeFromNumber(99), talvi::BlendMode::Normal);
 }

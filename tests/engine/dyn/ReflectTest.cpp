@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <optional>
 
 using talvi::Dynamic;
 
@@ -51,6 +53,10 @@ class Sprite : public Thing {
     std::shared_ptr<Sprite> buddy;
     Dynamic extra;
     int alphaSets = 0;
+    uint32_t color = 0xFFFFFFFFu;
+    std::optional<std::string> skin;
+    std::function<int(int)> onBeat;
+    std::map<std::string, int> tags{{"a", 1}};
     double getAlpha() const { return alpha_; }
     void setAlpha(double a) {
         alpha_ = std::clamp(a, 0.0, 1.0);
@@ -91,6 +97,10 @@ void Sprite::registerType(talvi::TypeBuilder<Sprite>& type) {
         .field("buddy", &Sprite::buddy)
         .field("extra", &Sprite::extra)
         .field("alphaSets", &Sprite::alphaSets)
+        .field("color", &Sprite::color)
+        .field("skin", &Sprite::skin)
+        .field("onBeat", &Sprite::onBeat)
+        .field("tags", &Sprite::tags)
         .property("alpha", &Sprite::getAlpha, &Sprite::setAlpha)
         .property("width", [](Sprite& s) { return s.scale.x * 10; })
         .method("play", &Sprite::play)
@@ -317,6 +327,39 @@ TEST(TypeRegistrars, RunOnceInTheOrderAdded) {
     talvi::registerEngineTypes();
     EXPECT_EQ(talvi::findClass("test.B"), &talvi::typeOf<Thing>());
     talvi::registerEngineTypes();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReflectTest, ColoursOptionalsCallbacksAndMaps) {
+    EXPECT_EQ(talvi::getField(ref, "color"), -1); // a 32-bit colour reads as the game's signed Int
+    talvi::setField(ref, "color", static_cast<int32_t>(0xFF31A2FDu));
+    EXPECT_EQ(sprite->color, 0xFF31A2FDu);
+
+    EXPECT_TRUE(talvi::getField(ref, "skin").isNull());
+    talvi::setField(ref, "skin", "pixel");
+    EXPECT_EQ(sprite->skin, "pixel");
+    talvi::setField(ref, "skin", nullptr);
+    EXPECT_FALSE(sprite->skin.has_value());
+
+    EXPECT_TRUE(talvi::getField(ref, "onBeat").isNull());
+    sprite->onBeat = [](int b) { return b * 10; };
+    EXPECT_EQ(talvi::getField(ref, "onBeat").call({4}), 40);
+    talvi::setField(ref, "onBeat",
+                    Dynamic::function([](std::span<const Dynamic> a) { return Dynamic(a[0].asInt() + 1); }));
+    EXPECT_EQ(sprite->onBeat(4), 5);
+    EXPECT_THROW(talvi::setField(ref, "onBeat", 3), talvi::ReflectError);
+
+    // A map has no names of its own but can be stored whole.
+    Dynamic tags = talvi::getField(ref, "tags");
+    EXPECT_TRUE(tags.isRef());
+    EXPECT_TRUE(talvi::getField(tags, "a").isNull());
+    auto other = std::make_shared<Sprite>();
+    other->tags = {{"b", 2}};
+    talvi::setField(ref, "tags", talvi::getField(Dynamic(other), "tags"));
+    EXPECT_EQ(sprite->tags, other->tags);
 }
 
 } // namespace

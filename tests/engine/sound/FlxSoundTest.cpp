@@ -1,8 +1,9 @@
+#include "engine/sound/FlxSound.h"
 #include "HeadlessGame.h"
 #include "SoundTestSupport.h"
 #include "engine/core/EngineHooks.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sound/AudioBackend.h"
-#include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sound/FlxSoundGroup.h"
 #include "engine/sound/SoundCache.h"
@@ -20,7 +21,7 @@ namespace {
 
 // Sounds on the silent backend, on the simulated clock of a headless game at 100 updates a second.
 class Sounds : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         talvi::AudioBackend::reset();
         game = std::make_unique<HeadlessGame>(nullptr, 100);
@@ -110,7 +111,10 @@ TEST_F(Sounds, OutOfRangeTimeIsKeptUntilPlayed) {
 TEST_F(Sounds, EndCompletesOnceAndRewinds) {
     std::vector<std::string> seen;
     auto s = make(0.5);
-    s->onComplete = [&] { seen.push_back("end playing=" + std::to_string(s->playing()) + " time=" + std::to_string(int(s->getTime()))); };
+    s->onComplete = [&] {
+        seen.push_back("end playing=" + std::to_string(s->playing()) +
+                       " time=" + std::to_string(int(s->getTime())));
+    };
     s->play();
     game->frames(49);
     EXPECT_TRUE(seen.empty());
@@ -200,13 +204,15 @@ TEST_F(Sounds, TrayKeys) {
     auto& snd = FlxG::sound;
     EXPECT_TRUE(snd.handleKey(189)); // minus
     EXPECT_DOUBLE_EQ(snd.volume, 0.9);
-    for (int i = 0; i < 12; ++i) snd.handleKey(109);
+    for (int i = 0; i < 12; ++i)
+        snd.handleKey(109);
     EXPECT_DOUBLE_EQ(snd.volume, 0);
     EXPECT_TRUE(snd.handleKey(48));
     EXPECT_TRUE(snd.muted);
     EXPECT_TRUE(snd.handleKey(107)); // a volume key unmutes
     EXPECT_FALSE(snd.muted);
-    for (int i = 0; i < 3; ++i) snd.handleKey(187);
+    for (int i = 0; i < 3; ++i)
+        snd.handleKey(187);
     EXPECT_DOUBLE_EQ(snd.volume, 0.4);
     EXPECT_FALSE(snd.handleKey(65));
 
@@ -338,4 +344,23 @@ TEST_F(Sounds, DecodedSamplesAreReachable) {
     EXPECT_EQ(s->buffer(), buf);
     EXPECT_EQ(s->buffer()->sampleRate, 48000);
     EXPECT_EQ(s->buffer()->frames(), 24000);
+}
+
+TEST_F(Sounds, ReachableByName) {
+    talvi::registerEngineTypes();
+    FlxG::sound.playMusic(soundtest::buffer(4), 0.6);
+    wait(0.5);
+    EXPECT_NEAR(talvi::getClassPath("flixel.FlxG", "sound.music.volume").asFloat(), 0.6, 1e-12);
+    EXPECT_NEAR(talvi::getClassPath("flixel.FlxG", "sound.music.time").asFloat(), 500, 0.05);
+    EXPECT_DOUBLE_EQ(talvi::getClassPath("flixel.FlxG", "sound.music.length").asFloat(), 4000);
+    EXPECT_TRUE(talvi::getClassPath("flixel.FlxG", "sound.music.playing").asBool());
+    talvi::setClassPath("flixel.FlxG", "sound.music.volume", 0.25);
+    EXPECT_DOUBLE_EQ(FlxG::sound.music->getVolume(), 0.25);
+    talvi::setClassPath("flixel.FlxG", "sound.music.time", 1000);
+    EXPECT_NEAR(FlxG::sound.music->getTime(), 1000, 0.05);
+    talvi::Dynamic music = talvi::getClassPath("flixel.FlxG", "sound.music");
+    talvi::callMethod(music, "pause", {});
+    EXPECT_FALSE(FlxG::sound.music->playing());
+    talvi::setClassPath("flixel.FlxG", "sound.muted", true);
+    EXPECT_TRUE(FlxG::sound.muted);
 }

@@ -15,7 +15,7 @@ namespace {
 // Sounds on an OpenAL loopback device that renders in step with the simulated clock, 441 frames
 // (10 ms) per update: sample-exact and without waiting in real time.
 class OpenAL : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         auto backend = OpenALBackend::openLoopback(44100, &error);
@@ -57,11 +57,13 @@ TEST_F(OpenAL, TimeTracksTheDeviceAndNeverRunsBackwards) {
     EXPECT_NEAR(s->getTime(), 1000, 11);
     s->pause();
     double held = s->getTime();
-    for (int i = 0; i < 10; ++i) frame();
+    for (int i = 0; i < 10; ++i)
+        frame();
     EXPECT_DOUBLE_EQ(s->getTime(), held);
     s->setTime(1500);
     s->resume();
-    for (int i = 0; i < 10; ++i) frame();
+    for (int i = 0; i < 10; ++i)
+        frame();
     EXPECT_NEAR(s->getTime(), 1600, 11);
 }
 
@@ -73,7 +75,8 @@ TEST_F(OpenAL, EndAndLoopsComplete) {
     looped->onComplete = [&] { ++loops; };
     once->play();
     looped->play();
-    for (int i = 0; i < 100; ++i) frame();
+    for (int i = 0; i < 100; ++i)
+        frame();
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(once->playing());
     EXPECT_EQ(loops, 3);
@@ -89,6 +92,7 @@ TEST_F(OpenAL, SoundsStartedTogetherStayTogether) {
     device->render(100); // the mixer runs while the update is still busy
     voices->play();
     talvi::engineHooks().postUpdate.run(0.01);
-    for (int i = 0; i < 200; ++i) frame();
+    for (int i = 0; i < 200; ++i)
+        frame();
     EXPECT_NEAR(inst->getTime(), voices->getTime(), 1e-9);
 }

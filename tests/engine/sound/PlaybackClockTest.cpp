@@ -49,7 +49,8 @@ TEST(PlaybackClock, SmoothsSteppedPositionWithoutRunningBackwards) {
 TEST(PlaybackClock, ExactSourcePassesThrough) {
     PlaybackClock clock;
     clock.reset(2.0, 10.0);
-    for (double dt : {0.001, 0.5, 3.25}) EXPECT_DOUBLE_EQ(clock.read(2.0 + dt, 10.0 + dt), 2.0 + dt);
+    for (double dt : {0.001, 0.5, 3.25})
+        EXPECT_DOUBLE_EQ(clock.read(2.0 + dt, 10.0 + dt), 2.0 + dt);
 }
 
 TEST(PlaybackClock, DeviceThatStallsIsHeldNotOvertaken) {
@@ -59,7 +60,8 @@ TEST(PlaybackClock, DeviceThatStallsIsHeldNotOvertaken) {
     double before = clock.read(0.5, 0.5);
     // The device stops moving: the shown time runs ahead at most a little, then waits.
     double later = 0;
-    for (int ms = 501; ms < 2000; ++ms) later = clock.read(0.5, ms / 1000.0);
+    for (int ms = 501; ms < 2000; ++ms)
+        later = clock.read(0.5, ms / 1000.0);
     EXPECT_GE(later, before);
     EXPECT_LT(later, 0.5 + 0.12);
     // A start that never moves the device is not run on without end either.

@@ -1,6 +1,6 @@
+#include "engine/sound/SoundDecoder.h"
 #include "SoundTestSupport.h"
 #include "engine/sound/SoundCache.h"
-#include "engine/sound/SoundDecoder.h"
 #include "engine/sys/Trace.h"
 
 #include <cstring>
@@ -19,7 +19,8 @@ namespace {
 
 std::string bytesOf(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s.push_back(char(v));
+    for (int v : values)
+        s.push_back(char(v));
     return s;
 }
 
@@ -50,14 +51,31 @@ TEST(SoundDecoder, WaveEncodingsBecome16Bit) {
         std::vector<int16_t> samples;
     };
     const Case cases[] = {
-        {"16-bit stereo", wav(1, 2, 44100, 16, bytesOf({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F})), 44100,
-         2, {1, -1, -32768, 32767}},
-        {"8-bit mono is unsigned", wav(1, 1, 22050, 8, bytesOf({0x80, 0x00, 0xFF})), 22050, 1, {0, -32768, 32512}},
-        {"24-bit keeps the top two bytes", wav(1, 1, 48000, 24, bytesOf({0x55, 0x34, 0x12, 0x00, 0x00, 0x80})),
-         48000, 1, {0x1234, -32768}},
-        {"float is scaled and clamped", wav(3, 1, 44100, 32, floats({0.5f, -1.0f, 2.0f})), 44100, 1,
+        {"16-bit stereo",
+         wav(1, 2, 44100, 16, bytesOf({0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F})),
+         44100,
+         2,
+         {1, -1, -32768, 32767}},
+        {"8-bit mono is unsigned",
+         wav(1, 1, 22050, 8, bytesOf({0x80, 0x00, 0xFF})),
+         22050,
+         1,
+         {0, -32768, 32512}},
+        {"24-bit keeps the top two bytes",
+         wav(1, 1, 48000, 24, bytesOf({0x55, 0x34, 0x12, 0x00, 0x00, 0x80})),
+         48000,
+         1,
+         {0x1234, -32768}},
+        {"float is scaled and clamped",
+         wav(3, 1, 44100, 32, floats({0.5f, -1.0f, 2.0f})),
+         44100,
+         1,
          {16384, -32767, 32767}},
-        {"a partial last frame is dropped", wav(1, 2, 44100, 16, bytesOf({1, 0, 2, 0, 3, 0})), 44100, 2, {1, 2}},
+        {"a partial last frame is dropped",
+         wav(1, 2, 44100, 16, bytesOf({1, 0, 2, 0, 3, 0})),
+         44100,
+         2,
+         {1, 2}},
     };
     for (const auto& c : cases) {
         auto b = SoundDecoder::decode(c.file);
@@ -123,7 +141,8 @@ TEST(SoundDecoder, OggVorbisFile) {
     EXPECT_GT(b.frames(), 0);
     EXPECT_EQ(b.samples.size() % b.channels, 0u);
     bool audible = false;
-    for (int16_t s : b.samples) audible |= s != 0;
+    for (int16_t s : b.samples)
+        audible |= s != 0;
     EXPECT_TRUE(audible);
 }
 

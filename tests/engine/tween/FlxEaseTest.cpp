@@ -77,7 +77,8 @@ const Family FAMILIES[] = {
 } // namespace
 
 TEST(FlxEase, ValuesAtFixedTimes) {
-    for (const auto& p : POINTS) EXPECT_NEAR(p.ease(p.t), p.expected, 1e-9) << p.name << " at " << p.t;
+    for (const auto& p : POINTS)
+        EXPECT_NEAR(p.ease(p.t), p.expected, 1e-9) << p.name << " at " << p.t;
 }
 
 TEST(FlxEase, EveryCurveStartsAtZeroAndEndsAtOne) {
@@ -105,14 +106,21 @@ TEST(FlxEase, LookupByName) {
         EaseFunction expected;
     };
     const Case cases[] = {
-        {"quadInOut", &FlxEase::quadInOut},   {"circout", &FlxEase::circOut},
-        {"  ELASTICINOUT \t", &FlxEase::elasticInOut}, {"bounceInOut\n", &FlxEase::bounceInOut},
-        {"smoothStepIn", &FlxEase::smoothStepIn}, {"smootherstepout", &FlxEase::smootherStepOut},
-        {"linear", &FlxEase::linear},         {"quad", nullptr},
-        {"", nullptr},                        {"quad In", nullptr},
+        {"quadInOut", &FlxEase::quadInOut},
+        {"circout", &FlxEase::circOut},
+        {"  ELASTICINOUT \t", &FlxEase::elasticInOut},
+        {"bounceInOut\n", &FlxEase::bounceInOut},
+        {"smoothStepIn", &FlxEase::smoothStepIn},
+        {"smootherstepout", &FlxEase::smootherStepOut},
+        {"linear", &FlxEase::linear},
+        {"quad", nullptr},
+        {"", nullptr},
+        {"quad In", nullptr},
         {"expoInOutX", nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(FlxEase::byName(c.text), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(FlxEase::byName(c.text), c.expected) << '"' << c.text << '"';
     for (const auto& f : FAMILIES)
-        for (auto ease : {f.in, f.out, f.inOut}) EXPECT_EQ(FlxEase::byName(FlxEase::nameOf(ease)), ease);
+        for (auto ease : {f.in, f.out, f.inOut})
+            EXPECT_EQ(FlxEase::byName(FlxEase::nameOf(ease)), ease);
 }

@@ -6,7 +6,7 @@
 namespace {
 
 class Timers : public ::testing::Test {
-protected:
+  protected:
     FlxTimerManager manager;
     std::shared_ptr<FlxTimer> make() { return std::make_shared<FlxTimer>(&manager); }
 };
@@ -21,8 +21,14 @@ struct Firing {
 TEST_F(Timers, FiniteLoopsCountDownAndLeaveAtTheEnd) {
     std::vector<Firing> firings;
     auto t = make();
-    t->start(0.5, [&](FlxTimer& tm) { firings.push_back({tm.loopsLeft(), tm.elapsedLoops()}); }, 3);
-    for (int i = 0; i < 8; ++i) manager.update(0.25);
+    t->start(
+        0.5,
+        [&](FlxTimer& tm) {
+            firings.push_back({tm.loopsLeft(), tm.elapsedLoops()});
+        },
+        3);
+    for (int i = 0; i < 8; ++i)
+        manager.update(0.25);
     EXPECT_EQ(firings, (std::vector<Firing>{{2, 1}, {1, 2}, {0, 3}}));
     EXPECT_TRUE(t->finished);
     EXPECT_EQ(manager.size(), 0u);
@@ -30,8 +36,10 @@ TEST_F(Timers, FiniteLoopsCountDownAndLeaveAtTheEnd) {
 
 TEST_F(Timers, EndlessTimerCountsBelowZero) {
     std::vector<int> left;
-    make()->start(1, [&](FlxTimer& tm) { left.push_back(tm.loopsLeft()); }, 0);
-    for (int i = 0; i < 3; ++i) manager.update(1);
+    make()->start(
+        1, [&](FlxTimer& tm) { left.push_back(tm.loopsLeft()); }, 0);
+    for (int i = 0; i < 3; ++i)
+        manager.update(1);
     EXPECT_EQ(left, (std::vector<int>{-1, -2, -3}));
     EXPECT_EQ(manager.size(), 1u);
 }
@@ -39,7 +47,12 @@ TEST_F(Timers, EndlessTimerCountsBelowZero) {
 TEST_F(Timers, AtMostOneCallbackPerFrame) {
     std::vector<Firing> firings;
     auto t = make();
-    t->start(0.25, [&](FlxTimer& tm) { firings.push_back({tm.loopsLeft(), tm.elapsedLoops()}); }, 10);
+    t->start(
+        0.25,
+        [&](FlxTimer& tm) {
+            firings.push_back({tm.loopsLeft(), tm.elapsedLoops()});
+        },
+        10);
     manager.update(1.1); // four loops pass in one frame
     EXPECT_EQ(firings, (std::vector<Firing>{{6, 4}}));
     EXPECT_NEAR(t->elapsedTime(), 0.1, 1e-12);
@@ -51,8 +64,10 @@ TEST_F(Timers, AtMostOneCallbackPerFrame) {
 
 TEST_F(Timers, ZeroLengthEndlessTimerFiresOncePerFrame) {
     int fired = 0;
-    make()->start(0, [&](FlxTimer&) { ++fired; }, 0);
-    for (int i = 0; i < 5; ++i) manager.update(1.0 / 60);
+    make()->start(
+        0, [&](FlxTimer&) { ++fired; }, 0);
+    for (int i = 0; i < 5; ++i)
+        manager.update(1.0 / 60);
     EXPECT_EQ(fired, 5);
 }
 
@@ -97,7 +112,8 @@ TEST_F(Timers, CancelledTimersNeverFire) {
     manager.update(1);
     EXPECT_EQ(fired, 0);
     auto c = make();
-    c->start(1, [&](FlxTimer&) { ++fired; }, 0);
+    c->start(
+        1, [&](FlxTimer&) { ++fired; }, 0);
     c->cancel();
     manager.update(5);
     EXPECT_EQ(fired, 0);
@@ -107,8 +123,10 @@ TEST_F(Timers, CancelledTimersNeverFire) {
 
 TEST_F(Timers, CompleteAllFiresFiniteTimers) {
     std::vector<int> left;
-    make()->start(5, [&](FlxTimer& tm) { left.push_back(tm.loopsLeft()); }, 3);
-    make()->start(5, [&](FlxTimer&) { left.push_back(99); }, 0);
+    make()->start(
+        5, [&](FlxTimer& tm) { left.push_back(tm.loopsLeft()); }, 3);
+    make()->start(
+        5, [&](FlxTimer&) { left.push_back(99); }, 0);
     manager.completeAll();
     EXPECT_EQ(left, std::vector<int>{0});
     EXPECT_EQ(manager.size(), 1u);

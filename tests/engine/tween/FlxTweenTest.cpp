@@ -13,10 +13,11 @@ namespace {
 
 // Tweens of these tests run on the global manager, driven by hand.
 class Tweens : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { FlxTween::globalManager.clear(); }
     static void step(double dt, int times = 1) {
-        for (int i = 0; i < times; ++i) FlxTween::globalManager.update(dt);
+        for (int i = 0; i < times; ++i)
+            FlxTween::globalManager.update(dt);
     }
     std::shared_ptr<FlxObject> obj = std::make_shared<FlxObject>();
 };
@@ -150,9 +151,9 @@ TEST_F(Tweens, CallbacksMayStartAndCancelTweens) {
     std::shared_ptr<FlxTween> victim = FlxTween::tween(other, {{"x", 100}}, 1.0);
     std::shared_ptr<VarTween> follow;
     FlxTween::tween(obj, {{"x", 10}}, 0.1, {.onComplete = [&](FlxTween&) {
-                                                victim->cancel();
-                                                follow = FlxTween::tween(obj, {{"y", 10}}, 0.1);
-                                            }});
+                        victim->cancel();
+                        follow = FlxTween::tween(obj, {{"y", 10}}, 0.1);
+                    }});
     // A tween that restarts itself from its own completion keeps running.
     int runs = 0;
     auto selfTarget = std::make_shared<FlxObject>();
@@ -241,11 +242,11 @@ TEST(ColorTween, InterpolatesEachChannel) {
     const Case cases[] = {
         {0xFFFFFFFF, 0xFF000000, 0.5, 0xFF808080}, // 127.5 rounds up
         {0x00FF0000, 0xFFFF0000, 0.5, 0x80FF0000}, // the alpha channel moves too
-        {0xFF102030, 0x00405060, 0, 0xFF102030},
-        {0xFF102030, 0x00405060, 1, 0x00405060},
+        {0xFF102030, 0x00405060, 0, 0xFF102030},   {0xFF102030, 0x00405060, 1, 0x00405060},
         {0x00000000, 0xFFFFFFFF, 1.2, 0xFFFFFFFF}, // overshooting eases stay in range
         {0xFFFFFFFF, 0x00000000, 1.2, 0x00000000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ColorTween::interpolate(c.from, c.to, c.t), c.expected) << std::hex << c.from << " " << c.to;
+        EXPECT_EQ(ColorTween::interpolate(c.from, c.to, c.t), c.expected)
+            << std::hex << c.from << " " << c.to;
 }

@@ -15,7 +15,8 @@ TEST(GlobalManagers, RunEachFrameAndEndOnStateSwitch) {
     auto obj = std::make_shared<FlxObject>();
     int timerFired = 0, tweenDone = 0;
     FlxTween::tween(obj, {{"x", 60}}, 1.0, {.onComplete = [&](FlxTween&) { ++tweenDone; }});
-    std::make_shared<FlxTimer>()->start(0.5, [&](FlxTimer&) { ++timerFired; }, 0);
+    std::make_shared<FlxTimer>()->start(
+        0.5, [&](FlxTimer&) { ++timerFired; }, 0);
     game.frames(31);
     EXPECT_NEAR(obj->x, 31, 1e-6);
     EXPECT_EQ(timerFired, 1);

@@ -16,7 +16,7 @@ namespace {
 // A screen-like object whose speed is a registered property with a setter.
 class SpeedHolder : public FlxBasic {
     TALVI_REFLECT(SpeedHolder)
-public:
+  public:
     double getSpeed() const { return speed_; }
     void setSpeed(double v) {
         speed_ = v;
@@ -25,12 +25,12 @@ public:
     int writes = 0;
     int count = 3;
 
-private:
+  private:
     double speed_ = 1;
 };
 
 class Targets : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         FlxTween::globalManager.clear();
         FlxTimer::globalManager.clear();
@@ -86,7 +86,7 @@ TEST_F(Targets, ColorTweenCarriesAlphaAlong) {
         double halfAlpha, endAlpha;
     };
     const Case cases[] = {
-        {0xFFFFFFFF, 0xFFFF0000, 0xFFFF8080, 1, 1},  // opaque white to opaque red
+        {0xFFFFFFFF, 0xFFFF0000, 0xFFFF8080, 1, 1},           // opaque white to opaque red
         {0xFFFFFFFF, 0x00FF0000, 0x80FF8080, 128 / 255.0, 0}, // to red with alpha 0: fades out
     };
     for (const auto& c : cases) {

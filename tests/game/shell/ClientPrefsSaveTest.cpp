@@ -101,23 +101,26 @@ TEST_F(SaveFixture, SettingsRoundTrip) {
 
 TEST_F(SaveFixture, SavedFieldsInOrder) {
     ClientPrefs::saveSettings();
-    const char* expected[] = {"downScroll", "middleScroll", "showFPS", "flashing", "globalAntialiasing",
-                              "noteSplashes", "lowQuality", "framerate", "camZooms", "noteOffset", "hideHud",
-                              "arrowHSV", "imagesPersist", "ghostTapping", "timeBarType", "scoreZoom", "noReset",
-                              "healthBarAlpha", "comboOffset", "achievementsMap", "henchmenDeath", "ratingOffset",
-                              "sickWindow", "goodWindow", "badWindow", "safeFrames", "gameplaySettings"};
+    const char* expected[] = {
+        "downScroll",    "middleScroll",    "showFPS",        "flashing",     "globalAntialiasing",
+        "noteSplashes",  "lowQuality",      "framerate",      "camZooms",     "noteOffset",
+        "hideHud",       "arrowHSV",        "imagesPersist",  "ghostTapping", "timeBarType",
+        "scoreZoom",     "noReset",         "healthBarAlpha", "comboOffset",  "achievementsMap",
+        "henchmenDeath", "ratingOffset",    "sickWindow",     "goodWindow",   "badWindow",
+        "safeFrames",    "gameplaySettings"};
     auto keys = FlxG::save.data.keys();
     ASSERT_EQ(keys.size(), std::size(expected));
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], expected[i]);
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(keys[i], expected[i]);
 }
 
 TEST_F(SaveFixture, PartialStoredMaps) {
     FlxG::save.data.set("gameplaySettings", Dynamic::object({{"botplay", true}, {"custom", 3}}));
-    FlxG::save.data.set("showFPS", Dynamic());        // null: skipped
-    FlxG::save.data.set("sickWindow", 40.9);           // truncated
-    FlxG::save.data.set("flashing", 0);                // a number as a Bool
-    FlxG::save.data.set("timeBarType", 5);             // turned into text
-    FlxG::save.data.set("comboOffset", "oops");        // wrong kind: kept
+    FlxG::save.data.set("showFPS", Dynamic());  // null: skipped
+    FlxG::save.data.set("sickWindow", 40.9);    // truncated
+    FlxG::save.data.set("flashing", 0);         // a number as a Bool
+    FlxG::save.data.set("timeBarType", 5);      // turned into text
+    FlxG::save.data.set("comboOffset", "oops"); // wrong kind: kept
     FlxG::save.data.set("volume", 0.3);
     FlxG::save.data.set("mute", true);
     storeControls(Dynamic::object({{"note_left", Dynamic::array({74, 75})}, {"bad", 4}}));
@@ -157,10 +160,12 @@ TEST_F(SaveFixture, DefaultKeysSurviveARebind) {
 TEST_F(SaveFixture, FailedFlushIsTraced) {
     std::vector<std::string> lines;
     auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
-    talvi::files::testing::setWriteFault([](auto stage) { return stage == talvi::files::testing::WriteStage::Write; });
+    talvi::files::testing::setWriteFault(
+        [](auto stage) { return stage == talvi::files::testing::WriteStage::Write; });
     ClientPrefs::saveSettings();
     talvi::setTraceSink(old);
     int reported = 0;
-    for (const auto& l : lines) reported += l.find("could not write the") != std::string::npos;
+    for (const auto& l : lines)
+        reported += l.find("could not write the") != std::string::npos;
     EXPECT_EQ(reported, 2); // the settings and the key bindings
 }

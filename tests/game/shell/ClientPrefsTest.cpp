@@ -1,8 +1,8 @@
 #include "ClientPrefs.h"
 #include "PlayState.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using talvi::Dynamic;
 
@@ -30,16 +30,18 @@ TEST_F(PrefsFixture, Defaults) {
     EXPECT_FALSE(ClientPrefs::defaultKeys.has_value());
     EXPECT_EQ(ClientPrefs::keyBinds.size(), 17u);
     const std::pair<const char*, std::vector<int>> binds[] = {
-        {"note_left", {65, 37}},   {"accept", {32, 13}},      {"back", {8, 27}},
-        {"pause", {13, 27}},       {"reset", {82, -1}},       {"volume_mute", {48, -1}},
+        {"note_left", {65, 37}},   {"accept", {32, 13}},        {"back", {8, 27}},
+        {"pause", {13, 27}},       {"reset", {82, -1}},         {"volume_mute", {48, -1}},
         {"volume_up", {107, 187}}, {"volume_down", {109, 189}}, {"debug_2", {56, -1}},
     };
-    for (const auto& [name, keys] : binds) EXPECT_EQ(ClientPrefs::keyBinds.at(name), keys) << name;
+    for (const auto& [name, keys] : binds)
+        EXPECT_EQ(ClientPrefs::keyBinds.at(name), keys) << name;
     const std::pair<const char*, Dynamic> mods[] = {
-        {"scrollspeed", 1.0}, {"songspeed", 1.0}, {"healthgain", 1.0}, {"healthloss", 1.0},
-        {"instakill", false}, {"practice", false}, {"botplay", false}, {"opponentplay", false}};
+        {"scrollspeed", 1.0}, {"songspeed", 1.0},  {"healthgain", 1.0}, {"healthloss", 1.0},
+        {"instakill", false}, {"practice", false}, {"botplay", false},  {"opponentplay", false}};
     EXPECT_EQ(ClientPrefs::gameplaySettings.size(), 8u);
-    for (const auto& [name, v] : mods) EXPECT_EQ(ClientPrefs::gameplaySettings.at(name), v) << name;
+    for (const auto& [name, v] : mods)
+        EXPECT_EQ(ClientPrefs::gameplaySettings.at(name), v) << name;
 }
 
 TEST_F(PrefsFixture, DefaultKeysAreACopy) {
@@ -54,7 +56,8 @@ TEST_F(PrefsFixture, DefaultKeysAreACopy) {
 TEST_F(PrefsFixture, CopyKeyDropsNone) {
     const std::pair<std::vector<int>, std::vector<int>> cases[] = {
         {{107, 187}, {107, 187}}, {{55, -1}, {55}}, {{-1, -1}, {}}, {{-1, 48}, {48}}, {{}, {}}};
-    for (const auto& [in, out] : cases) EXPECT_EQ(ClientPrefs::copyKey(in), out);
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ClientPrefs::copyKey(in), out);
     std::vector<int> keys{48, -1};
     ClientPrefs::copyKey(keys);
     EXPECT_EQ(keys, (std::vector<int>{48, -1}));
@@ -91,8 +94,10 @@ TEST_F(PrefsFixture, StoredValueConversions) {
     for (const auto& c : cases) {
         EXPECT_EQ(ClientPrefs::toInt(c.stored), c.asInt) << c.stored.toString();
         double f = ClientPrefs::toFloat(c.stored);
-        if (std::isnan(c.asFloat)) EXPECT_TRUE(std::isnan(f));
-        else EXPECT_DOUBLE_EQ(f, c.asFloat) << c.stored.toString();
+        if (std::isnan(c.asFloat))
+            EXPECT_TRUE(std::isnan(f));
+        else
+            EXPECT_DOUBLE_EQ(f, c.asFloat) << c.stored.toString();
         EXPECT_EQ(ClientPrefs::toBool(c.stored), c.asBool) << c.stored.toString();
         EXPECT_EQ(ClientPrefs::toText(c.stored), c.asText);
     }

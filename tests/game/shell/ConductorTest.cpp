@@ -1,5 +1,5 @@
-#include "ClientPrefs.h"
 #include "Conductor.h"
+#include "ClientPrefs.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Trace.h"
 
@@ -20,7 +20,9 @@ struct ConductorFixture : ::testing::Test {
     void TearDown() override { talvi::setTraceSink(old); }
 };
 
-Dynamic chart(const char* json) { return talvi::parseJson(json); }
+Dynamic chart(const char* json) {
+    return talvi::parseJson(json);
+}
 } // namespace
 
 TEST_F(ConductorFixture, StartValuesAndTempoChange) {
@@ -49,12 +51,14 @@ TEST_F(ConductorFixture, TempoMapFromSections) {
              {"lengthInSteps":16,"changeBPM":true,"bpm":50}]})",
          {{16, 2400, 50}}},
         {"first section change starts at zero",
-         R"({"bpm":100,"notes":[{"lengthInSteps":16,"changeBPM":true,"bpm":120}]})", {{0, 0, 120}}},
+         R"({"bpm":100,"notes":[{"lengthInSteps":16,"changeBPM":true,"bpm":120}]})",
+         {{0, 0, 120}}},
         {"fractional length is cut toward zero",
          R"({"bpm":100,"notes":[{"lengthInSteps":8.9},{"lengthInSteps":16,"changeBPM":true,"bpm":200}]})",
          {{8, 1200, 200}}},
         {"flag without changeBPM true is ignored",
-         R"({"bpm":100,"notes":[{"lengthInSteps":16,"changeBPM":false,"bpm":200}]})", {}},
+         R"({"bpm":100,"notes":[{"lengthInSteps":16,"changeBPM":false,"bpm":200}]})",
+         {}},
         // A change without a positive tempo would freeze the clock: it is skipped.
         {"missing bpm is ignored",
          R"({"bpm":100,"notes":[{"lengthInSteps":16,"changeBPM":true},
@@ -80,7 +84,8 @@ TEST_F(ConductorFixture, TempoMapFromSections) {
 
 TEST_F(ConductorFixture, MapIsReplacedAndTraced) {
     auto before = Conductor::bpmChangeMap;
-    Conductor::mapBPMChanges(chart(R"({"bpm":100,"notes":[{"lengthInSteps":16,"changeBPM":true,"bpm":120}]})"));
+    Conductor::mapBPMChanges(
+        chart(R"({"bpm":100,"notes":[{"lengthInSteps":16,"changeBPM":true,"bpm":120}]})"));
     EXPECT_TRUE(before.empty());
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("new BPM map BUDDY "), std::string::npos);
@@ -88,9 +93,11 @@ TEST_F(ConductorFixture, MapIsReplacedAndTraced) {
 
 TEST_F(ConductorFixture, JudgeWindowsAreInclusive) {
     const std::pair<double, const char*> cases[] = {
-        {-30, "sick"}, {0, "sick"}, {45, "sick"}, {45.5, "good"}, {90, "good"}, {135, "bad"}, {135.01, "shit"},
+        {-30, "sick"}, {0, "sick"},  {45, "sick"},     {45.5, "good"},
+        {90, "good"},  {135, "bad"}, {135.01, "shit"},
     };
-    for (const auto& [diff, name] : cases) EXPECT_EQ(Conductor::judgeNote({}, diff), name) << diff;
+    for (const auto& [diff, name] : cases)
+        EXPECT_EQ(Conductor::judgeNote({}, diff), name) << diff;
     EXPECT_EQ(Conductor::judgeNote(), "sick");
     ClientPrefs::sickWindow = 10;
     EXPECT_EQ(Conductor::judgeNote({}, 11), "good");

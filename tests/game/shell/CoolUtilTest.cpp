@@ -3,8 +3,8 @@
 #include "TempDir.h"
 #include "engine/sys/Url.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 struct CoolUtilFixture : ::testing::Test {
@@ -74,7 +74,8 @@ TEST_F(CoolUtilFixture, NumberRangesAndClamping) {
     EXPECT_EQ(CoolUtil::numberArray(2, 5), std::vector<int>{});
     const std::tuple<double, double, double, double> clamps[] = {
         {5, 0, 1, 1}, {-1, 0, 1, 0}, {0.5, 0, 1, 0.5}, {7, 1, 0, 1}, {-7, 1, 0, 1}};
-    for (auto [v, lo, hi, want] : clamps) EXPECT_EQ(CoolUtil::boundTo(v, lo, hi), want) << v;
+    for (auto [v, lo, hi, want] : clamps)
+        EXPECT_EQ(CoolUtil::boundTo(v, lo, hi), want) << v;
     EXPECT_TRUE(std::isnan(CoolUtil::boundTo(NAN, 0, 1)));
     EXPECT_TRUE(std::isnan(CoolUtil::boundTo(0.5, NAN, 1)));
 }
@@ -92,7 +93,8 @@ TEST_F(CoolUtilFixture, DominantColourOfTinyBitmaps) {
         {"only black", {K, K, T, T, T, T}, -16777216},
         {"alpha-0 colour counts", {G, G, T, R, T, T}, int32_t(0x0000FF00)},
     };
-    for (const auto& c : cases) EXPECT_EQ(CoolUtil::dominantColor(c.px.data(), 3, 2, 3), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(CoolUtil::dominantColor(c.px.data(), 3, 2, 3), c.expected) << c.name;
 }
 
 TEST_F(CoolUtilFixture, BrowserGoesThroughTheUrlServiceOnly) {

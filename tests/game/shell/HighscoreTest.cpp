@@ -1,5 +1,6 @@
-#include "CoolUtil.h"
 #include "Highscore.h"
+#include "CoolUtil.h"
+#include "SaveHome.h"
 #include "engine/core/FlxG.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Files.h"
@@ -9,6 +10,7 @@
 
 namespace {
 struct HighscoreFixture : ::testing::Test {
+    shelltest::SaveHome home;
     void SetUp() override {
         CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
         CoolUtil::defaultDifficulty = "Normal";
@@ -33,10 +35,14 @@ struct HighscoreFixture : ::testing::Test {
 
 TEST_F(HighscoreFixture, ScoreKeys) {
     const std::tuple<const char*, int, const char*> cases[] = {
-        {"Night Duel", 2, "night-duel-hard"}, {"Night Duel", 1, "night-duel"}, {"Night Duel", 0, "night-duel-easy"},
-        {"week1", 2, "week1-hard"},           {"A  B", 1, "a--b"},
+        {"Night Duel", 2, "night-duel-hard"},
+        {"Night Duel", 1, "night-duel"},
+        {"Night Duel", 0, "night-duel-easy"},
+        {"week1", 2, "week1-hard"},
+        {"A  B", 1, "a--b"},
     };
-    for (const auto& [song, diff, key] : cases) EXPECT_EQ(Highscore::formatSong(song, diff), key);
+    for (const auto& [song, diff, key] : cases)
+        EXPECT_EQ(Highscore::formatSong(song, diff), key);
 }
 
 TEST_F(HighscoreFixture, ScoresOnlyRise) {
@@ -101,11 +107,13 @@ TEST_F(HighscoreFixture, LoadKeepsMissingAndWrongKinds) {
 TEST_F(HighscoreFixture, FailedFlushIsTraced) {
     std::vector<std::string> lines;
     auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
-    talvi::files::testing::setWriteFault([](auto stage) { return stage == talvi::files::testing::WriteStage::Rename; });
+    talvi::files::testing::setWriteFault(
+        [](auto stage) { return stage == talvi::files::testing::WriteStage::Rename; });
     Highscore::setScore("k", 1);
     talvi::setTraceSink(old);
     bool reported = false;
-    for (const auto& l : lines) reported |= l.find("could not write the scores") != std::string::npos;
+    for (const auto& l : lines)
+        reported |= l.find("could not write the scores") != std::string::npos;
     EXPECT_TRUE(reported);
     EXPECT_EQ(Highscore::songScores.at("k"), 1);
 }
@@ -114,5 +122,6 @@ TEST(HighscoreFloor, Decimals) {
     const std::tuple<double, int, double> cases[] = {
         {98.7654, 2, 98.76}, {-0.5, 0, -1}, {0.999, 2, 0.99}, {12.5, 0, 12}, {12.5, -3, 12}, {1, 3, 1},
     };
-    for (const auto& [v, d, want] : cases) EXPECT_DOUBLE_EQ(Highscore::floorDecimal(v, d), want) << v << " " << d;
+    for (const auto& [v, d, want] : cases)
+        EXPECT_DOUBLE_EQ(Highscore::floorDecimal(v, d), want) << v << " " << d;
 }

@@ -83,13 +83,13 @@ TEST_F(ClockFixture, ScreenHooks) {
         std::vector<int> steps, beats; // raised by this update
     };
     const Step course[] = {
-        {0, {}, {}},          // step 0 raises nothing
-        {150, {1}, {}},       // the first stepHit
-        {600, {4}, {4}},      // several steps in one frame: one stepHit with the final step
-        {1050, {7}, {}},      // a skipped multiple of 4 raises no beat
-        {-300, {}, {}},       // negative: no events
-        {300, {2}, {}},       // a step back to a positive value raises stepHit
-        {300, {}, {}},        // same step: nothing
+        {0, {}, {}},     // step 0 raises nothing
+        {150, {1}, {}},  // the first stepHit
+        {600, {4}, {4}}, // several steps in one frame: one stepHit with the final step
+        {1050, {7}, {}}, // a skipped multiple of 4 raises no beat
+        {-300, {}, {}},  // negative: no events
+        {300, {2}, {}},  // a step back to a positive value raises stepHit
+        {300, {}, {}},   // same step: nothing
     };
     auto screen = makeState<Probe>();
     for (const auto& s : course) {
@@ -105,7 +105,8 @@ TEST_F(ClockFixture, ScreenHooks) {
 
 TEST_F(ClockFixture, OverlayRaisesBeatsOnly) {
     auto overlay = std::make_shared<OverlayProbe>();
-    const std::pair<double, std::vector<int>> course[] = {{150, {}}, {600, {4}}, {1200, {8}}, {1350, {}}, {-600, {}}};
+    const std::pair<double, std::vector<int>> course[] = {
+        {150, {}}, {600, {4}}, {1200, {8}}, {1350, {}}, {-600, {}}};
     for (const auto& [pos, beats] : course) {
         overlay->beats.clear();
         Conductor::songPosition = pos;
@@ -121,7 +122,8 @@ TEST(FadeGeometry, SizesFromTheCameraZoom) {
         int width, height;
         double x;
     };
-    const Case cases[] = {{1, 1280, 720, 0}, {0.5, 2560, 1440, -640}, {1.3, 1280, 720, 0}, {0.01, 25600, 14400, -12160}};
+    const Case cases[] = {
+        {1, 1280, 720, 0}, {0.5, 2560, 1440, -640}, {1.3, 1280, 720, 0}, {0.01, 25600, 14400, -12160}};
     for (const auto& c : cases) {
         auto g = CustomFadeTransition::geometry(c.zoom, 1280, 720);
         EXPECT_EQ(g.width, c.width) << c.zoom;

@@ -1,4 +1,7 @@
 #include "ClientPrefs.h"
+#include "CoolUtil.h"
+#include "engine/display/FlxSprite.h"
+#include "engine/sound/SoundBuffer.h"
 #include "Paths.h"
 #include "TempDir.h"
 #include "engine/core/FlxG.h"
@@ -31,7 +34,8 @@ struct LoaderFixture : ::testing::Test {
         img.width = w;
         img.height = h;
         for (int i = 0; i < w * h; ++i)
-            for (int s : {24, 16, 8, 0}) img.rgba.push_back(uint8_t(rgba >> s));
+            for (int s : {24, 16, 8, 0})
+                img.rgba.push_back(uint8_t(rgba >> s));
         dir.write(rel, "");
         ASSERT_TRUE(talvi::writePng((dir.root() / rel).string(), img));
     }
@@ -111,17 +115,53 @@ TEST_F(LoaderFixture, BrokenModSoundIsSilenceAndRetried) {
     EXPECT_FALSE(*buffer); // silence
     EXPECT_TRUE(Paths::customSoundsLoaded.empty());
     bool traced = false;
-    for (const auto& l : lines) traced |= l.find("playing silence") != std::string::npos;
+    for (const auto& l : lines)
+        traced |= l.find("playing silence") != std::string::npos;
     EXPECT_TRUE(traced);
     EXPECT_EQ(Paths::sound("none"), Paths::SoundSource(std::string("assets/sounds/none.ogg")));
     EXPECT_EQ(Paths::music("theme"), Paths::SoundSource(std::string("assets/music/theme.ogg")));
 }
 
 TEST_F(LoaderFixture, SongTracksFallBackToTheSongsLibrary) {
-    EXPECT_EQ(Paths::inst("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
-    EXPECT_EQ(Paths::voices("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Voices.ogg")));
+    EXPECT_EQ(Paths::inst("Night Duel"),
+              Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
+    EXPECT_EQ(Paths::voices("Night Duel"),
+              Paths::SoundSource(std::string("songs:assets/songs/night-duel/Voices.ogg")));
     dir.write("mods/songs/night-duel/Inst.ogg", "broken");
-    EXPECT_EQ(Paths::inst("Night Duel"), Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
+    EXPECT_EQ(Paths::inst("Night Duel"),
+              Paths::SoundSource(std::string("songs:assets/songs/night-duel/Inst.ogg")));
     EXPECT_EQ(Paths::inst("../../x"), Paths::SoundSource(std::string()));
     EXPECT_EQ(Paths::returnSongFile("mods/none.ogg"), nullptr);
+}
+
+TEST_F(LoaderFixture, ModSoundDecodedOnceAndKept) {
+    auto source = std::filesystem::path(TALVI_GAME_DIR) / "assets/sounds/scrollMenu.ogg";
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no generated content";
+    dir.write("mods/M/sounds/scroll.ogg", "");
+    std::filesystem::copy_file(source, dir.root() / "mods/M/sounds/scroll.ogg",
+                               std::filesystem::copy_options::overwrite_existing);
+    Paths::currentModDirectory = "M";
+    auto first = Paths::sound("scroll");
+    auto* buffer = std::get_if<std::shared_ptr<const talvi::SoundBuffer>>(&first);
+    ASSERT_TRUE(buffer && *buffer);
+    EXPECT_GT((*buffer)->frames(), 0);
+    EXPECT_EQ(Paths::sound("scroll"), first);
+    EXPECT_EQ(Paths::customSoundsLoaded.size(), 1u);
+    EXPECT_EQ(Paths::customSoundsLoaded.begin()->first, "mods/M/sounds/scroll.ogg");
+}
+
+TEST_F(LoaderFixture, DominantColourOfASpriteFrame) {
+    // A 4 x 2 grid of two 2 x 2 frames: the first frame three red pixels and one black, the second all blue.
+    talvi::Image img;
+    img.width = 4;
+    img.height = 2;
+    const uint32_t px[] = {0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0x0000FFFF, 0xFF0000FF, 0x000000FF, 0x0000FFFF, 0x0000FFFF};
+    for (uint32_t p : px)
+        for (int s : {24, 16, 8, 0}) img.rgba.push_back(uint8_t(p >> s));
+    dir.write("icon.png", "");
+    ASSERT_TRUE(talvi::writePng((dir.root() / "icon.png").string(), img));
+    auto sprite = std::make_shared<FlxSprite>();
+    sprite->loadGraphic("icon.png", true, 2, 2);
+    EXPECT_EQ(CoolUtil::dominantColor(sprite), int32_t(0xFFFF0000));
+    EXPECT_EQ(CoolUtil::dominantColor(std::make_shared<FlxSprite>()), -16777216);
 }

@@ -22,7 +22,8 @@ struct PathsFixture : ::testing::Test {
     // A library "name" holding the given files (written to disk too).
     void library(const std::string& name, const std::vector<std::string>& files) {
         std::string folder = name == "default" ? "assets/" : "assets/" + name + "/";
-        for (const auto& f : files) dir.write(folder + f, "x");
+        for (const auto& f : files)
+            dir.write(folder + f, "x");
         dir.write("manifest/" + name + ".json", Assets::makeManifest(name, files));
         Assets::registerLibrary(name, "manifest/" + name + ".json");
         Assets::loadLibrary(name);
@@ -47,7 +48,8 @@ TEST_F(PathsFixture, PathForms) {
         {Paths::formatToSongPath("  A B "), "--a-b-"},
         {Paths::video("intro"), "assets/videos/intro.mp4"},
     };
-    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+    for (const auto& [got, want] : cases)
+        EXPECT_EQ(got, want);
     Paths::setCurrentLevel("WEEK3");
     EXPECT_EQ(Paths::currentLevel, "week3");
 }

@@ -8,7 +8,7 @@ namespace shelltest {
 
 // Points the save storage at a fresh folder for one test.
 class SaveHome {
-public:
+  public:
     SaveHome() {
         root_ = std::filesystem::temp_directory_path() / ("talvi-shell-save-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
@@ -17,13 +17,15 @@ public:
         ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
     }
     ~SaveHome() {
-        if (old_.empty()) ::unsetenv("XDG_DATA_HOME");
-        else ::setenv("XDG_DATA_HOME", old_.c_str(), 1);
+        if (old_.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", old_.c_str(), 1);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
 
-private:
+  private:
     std::filesystem::path root_;
     std::string old_;
 };

@@ -9,7 +9,7 @@ namespace shelltest {
 // A fresh folder that becomes the working directory for the test's life (mods/ and assets/ are
 // looked up relative to it), removed afterwards.
 class TempWorkDir {
-public:
+  public:
     TempWorkDir() {
         auto base = std::filesystem::temp_directory_path() / ("talvi-shell-" + std::to_string(::getpid()));
         root_ = base / std::to_string(counter()++);
@@ -31,7 +31,7 @@ public:
     void mkdir(const std::string& rel) const { std::filesystem::create_directories(root_ / rel); }
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     static int& counter() {
         static int n = 0;
         return n;

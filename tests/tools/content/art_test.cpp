@@ -1,6 +1,7 @@
 // Checks the generated images, atlases, characters, stages, menus, dialogue art, data files and
 // fonts of the default pack against the table of names the game asks for.
 #include "tools/content/Pack.h"
+#include "tools/content/art/Canvas.h"
 #include "tools/content/art/Output.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,53 @@ int countExact(const std::vector<Frame>& frames, const std::string& prefix) {
 const std::vector<content::RequiredAsset>& rows() {
     static const auto r = content::requiredArt();
     return r;
+}
+
+// A trimmed frame put back at (-frameX, -frameY) inside frameWidth x frameHeight is the frame drawn.
+TEST(ContentArt, TrimmedAtlasFramesRebuildTheirOriginals) {
+    using content::art::Canvas;
+    using content::art::hex;
+    struct Case {
+        const char* name;
+        Canvas frame;
+    };
+    Canvas corner(40, 30);
+    corner.set(39, 29, hex(0xFF0000));
+    Canvas blob(50, 50);
+    blob.fillCircle(30, 12, 8, hex(0x00FF00, 128));
+    Canvas full(20, 20, hex(0x0000FF));
+    const Case cases[] = {
+        {"empty", Canvas(16, 16)}, {"corner", corner}, {"blob", blob}, {"again", blob}, {"full", full}};
+    content::art::Atlas atlas(/*trim=*/true);
+    for (const auto& c : cases)
+        atlas.add(c.name, c.frame);
+    auto packed = atlas.sparrow("images/test");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(packed.description.c_str()));
+    std::map<std::string, std::pair<int, int>> at;
+    size_t i = 0;
+    for (auto st : doc.child("TextureAtlas").children("SubTexture")) {
+        ASSERT_LT(i, std::size(cases));
+        const Case& c = cases[i++];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::string(st.attribute("name").as_string()), std::string(c.name) + "0000");
+        int x = st.attribute("x").as_int(), y = st.attribute("y").as_int();
+        int w = st.attribute("width").as_int(), h = st.attribute("height").as_int();
+        int fx = st.attribute("frameX").as_int(), fy = st.attribute("frameY").as_int();
+        ASSERT_EQ(st.attribute("frameWidth").as_int(), c.frame.width());
+        ASSERT_EQ(st.attribute("frameHeight").as_int(), c.frame.height());
+        EXPECT_LE(fx, 0);
+        EXPECT_LE(fy, 0);
+        Canvas rebuilt(c.frame.width(), c.frame.height());
+        for (int yy = 0; yy < h; ++yy)
+            for (int xx = 0; xx < w; ++xx)
+                rebuilt.set(xx - fx, yy - fy, packed.image.get(x + xx, y + yy));
+        EXPECT_EQ(rebuilt.pixels(), c.frame.pixels());
+        at[c.name] = {x, y};
+    }
+    EXPECT_EQ(i, std::size(cases));
+    // Identical frames share one region of the image.
+    EXPECT_EQ(at["blob"], at["again"]);
 }
 
 TEST(ContentArt, RequiredImagesDecodeWithSaneSizes) {

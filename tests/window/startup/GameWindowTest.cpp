@@ -23,6 +23,7 @@ TEST(GameWindow, ShowsABlackFrameAndQuitsCleanly) {
     auto& renderer = static_cast<talvi::GLRenderer&>(app->renderer());
     renderer.setCapture(true);
     auto& game = *Main::instance->game;
+    FlxG::autoPause = false; // another window on the test server may hold the focus
     for (int i = 0; i < 10; ++i) {
         game.update();
         game.draw();

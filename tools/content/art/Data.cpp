@@ -37,6 +37,9 @@ const Font kFonts[] = {
      "/usr/share/doc/fonts-dejavu-core/copyright"},
     {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
      "/usr/share/doc/fonts-dejavu-core/copyright"},
+    // The engine's second default font (labels that need fixed widths).
+    {"DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+     "/usr/share/doc/fonts-dejavu-core/copyright"},
 };
 
 std::vector<std::string> stageNames() {

@@ -153,7 +153,7 @@ Canvas Atlas::pack(std::vector<Region>& regions) const {
     }
 }
 
-void Atlas::writeSparrow(const Pack& pack, const std::string& rel) const {
+Atlas::Packed Atlas::sparrow(const std::string& rel) const {
     if (frames_.empty()) throw std::runtime_error("atlas " + rel + " has no frames");
     std::vector<Region> regions = regions_;
     Canvas image = this->pack(regions);
@@ -174,8 +174,13 @@ void Atlas::writeSparrow(const Pack& pack, const std::string& rel) const {
         xml += "/>\n";
     }
     xml += "</TextureAtlas>\n";
-    writePng(pack, rel, image);
-    writeText(pack, rel + ".xml", xml);
+    return {std::move(image), std::move(xml)};
+}
+
+void Atlas::writeSparrow(const Pack& pack, const std::string& rel) const {
+    Packed p = sparrow(rel);
+    writePng(pack, rel, p.image);
+    writeText(pack, rel + ".xml", p.description);
     recordAtlas(rel + ".xml", counts_);
 }
 

@@ -29,6 +29,12 @@ class Atlas {
     int count(const std::string& prefix) const;
     // rel without extension, e.g. "shared/images/NOTE_assets"; writes .png and .xml.
     void writeSparrow(const Pack& pack, const std::string& rel) const;
+    // The packed image and its XML, without writing them.
+    struct Packed {
+        Canvas image;
+        std::string description;
+    };
+    Packed sparrow(const std::string& rel) const;
     // Packer text form ("name = x y w h"): frames named prefix + "_" + index.
     void writePacker(const Pack& pack, const std::string& rel) const;
 

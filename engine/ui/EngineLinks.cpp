@@ -1,0 +1,23 @@
+#include "engine/ui/EngineLinks.h"
+
+#include "engine/core/FlxG.h"
+#include "engine/display/FlxCamera.h"
+#include "engine/input/FlxKeyboard.h"
+#include "engine/input/FlxMouse.h"
+#include "engine/sound/FlxSoundFrontEnd.h"
+
+namespace talvi {
+
+void connectEngineModules() {
+    FlxG::keys.onTrayKey = [](const KeyboardEvent& ev) {
+        if (!ev.repeat) FlxG::sound.handleKey(ev.keyCode);
+    };
+    FlxMouse::cameraMapping.toCameraScreen = [](const std::shared_ptr<FlxCamera>& cam, FlxPoint p) {
+        return cam ? cam->gameToCamera(p.x, p.y) : p;
+    };
+    FlxMouse::cameraMapping.toWorld = [](const std::shared_ptr<FlxCamera>& cam, FlxPoint p) {
+        return cam ? cam->gameToWorld(p.x, p.y) : p;
+    };
+}
+
+} // namespace talvi
