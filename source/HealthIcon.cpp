@@ -61,7 +61,9 @@ void HealthIcon::registerType(talvi::TypeBuilder<HealthIcon>& type) {
     type.field("sprTracker", &HealthIcon::sprTracker)
         .field("isOldIcon", &HealthIcon::isOldIcon)
         .field("isPlayer", &HealthIcon::isPlayer)
-        .property("char", [](HealthIcon& h) { return h.char_; })
+        .property(
+            "char", [](HealthIcon& h) { return h.char_; },
+            [](HealthIcon& h, const Dynamic& v) { h.char_ = v.isString() ? *v.stringPtr() : v.toString(); })
         .field("iconOffsets", &HealthIcon::iconOffsets)
         .method("changeIcon", &HealthIcon::changeIcon)
         .method("getCharacter", [](HealthIcon& h, std::span<const Dynamic>) { return Dynamic(h.char_); })
