@@ -358,3 +358,26 @@ TEST_F(NoteSprites, ReachableByName) {
     talvi::setField(ref, "x", 7);
     EXPECT_DOUBLE_EQ(n->x, 7);
 }
+
+TEST_F(NoteSprites, PixelHeadsUseTheSecondRowOfTheGrid) {
+    PlayState::isPixelStage = true;
+    struct Case {
+        int lane;
+        const char* anim;
+        int frame;
+    } cases[] = {{0, "purpleScroll", 4}, {1, "blueScroll", 5}, {2, "greenScroll", 6}, {3, "redScroll", 7}};
+    for (const auto& c : cases) {
+        auto n = std::make_shared<Note>(0, c.lane);
+        EXPECT_EQ(n->animation.name(), c.anim);
+        EXPECT_EQ(n->animation.curAnim->frames, std::vector<int>{c.frame});
+        EXPECT_EQ(n->frameWidth, 17);
+        EXPECT_DOUBLE_EQ(n->width, 17 * 6);
+        EXPECT_FALSE(n->antialiasing);
+        EXPECT_NE(skinOf(*n).find("pixelUI/NOTE_assets.png"), std::string::npos);
+    }
+    auto piece = std::make_shared<Note>(0, 2, std::make_shared<Note>(0, 2), true);
+    EXPECT_EQ(piece->animation.getByName("greenhold")->frames, std::vector<int>{2});
+    EXPECT_EQ(piece->animation.getByName("greenholdend")->frames, std::vector<int>{6});
+    EXPECT_EQ(piece->frameWidth, 7);
+    EXPECT_NE(skinOf(*piece).find("pixelUI/NOTE_assetsENDS.png"), std::string::npos);
+}

@@ -1,6 +1,7 @@
 #include "StageData.h"
 #include "ContentFixture.h"
 #include "GameClasses.h"
+#include "LoadingState.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
@@ -81,4 +82,14 @@ TEST_F(StageFiles, ReachableByName) {
     Dynamic f =
         talvi::callMethod(talvi::classValue("StageData"), "getStageFile", std::vector<Dynamic>{"stage"});
     EXPECT_EQ(f["defaultZoom"].asFloat(), 0.9);
+}
+
+TEST_F(StageFiles, TheLoadingScreenTakesTheFolderOnce) {
+    write("assets/stages/limo.json", R"({"directory": "week4"})");
+    StageData::loadDirectory(Dynamic::object({{"stage", "limo"}}));
+    LoadingState::getNextState(nullptr);
+    EXPECT_EQ(Paths::currentLevel.value_or(""), "week4");
+    EXPECT_FALSE(StageData::forceNextDirectory.has_value());
+    LoadingState::getNextState(nullptr);
+    EXPECT_EQ(Paths::currentLevel.value_or(""), "shared");
 }
