@@ -126,6 +126,15 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
     x += offsetX;
 }
 
+Note::~Note() {
+    // A chart's notes form one long chain of previous notes: release it link by link, not by recursion.
+    std::shared_ptr<Note> p = std::move(prevNote_);
+    while (p && p.use_count() == 1) {
+        std::shared_ptr<Note> next = std::move(p->prevNote_);
+        p = std::move(next);
+    }
+}
+
 std::shared_ptr<Note> Note::prevNote() {
     if (prevNote_) return prevNote_;
     return std::static_pointer_cast<Note>(shared_from_this());

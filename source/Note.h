@@ -62,6 +62,7 @@ class Note : public FlxSprite {
     // strumTime in ms; a null prevNote makes the note its own previous note.
     Note(double strumTime, int noteData, std::shared_ptr<Note> prevNote = nullptr, bool sustainNote = false,
          bool inEditor = false);
+    ~Note() override;
 
     // The note before this one in its chain (this note itself when it has none).
     std::shared_ptr<Note> prevNote();

@@ -381,3 +381,14 @@ TEST_F(NoteSprites, PixelHeadsUseTheSecondRowOfTheGrid) {
     EXPECT_EQ(piece->frameWidth, 7);
     EXPECT_NE(skinOf(*piece).find("pixelUI/NOTE_assetsENDS.png"), std::string::npos);
 }
+
+TEST_F(NoteSprites, ALongChainIsReleasedWithoutDeepRecursion) {
+    // Event markers (no skin) keep the chain cheap; a whole chart links every note to the one before.
+    std::shared_ptr<Note> last;
+    for (int i = 0; i < 200000; ++i)
+        last = std::make_shared<Note>(i, -1, last);
+    EXPECT_EQ(last->prevNote()->strumTime, 199998 + ClientPrefs::noteOffset);
+    std::weak_ptr<Note> first = last;
+    last.reset();
+    EXPECT_TRUE(first.expired());
+}
