@@ -323,6 +323,15 @@ TEST_F(NoteSprites, ScrollSpeedOnlyFromARunningGameplayScreen) {
     EXPECT_NEAR(stretchWith(), step * 2.5, 1e-9);
 
     {
+        // The gameplay screen that the game shows is read.
+        talvi::test::HeadlessGame game([&] { return screen; });
+        game.frame();
+        EXPECT_EQ(Note::runningSongSpeed().value_or(0), 2.5);
+    }
+    screen = std::make_shared<PlayState>();
+    screen->songSpeed = 2.5;
+    PlayState::instance = screen;
+    {
         // The chart editor runs while the old gameplay screen is still held somewhere: not read.
         talvi::test::HeadlessGame game([] { return std::make_shared<OtherScreen>(); });
         game.frame();
