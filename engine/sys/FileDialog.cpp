@@ -141,23 +141,23 @@ std::vector<std::string> ProcessFileDialogService::openArgs(const std::vector<Fi
     if (tool_ == Tool::Zenity) {
         args = {"--file-selection", "--filename=" + start};
         for (const auto& f : filters) {
-            std::string spec = f.description + " |";
+            std::string filter = f.description + " |";
             for (const auto& p : patterns(f))
-                spec += " " + p;
-            args.push_back("--file-filter=" + spec);
+                filter += " " + p;
+            args.push_back("--file-filter=" + filter);
         }
         return args;
     }
     args = {"--getopenfilename", start};
-    std::string spec;
+    std::string filter;
     for (const auto& f : filters) {
-        if (!spec.empty()) spec += "\n";
+        if (!filter.empty()) filter += "\n";
         std::string globs;
         for (const auto& p : patterns(f))
             globs += (globs.empty() ? "" : " ") + p;
-        spec += globs + "|" + f.description;
+        filter += globs + "|" + f.description;
     }
-    if (!spec.empty()) args.push_back(spec);
+    if (!filter.empty()) args.push_back(filter);
     return args;
 }
 

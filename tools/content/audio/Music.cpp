@@ -8,7 +8,7 @@ namespace content::audio {
 
 namespace {
 
-struct LoopSpec {
+struct LoopPlan {
     double bpm;
     int bars;
     Style style;
@@ -19,33 +19,33 @@ struct LoopSpec {
 };
 
 // A looping piece: an even number of four-bar phrases over a backing band.
-Track loop(const LoopSpec& spec) {
-    TempoMap tm = TempoMap::make(std::vector<double>(static_cast<size_t>(spec.bars), spec.bpm));
+Track loop(const LoopPlan& plan) {
+    TempoMap tm = TempoMap::make(std::vector<double>(static_cast<size_t>(plan.bars), plan.bpm));
     Track out(2, tm.end);
-    Rng rng(spec.style.seed);
+    Rng rng(plan.style.seed);
     std::vector<MelodyNote> melody;
-    for (int b = 0; b < spec.bars; b += 4) {
+    for (int b = 0; b < plan.bars; b += 4) {
         auto phrase =
-            writePhrase(spec.style, b, std::min(4, spec.bars - b), spec.density < 0 ? 0 : spec.density, rng);
+            writePhrase(plan.style, b, std::min(4, plan.bars - b), plan.density < 0 ? 0 : plan.density, rng);
         melody.insert(melody.end(), phrase.begin(), phrase.end());
     }
-    for (int b = 0; b < spec.bars; ++b) {
+    for (int b = 0; b < plan.bars; ++b) {
         BarPlan p;
-        p.kick = p.snare = p.hats = spec.drums;
-        p.arp = spec.arp && b % 8 >= 4;
-        p.fill = spec.drums && b % 4 == 3;
-        renderBar(out, tm, b, spec.style, p, rng);
+        p.kick = p.snare = p.hats = plan.drums;
+        p.arp = plan.arp && b % 8 >= 4;
+        p.fill = plan.drums && b % 4 == 3;
+        renderBar(out, tm, b, plan.style, p, rng);
     }
-    if (spec.density >= 0) {
+    if (plan.density >= 0) {
         Voice v;
-        v.wave = spec.lead;
+        v.wave = plan.lead;
         v.attack = 0.01;
         v.decay = 0.15;
         v.sustain = 0.6;
         v.release = 0.12;
-        v.cutoff = spec.style.pixel ? 0 : 3500;
-        v.vibrato = spec.style.pixel ? 0 : 0.15;
-        v.gain = spec.style.pixel ? 0.12 : 0.2;
+        v.cutoff = plan.style.pixel ? 0 : 3500;
+        v.vibrato = plan.style.pixel ? 0 : 0.15;
+        v.gain = plan.style.pixel ? 0.12 : 0.2;
         renderLead(out, tm, melody, v);
     }
     return out;
