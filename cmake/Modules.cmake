@@ -1,6 +1,10 @@
 # Warnings apply to our own code only.
 function(talvi_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false overlaps inside std::string at -O3; they are not ours to fix.
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
 endfunction()
 
 # An engine or game module: a static library of every .cpp in its folder.

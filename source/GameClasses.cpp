@@ -5,19 +5,33 @@
 #include "ApplicationMain.h"
 #include "AttachedSprite.h"
 #include "AttachedText.h"
+#include "BGSprite.h"
+#include "BackgroundDancer.h"
+#include "BackgroundGirls.h"
+#include "Boyfriend.h"
+#include "Character.h"
 #include "CheckboxThingie.h"
 #include "ClientPrefs.h"
+#include "ColorSwap.h"
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "HealthIcon.h"
 #include "Highscore.h"
 #include "Main.h"
 #include "ManifestResources.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
+#include "Note.h"
+#include "NoteSplash.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "Song.h"
+#include "StageData.h"
+#include "StrumNote.h"
 #include "TitleState.h"
+#include "WeekData.h"
+#include "WiggleEffect.h"
 #include "editors/ChartingState.h"
 #include "engine/dyn/Reflect.h"
 
@@ -55,4 +69,24 @@ void registerGameClasses() {
     talvi::registerClass<Achievements>("Achievements");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
+
+    // Song, stage and character content
+    talvi::registerClass<Song>("Song");
+    talvi::registerClass<Section>("Section");
+    talvi::registerClass<StageData>("StageData");
+    talvi::registerClass<WeekData>("WeekData");
+    talvi::registerClass<BGSprite>("BGSprite");
+    talvi::registerClass<BackgroundDancer>("BackgroundDancer");
+    talvi::registerClass<BackgroundGirls>("BackgroundGirls");
+    talvi::registerClass<Character>("Character");
+    talvi::registerClass<Boyfriend>("Boyfriend");
+    talvi::registerClass<HealthIcon>("HealthIcon");
+    talvi::registerClass<WiggleEffect>("WiggleEffect");
+    talvi::registerClass<WiggleShader>("WiggleShader");
+    talvi::registerClass<WiggleEffectTypes>("WiggleEffectType");
+    talvi::registerClass<ColorSwap>("ColorSwap");
+    talvi::registerClass<ColorSwapShader>("ColorSwapShader");
+    talvi::registerClass<Note>("Note");
+    talvi::registerClass<StrumNote>("StrumNote");
+    talvi::registerClass<NoteSplash>("NoteSplash");
 }

@@ -1,6 +1,7 @@
 #include "ApplicationMain.h"
 #include "Main.h"
 #include "engine/core/Application.h"
+#include "engine/core/FlxG.h"
 #include "engine/gfx/GLRenderer.h"
 #include "engine/gfx/Image.h"
 

@@ -1,0 +1,55 @@
+#include "BGSprite.h"
+
+#include "ClientPrefs.h"
+#include "Paths.h"
+
+#include "SpriteParent.h"
+#include "engine/dyn/Reflect.h"
+
+#include <variant>
+
+using talvi::Dynamic;
+
+BGSprite::BGSprite(const std::string& image, double x_, double y_, double scrollX, double scrollY,
+                   const std::optional<std::vector<std::string>>& animArray, bool loop)
+    : FlxSprite(x_, y_) {
+    if (animArray) {
+        setFrames(Paths::getSparrowAtlas(image));
+        for (const std::string& anim : *animArray) {
+            animation.addByPrefix(anim, anim, 24, loop);
+            if (!idleAnim) {
+                idleAnim = anim;
+                animation.play(anim);
+            }
+        }
+    } else {
+        if (!image.empty()) {
+            auto src = Paths::image(image);
+            if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
+                loadGraphic(*g);
+            else
+                loadGraphic(std::get<std::string>(src));
+        }
+        active = false;
+    }
+    scrollFactor.set(scrollX, scrollY);
+    antialiasing = ClientPrefs::globalAntialiasing;
+}
+
+void BGSprite::dance(bool force) {
+    if (idleAnim) animation.play(*idleAnim, force);
+}
+
+void BGSprite::registerType(talvi::TypeBuilder<BGSprite>& type) {
+    type.name("BGSprite").flags(0);
+    inheritSpriteNames(type);
+    type.property(
+            "idleAnim", [](BGSprite& s) { return s.idleAnim ? Dynamic(*s.idleAnim) : Dynamic(); },
+            [](BGSprite& s, const Dynamic& v) {
+                if (v.isNull())
+                    s.idleAnim.reset();
+                else
+                    s.idleAnim = v.asString(v.toString());
+            })
+        .method("dance", &BGSprite::dance);
+}

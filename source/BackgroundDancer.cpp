@@ -1,0 +1,28 @@
+#include "BackgroundDancer.h"
+
+#include "ClientPrefs.h"
+#include "CoolUtil.h"
+#include "Paths.h"
+
+#include "SpriteParent.h"
+#include "engine/dyn/Reflect.h"
+
+BackgroundDancer::BackgroundDancer(double x_, double y_) : FlxSprite(x_, y_) {
+    setFrames(Paths::getSparrowAtlas("limo/limoDancer"));
+    animation.addByIndices("danceLeft", "bg dancer sketch PINK", CoolUtil::numberArray(15), "", 24, false);
+    animation.addByIndices("danceRight", "bg dancer sketch PINK", CoolUtil::numberArray(30, 15), "", 24,
+                           false);
+    animation.play("danceLeft");
+    antialiasing = ClientPrefs::globalAntialiasing;
+}
+
+void BackgroundDancer::dance() {
+    danceDir = !danceDir;
+    animation.play(danceDir ? "danceRight" : "danceLeft", true);
+}
+
+void BackgroundDancer::registerType(talvi::TypeBuilder<BackgroundDancer>& type) {
+    type.name("BackgroundDancer").flags(0);
+    inheritSpriteNames(type);
+    type.field("danceDir", &BackgroundDancer::danceDir).method("dance", &BackgroundDancer::dance);
+}

@@ -1,0 +1,84 @@
+#include "NoteSplash.h"
+
+#include "ClientPrefs.h"
+#include "Note.h"
+#include "Paths.h"
+#include "PlayState.h"
+
+#include "SpriteParent.h"
+#include "engine/core/FlxG.h"
+#include "engine/dyn/Reflect.h"
+
+using talvi::Dynamic;
+
+namespace {
+std::string defaultSkin() {
+    const Dynamic& v = PlayState::SONG.get("splashSkin");
+    if (v.isString() && !v.stringPtr()->empty()) return *v.stringPtr();
+    return "noteSplashes";
+}
+} // namespace
+
+NoteSplash::NoteSplash(double x_, double y_, int note) : FlxSprite(x_, y_) {
+    loadAnims(defaultSkin());
+    colorSwap = std::make_shared<ColorSwap>();
+    shader = colorSwap->shader;
+    setupNoteSplash(x_, y_, note);
+    antialiasing = ClientPrefs::globalAntialiasing;
+}
+
+void NoteSplash::setupNoteSplash(double x_, double y_, int note, std::optional<std::string> texture,
+                                 double hueColor, double satColor, double brtColor) {
+    setPosition(x_ - Note::swagWidth * 0.95 + 44, y_ - Note::swagWidth + 44);
+    alpha = 1;
+    if (!texture) texture = defaultSkin();
+    if (texture != textureLoaded) {
+        loadAnims(*texture);
+        textureLoaded = texture;
+    }
+    colorSwap->set(hueColor, satColor, brtColor);
+    offset.set(10, 10);
+    int variant = FlxG::random.int_(1, 2);
+    animation.play("note" + std::to_string(note) + "-" + std::to_string(variant), true);
+    if (animation.curAnim) animation.curAnim->frameRate = 24 + FlxG::random.int_(-2, 2);
+}
+
+void NoteSplash::loadAnims(const std::string& skin) {
+    setFrames(Paths::getSparrowAtlas(skin));
+    for (int i = 1; i <= 2; ++i) {
+        std::string v = std::to_string(i);
+        animation.addByPrefix("note1-" + v, "note splash blue " + v, 24, false);
+        animation.addByPrefix("note2-" + v, "note splash green " + v, 24, false);
+        animation.addByPrefix("note0-" + v, "note splash purple " + v, 24, false);
+        animation.addByPrefix("note3-" + v, "note splash red " + v, 24, false);
+    }
+}
+
+void NoteSplash::update(double elapsed) {
+    if (animation.curAnim && animation.curAnim->finished) kill();
+    FlxSprite::update(elapsed);
+}
+
+void NoteSplash::registerType(talvi::TypeBuilder<NoteSplash>& type) {
+    auto optText = [](const std::optional<std::string>& s) { return s ? Dynamic(*s) : Dynamic(); };
+    auto textOpt = [](const Dynamic& v) -> std::optional<std::string> {
+        if (v.isNull()) return std::nullopt;
+        return v.isString() ? *v.stringPtr() : v.toString();
+    };
+    type.name("NoteSplash").flags(0);
+    inheritSpriteNames(type);
+    type.field("colorSwap", &NoteSplash::colorSwap)
+        .property(
+            "idleAnim", [optText](NoteSplash& s) { return optText(s.idleAnim); },
+            [textOpt](NoteSplash& s, const Dynamic& v) { s.idleAnim = textOpt(v); })
+        .property(
+            "textureLoaded", [optText](NoteSplash& s) { return optText(s.textureLoaded); },
+            [textOpt](NoteSplash& s, const Dynamic& v) { s.textureLoaded = textOpt(v); })
+        .method("loadAnims", &NoteSplash::loadAnims)
+        .method("setupNoteSplash", [textOpt](NoteSplash& s, std::span<const Dynamic> a) {
+            auto num = [&](size_t i) { return i < a.size() ? a[i].asFloat() : 0.0; };
+            s.setupNoteSplash(num(0), num(1), a.size() > 2 ? a[2].asInt() : 0,
+                              a.size() > 3 ? textOpt(a[3]) : std::nullopt, num(4), num(5), num(6));
+            return Dynamic();
+        });
+}
