@@ -55,7 +55,8 @@ Dynamic jsonFile(const std::string& rel) {
 } // namespace
 
 TEST(ContentPackData, EveryChartLoadsAsASongWithItsCharactersAndStage) {
-    std::set<std::string> characters(content::names::chartCharacters.begin(), content::names::chartCharacters.end());
+    std::set<std::string> characters(content::names::chartCharacters.begin(),
+                                     content::names::chartCharacters.end());
     for (const auto& s : content::names::songs) {
         for (size_t d = 0; d < content::names::difficulties.size(); ++d) {
             std::string folder = Paths::formatToSongPath(std::string(s.name));
@@ -150,7 +151,8 @@ const char* const kGameOverCharacters[] = {"pocho",      "pocho-spooky", "pocho-
 TEST(ContentPackData, CharactersBuildWithEveryAnimationOfTheirFile) {
     auto names = rowNames("characters/", ".json");
     ASSERT_FALSE(names.empty());
-    std::set<std::string> singers(content::names::chartCharacters.begin(), content::names::chartCharacters.end());
+    std::set<std::string> singers(content::names::chartCharacters.begin(),
+                                  content::names::chartCharacters.end());
     std::set<std::string> dying(std::begin(kGameOverCharacters), std::end(kGameOverCharacters));
     for (const auto& name : names) {
         SCOPED_TRACE(name);

@@ -102,8 +102,9 @@ std::string imageId(const Place& place) {
 std::shared_ptr<FlxFramesCollection> atlasOf(const Place& place) {
     lookFrom(place);
     std::string base = place.rel.substr(0, place.rel.rfind('.'));
-    std::string packerId = (place.library.empty() ? "assets/" : place.library + ":assets/" + place.library + "/") +
-                           base + ".txt";
+    std::string packerId =
+        (place.library.empty() ? "assets/" : place.library + ":assets/" + place.library + "/") + base +
+        ".txt";
     if (talvi::Assets::exists(packerId)) return Paths::getPackerAtlas(place.key);
     return Paths::getSparrowAtlas(place.key);
 }

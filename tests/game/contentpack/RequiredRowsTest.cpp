@@ -2,10 +2,10 @@
 #include "PackFixture.h"
 
 #include "CoolUtil.h"
+#include "ManifestResources.h"
 #include "Paths.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FontRegistry.h"
-#include "ManifestResources.h"
 #include "engine/display/BitmapData.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxGraphic.h"
@@ -26,8 +26,7 @@ using talvi::AssetType;
 
 namespace {
 
-template <class Pick>
-std::vector<RequiredAsset> rowsWhere(Pick pick) {
+template <class Pick> std::vector<RequiredAsset> rowsWhere(Pick pick) {
     std::vector<RequiredAsset> out;
     std::set<std::string> seen;
     for (const auto& r : requiredRows())
@@ -52,7 +51,8 @@ TEST(ContentPackRows, TableIsNotEmptyAndEveryRowIsInALibrary) {
     ASSERT_GT(requiredRows().size(), 100u);
     for (const auto& r : requiredRows()) {
         Place p = placeOf(r.path);
-        EXPECT_TRUE(talvi::Assets::exists(idOf(p))) << r.path << " is in no library manifest (" << idOf(p) << ")";
+        EXPECT_TRUE(talvi::Assets::exists(idOf(p)))
+            << r.path << " is in no library manifest (" << idOf(p) << ")";
     }
 }
 
@@ -187,7 +187,8 @@ TEST(ContentPackRows, TextListsHaveLines) {
 }
 
 TEST(ContentPackRows, FontsGiveTextTheirOwnFile) {
-    auto rows = rowsWhere([](const RequiredAsset& r) { return endsWith(r.path, ".ttf") || endsWith(r.path, ".otf"); });
+    auto rows = rowsWhere(
+        [](const RequiredAsset& r) { return endsWith(r.path, ".ttf") || endsWith(r.path, ".otf"); });
     ASSERT_FALSE(rows.empty());
     for (const auto& r : rows) {
         SCOPED_TRACE(r.path);
@@ -202,7 +203,8 @@ TEST(ContentPackRows, FontsGiveTextTheirOwnFile) {
 }
 
 TEST(ContentPackRows, ScriptsAndVideosAreWhereTheGameLooks) {
-    auto rows = rowsWhere([](const RequiredAsset& r) { return endsWith(r.path, ".lua") || endsWith(r.path, ".mp4"); });
+    auto rows = rowsWhere(
+        [](const RequiredAsset& r) { return endsWith(r.path, ".lua") || endsWith(r.path, ".mp4"); });
     ASSERT_FALSE(rows.empty());
     for (const auto& r : rows) {
         SCOPED_TRACE(r.path);
