@@ -3,6 +3,8 @@
 // their sheets and icons, dialogue names portraits, the credits name icons.
 #include "PackFixture.h"
 
+#include "BackgroundDancer.h"
+#include "BackgroundGirls.h"
 #include "Character.h"
 #include "CoolUtil.h"
 #include "HealthIcon.h"
@@ -259,4 +261,25 @@ TEST(ContentPackData, DialoguePortraitsHaveTheExpressionsTheLinesUse) {
         }
         EXPECT_TRUE(found);
     }
+}
+
+TEST(ContentPackData, BackgroundCrowdsHaveEveryIndexedFrame) {
+    Paths::setCurrentLevel("week1");
+    auto count = [](const FlxSprite& s, const char* anim) {
+        auto a = s.animation.getByName(anim);
+        return a ? a->numFrames() : 0;
+    };
+    auto dancer = std::make_shared<BackgroundDancer>(0, 0);
+    EXPECT_EQ(count(*dancer, "danceLeft"), 15);
+    EXPECT_EQ(count(*dancer, "danceRight"), 15);
+    auto girls = std::make_shared<BackgroundGirls>(0, 0);
+    for (int mood = 0; mood < 2; ++mood) {
+        SCOPED_TRACE(girls->isPissed ? "dissuaded" : "cheering");
+        EXPECT_EQ(count(*girls, "danceLeft"), 14);
+        EXPECT_EQ(count(*girls, "danceRight"), 15);
+        girls->swapDanceType();
+    }
+    dancer->destroy();
+    girls->destroy();
+    Paths::currentLevel.reset();
 }
