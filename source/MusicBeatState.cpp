@@ -16,6 +16,7 @@ bool FlxTransitionableState::skipNextTransOut = false;
 
 void FlxTransitionableState::registerType(talvi::TypeBuilder<FlxTransitionableState>& type) {
     type.name("FlxTransitionableState")
+        .parent<FlxState>()
         .staticField("skipNextTransIn", &skipNextTransIn)
         .staticField("skipNextTransOut", &skipNextTransOut);
 }

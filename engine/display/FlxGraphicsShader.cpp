@@ -46,28 +46,41 @@ int components(const std::string& type) {
 }
 
 // Programs by renderer and sources, so that the many sprites with shaders of one kind share one.
-std::map<std::tuple<uint64_t, std::string, std::string>, talvi::ShaderProgramPtr>& programCache() {
-    static std::map<std::tuple<uint64_t, std::string, std::string>, talvi::ShaderProgramPtr> c;
+// Parsed sources live as long as the process, so their address names the source pair.
+std::map<std::pair<uint64_t, const void*>, talvi::ShaderProgramPtr>& programCache() {
+    static std::map<std::pair<uint64_t, const void*>, talvi::ShaderProgramPtr> c;
     return c;
 }
 
 } // namespace
 
-FlxGraphicsShader::FlxGraphicsShader(const std::string& fragmentSource, const std::string& vertexSource) {
+struct FlxGraphicsShader::Parsed {
+    struct Decl {
+        std::string name, type;
+        int arraySize = 1;
+    };
+    std::string fragment, vertex;
+    std::vector<Decl> decls;
+};
+
+namespace {
+std::shared_ptr<const FlxGraphicsShader::Parsed> parseShader(const std::string& fragmentSource,
+                                                             const std::string& vertexSource) {
+    auto out = std::make_shared<FlxGraphicsShader::Parsed>();
     std::string user = stripVersion(fragmentSource.empty()
                                         ? std::string("#pragma header\nvoid main() {\n    gl_FragColor = "
                                                       "flixel_texture2D(bitmap, openfl_TextureCoordv);\n}\n")
                                         : fragmentSource);
     size_t pragma = user.find("#pragma header");
     if (pragma != std::string::npos) {
-        fragment_ = std::string("#version 330 core\n") + headerWithoutVersion() + user.substr(0, pragma) +
-                    user.substr(pragma + 14);
+        out->fragment = std::string("#version 330 core\n") + headerWithoutVersion() + user.substr(0, pragma) +
+                        user.substr(pragma + 14);
     } else if (std::regex_search(stripComments(user), std::regex(R"(uniform\s+sampler2D\s+bitmap\b)"))) {
-        fragment_ = kCompat + user; // a whole program of its own
+        out->fragment = kCompat + user; // a whole program of its own
     } else {
-        fragment_ = std::string(talvi::GLRenderer::standardFragmentHeader()) + user;
+        out->fragment = std::string(talvi::GLRenderer::standardFragmentHeader()) + user;
     }
-    vertex_ = vertexSource.empty() ? std::string(talvi::GLRenderer::standardVertexSource()) : vertexSource;
+    out->vertex = vertexSource.empty() ? std::string(talvi::GLRenderer::standardVertexSource()) : vertexSource;
 
     static const std::set<std::string> builtins = {
         "bitmap",     "openfl_TextureSize",       "hasTransform", "hasColorTransform",
@@ -75,16 +88,43 @@ FlxGraphicsShader::FlxGraphicsShader(const std::string& fragmentSource, const st
     static const std::regex decl(
         R"(\buniform\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*(?:\[\s*(\d+)\s*\])?\s*;)");
     std::string scan = stripComments(user) + "\n" + (vertexSource.empty() ? "" : stripComments(vertexSource));
+    std::set<std::string> seen;
     for (auto it = std::sregex_iterator(scan.begin(), scan.end(), decl); it != std::sregex_iterator(); ++it) {
         std::string type = (*it)[1], name = (*it)[2];
-        if (builtins.count(name) || components(type) == 0 || param(name)) continue;
+        if (builtins.count(name) || components(type) == 0 || !seen.insert(name).second) continue;
+        FlxGraphicsShader::Parsed::Decl d{name, type, 1};
+        if ((*it)[3].matched) d.arraySize = std::max(1, std::stoi((*it)[3]));
+        out->decls.push_back(std::move(d));
+    }
+    return out;
+}
+
+// Many sprites make shaders of one source (a colour swap per note): parse each source once.
+std::shared_ptr<const FlxGraphicsShader::Parsed> parsedFor(const std::string& fragment, const std::string& vertex) {
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const FlxGraphicsShader::Parsed>> cache;
+    auto key = std::make_pair(fragment, vertex);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    auto parsed = parseShader(fragment, vertex);
+    cache.emplace(std::move(key), parsed);
+    return parsed;
+}
+} // namespace
+
+FlxGraphicsShader::FlxGraphicsShader(const std::string& fragmentSource, const std::string& vertexSource)
+    : parsed_(parsedFor(fragmentSource, vertexSource)) {
+    params_.reserve(parsed_->decls.size());
+    for (auto& d : parsed_->decls) {
         auto p = std::make_unique<FlxShaderParameter>();
-        p->name = name;
-        p->type = type;
-        if ((*it)[3].matched) p->arraySize = std::max(1, std::stoi((*it)[3]));
+        p->name = d.name;
+        p->type = d.type;
+        p->arraySize = d.arraySize;
         params_.push_back(std::move(p));
     }
 }
+
+const std::string& FlxGraphicsShader::glFragmentSource() const { return parsed_->fragment; }
+const std::string& FlxGraphicsShader::glVertexSource() const { return parsed_->vertex; }
 
 FlxShaderParameter* FlxGraphicsShader::param(const std::string& name) {
     for (auto& p : params_)
@@ -108,11 +148,11 @@ talvi::ShaderProgramPtr FlxGraphicsShader::program() {
     auto& r = app->renderer();
     if (programRenderer_ == r.serial) return program_;
     programRenderer_ = r.serial;
-    auto key = std::make_tuple(r.serial, vertex_, fragment_);
+    auto key = std::make_pair(r.serial, static_cast<const void*>(parsed_.get()));
     auto& cached = programCache()[key];
     if (!cached) {
         std::string err;
-        cached = r.createShader(vertex_, fragment_, err);
+        cached = r.createShader(parsed_->vertex, parsed_->fragment, err);
         if (!cached) {
             programCache().erase(key);
             error_ = err;

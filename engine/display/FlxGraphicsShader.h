@@ -27,8 +27,11 @@ class FlxGraphicsShader : public talvi::Reflectable {
     ~FlxGraphicsShader() override = default;
 
     // The sources as compiled.
-    const std::string& glFragmentSource() const { return fragment_; }
-    const std::string& glVertexSource() const { return vertex_; }
+    const std::string& glFragmentSource() const;
+    const std::string& glVertexSource() const;
+
+    // What a source turns into (compiled text and declared uniforms); made once per source pair.
+    struct Parsed;
 
     // Null when the source declares no such uniform.
     FlxShaderParameter* param(const std::string& name);
@@ -49,7 +52,7 @@ class FlxGraphicsShader : public talvi::Reflectable {
     std::shared_ptr<const std::vector<talvi::UniformValue>> uniforms();
 
   private:
-    std::string fragment_, vertex_;
+    std::shared_ptr<const Parsed> parsed_;
     std::vector<std::unique_ptr<FlxShaderParameter>> params_;
     talvi::ShaderProgramPtr program_;
     uint64_t programRenderer_ = 0;

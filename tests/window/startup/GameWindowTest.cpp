@@ -42,6 +42,14 @@ TEST(GameWindow, ShowsABlackFrameAndQuitsCleanly) {
             if (p[0] > 8 || p[1] > 8 || p[2] > 8) ++lit;
         }
     EXPECT_EQ(lit, 0u);
+    // The frame counter's white text at (10, 3).
+    size_t counter = 0;
+    for (int y = 3; y < 40; ++y)
+        for (int x = 10; x < 200; ++x) {
+            const uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++counter;
+        }
+    EXPECT_GT(counter, 20u);
     if (HasFailure()) talvi::writePng("game-window-failure.png", {w, h, px});
 
     game.quit(0);
