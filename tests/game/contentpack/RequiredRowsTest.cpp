@@ -13,6 +13,7 @@
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/SoundCache.h"
 #include "tools/content/Names.h"
+#include "tools/content/audio/Catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,16 @@ std::string idOf(const Place& p) {
 std::string pathOf(const Paths::SoundSource& s) {
     if (auto* id = std::get_if<std::string>(&s)) return *id;
     return "(a loaded mod sound)";
+}
+
+// Length bounds in seconds of the catalogue clip that writes a file.
+std::optional<std::pair<double, double>> clipBounds(const std::string& path) {
+    auto clips = content::audio::clips();
+    auto songs = content::audio::songClips();
+    clips.insert(clips.end(), songs.begin(), songs.end());
+    for (const auto& c : clips)
+        if (c.path == path) return std::pair{c.minSec, c.maxSec};
+    return std::nullopt;
 }
 
 } // namespace
@@ -132,7 +143,11 @@ void playsEveryOgg(bool songs) {
         EXPECT_TRUE(talvi::Assets::exists(idOf(p), type));
         auto sound = std::make_shared<FlxSound>();
         sound->loadEmbedded(source);
-        EXPECT_GT(sound->length(), 10.0) << "milliseconds";
+        // The length as the game measures it lies within the bounds the generator renders to.
+        auto bounds = clipBounds(r.path);
+        ASSERT_TRUE(bounds) << "no clip of the catalogue writes this file";
+        EXPECT_GE(sound->length(), bounds->first * 1000);
+        EXPECT_LE(sound->length(), bounds->second * 1000);
         sound->play();
         EXPECT_TRUE(sound->playing());
         sound->destroy();
