@@ -160,7 +160,9 @@ TEST(ContentPackData, CharactersBuildWithEveryAnimationOfTheirFile) {
         SCOPED_TRACE(name);
         Paths::setCurrentLevel("week1");
         auto c = std::make_shared<Character>(0, 0, name);
-        ASSERT_EQ(c->curCharacter, name);
+        // A missing file would quietly give the default character's sheet under the same name.
+        Dynamic file = jsonFile("characters/" + name + ".json");
+        ASSERT_EQ(c->imageFile, file.get("image").asString());
         ASSERT_TRUE(c->frames()) << "sheet " << c->imageFile;
         ASSERT_FALSE(c->animationsArray.empty());
         for (size_t i = 0; i < c->animationsArray.size(); ++i) {
@@ -245,9 +247,11 @@ TEST(ContentPackData, DialoguePortraitsHaveTheExpressionsTheLinesUse) {
     Dynamic file = jsonFile("data/sidestep/dialogue.json");
     Dynamic lines = file.get("dialogue");
     ASSERT_FALSE(lines.empty());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string portrait = lines[i].get("portrait").asString();
-        std::string expression = lines[i].get("expression").asString();
+    std::vector<std::pair<std::string, std::string>> spoken;
+    for (size_t i = 0; i < lines.size(); ++i)
+        spoken.emplace_back(lines[i].get("portrait").asString(), lines[i].get("expression").asString());
+    spoken.emplace_back("bf", "talk"); // the line a new script of the dialogue editor starts with
+    for (const auto& [portrait, expression] : spoken) {
         SCOPED_TRACE(portrait + " " + expression);
         Dynamic character = jsonFile("images/dialogue/" + portrait + ".json");
         std::string image = "dialogue/" + character.get("image").asString();
