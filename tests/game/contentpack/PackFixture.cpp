@@ -117,15 +117,6 @@ int framesForPrefix(const std::shared_ptr<FlxFramesCollection>& frames, const st
     return anim ? anim->numFrames() : 0;
 }
 
-int framesForIndices(const std::shared_ptr<FlxFramesCollection>& frames, const std::string& prefix,
-                     const std::vector<int>& indices) {
-    FlxSprite sprite;
-    sprite.setFrames(frames);
-    sprite.animation.addByIndices("probe", prefix, indices, "", 24, false);
-    auto anim = sprite.animation.getByName("probe");
-    return anim ? anim->numFrames() : 0;
-}
-
 std::optional<talvi::Dynamic> parseText(const std::optional<std::string>& text, std::string& error) {
     if (!text) {
         error = "not found";

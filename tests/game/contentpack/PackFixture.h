@@ -42,9 +42,6 @@ std::shared_ptr<FlxFramesCollection> atlasOf(const Place& place);
 
 // Frames that an animation added by prefix gets from those frames; 0 when none match.
 int framesForPrefix(const std::shared_ptr<FlxFramesCollection>& frames, const std::string& prefix);
-// Frames that an animation added by indices gets.
-int framesForIndices(const std::shared_ptr<FlxFramesCollection>& frames, const std::string& prefix,
-                     const std::vector<int>& indices);
 
 // A JSON text parsed by the engine; null with `error` set when it is missing or does not parse.
 std::optional<talvi::Dynamic> parseText(const std::optional<std::string>& text, std::string& error);
