@@ -242,6 +242,37 @@ Canvas figureFrame(int w, int h, float scale, const Look& look, const Pose& pose
     return c;
 }
 
+// One piece of a henchman (0 leg, 1 arm, 2 head) turned by `angle` about the frame's centre.
+Canvas spinningPiece(int piece, float angle, const Look& look) {
+    Canvas c(160, 160);
+    Xf turn = Xf::rotateAbout(angle, {80, 80});
+    auto box = [&](float x0, float y0, float x1, float y1, Rgba fill) {
+        c.outlinedPolygon({turn({x0, y0}), turn({x1, y0}), turn({x1, y1}), turn({x0, y1})}, fill,
+                          hex(0x101010), 3);
+    };
+    switch (piece) {
+    case 0:
+        box(66, 25, 94, 125, look.pants);
+        box(60, 120, 110, 138, look.shoes);
+        break;
+    case 1:
+        box(70, 30, 90, 112, look.shirt);
+        c.outlinedEllipse(turn({80, 122}).x, turn({80, 122}).y, 13, 13, look.skin, hex(0x101010), 3);
+        break;
+    default: {
+        c.outlinedEllipse(80, 80, 42, 46, look.skin, hex(0x101010), 3);
+        for (float side : {-16.f, 16.f}) {
+            Pt e = {80 + side, 70};
+            c.line(turn({e.x - 7, e.y - 7}), turn({e.x + 7, e.y + 7}), 4, hex(0x101010));
+            c.line(turn({e.x - 7, e.y + 7}), turn({e.x + 7, e.y - 7}), 4, hex(0x101010));
+        }
+        c.line(turn({64, 102}), turn({96, 102}), 4, hex(0x101010));
+        break;
+    }
+    }
+    return c;
+}
+
 Pose dancePose(int i, int n, bool right) {
     Pose p;
     float t = std::sin(float(i) / float(n - 1) * kPi);
@@ -436,8 +467,26 @@ std::vector<AnimAtlas> animatedProps() {
                          p.fall = -15.f * i, p.eyes = Eyes::Cross, p.armL = p.armR = 160;
                          a.add("henchmen death", figureFrame(300, 420, 0.8f, l, p));
                      }
+                     // The pieces that fly off a henchman hit by the pole: a leg, an arm and the head,
+                     // spinning, for the first and the third one hit (infixes " " and " 2 ").
+                     for (std::string infix : {" ", " 2 "})
+                         for (int piece = 0; piece < 3; ++piece) {
+                             static const char* const names[] = {"hench leg spin", "hench arm spin",
+                                                                 "hench head spin"};
+                             for (int i = 0; i < 8; ++i)
+                                 a.add(
+                                     names[piece] + infix + "PINK",
+                                     spinningPiece(piece, i * kPi / 4 + (infix.size() > 1 ? kPi / 8 : 0), l));
+                         }
                  },
-                 {{"Henchmen on rail", 2}, {"henchmen death", 4}}});
+                 {{"Henchmen on rail", 2},
+                  {"henchmen death", 4},
+                  {"hench leg spin PINK", 4},
+                  {"hench arm spin PINK", 4},
+                  {"hench head spin PINK", 4},
+                  {"hench leg spin 2 PINK", 4},
+                  {"hench arm spin 2 PINK", 4},
+                  {"hench head spin 2 PINK", 4}}});
     v.push_back({"gore/stupidBlood",
                  [](Atlas& a) {
                      for (int i = 0; i < 6; ++i) {

@@ -28,10 +28,6 @@ void writeOgg(const Pack& pack, const audio::Clip& clip, const audio::Track& tra
 
 } // namespace
 
-std::vector<RequiredAsset> requiredAudio() {
-    return audio::audioRows();
-}
-
 void generateAudio(const Pack& pack) {
     std::vector<std::future<void>> jobs;
     auto run = [&](std::function<void()> job) {

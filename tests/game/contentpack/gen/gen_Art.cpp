@@ -1,0 +1,2 @@
+// The pack test builds the art generator too, for its share of the table of required names.
+#include "tools/content/art/Art.cpp"

@@ -1,0 +1,2 @@
+// The audio share of the table of required names.
+#include "tools/content/audio/Required.cpp"
