@@ -33,7 +33,17 @@ void Main::registerType(talvi::TypeBuilder<Main>& t) {
         .method("init", &Main::init)
         .method("setupGame", &Main::setupGame)
         .staticMethod("main", &Main::main)
-        .staticProperty("fpsVar", [] { return talvi::Dynamic(); });
+        .staticProperty("fpsVar", [] { return talvi::DynConvert<std::shared_ptr<FPS>>::to(fpsVar); });
+}
+
+void talvi::TypeRegistration<FPS>::registerType(talvi::TypeBuilder<FPS>& t) {
+    t.name("FPS")
+        .field("x", &FPS::x)
+        .field("y", &FPS::y)
+        .field("textColor", &FPS::textColor)
+        .field("visible", &FPS::visible)
+        .property("currentFPS", [](FPS& f) { return f.currentFPS(); })
+        .property("text", [](FPS& f) { return f.text(); });
 }
 
 void DocumentClass::registerType(talvi::TypeBuilder<DocumentClass>& t) { t.name("DocumentClass"); }

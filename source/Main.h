@@ -1,10 +1,14 @@
 #pragma once
 #include "engine/core/FlxGame.h"
+#include "engine/display/FPS.h"
 #include "engine/dyn/TypeInfo.h"
 
 #include <memory>
 
-class FPS;
+// Scripts reach the frame-rate counter through Main.fpsVar (to hide it, move it, read the rate).
+template <> struct talvi::TypeRegistration<FPS> {
+    static void registerType(talvi::TypeBuilder<FPS>& type);
+};
 
 // The program's display root: holds the game object and the frame-rate counter above it.
 class Main {

@@ -7,8 +7,20 @@ std::optional<std::string> ManifestResources::rootPath;
 
 void ManifestResources::registerType(talvi::TypeBuilder<ManifestResources>& t) {
     t.name("ManifestResources")
-        .staticMethod("init", [](std::span<const talvi::Dynamic>) {
-            ManifestResources::init(nullptr);
+        .staticMethod("init", [](std::span<const talvi::Dynamic> args) {
+            // The configuration record by name: a record of values, or null.
+            if (args.empty() || !args[0].isObject()) {
+                ManifestResources::init(nullptr);
+                return talvi::Dynamic();
+            }
+            StartupConfig config;
+            for (auto& [key, value] : args[0].members()) {
+                if (value.isNullish())
+                    config[key] = std::nullopt;
+                else
+                    config[key] = value.isString() ? value.asString() : value.toString();
+            }
+            ManifestResources::init(&config);
             return talvi::Dynamic();
         })
         .staticProperty("rootPath", [] { return rootPath ? talvi::Dynamic(*rootPath) : talvi::Dynamic(); })

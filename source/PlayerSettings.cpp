@@ -23,11 +23,13 @@ bool padPresent(int padID) {
     return FlxG::gamepads.getByID(padID) != nullptr;
 }
 
-// A gamepad already bound to this holder is not bound again, so repeated title entries do not
-// pile up equal inputs.
+// A gamepad whose buttons this holder already has is not bound again, so repeated title entries
+// do not pile up equal inputs. The inputs decide, not gamepadsAdded: removing every pad's buttons
+// keeps that list, and the pad must still come back on the next entry.
 void bindPad(PlayerSettings& player, int padID) {
-    auto& added = player.controls->gamepadsAdded;
-    if (std::find(added.begin(), added.end(), padID) != added.end()) return;
+    for (auto& action : player.controls->digitalActions)
+        for (auto& input : action->inputs)
+            if (Controls::isGamepad(*input, padID)) return;
     player.controls->addDefaultGamepad(padID);
 }
 

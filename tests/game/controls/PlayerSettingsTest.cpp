@@ -107,6 +107,14 @@ TEST_F(PlayerHolders, InitBindsPadsThatArriveLater) {
     PlayerSettings::init();
     EXPECT_EQ(c.gamepadsAdded, (std::vector<int>{0}));
     EXPECT_EQ(c._pause->inputs.size(), 3u); // ENTER, ESCAPE and START
+
+    // Removing every pad's buttons keeps the recorded ids; the pad still comes back.
+    c.removeGamepad();
+    EXPECT_EQ(c.gamepadsAdded, (std::vector<int>{0}));
+    PlayerSettings::init();
+    EXPECT_EQ(c.getInputsFor(Control::PAUSE, Device::Gamepad(0)), (Controls::Codes{START}));
+    in.padFrame(0, START, true);
+    EXPECT_TRUE(c.PAUSE());
 }
 
 // A pad unplugged from slot 0 leaves a gap: init skips the empty slot instead of failing.

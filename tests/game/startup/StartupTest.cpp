@@ -123,3 +123,34 @@ TEST(Startup, StartupClassesAreReachableByName) {
     EXPECT_NE(main->staticField("fpsVar"), nullptr);
     EXPECT_NE(talvi::findClass("DocumentClass"), nullptr);
 }
+
+TEST(Startup, InitByNameTakesTheRecordsRootPath) {
+    registerGameClasses();
+    talvi::Assets::reset();
+    auto init = [](const talvi::Dynamic& record) {
+        const talvi::Dynamic args[] = {record};
+        talvi::callMethod(talvi::classValue("ManifestResources"), "init", args);
+        return talvi::getClassPath("ManifestResources", "rootPath");
+    };
+    EXPECT_EQ(init(talvi::Dynamic::object({{"rootPath", "/srv/talvi/"}})).asString(), "/srv/talvi/");
+    EXPECT_EQ(ManifestResources::preloadLibraryNames.size(), 9u);
+    EXPECT_EQ(init(talvi::Dynamic::object({{"rootPath", talvi::Dynamic()}})).asString(), "./");
+    EXPECT_EQ(init(talvi::Dynamic()).asString(), "./");
+    talvi::Assets::reset();
+}
+
+TEST(Startup, ScriptsReachTheFrameCounterThroughMain) {
+    registerGameClasses();
+    Main::fpsVar.reset();
+    EXPECT_TRUE(talvi::getClassPath("Main", "fpsVar").isNullish());
+
+    Main::fpsVar = std::make_shared<FPS>(10, 3, 0xFFFFFF);
+    EXPECT_EQ(talvi::getClassPath("Main", "fpsVar.x").asInt(), 10);
+    EXPECT_EQ(talvi::getClassPath("Main", "fpsVar.y").asInt(), 3);
+    EXPECT_TRUE(talvi::getClassPath("Main", "fpsVar.visible").asBool());
+    talvi::setClassPath("Main", "fpsVar.visible", false);
+    EXPECT_FALSE(Main::fpsVar->visible);
+    talvi::setClassPath("Main", "fpsVar.x", 40);
+    EXPECT_EQ(Main::fpsVar->x, 40);
+    Main::fpsVar.reset();
+}
