@@ -154,3 +154,33 @@ TEST(Startup, ScriptsReachTheFrameCounterThroughMain) {
     EXPECT_EQ(Main::fpsVar->x, 40);
     Main::fpsVar.reset();
 }
+
+#include "ClientPrefs.h"
+#include "engine/core/Application.h"
+
+// The counter always exists after setup, hidden when the setting says so, and can be shown later.
+TEST(Startup, SetupGameMakesTheCounterEvenWhenHidden) {
+    registerGameClasses();
+    talvi::Application::initHeadless(std::make_shared<talvi::SimulatedClock>());
+    bool savedShow = ClientPrefs::showFPS;
+    for (bool show : {false, true}) {
+        ClientPrefs::showFPS = show;
+        Main::main();
+        ASSERT_NE(Main::instance, nullptr);
+        ASSERT_NE(Main::fpsVar, nullptr) << show;
+        EXPECT_EQ(Main::fpsVar->visible, show);
+        EXPECT_EQ(Main::fpsVar->x, 10);
+        EXPECT_EQ(Main::fpsVar->y, 3);
+        EXPECT_EQ(Main::fpsVar->textColor, 0xFFFFFFu);
+        EXPECT_DOUBLE_EQ(Main::instance->zoom, 1.0);
+        EXPECT_EQ(Main::instance->gameWidth, 1280);
+        EXPECT_EQ(Main::instance->gameHeight, 720);
+        ASSERT_NE(Main::instance->game, nullptr);
+        talvi::setClassPath("Main", "fpsVar.visible", true);
+        EXPECT_TRUE(Main::fpsVar->visible);
+        Main::shutdown();
+        EXPECT_EQ(Main::fpsVar, nullptr);
+    }
+    ClientPrefs::showFPS = savedShow;
+    talvi::Application::shutdown();
+}
