@@ -10,6 +10,7 @@
 #include "engine/dyn/Reflect.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
+#include "engine/tween/FlxTween.h"
 
 #include <cmath>
 
@@ -243,6 +244,23 @@ void Character::registerType(talvi::TypeBuilder<Character>& type) {
                 c.animOffsets.clear();
                 for (const auto& [name, p] : v.members())
                     c.animOffsets[name] = FlxPoint(p[0].asFloat(), p[1].asFloat());
+            })
+        // Tweens have no names of their own: scripts see null, or a small view that can cancel it.
+        .property(
+            "colorTween",
+            [](Character& c) -> Dynamic {
+                if (!c.colorTween) return {};
+                std::weak_ptr<FlxTween> held = c.colorTween;
+                auto tween = c.colorTween;
+                return Dynamic::object({{"active", tween->active},
+                                        {"finished", tween->finished},
+                                        {"cancel", Dynamic::function([held](std::span<const Dynamic>) {
+                                             if (auto t = held.lock()) t->cancel();
+                                             return Dynamic();
+                                         })}});
+            },
+            [](Character& c, const Dynamic& v) {
+                if (v.isNull()) c.colorTween.reset();
             })
         .field("debugMode", &Character::debugMode)
         .field("isPlayer", &Character::isPlayer)

@@ -3,6 +3,7 @@
 #include "engine/dyn/TypeInfo.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,10 +38,10 @@ class Song : public talvi::Reflectable {
     std::vector<std::shared_ptr<Section>> notes;
     double bpm = 0;
     bool needsVoices = true;
-    std::string arrowSkin;
-    std::string splashSkin;
+    std::optional<std::string> arrowSkin; // unset until a script gives one
+    std::optional<std::string> splashSkin;
     double speed = 1;
-    std::string stage;
+    std::optional<std::string> stage;
     std::string player1 = "bf";
     std::string player2 = "dad";
     std::string player3 = "gf";

@@ -5,6 +5,7 @@
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
+#include "engine/tween/ColorTween.h"
 
 using talvi::Dynamic;
 
@@ -379,4 +380,13 @@ TEST_F(Characters, ReachableByName) {
     EXPECT_EQ(talvi::toJsonCompact(talvi::getPath(ref, "animOffsets.singUP")), "[4,5]");
     EXPECT_EQ(talvi::getPath(ref, "positionArray.length"), Dynamic(2));
     EXPECT_EQ(talvi::getClassPath("Character", "DEFAULT_CHARACTER"), Dynamic("bf"));
+
+    // The held colour tween: null until a user sets one; scripts can cancel it or clear the field.
+    EXPECT_TRUE(talvi::getField(ref, "colorTween").isNull());
+    c->colorTween = FlxTween::color(c, 1, 0xFFFFFFFF, 0xFF000000);
+    EXPECT_EQ(talvi::getPath(ref, "colorTween.active"), Dynamic(true));
+    talvi::callMethod(talvi::getField(ref, "colorTween"), "cancel", std::vector<Dynamic>{});
+    EXPECT_TRUE(c->colorTween->cancelled());
+    talvi::setField(ref, "colorTween", Dynamic());
+    EXPECT_EQ(c->colorTween, nullptr);
 }

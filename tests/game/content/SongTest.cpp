@@ -152,6 +152,13 @@ TEST(SongRecords, TypedShapesAndNames) {
               Dynamic(16));
     talvi::setField(ref, "bpm", 120);
     EXPECT_EQ(song->bpm, 120);
+    // The constructor leaves the skins and the stage unset: scripts read null, not an empty name.
+    for (const char* unset : {"arrowSkin", "splashSkin", "stage"})
+        EXPECT_TRUE(talvi::getField(ref, unset).isNull()) << unset;
+    talvi::setField(ref, "stage", "limo");
+    EXPECT_EQ(song->stage, std::optional<std::string>("limo"));
+    talvi::setField(ref, "stage", Dynamic());
+    EXPECT_FALSE(song->stage.has_value());
 
     registerGameClasses();
     talvi::registerEngineTypes();
