@@ -59,7 +59,13 @@ std::shared_ptr<FlxFramesCollection> build(const std::shared_ptr<FlxGraphic>& gr
     }
     std::string t = trim(description);
     bool looksInline = sparrow ? (!t.empty() && t[0] == '<') : false;
-    auto desc = readDescription(description, looksInline, sparrow ? "sparrow" : "packer");
+    const char* kind = sparrow ? "sparrow" : "packer";
+    if (!looksInline) {
+        // Many sprites share one sheet (a note each): a cached parse is found without reading the file again.
+        auto hit = graphic->framesCache.find(std::string(kind) + ":" + talvi::resolveAsset(description));
+        if (hit != graphic->framesCache.end() && hit->second) return hit->second;
+    }
+    auto desc = readDescription(description, looksInline, kind);
     if (!desc && !sparrow && t.find('=') != std::string::npos)
         desc = readDescription(description, true, "packer");
     if (!desc) {
