@@ -3,6 +3,7 @@
 #include "CoolUtil.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Trace.h"
 
@@ -62,11 +63,12 @@ void Highscore::resetWeek(const std::string& week, int diff) {
 }
 
 double Highscore::floorDecimal(double value, int decimals) {
-    if (decimals < 1) return double(int32_t(std::floor(value)));
+    // The 32-bit conversion wraps and reads NaN as 0 (a rating of no hits), never undefined.
+    if (decimals < 1) return double(talvi::toInt32(std::floor(value)));
     double m = 1;
     for (int i = 0; i < decimals; ++i)
         m *= 10;
-    return int32_t(std::floor(value * m)) / m;
+    return talvi::toInt32(std::floor(value * m)) / m;
 }
 
 void Highscore::saveScore(const std::string& song, int score, int diff, double rating) {

@@ -5,6 +5,7 @@
 #include "CustomFadeTransition.h"
 #include "FlxVideo.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
 
 #include "PlayerSettings.h"
@@ -44,7 +45,8 @@ int MusicBeatState::stepAt(double songPosition, double noteOffset, bool strictly
             time = e.songTime;
         }
     }
-    return step + int(std::floor((songPosition - noteOffset - time) / Conductor::stepCrochet));
+    // A position a script set to NaN counts as step 0 of the entry rather than undefined behaviour.
+    return step + talvi::toInt32(std::floor((songPosition - noteOffset - time) / Conductor::stepCrochet));
 }
 
 void MusicBeatState::updateCurStep() {
