@@ -135,34 +135,37 @@ void Highscore::registerType(talvi::TypeBuilder<Highscore>& type) {
         .staticProperty("songRating", [] { return mapValue(songRating); })
         .staticMethod("resetSong",
                       [=](Args a) -> Dynamic {
-                          resetSong(str(a, 0), int(num(a, 1, 0)));
+                          resetSong(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
         .staticMethod("resetWeek",
                       [=](Args a) -> Dynamic {
-                          resetWeek(str(a, 0), int(num(a, 1, 0)));
+                          resetWeek(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
-        .staticMethod("floorDecimal",
-                      [=](Args a) -> Dynamic { return floorDecimal(num(a, 0, 0), int(num(a, 1, 0))); })
+        .staticMethod(
+            "floorDecimal",
+            [=](Args a) -> Dynamic { return floorDecimal(num(a, 0, 0), talvi::toInt32(num(a, 1, 0))); })
         .staticMethod("saveScore",
                       [=](Args a) -> Dynamic {
-                          saveScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)), num(a, 3, -1));
+                          saveScore(str(a, 0), talvi::toInt32(num(a, 1, 0)), talvi::toInt32(num(a, 2, 0)),
+                                    num(a, 3, -1));
                           return {};
                       })
         .staticMethod("saveWeekScore",
                       [=](Args a) -> Dynamic {
-                          saveWeekScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)));
+                          saveWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0)),
+                                        talvi::toInt32(num(a, 2, 0)));
                           return {};
                       })
         .staticMethod("setScore",
                       [=](Args a) -> Dynamic {
-                          setScore(str(a, 0), int(num(a, 1, 0)));
+                          setScore(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
         .staticMethod("setWeekScore",
                       [=](Args a) -> Dynamic {
-                          setWeekScore(str(a, 0), int(num(a, 1, 0)));
+                          setWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
         .staticMethod("setRating",
@@ -171,11 +174,14 @@ void Highscore::registerType(talvi::TypeBuilder<Highscore>& type) {
                           return {};
                       })
         .staticMethod("formatSong",
-                      [=](Args a) -> Dynamic { return formatSong(str(a, 0), int(num(a, 1, 0))); })
-        .staticMethod("getScore", [=](Args a) -> Dynamic { return getScore(str(a, 0), int(num(a, 1, 0))); })
-        .staticMethod("getRating", [=](Args a) -> Dynamic { return getRating(str(a, 0), int(num(a, 1, 0))); })
-        .staticMethod("getWeekScore",
-                      [=](Args a) -> Dynamic { return getWeekScore(str(a, 0), int(num(a, 1, 0))); })
+                      [=](Args a) -> Dynamic { return formatSong(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
+        .staticMethod("getScore",
+                      [=](Args a) -> Dynamic { return getScore(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
+        .staticMethod("getRating",
+                      [=](Args a) -> Dynamic { return getRating(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
+        .staticMethod(
+            "getWeekScore",
+            [=](Args a) -> Dynamic { return getWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
         .staticMethod("load", [](Args) -> Dynamic {
             load();
             return {};
