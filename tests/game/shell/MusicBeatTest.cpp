@@ -267,3 +267,23 @@ TEST_F(ClockFixture, FadeOutCoversThenHandsOver) {
     EXPECT_EQ(seen->calls, 1);
     CustomFadeTransition::finishCallback = nullptr;
 }
+
+// A switch that cannot be carried out opens no fade-out: the screen is never left covered.
+TEST_F(ClockFixture, ImpossibleSwitchLeavesTheScreenUncovered) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frames(70);
+    auto screen = game.state<Probe>();
+    ASSERT_TRUE(screen);
+    MusicBeatState::switchState(nullptr);
+    game.frame();
+    EXPECT_FALSE(screen->subState);
+
+    auto handMade = std::make_shared<OtherScreen>(); // not made through makeState: no way to rebuild it
+    FlxG::switchState(handMade);
+    game.frames(70);
+    ASSERT_EQ(game.state<OtherScreen>(), handMade);
+    MusicBeatState::resetState();
+    game.frames(60);
+    EXPECT_EQ(game.state<OtherScreen>(), handMade);
+    EXPECT_FALSE(handMade->subState);
+}
