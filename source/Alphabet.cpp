@@ -318,6 +318,8 @@ void Alphabet::killTheTimer() {
 }
 
 void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
+    // A typing timer left running would type the old text into the new one.
+    killTheTimer();
     for (auto& letter : lettersArray)
         remove(letter, true);
     lettersArray.clear();
