@@ -97,12 +97,10 @@ std::shared_ptr<FlxState> freshInstance(const std::shared_ptr<FlxState>& current
 void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
     auto current = FlxG::state();
     // A switch that cannot happen must not fade the screen to black and leave it there.
-    if (!nextState) {
-        talvi::trace("switchState without a screen to switch to; staying");
-        return;
-    }
-    if (nextState == current && !current->factory) {
-        talvi::trace("cannot rebuild the current screen: it was not made with makeState");
+    if (!nextState || (nextState == current && !current->factory)) {
+        skipNextTransIn = false; // the flag belonged to this switch
+        talvi::trace(nextState ? "cannot rebuild the current screen: it was not made with makeState"
+                               : "switchState without a screen to switch to; staying");
         return;
     }
     if (skipNextTransIn || !current) {
