@@ -256,6 +256,7 @@ void Alphabet::playClick() {
 void Alphabet::timerCheck(FlxTimer* tmr) {
     sync();
     int count = int(splitWords.size());
+    if (loopNum < 0) loopNum = 0; // the field is writable by name
     bool lineBreak = false;
     if (loopNum <= count - 2 && splitWords[loopNum] == "\\" && splitWords[loopNum + 1] == "n") {
         loopNum += 2;
@@ -317,6 +318,8 @@ void Alphabet::killTheTimer() {
 }
 
 void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
+    // A typing timer left running would type the old text into the new one.
+    killTheTimer();
     for (auto& letter : lettersArray)
         remove(letter, true);
     lettersArray.clear();

@@ -206,7 +206,19 @@ void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
                     next[k] = intsFrom(keys, {});
                 keyBinds = std::move(next);
             })
-        .staticProperty("defaultKeys", [] { return defaultKeys ? keyMapValue(*defaultKeys) : Dynamic(); })
+        .staticProperty(
+            "defaultKeys", [] { return defaultKeys ? keyMapValue(*defaultKeys) : Dynamic(); },
+            [](const Dynamic& v) {
+                if (v.isNull()) {
+                    defaultKeys.reset();
+                    return;
+                }
+                if (!v.isObject()) return;
+                KeyMap next;
+                for (const auto& [k, keys] : v.members())
+                    next[k] = intsFrom(keys, {});
+                defaultKeys = std::move(next);
+            })
         .staticMethod("loadDefaultKeys",
                       [](Args) -> Dynamic {
                           loadDefaultKeys();

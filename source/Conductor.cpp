@@ -3,6 +3,8 @@
 #include "ClientPrefs.h"
 #include "engine/sys/Trace.h"
 
+#include <cmath>
+
 double Conductor::bpm = 100;
 double Conductor::crochet = 60.0 / 100 * 1000;
 double Conductor::stepCrochet = 60.0 / 100 * 1000 / 4;
@@ -14,6 +16,11 @@ double Conductor::safeZoneOffset = ClientPrefs::DEFAULT_SAFE_FRAMES / 60.0 * 100
 std::vector<TempoChangeEntry> Conductor::bpmChangeMap;
 
 void Conductor::changeBPM(double newBpm) {
+    // A tempo that is not positive would make every length infinite and freeze the steps.
+    if (!(newBpm > 0) || !std::isfinite(newBpm)) {
+        talvi::trace("ignored a tempo of " + talvi::Dynamic(newBpm).toString() + " bpm");
+        return;
+    }
     bpm = newBpm;
     crochet = 60 / newBpm * 1000;
     stepCrochet = 60 / newBpm * 1000 * 0.25;
@@ -34,7 +41,13 @@ std::string mapText(const std::vector<TempoChangeEntry>& map) {
 
 void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
     std::vector<TempoChangeEntry> map;
-    double curBPM = song.get("bpm").asFloat();
+    const auto& songBpm = song.get("bpm");
+    double curBPM = songBpm.asFloat();
+    if (!songBpm.isNumber() || !(curBPM > 0) || !std::isfinite(curBPM)) {
+        // Times are counted at the clock's tempo instead, the one changeBPM kept for such a chart.
+        talvi::trace("the chart has no positive bpm; counting at " + talvi::Dynamic(bpm).toString());
+        curBPM = bpm;
+    }
     int totalSteps = 0;
     double totalPos = 0;
     for (const auto& section : song.get("notes").elements()) {
@@ -42,7 +55,7 @@ void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
         if (changeBpm.asBool()) {
             const auto& secBpm = section.get("bpm");
             // A change without a usable tempo would make every later time infinite: it is ignored.
-            if (!secBpm.isNumber() || !(secBpm.asFloat() > 0)) {
+            if (!secBpm.isNumber() || !(secBpm.asFloat() > 0) || !std::isfinite(secBpm.asFloat())) {
                 talvi::trace("ignored a tempo change without a positive bpm at step " +
                              std::to_string(totalSteps));
             } else if (secBpm.asFloat() != curBPM) {

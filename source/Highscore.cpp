@@ -3,6 +3,7 @@
 #include "CoolUtil.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Trace.h"
 
@@ -62,11 +63,12 @@ void Highscore::resetWeek(const std::string& week, int diff) {
 }
 
 double Highscore::floorDecimal(double value, int decimals) {
-    if (decimals < 1) return double(int32_t(std::floor(value)));
+    // The 32-bit conversion wraps and reads NaN as 0 (a rating of no hits), never undefined.
+    if (decimals < 1) return double(talvi::toInt32(std::floor(value)));
     double m = 1;
     for (int i = 0; i < decimals; ++i)
         m *= 10;
-    return int32_t(std::floor(value * m)) / m;
+    return talvi::toInt32(std::floor(value * m)) / m;
 }
 
 void Highscore::saveScore(const std::string& song, int score, int diff, double rating) {
@@ -133,34 +135,37 @@ void Highscore::registerType(talvi::TypeBuilder<Highscore>& type) {
         .staticProperty("songRating", [] { return mapValue(songRating); })
         .staticMethod("resetSong",
                       [=](Args a) -> Dynamic {
-                          resetSong(str(a, 0), int(num(a, 1, 0)));
+                          resetSong(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
         .staticMethod("resetWeek",
                       [=](Args a) -> Dynamic {
-                          resetWeek(str(a, 0), int(num(a, 1, 0)));
+                          resetWeek(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
-        .staticMethod("floorDecimal",
-                      [=](Args a) -> Dynamic { return floorDecimal(num(a, 0, 0), int(num(a, 1, 0))); })
+        .staticMethod(
+            "floorDecimal",
+            [=](Args a) -> Dynamic { return floorDecimal(num(a, 0, 0), talvi::toInt32(num(a, 1, 0))); })
         .staticMethod("saveScore",
                       [=](Args a) -> Dynamic {
-                          saveScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)), num(a, 3, -1));
+                          saveScore(str(a, 0), talvi::toInt32(num(a, 1, 0)), talvi::toInt32(num(a, 2, 0)),
+                                    num(a, 3, -1));
                           return {};
                       })
         .staticMethod("saveWeekScore",
                       [=](Args a) -> Dynamic {
-                          saveWeekScore(str(a, 0), int(num(a, 1, 0)), int(num(a, 2, 0)));
+                          saveWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0)),
+                                        talvi::toInt32(num(a, 2, 0)));
                           return {};
                       })
         .staticMethod("setScore",
                       [=](Args a) -> Dynamic {
-                          setScore(str(a, 0), int(num(a, 1, 0)));
+                          setScore(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
         .staticMethod("setWeekScore",
                       [=](Args a) -> Dynamic {
-                          setWeekScore(str(a, 0), int(num(a, 1, 0)));
+                          setWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0)));
                           return {};
                       })
         .staticMethod("setRating",
@@ -169,11 +174,14 @@ void Highscore::registerType(talvi::TypeBuilder<Highscore>& type) {
                           return {};
                       })
         .staticMethod("formatSong",
-                      [=](Args a) -> Dynamic { return formatSong(str(a, 0), int(num(a, 1, 0))); })
-        .staticMethod("getScore", [=](Args a) -> Dynamic { return getScore(str(a, 0), int(num(a, 1, 0))); })
-        .staticMethod("getRating", [=](Args a) -> Dynamic { return getRating(str(a, 0), int(num(a, 1, 0))); })
-        .staticMethod("getWeekScore",
-                      [=](Args a) -> Dynamic { return getWeekScore(str(a, 0), int(num(a, 1, 0))); })
+                      [=](Args a) -> Dynamic { return formatSong(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
+        .staticMethod("getScore",
+                      [=](Args a) -> Dynamic { return getScore(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
+        .staticMethod("getRating",
+                      [=](Args a) -> Dynamic { return getRating(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
+        .staticMethod(
+            "getWeekScore",
+            [=](Args a) -> Dynamic { return getWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
         .staticMethod("load", [](Args) -> Dynamic {
             load();
             return {};

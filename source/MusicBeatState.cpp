@@ -5,6 +5,7 @@
 #include "CustomFadeTransition.h"
 #include "FlxVideo.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
 
 #include "PlayerSettings.h"
@@ -44,7 +45,8 @@ int MusicBeatState::stepAt(double songPosition, double noteOffset, bool strictly
             time = e.songTime;
         }
     }
-    return step + int(std::floor((songPosition - noteOffset - time) / Conductor::stepCrochet));
+    // A position a script set to NaN counts as step 0 of the entry rather than undefined behaviour.
+    return step + talvi::toInt32(std::floor((songPosition - noteOffset - time) / Conductor::stepCrochet));
 }
 
 void MusicBeatState::updateCurStep() {
@@ -94,6 +96,13 @@ std::shared_ptr<FlxState> freshInstance(const std::shared_ptr<FlxState>& current
 
 void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
     auto current = FlxG::state();
+    // A switch that cannot happen must not fade the screen to black and leave it there.
+    if (!nextState || (nextState == current && !current->factory)) {
+        skipNextTransIn = false; // the flag belonged to this switch
+        talvi::trace(nextState ? "cannot rebuild the current screen: it was not made with makeState"
+                               : "switchState without a screen to switch to; staying");
+        return;
+    }
     if (skipNextTransIn || !current) {
         skipNextTransIn = false;
         auto target = nextState == current ? freshInstance(current) : nextState;

@@ -16,7 +16,7 @@ std::vector<int> TitleState::volumeDownKeys = {109, 189};
 std::vector<int> TitleState::volumeUpKeys = {107, 187};
 talvi::Dynamic TitleState::weekCompleted;
 
-std::string TitleState::modFromList(const std::string& text) {
+std::optional<std::string> TitleState::modFromList(const std::string& text) {
     for (const auto& line : CoolUtil::listFromString(text)) {
         auto bar = line.find('|');
         // A line without a flag is skipped rather than read past its end.
@@ -25,7 +25,7 @@ std::string TitleState::modFromList(const std::string& text) {
         if (auto next = flag.find('|'); next != std::string::npos) flag = flag.substr(0, next);
         if (flag == "1") return line.substr(0, bar);
     }
-    return {};
+    return std::nullopt;
 }
 
 void TitleState::prepareServices() {
@@ -33,8 +33,8 @@ void TitleState::prepareServices() {
         auto text = talvi::files::readFile("modsList.txt");
         if (!text)
             talvi::trace("could not read modsList.txt");
-        else
-            Paths::currentModDirectory = modFromList(*text);
+        else if (auto mod = modFromList(*text))
+            Paths::currentModDirectory = *mod; // with no enabled line the current folder stays
     }
     PlayerSettings::init();
     FlxG::save.bind("kovar", ClientPrefs::SAVE_PATH);

@@ -1,6 +1,8 @@
 #pragma once
 #include "MusicBeatState.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // The title screen. So far it prepares the shared services; the screen itself comes with the menus.
@@ -19,8 +21,8 @@ class TitleState : public MusicBeatState {
     // The start-up duties, in order: current mod from the mods list, player input holders, main save
     // slot, settings, scores, completed weeks.
     static void prepareServices();
-    // The first folder flagged "1" in the mods list text, or empty.
-    static std::string modFromList(const std::string& text);
+    // The first folder flagged "1" in the mods list text; null when no line is flagged.
+    static std::optional<std::string> modFromList(const std::string& text);
     // The main slot's "weekCompleted" as read at the last start.
     static talvi::Dynamic weekCompleted;
 };

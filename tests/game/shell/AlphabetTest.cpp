@@ -225,6 +225,22 @@ TEST_F(AlphabetFixture, KillingTheTimerStopsTyping) {
     game->frames(5, 0.01);
 }
 
+// Retyping stops the typing of the old text: the new one starts afresh at its own pace.
+TEST_F(AlphabetFixture, ChangingTypedTextRetypesOnlyTheNewText) {
+    auto text = std::make_shared<Alphabet>(0, 0, "abcdefgh", true, true, 0.05);
+    game->frames(20, 0.01); // some of the old letters placed
+    ASSERT_FALSE(text->finishedText);
+    text->changeText("xy");
+    game->frames(10, 0.01); // the new text waits its 0.1 s like any typed text
+    EXPECT_TRUE(text->lettersArray.empty());
+    game->frames(50, 0.01);
+    EXPECT_TRUE(text->finishedText);
+    ASSERT_EQ(text->lettersArray.size(), 2u);
+    EXPECT_EQ(frameName(*text->lettersArray[0]).rfind("X bold", 0), 0u);
+    EXPECT_EQ(frameName(*text->lettersArray[1]).rfind("Y bold", 0), 0u);
+    EXPECT_FALSE(text->typeTimer);
+}
+
 TEST_F(AlphabetFixture, MenuRowEasing) {
     Alphabet row(0, 0, "abc", true);
     row.isMenuItem = true;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using talvi::Dynamic;
 
 namespace {
@@ -33,6 +35,27 @@ TEST_F(ConductorFixture, StartValuesAndTempoChange) {
     EXPECT_DOUBLE_EQ(Conductor::bpm, 150);
     EXPECT_DOUBLE_EQ(Conductor::crochet, 400);
     EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 100);
+}
+
+// A tempo that is not positive would give infinite step lengths: the clock would stand still.
+TEST_F(ConductorFixture, UnusableTempoKeepsTheClockRunning) {
+    Conductor::changeBPM(150);
+    for (double bad : {0.0, -120.0, std::nan(""), double(INFINITY)}) {
+        Conductor::changeBPM(bad);
+        EXPECT_DOUBLE_EQ(Conductor::bpm, 150) << bad;
+        EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 100) << bad;
+    }
+    EXPECT_FALSE(lines.empty());
+
+    // A chart without a usable tempo of its own counts its sections at the clock's tempo.
+    for (const char* song :
+         {R"({"notes":[{"lengthInSteps":16},{"lengthInSteps":16,"changeBPM":true,"bpm":300}]})",
+          R"({"bpm":0,"notes":[{"lengthInSteps":16},{"lengthInSteps":16,"changeBPM":true,"bpm":300}]})"}) {
+        Conductor::mapBPMChanges(chart(song));
+        ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u) << song;
+        EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 16) << song;
+        EXPECT_DOUBLE_EQ(Conductor::bpmChangeMap[0].songTime, 1600) << song;
+    }
 }
 
 TEST_F(ConductorFixture, TempoMapFromSections) {

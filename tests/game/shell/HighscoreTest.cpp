@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 struct HighscoreFixture : ::testing::Test {
     shelltest::SaveHome home;
@@ -120,7 +122,8 @@ TEST_F(HighscoreFixture, FailedFlushIsTraced) {
 
 TEST(HighscoreFloor, Decimals) {
     const std::tuple<double, int, double> cases[] = {
-        {98.7654, 2, 98.76}, {-0.5, 0, -1}, {0.999, 2, 0.99}, {12.5, 0, 12}, {12.5, -3, 12}, {1, 3, 1},
+        {98.7654, 2, 98.76}, {-0.5, 0, -1}, {0.999, 2, 0.99},     {12.5, 0, 12},
+        {12.5, -3, 12},      {1, 3, 1},     {std::nan(""), 2, 0}, // an accuracy of no notes at all
     };
     for (const auto& [v, d, want] : cases)
         EXPECT_DOUBLE_EQ(Highscore::floorDecimal(v, d), want) << v << " " << d;

@@ -226,3 +226,64 @@ TEST_F(ClockFixture, NextCameraServesOneTransition) {
     CustomFadeTransition b(0.7, false);
     EXPECT_TRUE(b.transBlack->cameras.empty());
 }
+
+// The fade-out covers the screen when its callback runs; replaced early, it runs the callback at
+// once and its tween, cancelled, never runs it again.
+TEST_F(ClockFixture, FadeOutCoversThenHandsOver) {
+    talvi::test::HeadlessGame game([] { return makeState<OtherScreen>(); }, 60);
+    game.frames(70); // past the fade-in
+    auto screen = game.state<OtherScreen>();
+    ASSERT_TRUE(screen);
+
+    struct Seen {
+        int calls = 0;
+        double gradientY = 0, blockTop = 0, blockBottom = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    auto fade = std::make_shared<CustomFadeTransition>(0.7, false);
+    CustomFadeTransition::finishCallback = [seen, weak = std::weak_ptr<CustomFadeTransition>(fade)] {
+        ++seen->calls;
+        if (auto f = weak.lock()) {
+            seen->gradientY = f->transGradient->y;
+            seen->blockTop = f->transBlack->y;
+            seen->blockBottom = f->transBlack->y + f->transBlack->height;
+        }
+    };
+    screen->openSubState(fade);
+    game.frames(50);
+    EXPECT_EQ(seen->calls, 1);
+    EXPECT_NEAR(seen->gradientY, 770, 1e-6);
+    EXPECT_NEAR(seen->blockTop, -350, 1e-6);
+    EXPECT_NEAR(seen->blockBottom, 770, 1e-6);
+
+    auto early = std::make_shared<CustomFadeTransition>(0.7, false);
+    screen->openSubState(early); // destroying the finished one runs the callback again
+    game.frames(10);
+    seen->calls = 0;
+    screen->openSubState(std::make_shared<OverlayProbe>()); // replaces the running fade-out
+    game.frames(2);
+    EXPECT_EQ(seen->calls, 1);
+    game.frames(60);
+    EXPECT_EQ(seen->calls, 1);
+    CustomFadeTransition::finishCallback = nullptr;
+}
+
+// A switch that cannot be carried out opens no fade-out: the screen is never left covered.
+TEST_F(ClockFixture, ImpossibleSwitchLeavesTheScreenUncovered) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frames(70);
+    auto screen = game.state<Probe>();
+    ASSERT_TRUE(screen);
+    MusicBeatState::switchState(nullptr);
+    game.frame();
+    EXPECT_FALSE(screen->subState);
+
+    auto handMade = std::make_shared<OtherScreen>(); // not made through makeState: no way to rebuild it
+    FlxG::switchState(handMade);
+    game.frames(70);
+    ASSERT_EQ(game.state<OtherScreen>(), handMade);
+    MusicBeatState::resetState();
+    game.frames(60);
+    EXPECT_EQ(game.state<OtherScreen>(), handMade);
+    EXPECT_FALSE(handMade->subState);
+}

@@ -59,6 +59,16 @@ TEST_F(ByName, ClassStaticsReadAndWrite) {
     Conductor::bpmChangeMap.clear();
 }
 
+// The built-in bindings can be replaced by name and set back to none.
+TEST_F(ByName, DefaultKeysWritable) {
+    talvi::setClassPath("ClientPrefs", "defaultKeys",
+                        Dynamic::object({{"accept", Dynamic::array({32, 13})}}));
+    ASSERT_TRUE(ClientPrefs::defaultKeys.has_value());
+    EXPECT_EQ(ClientPrefs::defaultKeys->at("accept"), (std::vector<int>{32, 13}));
+    talvi::setClassPath("ClientPrefs", "defaultKeys", Dynamic());
+    EXPECT_FALSE(ClientPrefs::defaultKeys.has_value());
+}
+
 TEST_F(ByName, StaticFunctions) {
     auto call = [](const char* cls, const char* name, std::initializer_list<Dynamic> args) {
         std::vector<Dynamic> v(args);

@@ -15,18 +15,33 @@
 using talvi::Dynamic;
 
 TEST(TitleModsList, FirstEnabledFolder) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"A|0\nB|1\nC|1", "B"},
         {"A|1\r\nB|1\r\n", "A"},
         {"  Spaced |1", "Spaced "}, // the line is trimmed, the folder name is not
         {"NoFlag\nB|1", "B"},       // a line without a flag is skipped
         {"A|01\nB|1|x", "B"},       // element 1 must be exactly "1"
-        {"A|0", ""},
-        {"", ""},
+        {"|1", ""},                 // an enabled line naming no folder selects the mod root
+        {"A|0", std::nullopt},
+        {"", std::nullopt},
         {"Missing|1", "Missing"}, // whether or not the folder exists
     };
     for (const auto& [text, mod] : cases)
         EXPECT_EQ(TitleState::modFromList(text), mod) << text;
+}
+
+// The title screen runs its set-up each time it is entered; a mods list with nothing enabled leaves
+// the folder another screen chose.
+TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
+    shelltest::SaveHome home;
+    shelltest::TempWorkDir dir;
+    dir.write("modsList.txt", "Off|0\n");
+    Paths::currentModDirectory = "ChosenByFreeplay";
+    TitleState::prepareServices();
+    EXPECT_EQ(Paths::currentModDirectory, "ChosenByFreeplay");
+    FlxG::save.close();
+    ClientPrefs::resetToDefaults();
+    Paths::currentModDirectory.clear();
 }
 
 TEST(TitleDuties, PrepareServicesInOrder) {
