@@ -16,8 +16,8 @@ class SpriteGroupBase : public FlxSprite {
 } // namespace talvi
 
 // A sprite made of sprites. Members are placed relative to the group: a member added is moved by the
-// group's position, and changes of the group's x, y, alpha, angle, color, visible, scrollFactor and cameras are
-// passed on to its members (at once through setPosition and screenCenter, otherwise at the next update,
+// group's position, and changes of the group's x, y, alpha, angle, color, visible, scrollFactor and cameras
+// are passed on to its members (at once through setPosition and screenCenter, otherwise at the next update,
 // draw or change of members; sync() applies them at any time). width and height are the bounds of the
 // existing members.
 template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
