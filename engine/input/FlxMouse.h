@@ -60,7 +60,8 @@ class FlxMouse {
     // Moved since the previous frame.
     bool justMoved() const { return justMoved_; }
 
-    // Null camera: the game screen. Else the camera's screen space / world, through the mapping.
+    // Through the mapping: the camera's screen space / world. A null camera gives the game screen for
+    // the screen position and the default camera's world for the world position.
     FlxPoint getScreenPosition(const std::shared_ptr<FlxCamera>& camera = nullptr) const;
     FlxPoint getWorldPosition(const std::shared_ptr<FlxCamera>& camera = nullptr) const;
     static talvi::MouseCameraMapping cameraMapping;

@@ -1,3 +1,4 @@
+#include "engine/ui/EngineLinks.h"
 #include "HeadlessGame.h"
 #include "engine/display/CameraFrontEnd.h"
 #include "engine/display/FlxCamera.h"
@@ -5,9 +6,18 @@
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
-#include "engine/ui/EngineLinks.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+SDL_Event motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+} // namespace
 
 TEST(EngineLinks, TrayKeysReachTheSoundAndTheMouseSeesCameras) {
     talvi::test::HeadlessGame g;
@@ -26,4 +36,16 @@ TEST(EngineLinks, TrayKeysReachTheSoundAndTheMouseSeesCameras) {
     auto screen = FlxG::mouse.getScreenPosition();
     EXPECT_DOUBLE_EQ(world.x, screen.x + 100);
     EXPECT_DOUBLE_EQ(world.y, screen.y + 50);
+
+    // The mouse's own x and y are in the default camera's world: a scrolled, zoomed editor camera
+    // moves them, also while the mouse stands still.
+    g.game().injectEvent(motion(640 + 100, 360 + 40));
+    g.frame();
+    EXPECT_DOUBLE_EQ(FlxG::mouse.x, 640 + 100 + 100);
+    cam->zoom = 2;
+    cam->scroll.set(0, 1000);
+    g.frame();
+    EXPECT_DOUBLE_EQ(FlxG::mouse.x, 640 + 50) << "zoomed about the centre";
+    EXPECT_DOUBLE_EQ(FlxG::mouse.y, 1000 + 360 + 20);
+    EXPECT_EQ(FlxG::mouse.getScreenPosition(), FlxPoint(740, 400)) << "the screen position stays the game's";
 }
