@@ -16,8 +16,8 @@ class SpriteGroupBase : public FlxSprite {
 } // namespace talvi
 
 // A sprite made of sprites. Members are placed relative to the group: a member added is moved by the
-// group's position, and changes of the group's x, y, alpha, angle, color, scrollFactor and cameras are
-// passed on to its members (at once through setPosition and screenCenter, otherwise at the next update,
+// group's position, and changes of the group's x, y, alpha, angle, color, visible, scrollFactor and cameras
+// are passed on to its members (at once through setPosition and screenCenter, otherwise at the next update,
 // draw or change of members; sync() applies them at any time). width and height are the bounds of the
 // existing members.
 template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
@@ -114,8 +114,9 @@ template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteG
         double dx = x - lastX_, dy = y - lastY_, da = angle - lastAngle_;
         bool alphaChanged = alpha.get() != lastAlpha_, colorChanged = color != lastColor_;
         bool scrollChanged = !(scrollFactor == lastScroll_), camerasChanged = cameras != lastCameras_;
+        bool visibleChanged = visible != lastVisible_;
         if (dx != 0 || dy != 0 || da != 0 || alphaChanged || colorChanged || scrollChanged ||
-            camerasChanged) {
+            camerasChanged || visibleChanged) {
             for (auto& m : members) {
                 if (!m) continue;
                 if (dx != 0 || dy != 0) {
@@ -130,6 +131,7 @@ template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteG
                 if (alphaChanged)
                     m->alpha = lastAlpha_ > 0 ? m->alpha.get() * alpha.get() / lastAlpha_ : alpha.get();
                 if (colorChanged) m->color = color;
+                if (visibleChanged) m->visible = visible;
                 if (scrollChanged) m->scrollFactor = scrollFactor;
                 if (camerasChanged) m->cameras = cameras;
             }
@@ -176,6 +178,7 @@ template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteG
         lastAngle_ = angle;
         lastAlpha_ = alpha.get();
         lastColor_ = color;
+        lastVisible_ = visible;
         lastScroll_ = scrollFactor;
         lastCameras_ = cameras;
     }
@@ -200,6 +203,7 @@ template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteG
 
     double lastX_ = 0, lastY_ = 0, lastAngle_ = 0, lastAlpha_ = 1;
     uint32_t lastColor_ = 0xFFFFFF;
+    bool lastVisible_ = true;
     FlxPoint lastScroll_{1, 1};
     std::vector<std::shared_ptr<FlxCamera>> lastCameras_;
 };

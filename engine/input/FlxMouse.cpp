@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
+#include "engine/core/FlxGroup.h"
+#include "engine/core/FlxObject.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -58,6 +60,25 @@ FlxPoint FlxMouse::getWorldPosition(const std::shared_ptr<FlxCamera>& camera) co
     FlxPoint screen(screenX, screenY);
     if (cameraMapping.toWorld) return cameraMapping.toWorld(camera, screen);
     return screen;
+}
+
+bool FlxMouse::overlaps(const FlxBasic& target, const std::shared_ptr<FlxCamera>& camera) const {
+    if (!target.exists) return false;
+    if (auto* g = dynamic_cast<const talvi::GroupBase*>(&target)) {
+        for (int i = 0; i < g->memberCount(); ++i)
+            if (auto m = g->memberAt(i); m && overlaps(*m, camera)) return true;
+        return false;
+    }
+    auto* o = dynamic_cast<const FlxObject*>(&target);
+    if (!o) return false;
+    // The camera's scroll is what lies between its screen space and its world; the mapping takes a
+    // null camera for the default one.
+    FlxPoint screen(screenX, screenY);
+    FlxPoint onCamera = cameraMapping.toCameraScreen ? cameraMapping.toCameraScreen(camera, screen) : screen;
+    FlxPoint world = getWorldPosition(camera);
+    double scrollX = world.x - onCamera.x, scrollY = world.y - onCamera.y;
+    FlxRect box{o->x - scrollX * o->scrollFactor.x, o->y - scrollY * o->scrollFactor.y, o->width, o->height};
+    return box.containsPoint(onCamera.x, onCamera.y);
 }
 
 void FlxMouse::setVisible(bool v) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class FlxBasic;
 class FlxCamera;
 
 namespace talvi {
@@ -60,10 +61,16 @@ class FlxMouse {
     // Moved since the previous frame.
     bool justMoved() const { return justMoved_; }
 
-    // Null camera: the game screen. Else the camera's screen space / world, through the mapping.
+    // Through the mapping: the camera's screen space / world. A null camera gives the game screen for
+    // the screen position and the default camera's world for the world position (the mapping itself
+    // takes a null camera for the default one).
     FlxPoint getScreenPosition(const std::shared_ptr<FlxCamera>& camera = nullptr) const;
     FlxPoint getWorldPosition(const std::shared_ptr<FlxCamera>& camera = nullptr) const;
     static talvi::MouseCameraMapping cameraMapping;
+    // Whether the pointer lies on an object's box (its scroll factor applied) or on any existing member
+    // of a group, seen through the camera (null: the default camera). A sprite group counts by the box
+    // of its position and size.
+    bool overlaps(const FlxBasic& target, const std::shared_ptr<FlxCamera>& camera = nullptr) const;
 
     bool visible() const { return visible_; }
     void setVisible(bool v);

@@ -12,11 +12,14 @@ void connectEngineModules() {
     FlxG::keys.onTrayKey = [](const KeyboardEvent& ev) {
         if (!ev.repeat) FlxG::sound.handleKey(ev.keyCode);
     };
+    // Without a camera the default camera's, as FlxG.mouse.x and y are.
     FlxMouse::cameraMapping.toCameraScreen = [](const std::shared_ptr<FlxCamera>& cam, FlxPoint p) {
-        return cam ? cam->gameToCamera(p.x, p.y) : p;
+        auto c = cam ? cam : FlxG::camera;
+        return c ? c->gameToCamera(p.x, p.y) : p;
     };
     FlxMouse::cameraMapping.toWorld = [](const std::shared_ptr<FlxCamera>& cam, FlxPoint p) {
-        return cam ? cam->gameToWorld(p.x, p.y) : p;
+        auto c = cam ? cam : FlxG::camera;
+        return c ? c->gameToWorld(p.x, p.y) : p;
     };
 }
 

@@ -209,6 +209,13 @@ TEST_F(DisplayGeometry, SpriteGroupPlacesMembersRelativeToItself) {
     EXPECT_EQ(m1->x, 20);
     EXPECT_DOUBLE_EQ(m1->alpha, 0.5);
     EXPECT_EQ(m2->scrollFactor, FlxPoint(0, 0));
+    grp->visible = false; // members follow the group, so a script reading a member sees it hidden
+    grp->update(0);
+    EXPECT_FALSE(m1->visible);
+    EXPECT_FALSE(m2->visible);
+    grp->visible = true;
+    grp->update(0);
+    EXPECT_TRUE(m2->visible);
 
     grp->screenCenter(FlxAxes::X); // the group's own x is centred; m1 sits 10 to its right
     EXPECT_DOUBLE_EQ(grp->x, (1280 - 40) / 2.0);

@@ -1,4 +1,5 @@
 #include "HeadlessGame.h"
+#include "engine/core/FlxMath.h"
 #include "engine/core/FlxState.h"
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/CameraFrontEnd.h"
@@ -6,6 +7,7 @@
 #include "engine/display/FlxBackdrop.h"
 #include "engine/display/FlxBar.h"
 #include "engine/display/FlxGradient.h"
+#include "engine/display/FlxGridOverlay.h"
 #include "engine/display/FlxTrail.h"
 #include "engine/sys/Trace.h"
 
@@ -114,6 +116,38 @@ TEST(DisplayLifecycle, SolidAndGradientBitmapsNeedNoPixels) {
     auto down = FlxGradient::createGradientBitmapData(10, 4, {0xFFFF0000, 0xFF0000FF}, 1, 270);
     EXPECT_EQ(down->getPixel32(0, 0), 0xFF0000FFu);
     EXPECT_EQ(down->getPixel32(0, 3), 0xFFFF0000u);
+}
+
+TEST(DisplayLifecycle, GridOverlayIsACheckerboardCutToSize) {
+    // The chart grid: 40-pixel cells, light first, 9 cells wide; the height need not be whole cells.
+    auto grid = FlxGridOverlay::create(40, 40, 360, 100);
+    ASSERT_TRUE(grid->pixels());
+    EXPECT_EQ(FlxPoint(grid->width, grid->height), FlxPoint(360, 100));
+    const uint32_t L = FlxGridOverlay::LIGHT, D = FlxGridOverlay::DARK;
+    struct Case {
+        int x, y;
+        uint32_t argb;
+    } cases[] = {{0, 0, L},   {39, 39, L},  {40, 0, D},  {0, 40, D}, {40, 40, L},
+                 {359, 0, L}, {359, 99, L}, {79, 99, D}, {80, 99, L}};
+    for (auto& c : cases)
+        EXPECT_EQ(grid->pixels()->getPixel32(c.x, c.y), c.argb) << c.x << "," << c.y;
+
+    auto stripes = FlxGridOverlay::createGrid(2, 2, 4, 4, false, 0xFF000000, 0xFFFFFFFF);
+    EXPECT_EQ(stripes->getPixel32(0, 2), 0xFF000000u); // rows repeat without alternation
+    EXPECT_EQ(stripes->getPixel32(2, 2), 0xFFFFFFFFu);
+    auto screen = FlxGridOverlay::createGrid(0, 10); // no width: the game's, and one cell across
+    EXPECT_EQ(screen->width, FlxG::width);
+    EXPECT_EQ(screen->getPixel32(FlxG::width - 1, 10), D);
+}
+
+TEST(DisplayLifecycle, RemapAndDecimalRounding) {
+    EXPECT_DOUBLE_EQ(FlxMath::remapToRange(5, 0, 10, 100, 200), 150);
+    EXPECT_DOUBLE_EQ(FlxMath::remapToRange(-5, 0, 10, 0, 1), -0.5); // outside stays outside
+    EXPECT_DOUBLE_EQ(FlxMath::remapToRange(3, 0, 10, 10, 0), 7);    // a reversed range
+    EXPECT_DOUBLE_EQ(FlxMath::remapToRange(3, 2, 2, 40, 80), 40);   // an empty range: no NaN
+    EXPECT_DOUBLE_EQ(FlxMath::roundDecimal(2.345, 2), 2.35);
+    EXPECT_DOUBLE_EQ(FlxMath::roundDecimal(1.6, 0), 2);
+    EXPECT_DOUBLE_EQ(FlxMath::roundDecimal(-1.005, 1), -1.0);
 }
 
 TEST(DisplayLifecycle, CameraEffectsFollowAndBounds) {
