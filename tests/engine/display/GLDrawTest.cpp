@@ -8,6 +8,7 @@
 #include "engine/display/FlxGradient.h"
 #include "engine/display/FlxText.h"
 #include "engine/gfx/GLRenderer.h"
+#include "OffscreenScene.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -16,59 +17,27 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using talvi::test::Rgb;
 
-class GLScene : public ::testing::Test {
+class GLScene : public ::testing::Test, protected talvi::test::OffscreenScene {
   protected:
     void SetUp() override {
-        talvi::WindowAttributes a;
-        a.title = "display test";
-        a.hidden = true;
-        try {
-            talvi::Application::initWindowed(a);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no GL context here: " << e.what();
-        }
-        static_cast<talvi::GLRenderer&>(talvi::Application::current()->renderer()).setCapture(true);
-        FlxG::width = 1280;
-        FlxG::height = 720;
-        FlxG::cameras.reset();
-        FlxG::camera->bgColor = 0xFF000000;
+        std::string why;
+        if (!open("display test", why)) GTEST_SKIP() << why;
     }
     void TearDown() override {
-        if (HasFailure() && !pixels.empty()) {
-            const char* home = std::getenv("XDG_DATA_HOME");
-            std::string dir = home ? home : ".";
-            std::filesystem::create_directories(dir);
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            talvi::writePng(dir + "/display-" + name + ".png", talvi::Image{w, h, pixels});
-        }
-        FlxG::cameras.list.clear();
-        FlxCamera::defaultCameras.clear();
-        FlxG::camera = nullptr;
-        FlxG::bitmap.reset();
-        if (talvi::Application::current()) talvi::Application::shutdown();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (HasFailure() && !pixels.empty())
+            ADD_FAILURE() << "frame written to "
+                          << keepFrame(std::string("display-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        close();
     }
 
     // Draws the objects on the current cameras as the frame loop does and reads the frame back.
     void frame(const std::vector<std::shared_ptr<FlxBasic>>& objects) {
-        auto& r = talvi::Application::current()->renderer();
-        r.beginFrame(FlxG::width, FlxG::height, 0xFF000000);
-        FlxG::cameras.clearDrawQueues();
-        for (auto& o : objects)
-            o->draw();
-        FlxG::cameras.render();
-        r.endFrame();
-        pixels = r.readPixels(w, h);
+        OffscreenScene::frame(objects);
         ASSERT_EQ(w, 1280);
         ASSERT_EQ(h, 720);
-    }
-    Rgb at(int x, int y) const {
-        const uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
     }
     void expectColor(int x, int y, Rgb want, int tol = 12) const {
         Rgb got = at(x, y);
@@ -76,9 +45,6 @@ class GLScene : public ::testing::Test {
         EXPECT_NEAR(got.g, want.g, tol) << "green at " << x << "," << y;
         EXPECT_NEAR(got.b, want.b, tol) << "blue at " << x << "," << y;
     }
-
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
 };
 
 // A bitmap painted with one colour per rectangle.

@@ -9,6 +9,7 @@
 #include "engine/display/CameraFrontEnd.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/gfx/GLRenderer.h"
+#include "OffscreenScene.h"
 
 #include <SDL.h>
 
@@ -55,59 +56,22 @@ Vec3 swapped(Vec3 rgb, double hue, double sat, double brt) {
     return hsv2rgb(hsv);
 }
 
-struct Rgb {
-    int r, g, b;
-};
+using talvi::test::Rgb;
 
-class ContentGL : public ContentTree {
+class ContentGL : public ContentTree, protected talvi::test::OffscreenScene {
   protected:
     void SetUp() override {
         ContentTree::SetUp();
-        talvi::WindowAttributes a;
-        a.title = "content test";
-        a.hidden = true;
-        try {
-            talvi::Application::initWindowed(a);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no GL context here: " << e.what();
-        }
-        static_cast<talvi::GLRenderer&>(talvi::Application::current()->renderer()).setCapture(true);
-        FlxG::width = 1280;
-        FlxG::height = 720;
-        FlxG::cameras.reset();
-        FlxG::camera->bgColor = 0xFF000000;
+        std::string why;
+        if (!open("content test", why)) GTEST_SKIP() << why;
     }
     void TearDown() override {
-        if (HasFailure() && !pixels.empty()) {
-            // The per-process test home is removed at exit; the temp folder keeps the picture.
-            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            auto file = std::filesystem::temp_directory_path() / ("talvi-content-" + name + ".png");
-            talvi::writePng(file.string(), talvi::Image{w, h, pixels});
-            ADD_FAILURE() << "frame written to " << file.string();
-        }
-        FlxG::cameras.list.clear();
-        FlxCamera::defaultCameras.clear();
-        FlxG::camera = nullptr;
-        FlxG::bitmap.reset();
-        if (talvi::Application::current()) talvi::Application::shutdown();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (HasFailure() && !pixels.empty())
+            ADD_FAILURE() << "frame written to "
+                          << keepFrame(std::string("content-") +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        close();
         ContentTree::TearDown();
-    }
-
-    int frame(const std::vector<std::shared_ptr<FlxBasic>>& objects) {
-        auto& r = talvi::Application::current()->renderer();
-        r.beginFrame(FlxG::width, FlxG::height, 0xFF000000);
-        FlxG::cameras.clearDrawQueues();
-        for (auto& o : objects)
-            o->draw();
-        FlxG::cameras.render();
-        r.endFrame();
-        pixels = r.readPixels(w, h);
-        return r.lastFrameStats().drawCalls;
-    }
-    Rgb at(int x, int y) const {
-        const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
     }
     void expectColor(int x, int y, Vec3 want, const std::string& what, int tol = 4) const {
         Rgb got = at(x, y);
@@ -115,9 +79,6 @@ class ContentGL : public ContentTree {
         EXPECT_NEAR(got.g, want[1] * 255, tol) << what << " green at " << x << "," << y;
         EXPECT_NEAR(got.b, want[2] * 255, tol) << what << " blue at " << x << "," << y;
     }
-
-    std::vector<uint8_t> pixels;
-    int w = 0, h = 0;
 };
 
 // A bitmap painted with one colour per rectangle (ARGB).
