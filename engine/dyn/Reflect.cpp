@@ -141,7 +141,14 @@ const FieldInfo* placeField(const Place& p, std::string_view name) {
 // Reads every name of `path` but the last, then calls done(holder, place, last) with where it
 // arrived (a plain value in `holder`, or a reference target in `place`). A chain that breaks off
 // calls nothing.
-template <class Done> void walkTo(const Dynamic& target, std::string_view path, Done&& done) {
+// `back(place, name, value)` runs after the walk for every step that went through a value read from a
+// reference target (a record or list built from a typed field), so that a write can be stored back.
+struct NoWriteBack {
+    void operator()(const Place&, std::string_view, const Dynamic&) const {}
+};
+
+template <class Done, class Back = NoWriteBack>
+void walkTo(const Dynamic& target, std::string_view path, Done&& done, Back&& back = Back{}) {
     const ObjectRef* r = target.refPtr();
     if (!r) {
         size_t dot = path.find('.');
@@ -149,7 +156,7 @@ template <class Done> void walkTo(const Dynamic& target, std::string_view path, 
         std::string_view name = path.substr(0, dot);
         Dynamic next = name.empty() ? Dynamic() : getField(target, name);
         if (next.isNullish()) return;
-        return walkTo(next, path.substr(dot + 1), done);
+        return walkTo(next, path.substr(dot + 1), done, back);
     }
     std::shared_ptr<void> keep;
     if (!r->isStatic() && !(keep = r->owner.lock())) return;
@@ -167,7 +174,9 @@ template <class Done> void walkTo(const Dynamic& target, std::string_view path, 
         }
         Dynamic next = name.empty() ? Dynamic() : readAt(p, name);
         if (next.isNullish()) return;
-        return walkTo(next, path.substr(dot + 1), done);
+        walkTo(next, path.substr(dot + 1), done, back);
+        back(p, name, next);
+        return;
     }
 }
 
@@ -284,13 +293,26 @@ Dynamic getPath(const Dynamic& target, std::string_view path) {
 }
 
 void setPath(const Dynamic& target, std::string_view path, const Dynamic& value) {
-    walkTo(target, path, [&](const Dynamic* holder, const Place* place, std::string_view last) {
-        if (last.empty()) return;
-        if (holder)
-            setField(*holder, last, value);
-        else
-            writeAt(*place, last, value);
-    });
+    bool written = false;
+    walkTo(
+        target, path,
+        [&](const Dynamic* holder, const Place* place, std::string_view last) {
+            if (last.empty()) return;
+            if (holder)
+                setField(*holder, last, value);
+            else
+                writeAt(*place, last, value);
+            written = true;
+        },
+        [&](const Place& p, std::string_view name, const Dynamic& changed) {
+            // A typed map or list reaches scripts as a copy: store the changed copy back into its field,
+            // so "keyBinds.note_left" or "gameplaySettings.botplay" sticks. Read-only ones stay as they are.
+            if (!written || !(changed.isObject() || changed.isArray())) return;
+            const FieldInfo* f = p.isClass ? (p.type ? p.type->staticField(name) : nullptr)
+                                           : (p.type ? p.type->field(name) : nullptr);
+            if (!f || f->readOnly()) return;
+            writeAt(p, name, changed);
+        });
 }
 
 Dynamic callMethod(const Dynamic& target, std::string_view name, std::span<const Dynamic> args) {
