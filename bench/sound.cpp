@@ -171,6 +171,99 @@ void BM_PlayPositionLoopback(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayPositionLoopback)->Arg(1024)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Seconds of song each read-rate run plays (simulated, so the run itself takes far less).
+double songSeconds() {
+    const char* v = std::getenv("TALVI_BENCH_SONG_SECONDS");
+    double s = v ? std::atof(v) : 0;
+    return s > 0 ? s : 150;
+}
+
+// The song read once per frame at a game's frame rate, on a loopback device that mixes 1024 frames
+// at a time on its own schedule. Warm: the device has been open for a second of menu music, read at
+// the same rate, before the song starts (as in the game); cold: the song is the first thing played.
+// Errors are against the device position (the frames mixed plus the time since the mix).
+void BM_PlayPositionAtReadRate(benchmark::State& state) {
+    const int rate = int(state.range(0));
+    const bool warm = state.range(1) != 0;
+    const int period = 1024;
+    const double periodSec = double(period) / RATE;
+    const double song = songSeconds();
+    double maxErr = 0, sumErr = 0, sumSigned = 0, maxBack = 0, maxStep = 0, firstMax = 0;
+    double early = 0, late = 0;
+    long reads = 0, earlyN = 0, lateN = 0;
+    for (auto _ : state) {
+        Loopback lb;
+        auto menu = std::make_shared<FlxSound>();
+        menu->loadEmbedded(silence(5, 2));
+        auto music = std::make_shared<FlxSound>();
+        music->loadEmbedded(silence(song + 5, 2));
+        const double preroll = warm ? 1.0 : 0.0;
+        // Frames are not aligned with the mixer: the first one comes 0.3 ms after the device opened.
+        const double first = 0.0003;
+        if (warm) menu->play();
+        int64_t mixed = 0;
+        double mixedAt = 0, nextMix = 0, prev = 0, prevAt = 0, start = -1;
+        const long frames = long((preroll + song) * rate);
+        for (long k = 0; k < frames; ++k) {
+            double t = first + double(k) / rate;
+            while (nextMix <= t) {
+                lb.clock->set(nextMix);
+                lb.device->render(period);
+                if (start >= 0) mixed += period;
+                mixedAt = nextMix;
+                nextMix += periodSec;
+            }
+            lb.clock->set(t);
+            if (start < 0 && t >= first + preroll) {
+                menu->stop();
+                music->play();
+                start = t;
+                mixed = 0;
+                prev = 0;
+                prevAt = t;
+            }
+            if (start < 0) {
+                menu->getTime();
+                continue;
+            }
+            double shown = music->getTime();
+            double device = (double(mixed) / RATE + (t - mixedAt)) * 1000.0;
+            double since = t - start;
+            double err = shown - device;
+            if (since <= 0.1) {
+                firstMax = std::max(firstMax, std::abs(err));
+            } else {
+                maxErr = std::max(maxErr, std::abs(err));
+                sumErr += std::abs(err);
+                sumSigned += err;
+                ++reads;
+                if (since < 30) early += err, ++earlyN;
+                if (since > song - 30) late += err, ++lateN;
+            }
+            if (t > start) {
+                maxBack = std::max(maxBack, prev - shown);
+                maxStep = std::max(maxStep, std::abs((shown - prev) - (t - prevAt) * 1000.0));
+            }
+            prev = shown;
+            prevAt = t;
+        }
+        menu->destroy();
+        music->destroy();
+    }
+    state.counters["max_error_ms"] = maxErr;
+    state.counters["mean_error_ms"] = reads ? sumErr / reads : 0;
+    state.counters["mean_signed_ms"] = reads ? sumSigned / reads : 0;
+    state.counters["first_100ms_max_ms"] = firstMax;
+    state.counters["drift_ms"] = (lateN ? late / lateN : 0) - (earlyN ? early / earlyN : 0);
+    state.counters["max_backward_ms"] = maxBack;
+    state.counters["max_step_off_real_ms"] = maxStep;
+}
+BENCHMARK(BM_PlayPositionAtReadRate)
+    ->ArgNames({"reads_per_s", "warm"})
+    ->ArgsProduct({{30, 60, 120, 240}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DriftTwoSounds10Min(benchmark::State& state) {
     double maxDrift = 0, endDrift = 0;
     for (auto _ : state) {
