@@ -179,27 +179,34 @@ double songSeconds() {
 }
 
 // The song read once per frame at a game's frame rate, on a loopback device that mixes 1024 frames
-// at a time on its own schedule. Warm: the device has been open for a second of menu music, read at
-// the same rate, before the song starts (as in the game); cold: the song is the first thing played.
-// Errors are against the device position (the frames mixed plus the time since the mix).
+// at a time on its own schedule. Warm: the device has played three seconds of menu music, read at
+// the same rate, before the song starts (as the title screen does in the game); cold: the song is
+// the first thing the device plays. A device may run a little slow (ppm > 0) against the
+// application clock, as sound cards do; device_clock 0 times positions by the estimate that serves
+// devices without a clock. Errors are against the device position (the frames mixed plus the time
+// since the mix, at the device's own rate); drift is the mean error of the last 30 s minus that of
+// the first 30 s.
 void BM_PlayPositionAtReadRate(benchmark::State& state) {
     const int rate = int(state.range(0));
     const bool warm = state.range(1) != 0;
+    const double stretch = 1 + double(state.range(2)) * 1e-6;
+    const bool deviceClock = state.range(3) != 0;
     const int period = 1024;
-    const double periodSec = double(period) / RATE;
+    const double periodSec = double(period) / RATE * stretch;
     const double song = songSeconds();
     double maxErr = 0, sumErr = 0, sumSigned = 0, maxBack = 0, maxStep = 0, firstMax = 0;
     double early = 0, late = 0;
     long reads = 0, earlyN = 0, lateN = 0;
     for (auto _ : state) {
         Loopback lb;
+        lb.device->useDeviceClock(deviceClock);
         auto menu = std::make_shared<FlxSound>();
         menu->loadEmbedded(silence(5, 2));
         auto music = std::make_shared<FlxSound>();
         music->loadEmbedded(silence(song + 5, 2));
-        const double preroll = warm ? 1.0 : 0.0;
-        // Frames are not aligned with the mixer: the first one comes 0.3 ms after the device opened.
-        const double first = 0.0003;
+        const double preroll = warm ? 3.0 : 0.0;
+        // Frames are not aligned with the mixer: the first one comes 13.7 ms after the device opened.
+        const double first = 0.0137;
         if (warm) menu->play();
         int64_t mixed = 0;
         double mixedAt = 0, nextMix = 0, prev = 0, prevAt = 0, start = -1;
@@ -219,15 +226,13 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
                 music->play();
                 start = t;
                 mixed = 0;
-                prev = 0;
-                prevAt = t;
             }
             if (start < 0) {
                 menu->getTime();
                 continue;
             }
             double shown = music->getTime();
-            double device = (double(mixed) / RATE + (t - mixedAt)) * 1000.0;
+            double device = (double(mixed) / RATE + (t - mixedAt) / stretch) * 1000.0;
             double since = t - start;
             double err = shown - device;
             if (since <= 0.1) {
@@ -259,8 +264,9 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
     state.counters["max_step_off_real_ms"] = maxStep;
 }
 BENCHMARK(BM_PlayPositionAtReadRate)
-    ->ArgNames({"reads_per_s", "warm"})
-    ->ArgsProduct({{30, 60, 120, 240}, {1, 0}})
+    ->ArgNames({"reads_per_s", "warm", "ppm", "device_clock"})
+    ->ArgsProduct({{30, 60, 120, 240}, {1}, {0, 100}, {1, 0}})
+    ->ArgsProduct({{30, 60, 120, 240}, {0}, {0}, {1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
