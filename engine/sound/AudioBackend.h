@@ -23,9 +23,9 @@ class AudioVoice {
     virtual ~AudioVoice() = default;
     virtual void play() = 0; // from the current position
     virtual void pause() = 0;
-    virtual void stop() = 0;               // not playing, position 0
-    virtual void seek(int64_t frame) = 0;  // in any state; a paused or stopped voice starts there
-    virtual int64_t position() = 0;        // the device's own play position (may move in steps)
+    virtual void stop() = 0;              // not playing, position 0
+    virtual void seek(int64_t frame) = 0; // in any state; a paused or stopped voice starts there
+    virtual int64_t position() = 0;       // the device's own play position (may move in steps)
     // While playing, where the device tells when its position was taken; else none (the caller
     // estimates that from position()).
     virtual std::optional<TimedPosition> timedPosition() { return std::nullopt; }

@@ -6,6 +6,12 @@ namespace talvi {
 
 void DeviceClock::observe(double device, double now) {
     double offset = now - device;
+    if (synced_ && offset < predicted(now) - SHIFT) {
+        // Far earlier than the mapping: the device jumped ahead, or the mapping was young; the
+        // minima before tell nothing about its drift.
+        windows_.clear();
+        open_ = false;
+    }
     if (open_ && now - windowStart_ >= WINDOW) close();
     if (!open_) {
         open_ = true;

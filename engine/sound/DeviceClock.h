@@ -10,7 +10,7 @@ namespace talvi {
 // The smallest offset of each second is kept: the mapping is the least of the last few seconds',
 // each carried forward by the rate at which the device runs slower or faster than the application
 // clock (the slope of the minima over half a minute). A device that falls behind for good (an
-// underrun) is followed after two seconds. Times in seconds.
+// underrun) is followed after two seconds, one that jumps ahead at once. Times in seconds.
 class DeviceClock {
   public:
     // A device clock reading `device` taken at application time `now` (read the device first).

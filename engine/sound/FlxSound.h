@@ -81,7 +81,7 @@ class FlxSound : public FlxBasic {
     talvi::PlaybackClock clock_;
     FlxSoundGroup* group_ = nullptr;
     double volume_ = 1;
-    double time_ = 0;    // position while not playing
+    double time_ = 0;     // position while not playing
     double startPos_ = 0; // where the last play, seek, resume or loop put it
     bool playing_ = false, paused_ = false;
     bool atEnd_ = false;      // started or moved to its end: completes at the next update

@@ -11,6 +11,7 @@ void PlaybackClock::reset(double position, double now) {
     last_ = position;
     measured_ = false;
     fresh_ = true;
+    holding_ = false;
 }
 
 double PlaybackClock::readAt(double position, double at, double now) {
@@ -52,11 +53,12 @@ double PlaybackClock::read(double raw, double now) {
 double PlaybackClock::follow(double target, double now) {
     double dt = std::max(0.0, now - lastNow_);
     double gap = target - (last_ + dt);
+    // Far behind: the time holds until the device is back where it shows.
+    if (gap < -HOLD) holding_ = true;
+    if (holding_ && target >= last_) holding_ = false;
     double next;
-    if (gap > SNAP)
+    if (gap > SNAP || holding_)
         next = target;
-    else if (gap < -HOLD)
-        next = target; // far behind: held below until the device catches up
     else
         next = std::clamp(target, last_ + (1 - SLOW_DOWN) * dt, last_ + (1 + CATCH_UP) * dt);
     lastNow_ = now;

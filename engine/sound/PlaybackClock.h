@@ -34,7 +34,7 @@ class PlaybackClock {
     static constexpr double MAX_LEAD = 0.1;
     double resetPos_ = 0, resetNow_ = 0;
     double lag_ = 0, lastNow_ = 0, last_ = 0;
-    bool measured_ = false, fresh_ = false;
+    bool measured_ = false, fresh_ = false, holding_ = false;
 };
 
 } // namespace talvi
