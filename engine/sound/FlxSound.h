@@ -31,9 +31,9 @@ class FlxSound : public FlxBasic {
     // Ends playback; the position returns to 0.
     void stop();
 
-    // While playing: the device position, smoothed with the monotonic clock (never runs backwards
-    // between seeks and loops). Setting it seeks; while not playing the value is kept as given
-    // (outside the sound too) and playback starts there.
+    // While playing: the device position, timed by the device's clock where it has one, smoothed
+    // with the monotonic clock (never runs backwards between seeks and loops). Setting it seeks; while not
+    // playing the value is kept as given (outside the sound too) and playback starts there.
     double getTime();
     void setTime(double ms);
     // The smoothed position at an earlier moment `clockSeconds` of the application clock (the clock

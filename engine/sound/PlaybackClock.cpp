@@ -28,7 +28,6 @@ double PlaybackClock::readAt(double position, double at, double now) {
 }
 
 double PlaybackClock::read(double raw, double now) {
-    fresh_ = false;
     if (!measured_) {
         if (raw == resetPos_) {
             // The device has not moved yet: run on from the known start.
