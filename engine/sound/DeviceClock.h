@@ -7,10 +7,11 @@ namespace talvi {
 // Maps the clock of an output device onto the application clock. The device clock moves in steps,
 // once per mix, so a reading lags the application clock by anything from nothing (taken just after
 // a mix) to a whole mixing period; it is never early, so the smallest offset seen is the truest.
-// The smallest offset of each second is kept: the mapping is the least of the last few seconds',
-// each carried forward by the rate at which the device runs slower or faster than the application
-// clock (the slope of the minima over half a minute). A device that falls behind for good (an
-// underrun) is followed after two seconds, one that jumps ahead at once. Times in seconds.
+// The smallest offset of each second is kept: the mapping is the least of the last eight seconds'
+// (four until a drift is fitted), each carried forward by the rate at which the device runs slower
+// or faster than the application clock (the slope of up to 32 minima, fitted from the eighth on).
+// A device that falls behind for good (an underrun) is followed after two seconds, one that jumps
+// ahead at once. Times in seconds.
 class DeviceClock {
   public:
     // A device clock reading `device` taken at application time `now` (read the device first).
