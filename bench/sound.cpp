@@ -302,9 +302,12 @@ void BM_DriftTwoSounds10Min(benchmark::State& state) {
 BENCHMARK(BM_DriftTwoSounds10Min)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The default device in real time (OpenAL's null output unless a sound card is there), read about
-// every millisecond: how far the shown time moves beyond the real time between two reads.
+// every millisecond or once per frame of a 60 fps game: how far the shown time moves beyond the
+// real time between two reads, and how far it strays from the time since it started (the offset
+// includes where in a mix the sound started; its spread is the error).
 void BM_PlayPositionRealtimeDevice(benchmark::State& state) {
-    double maxBack = 0, maxExcess = 0, maxLag = 0;
+    const int rate = int(state.range(0));
+    double maxBack = 0, maxExcess = 0, maxLag = 0, lo = 1e9, hi = -1e9;
     for (auto _ : state) {
         talvi::AudioBackend::reset();
         std::string error;
@@ -320,14 +323,17 @@ void BM_PlayPositionRealtimeDevice(benchmark::State& state) {
         double start = clock.now();
         s->play();
         double prev = 0, prevAt = start;
-        while (clock.now() - start < 3.0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (long k = 1; clock.now() - start < 3.0; ++k) {
+            clock.sleepUntil(start + double(k) / rate);
             double at = clock.now();
             double shown = s->getTime();
             if (at - start > 0.5) {
+                double offset = shown - (at - start) * 1000.0;
                 maxBack = std::max(maxBack, prev - shown);
                 maxExcess = std::max(maxExcess, std::abs((shown - prev) - (at - prevAt) * 1000.0));
-                maxLag = std::max(maxLag, std::abs((at - start) * 1000.0 - shown));
+                maxLag = std::max(maxLag, std::abs(offset));
+                lo = std::min(lo, offset);
+                hi = std::max(hi, offset);
             }
             prev = shown;
             prevAt = at;
@@ -338,8 +344,14 @@ void BM_PlayPositionRealtimeDevice(benchmark::State& state) {
     state.counters["max_backward_ms"] = maxBack;
     state.counters["max_step_beyond_real_time_ms"] = maxExcess;
     state.counters["max_offset_from_start_clock_ms"] = maxLag;
+    state.counters["offset_spread_ms"] = hi - lo;
 }
-BENCHMARK(BM_PlayPositionRealtimeDevice)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayPositionRealtimeDevice)
+    ->ArgName("reads_per_s")
+    ->Arg(1000)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
