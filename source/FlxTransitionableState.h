@@ -16,5 +16,4 @@ class FlxTransitionableState : public FlxUIState {
         : transIn(std::move(transIn)), transOut(std::move(transOut)) {}
 
     talvi::Dynamic transIn, transOut;
-
 };

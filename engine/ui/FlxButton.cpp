@@ -52,7 +52,7 @@ void FlxButton::update(double elapsed) {
         placeLabel();
         return;
     }
-    bool allowed = visible && FlxUI::mouseAllowed(focusOwner.lock().get()) && FlxG::mouse.enabled;
+    bool allowed = visible && FlxUI::mouseAllowed(focusOwner) && FlxG::mouse.enabled;
     bool over = allowed && talvi::pointerOver(*this);
     bool clicked = click_.update(over, allowed);
     status = click_.pressing(over) && FlxG::mouse.pressed() ? PRESSED : over ? HIGHLIGHT : NORMAL;

@@ -24,7 +24,7 @@ class FlxButton : public FlxSprite {
     // Label offsets per status, from the button's top-left after centring.
     std::array<FlxPoint, 3> labelOffsets{};
     // The widget this button belongs to, for the UI focus (a drop-down's rows and header).
-    std::weak_ptr<FlxBasic> focusOwner;
+    const FlxBasic* focusOwner = nullptr;
     // Left to the owner: the button ignores the mouse.
     bool skipButtonUpdate = false;
 
