@@ -1,6 +1,7 @@
 #include "engine/ui/FlxUIInputText.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxCamera.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
@@ -74,7 +75,10 @@ bool FlxUIInputText::getHasFocus() const {
 
 void FlxUIInputText::setHasFocus(bool on) {
     if (on) {
-        if (!isDestroyed()) TextInputTarget::setFocus(std::dynamic_pointer_cast<TextInputTarget>(self()));
+        if (isDestroyed() || getHasFocus()) return;
+        // Focused from code, the caret goes to the end; a click moves it where it fell.
+        caret_ = charCount(text_);
+        TextInputTarget::setFocus(std::dynamic_pointer_cast<TextInputTarget>(self()));
     } else if (getHasFocus()) {
         TextInputTarget::setFocus(nullptr);
     }
@@ -139,6 +143,22 @@ void FlxUIInputText::edited(const std::string& action) {
     if (broadcastToFlxUI) FlxUI::event(CHANGE_EVENT, keep, text_, params);
 }
 
+int FlxUIInputText::caretAt(double worldX) {
+    double local = worldX - x + scroll_ - 2;
+    int n = charCount(text_), best = n;
+    double prev = 0;
+    for (int i = 1; i <= n; ++i) {
+        measure_.setText(text_.substr(0, byteAt(text_, i)));
+        double w = measure_.textWidth();
+        if (local < (prev + w) / 2) {
+            best = i - 1;
+            break;
+        }
+        prev = w;
+    }
+    return best;
+}
+
 void FlxUIInputText::layout() {
     if (isDestroyed()) return;
     sync();
@@ -163,6 +183,11 @@ void FlxUIInputText::update(double elapsed) {
     } else if (FlxG::mouse.justPressed() && FlxUI::mouseAllowed(nullptr)) {
         bool over = talvi::pointerOver(*background);
         if (over != getHasFocus()) setHasFocus(over);
+        if (over) {
+            auto cam = getCamera() ? getCamera() : FlxG::camera;
+            double px = FlxG::mouse.getScreenPosition(cam).x + (cam ? cam->scroll.x * scrollFactor.x : 0);
+            caret_ = caretAt(px);
+        }
     }
     layout();
 }

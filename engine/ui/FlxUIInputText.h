@@ -47,6 +47,7 @@ class FlxUIInputText : public FlxUIGroup, public talvi::TextInputTarget {
   private:
     void edited(const std::string& action);
     void layout();
+    int caretAt(double worldX);
     std::string text_;
     int caret_ = 0;
     int fieldWidth_;
