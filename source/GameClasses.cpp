@@ -14,11 +14,13 @@
 #include "ClientPrefs.h"
 #include "ColorSwap.h"
 #include "Conductor.h"
+#include "Controls.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "InputFormatter.h"
 #include "KovarLua.h"
 #include "Main.h"
 #include "ManifestResources.h"
@@ -29,6 +31,7 @@
 #include "NoteSplash.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "PlayerSettings.h"
 #include "Song.h"
 #include "StageData.h"
 #include "StrumNote.h"
@@ -68,6 +71,11 @@ void registerGameClasses() {
     talvi::registerClass<AttachedText>("AttachedText");
     talvi::registerClass<AttachedSprite>("AttachedSprite");
     talvi::registerClass<CheckboxThingie>("CheckboxThingie");
+
+    // Input mapping: actions, bindings, player holders, key names
+    registerControlsClasses();
+    talvi::registerClass<PlayerSettings>("PlayerSettings");
+    talvi::registerClass<InputFormatter>("InputFormatter");
     // Statics the shell relies on from later screens
     talvi::registerClass<PlayState>("PlayState");
     talvi::registerClass<TitleState>("TitleState");

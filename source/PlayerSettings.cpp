@@ -89,11 +89,6 @@ Dynamic signalValue(FlxTypedSignal<std::shared_ptr<PlayerSettings>>& signal) {
     });
 }
 
-void registerPlayerSettingsClass() {
-    talvi::registerClass<PlayerSettings>("PlayerSettings");
-}
-[[maybe_unused]] const bool registrarAdded = (talvi::addTypeRegistrar(&registerPlayerSettingsClass), true);
-
 } // namespace
 
 void PlayerSettings::registerType(talvi::TypeBuilder<PlayerSettings>& type) {

@@ -1,5 +1,6 @@
 #include "engine/display/FlxAnimation.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 
 FlxAnimation::FlxAnimation(std::string name_, std::vector<int> frames_, double frameRate_, bool looped_,
@@ -55,4 +56,20 @@ bool FlxAnimation::update(double elapsed) {
         }
     }
     return false;
+}
+
+void FlxAnimation::registerType(talvi::TypeBuilder<FlxAnimation>& t) {
+    t.name("flixel.animation.FlxAnimation")
+        .field("name", &FlxAnimation::name)
+        .field("frames", &FlxAnimation::frames)
+        .field("frameRate", &FlxAnimation::frameRate)
+        .field("curFrame", &FlxAnimation::curFrame)
+        .field("looped", &FlxAnimation::looped)
+        .field("reversed", &FlxAnimation::reversed)
+        .field("paused", &FlxAnimation::paused)
+        .field("finished", &FlxAnimation::finished)
+        .field("flipX", &FlxAnimation::flipX)
+        .field("flipY", &FlxAnimation::flipY)
+        .field("loopPoint", &FlxAnimation::loopPoint)
+        .property("numFrames", &FlxAnimation::numFrames);
 }

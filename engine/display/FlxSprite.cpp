@@ -8,6 +8,8 @@
 #include "engine/display/FlxTileFrames.h"
 #include "engine/sys/Trace.h"
 
+#include "engine/display/BlendModes.h"
+#include "engine/dyn/Reflect.h"
 #include <array>
 #include <cmath>
 
@@ -302,4 +304,56 @@ void FlxSprite::destroy() {
     frames_ = nullptr;
     shader = nullptr;
     FlxObject::destroy();
+}
+
+namespace {
+// Colours are 32-bit ARGB; by name the tint reads as the signed 32-bit number scripts use, opaque.
+int32_t colorOut(uint32_t c) {
+    return static_cast<int32_t>(c);
+}
+uint32_t colorIn(const talvi::Dynamic& v) {
+    int64_t n = v.isInt() ? v.asInt() : static_cast<int64_t>(v.asFloat());
+    return static_cast<uint32_t>(n);
+}
+} // namespace
+
+void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
+    t.name("flixel.FlxSprite")
+        .flags(talvi::TypeSprite)
+        .field("animation", &FlxSprite::animation)
+        .field("frameWidth", &FlxSprite::frameWidth)
+        .field("frameHeight", &FlxSprite::frameHeight)
+        .field("offset", &FlxSprite::offset)
+        .field("origin", &FlxSprite::origin)
+        .field("scale", &FlxSprite::scale)
+        .property(
+            "alpha", [](FlxSprite& s) { return s.alpha.get(); },
+            [](FlxSprite& s, const talvi::Dynamic& v) { s.alpha = v.asFloat(); })
+        .property(
+            "color", [](FlxSprite& s) { return colorOut(s.color | 0xFF000000); },
+            [](FlxSprite& s, const talvi::Dynamic& v) { s.color = colorIn(v) & 0xFFFFFF; })
+        .field("flipX", &FlxSprite::flipX)
+        .field("flipY", &FlxSprite::flipY)
+        .field("antialiasing", &FlxSprite::antialiasing)
+        .property(
+            "blend", [](FlxSprite& s) { return talvi::blendModeNumber(s.blend); },
+            [](FlxSprite& s, const talvi::Dynamic& v) {
+                s.blend = v.isString() ? talvi::blendModeFromName(v.toString())
+                                       : talvi::blendModeFromNumber(int(v.asFloat()));
+            })
+        .field("shader", &FlxSprite::shader)
+        .property("numFrames", &FlxSprite::numFrames)
+        .method("loadGraphic",
+                static_cast<FlxSprite& (FlxSprite::*)(const std::string&, bool, int, int, bool,
+                                                      const std::string&)>(&FlxSprite::loadGraphic),
+                talvi::args("graphic", "animated", "frameWidth", "frameHeight", "unique", "key"),
+                talvi::defaults(false, 0, 0, false, ""))
+        .method("makeGraphic", &FlxSprite::makeGraphic,
+                talvi::args("width", "height", "color", "unique", "key"),
+                talvi::defaults(FlxColor::WHITE, false, ""))
+        .method("setGraphicSize", &FlxSprite::setGraphicSize)
+        .method("updateHitbox", &FlxSprite::updateHitbox)
+        .method("centerOffsets", &FlxSprite::centerOffsets)
+        .method("centerOrigin", &FlxSprite::centerOrigin)
+        .method("screenCenter", &FlxSprite::screenCenter, talvi::args("axes"), talvi::defaults(FlxAxes::XY));
 }

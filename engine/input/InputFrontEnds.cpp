@@ -3,7 +3,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/EngineHooks.h"
 #include "engine/core/FlxG.h"
-#include "engine/dyn/Reflect.h"
 #include "engine/input/FlxActionSet.h"
 #include "engine/input/FlxGamepadManager.h"
 #include "engine/input/FlxKeyboard.h"
@@ -15,9 +14,6 @@ FlxMouse FlxG::mouse;
 FlxGamepadManager FlxG::gamepads;
 
 namespace talvi {
-
-void registerInputTypes();
-void extendFlxGWithInput(TypeBuilder<FlxG>& t);
 
 namespace {
 unsigned long long gFrame = 0, gRevision = 0;
@@ -69,9 +65,6 @@ struct InputHooks {
             FlxG::gamepads.reset();
         });
         h.preUpdate.add(5, [](double) { FlxActionManager::updateAll(); });
-        // Before any registrar builds FlxG's type.
-        FlxG::addReflectionExtension(&extendFlxGWithInput);
-        addTypeRegistrar(&registerInputTypes);
     }
 };
 const InputHooks installed;

@@ -6,19 +6,15 @@
 #include "engine/sound/FlxSoundGroup.h"
 #include "engine/sound/SoundCache.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 #include <cmath>
 
 FlxSoundFrontEnd FlxG::sound;
 
-namespace talvi {
-void installSoundReflection();
-}
-
 namespace {
 struct Registrar {
     Registrar() {
-        talvi::installSoundReflection();
         auto& h = talvi::engineHooks();
         // Sounds started during one update start together on the device (music and vocals).
         h.frameStart.add(30, [] {
@@ -147,4 +143,41 @@ void FlxSoundFrontEnd::update(double elapsed) {
     });
     // Sounds destroyed at their end leave the list.
     std::erase_if(list.members, [](const std::shared_ptr<FlxSound>& s) { return !s || s->isDestroyed(); });
+}
+
+namespace {
+using Args = std::span<const talvi::Dynamic>;
+// Sounds by name are given as a path or asset id.
+double num(Args a, size_t i, double def) {
+    return i < a.size() && a[i].isNumber() ? a[i].asFloat() : def;
+}
+bool flag(Args a, size_t i, bool def) {
+    return i < a.size() && !a[i].isNull() ? a[i].asBool() : def;
+}
+std::string text(Args a, size_t i) {
+    return i < a.size() ? a[i].asString() : std::string();
+}
+} // namespace
+
+void FlxSoundFrontEnd::registerType(talvi::TypeBuilder<FlxSoundFrontEnd>& t) {
+    t.name("flixel.system.frontEnds.SoundFrontEnd")
+        .field("music", &FlxSoundFrontEnd::music)
+        .field("list", &FlxSoundFrontEnd::list)
+        .field("volume", &FlxSoundFrontEnd::volume)
+        .field("muted", &FlxSoundFrontEnd::muted)
+        .field("muteKeys", &FlxSoundFrontEnd::muteKeys)
+        .field("volumeDownKeys", &FlxSoundFrontEnd::volumeDownKeys)
+        .field("volumeUpKeys", &FlxSoundFrontEnd::volumeUpKeys)
+        .method("playMusic",
+                [](FlxSoundFrontEnd& f, Args a) -> talvi::Dynamic {
+                    f.playMusic(text(a, 0), num(a, 1, 1), flag(a, 2, true));
+                    return talvi::Dynamic(f.music);
+                })
+        .method("play",
+                [](FlxSoundFrontEnd& f, Args a) -> talvi::Dynamic {
+                    return talvi::Dynamic(f.play(text(a, 0), num(a, 1, 1), flag(a, 2, false)));
+                })
+        .method("pause", &FlxSoundFrontEnd::pause)
+        .method("resume", &FlxSoundFrontEnd::resume)
+        .method("toggleMuted", &FlxSoundFrontEnd::toggleMuted);
 }

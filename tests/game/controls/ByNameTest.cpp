@@ -1,4 +1,5 @@
 #include "ClientPrefs.h"
+#include "GameClasses.h"
 #include "InputDriver.h"
 #include "InputFormatter.h"
 #include "InputMapByName.h"
@@ -16,6 +17,7 @@ class ByName : public ::testing::Test {
   protected:
     void SetUp() override {
         talvi::registerEngineTypes();
+        registerGameClasses();
         PlayerSettings::reset();
     }
     void TearDown() override { PlayerSettings::reset(); }
