@@ -39,10 +39,6 @@ bool FlxUI::mouseAllowed(const FlxBasic* owner) {
     return !f || f.get() == owner;
 }
 
-void FlxUIGroup::registerType(talvi::TypeBuilder<FlxUIGroup>& t) {
-    t.name("flixel.addons.ui.FlxUIGroup").field("name", &FlxUIGroup::name);
-}
-
 void FlxUI::registerType(talvi::TypeBuilder<FlxUI>& t) {
     t.name("flixel.addons.ui.FlxUI");
 }

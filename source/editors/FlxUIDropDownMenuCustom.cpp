@@ -1,6 +1,7 @@
 #include "editors/FlxUIDropDownMenuCustom.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxCamera.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
@@ -194,8 +195,13 @@ bool FlxUIDropDownMenuCustom::dropsUp() const {
 int FlxUIDropDownMenuCustom::windowRows() const {
     int n = int(list.size());
     if (!dropsUp()) return n;
-    double row = header->background->height;
-    int room = row > 0 ? int(std::floor(header->background->y / row)) : n;
+    const auto& bg = *header->background;
+    double row = bg.height;
+    // The screen top as seen by the header's camera, in the header's own coordinates.
+    double top = 0;
+    if (auto cam = bg.getCamera() ? bg.getCamera() : FlxG::camera)
+        top = cam->gameToCamera(0, 0).y + cam->scroll.y * bg.scrollFactor.y;
+    int room = row > 0 ? int(std::floor((bg.y - top) / row)) : n;
     return std::clamp(room, 1, std::max(n, 1));
 }
 
