@@ -238,7 +238,8 @@ void FlxUIDropDownMenuCustom::showList(bool open) {
         b->active = open;
     }
     dropPanel->visible = open;
-    if (currentScroll != 0) {
+    // Placed again on opening too: the room above the header depends on where the page stands now.
+    if (currentScroll != 0 || open) {
         currentScroll = 0;
         updateButtonPositions();
     }

@@ -58,6 +58,7 @@ class UiTest : public ::testing::Test {
     void inject(const SDL_Event& e) { game->game().injectEvent(e); }
     void frame(int n = 1) { game->frames(n); }
 
+  public:
     static SDL_Event motionEvent(int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -71,6 +72,8 @@ class UiTest : public ::testing::Test {
         e.button.x = x, e.button.y = y;
         return e;
     }
+
+  protected:
     void moveTo(int x, int y) {
         inject(motionEvent(x, y));
         frame();

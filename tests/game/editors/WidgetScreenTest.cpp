@@ -40,7 +40,7 @@ TEST_F(WidgetScreenTest, ScriptedRunGivesTheExpectedEventLog) {
     ASSERT_TRUE(s->list->dropPanel->visible);
     // The list opens upward, cut to the rows between the screen top and its header.
     auto top = WidgetTestScreen::onScreen(0, s->list->dropPanel->y);
-    EXPECT_GE(top.y, 0);
+    EXPECT_DOUBLE_EQ(top.y, 20) << "three rows fit between the screen top and the header";
     wheel(-1);
     EXPECT_EQ(s->list->currentScroll, 1);
     clickAt(*s->list->list[1], 10, 5); // the first row now shown
