@@ -2,9 +2,9 @@
 
 #include "engine/core/FlxG.h"
 #include "engine/display/AssetSource.h"
-#include "engine/input/FlxMouse.h"
 #include "engine/display/BitmapData.h"
 #include "engine/display/FlxGraphic.h"
+#include "engine/input/FlxMouse.h"
 #include "engine/sys/Files.h"
 #include "engine/ui/FlxUI.h"
 #include "engine/ui/FlxUI9SliceSprite.h"

@@ -16,7 +16,8 @@ class FlxButton : public FlxSprite {
   public:
     enum Status { NORMAL = 0, HIGHLIGHT = 1, PRESSED = 2 };
 
-    FlxButton(double x = 0, double y = 0, const std::string& label = "", std::function<void()> onClick = nullptr);
+    FlxButton(double x = 0, double y = 0, const std::string& label = "",
+              std::function<void()> onClick = nullptr);
 
     std::shared_ptr<FlxText> label;
     std::function<void()> onUp;

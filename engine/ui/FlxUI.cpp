@@ -15,8 +15,8 @@ FlxUIState* FlxUI::uiState() {
     return nullptr;
 }
 
-void FlxUI::event(const std::string& name, const std::shared_ptr<FlxBasic>& sender, const talvi::Dynamic& data,
-                  const std::vector<talvi::Dynamic>& params) {
+void FlxUI::event(const std::string& name, const std::shared_ptr<FlxBasic>& sender,
+                  const talvi::Dynamic& data, const std::vector<talvi::Dynamic>& params) {
     if (auto* s = uiState()) s->getEvent(name, sender, data, params);
 }
 

@@ -18,8 +18,8 @@ class FlxUI : public FlxUIGroup {
     // The innermost open screen that is a UI screen (the top overlay first), or null.
     static FlxUIState* uiState();
     // Raises a widget event on that screen, synchronously.
-    static void event(const std::string& name, const std::shared_ptr<FlxBasic>& sender, const talvi::Dynamic& data,
-                      const std::vector<talvi::Dynamic>& params = {});
+    static void event(const std::string& name, const std::shared_ptr<FlxBasic>& sender,
+                      const talvi::Dynamic& data, const std::vector<talvi::Dynamic>& params = {});
     // While on, only `widget` and what belongs to it take the mouse.
     static void forceFocus(bool on, const std::shared_ptr<FlxBasic>& widget);
     static std::shared_ptr<FlxBasic> focused();

@@ -32,7 +32,8 @@ int mapAxis(int t, int target, int source, int a, int b) {
 
 } // namespace
 
-void FlxUI9SliceSprite::loadImage(FlxSprite& sprite, const std::string& image, int w, int h, uint32_t fallback) {
+void FlxUI9SliceSprite::loadImage(FlxSprite& sprite, const std::string& image, int w, int h,
+                                  uint32_t fallback) {
     if (auto bmp = sourceImage(image))
         sprite.loadGraphic(FlxGraphic::fromBitmapData(bmp, false, image));
     else
@@ -57,8 +58,8 @@ void FlxUI9SliceSprite::rebuild(int w, int h) {
     loadGraphic(FlxGraphic::fromBitmapData(render(image, slice, w, h), true));
 }
 
-std::shared_ptr<BitmapData> FlxUI9SliceSprite::render(const std::string& image, std::array<int, 4> slice, int w,
-                                                      int h) {
+std::shared_ptr<BitmapData> FlxUI9SliceSprite::render(const std::string& image, std::array<int, 4> slice,
+                                                      int w, int h) {
     auto src = sourceImage(image);
     auto out = std::make_shared<BitmapData>(w, h, true, src ? 0u : 0xFFF0F0F0u);
     if (src && src->width > 0 && src->height > 0) {

@@ -23,7 +23,8 @@ class FlxUI9SliceSprite : public FlxSprite {
     std::array<int, 4> slice;
 
     // The picture alone, w × h (a plain light box when the image is missing).
-    static std::shared_ptr<BitmapData> render(const std::string& image, std::array<int, 4> slice, int w, int h);
+    static std::shared_ptr<BitmapData> render(const std::string& image, std::array<int, 4> slice, int w,
+                                              int h);
     // Loads an image into a sprite as it is, or a w × h box of `fallback` when it is missing.
     static void loadImage(FlxSprite& sprite, const std::string& image, int w, int h, uint32_t fallback);
     // The widget images of the content pack.

@@ -9,8 +9,8 @@
 class FlxUIButton : public FlxButton {
     TALVI_REFLECT(FlxUIButton, FlxButton)
   public:
-    FlxUIButton(double x = 0, double y = 0, const std::string& label = "", std::function<void()> onClick = nullptr,
-                bool loadDefault = true);
+    FlxUIButton(double x = 0, double y = 0, const std::string& label = "",
+                std::function<void()> onClick = nullptr, bool loadDefault = true);
 
     std::string name;
     bool broadcastToFlxUI = true;

@@ -44,5 +44,6 @@ void FlxUICheckBox::update(double elapsed) {
 void FlxUICheckBox::registerType(talvi::TypeBuilder<FlxUICheckBox>& t) {
     t.name("flixel.addons.ui.FlxUICheckBox")
         .property("checked", &FlxUICheckBox::getChecked, &FlxUICheckBox::setChecked)
-        .method("getLabel", [](FlxUICheckBox& c, std::span<const talvi::Dynamic>) { return talvi::Dynamic(c.button); });
+        .method("getLabel",
+                [](FlxUICheckBox& c, std::span<const talvi::Dynamic>) { return talvi::Dynamic(c.button); });
 }

@@ -4,10 +4,12 @@
 
 FlxUIDropDownHeader::FlxUIDropDownHeader(int width, std::shared_ptr<FlxSprite> background_,
                                          std::shared_ptr<FlxText> text_, std::shared_ptr<FlxUIButton> button_)
-    : FlxUIGroup(0, 0), background(std::move(background_)), text(std::move(text_)), button(std::move(button_)) {
+    : FlxUIGroup(0, 0), background(std::move(background_)), text(std::move(text_)),
+      button(std::move(button_)) {
     if (!background)
         background = std::make_shared<FlxUI9SliceSprite>(0, 0, FlxUI9SliceSprite::widgetImage("box"),
-                                                         FlxRect(0, 0, width, HEIGHT), std::array<int, 4>{1, 1, 14, 14});
+                                                         FlxRect(0, 0, width, HEIGHT),
+                                                         std::array<int, 4>{1, 1, 14, 14});
     if (!text) {
         text = std::make_shared<FlxText>(0, 0, background->width, "", 8);
         text->color = 0x000000;

@@ -13,7 +13,8 @@ class FlxUIDropDownHeader : public FlxUIGroup {
 
     // Missing parts are made: a box.png 9-slice of width × 20, a text and a button.
     explicit FlxUIDropDownHeader(int width = 120, std::shared_ptr<FlxSprite> background = nullptr,
-                                 std::shared_ptr<FlxText> text = nullptr, std::shared_ptr<FlxUIButton> button = nullptr);
+                                 std::shared_ptr<FlxText> text = nullptr,
+                                 std::shared_ptr<FlxUIButton> button = nullptr);
 
     std::shared_ptr<FlxSprite> background;
     std::shared_ptr<FlxText> text;

@@ -47,8 +47,9 @@ FlxUIInputText::FlxUIInputText(double x_, double y_, int width, const std::strin
     textSprite->color = 0x000000;
     measure_.setText("X");
     int h = int(measure_.height);
-    background = std::make_shared<FlxUI9SliceSprite>(0, 0, FlxUI9SliceSprite::widgetImage("input"),
-                                                     FlxRect(0, 0, fieldWidth_, h), std::array<int, 4>{1, 1, 15, 15});
+    background =
+        std::make_shared<FlxUI9SliceSprite>(0, 0, FlxUI9SliceSprite::widgetImage("input"),
+                                            FlxRect(0, 0, fieldWidth_, h), std::array<int, 4>{1, 1, 15, 15});
     caret = std::make_shared<FlxSprite>();
     caret->makeGraphic(1, std::max(1, h - 4), 0xFF000000);
     add(background);

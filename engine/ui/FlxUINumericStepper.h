@@ -16,8 +16,8 @@ class FlxUINumericStepper : public FlxUIGroup {
     static constexpr const char* CHANGE_EVENT = "change_numeric_stepper";
 
     // A NaN value is an absent one: 0, clamped.
-    FlxUINumericStepper(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0, double min = -999,
-                        double max = 999, int decimals = 0);
+    FlxUINumericStepper(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0,
+                        double min = -999, double max = 999, int decimals = 0);
 
     double stepSize = 1, min = -999, max = 999;
     int decimals = 0;

@@ -13,7 +13,8 @@ FlxUITabMenu::FlxUITabMenu(std::shared_ptr<FlxSprite> back_, std::vector<Tab> ta
     : FlxUIGroup(0, 0), back(std::move(back_)), tabs_(std::move(tabs)), stretch_(stretchTabs) {
     if (!back)
         back = std::make_shared<FlxUI9SliceSprite>(0, 0, FlxUI9SliceSprite::widgetImage("chrome"),
-                                                   FlxRect(0, 0, w_, h_ - TAB_HEIGHT), std::array<int, 4>{1, 1, 14, 14});
+                                                   FlxRect(0, 0, w_, h_ - TAB_HEIGHT),
+                                                   std::array<int, 4>{1, 1, 14, 14});
     back->y = TAB_HEIGHT;
     add(back);
     auto img = FlxUI9SliceSprite::widgetImage("tab");

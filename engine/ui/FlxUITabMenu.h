@@ -18,7 +18,8 @@ class FlxUITabMenu : public FlxUIGroup {
     static constexpr int TAB_HEIGHT = 20;
 
     // A null back panel takes the default chrome.
-    FlxUITabMenu(std::shared_ptr<FlxSprite> back = nullptr, std::vector<Tab> tabs = {}, bool stretchTabs = true);
+    FlxUITabMenu(std::shared_ptr<FlxSprite> back = nullptr, std::vector<Tab> tabs = {},
+                 bool stretchTabs = true);
 
     // The whole box, tabs included, becomes w × h.
     void resize(double w, double h);

@@ -11,8 +11,8 @@ namespace editors {
 class AttachedFlxText : public FlxText {
     TALVI_REFLECT(AttachedFlxText, FlxText)
   public:
-    AttachedFlxText(double x = 0, double y = 0, double fieldWidth = 0, const std::string& text = "", int size = 8,
-                    bool embeddedFont = true);
+    AttachedFlxText(double x = 0, double y = 0, double fieldWidth = 0, const std::string& text = "",
+                    int size = 8, bool embeddedFont = true);
 
     std::shared_ptr<FlxSprite> sprTracker;
     double xAdd = 0, yAdd = 0;

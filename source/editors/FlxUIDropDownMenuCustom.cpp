@@ -59,8 +59,8 @@ FlxUIDropDownMenuCustom::FlxUIDropDownMenuCustom(double x_, double y_,
     updateButtonPositions();
 }
 
-std::vector<StrNameLabel> FlxUIDropDownMenuCustom::makeStrIdLabelArray(const std::vector<std::string>& strings,
-                                                                       bool useIndexID) {
+std::vector<StrNameLabel>
+FlxUIDropDownMenuCustom::makeStrIdLabelArray(const std::vector<std::string>& strings, bool useIndexID) {
     std::vector<StrNameLabel> out;
     out.reserve(strings.size());
     for (size_t i = 0; i < strings.size(); ++i)
@@ -299,15 +299,17 @@ void FlxUIDropDownMenuCustom::destroy() {
 
 void FlxUIDropDownMenuCustom::registerType(talvi::TypeBuilder<FlxUIDropDownMenuCustom>& t) {
     t.name("FlxUIDropDownMenuCustom")
-        .property("selectedId", &FlxUIDropDownMenuCustom::getSelectedId, &FlxUIDropDownMenuCustom::setSelectedId)
+        .property("selectedId", &FlxUIDropDownMenuCustom::getSelectedId,
+                  &FlxUIDropDownMenuCustom::setSelectedId)
         .property("selectedLabel", &FlxUIDropDownMenuCustom::getSelectedLabel,
                   &FlxUIDropDownMenuCustom::setSelectedLabel)
         .field("currentScroll", &FlxUIDropDownMenuCustom::currentScroll)
         .field("canScroll", &FlxUIDropDownMenuCustom::canScroll)
         .field("header", &FlxUIDropDownMenuCustom::header)
         .field("dropPanel", &FlxUIDropDownMenuCustom::dropPanel)
-        .property("skipButtonUpdate", [](FlxUIDropDownMenuCustom& d) { return d.skipButtonUpdate; },
-                  &FlxUIDropDownMenuCustom::setSkipButtonUpdate)
+        .property(
+            "skipButtonUpdate", [](FlxUIDropDownMenuCustom& d) { return d.skipButtonUpdate; },
+            &FlxUIDropDownMenuCustom::setSkipButtonUpdate)
         .method("getPanelHeight", &FlxUIDropDownMenuCustom::getPanelHeight)
         .method("showList", &FlxUIDropDownMenuCustom::showList, talvi::args("b"));
 }

@@ -21,7 +21,8 @@ class FlxUIDropDownMenuCustom : public FlxUIGroup {
     static constexpr const char* CLICK_EVENT = "click_dropdown";
 
     // The last argument (a UI control callback) is accepted and ignored.
-    FlxUIDropDownMenuCustom(double x = 0, double y = 0, std::optional<std::vector<StrNameLabel>> dataList = {},
+    FlxUIDropDownMenuCustom(double x = 0, double y = 0,
+                            std::optional<std::vector<StrNameLabel>> dataList = {},
                             std::function<void(const std::string&)> callback = nullptr,
                             std::shared_ptr<FlxUIDropDownHeader> header = nullptr,
                             std::shared_ptr<FlxUI9SliceSprite> dropPanel = nullptr,

@@ -33,8 +33,8 @@ class WidgetTestScreen : public EventLogState {
         cam = std::make_shared<FlxCamera>(0, 0, 1280, 720, 2);
         cam->bgColor = 0;
         FlxG::cameras.add(cam, false);
-        menu = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Widgets", "Widgets"},
-                                                                                      {"Other", "Other"}});
+        menu = std::make_shared<FlxUITabMenu>(
+            nullptr, std::vector<FlxUITabMenu::Tab>{{"Widgets", "Widgets"}, {"Other", "Other"}});
         menu->resize(300, 300);
         menu->setPosition(420, 200);
         page = std::make_shared<FlxUI>();
@@ -47,8 +47,9 @@ class WidgetTestScreen : public EventLogState {
         std::vector<std::string> chars;
         for (int i = 0; i < 40; ++i)
             chars.push_back("char" + std::to_string(i));
-        list = std::make_shared<FlxUIDropDownMenuCustom>(150, 30, FlxUIDropDownMenuCustom::makeStrIdLabelArray(chars),
-                                                         [this](const std::string& id) { picks.push_back(id); });
+        list = std::make_shared<FlxUIDropDownMenuCustom>(
+            150, 30, FlxUIDropDownMenuCustom::makeStrIdLabelArray(chars),
+            [this](const std::string& id) { picks.push_back(id); });
         page->add(box);
         page->add(stepper);
         page->add(input);
@@ -65,7 +66,9 @@ class WidgetTestScreen : public EventLogState {
     }
 
     // A point of the zoomed camera on the game screen.
-    static FlxPoint onScreen(double camX, double camY) { return {640 + (camX - 640) * 2, 360 + (camY - 360) * 2}; }
+    static FlxPoint onScreen(double camX, double camY) {
+        return {640 + (camX - 640) * 2, 360 + (camY - 360) * 2};
+    }
 };
 
 } // namespace talvi::test

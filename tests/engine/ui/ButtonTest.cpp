@@ -68,7 +68,8 @@ TEST(NineSlice, SizesInWholePixels) {
         double ew, eh;
     } cases[] = {{120, 20, 120, 20}, {120.4, 19.6, 120, 20}, {0, 0, 1, 1}, {300, 800, 300, 800}};
     for (auto c : cases) {
-        FlxUI9SliceSprite s(0, 0, FlxUI9SliceSprite::widgetImage("box"), FlxRect(0, 0, c.w, c.h), {1, 1, 14, 14});
+        FlxUI9SliceSprite s(0, 0, FlxUI9SliceSprite::widgetImage("box"), FlxRect(0, 0, c.w, c.h),
+                            {1, 1, 14, 14});
         EXPECT_EQ(s.width, c.ew) << c.w;
         EXPECT_EQ(s.height, c.eh) << c.h;
     }

@@ -12,10 +12,8 @@ TEST_F(UiTest, HitTestsGoThroughTheWidgetsCameras) {
         bool hit;
     } cases[] = {
         // The button spans camera pixels 600..680 × 340..360; the camera zooms about the centre (640, 360).
-        {3, 0, 0, 600, 340, 750, 355, true},
-        {3, 0, 0, 600, 340, 670, 330, true},
-        {3, 0, 0, 600, 340, 500, 355, false},
-        {0.5, 0, 0, 600, 340, 625, 352, true},
+        {3, 0, 0, 600, 340, 750, 355, true},    {3, 0, 0, 600, 340, 670, 330, true},
+        {3, 0, 0, 600, 340, 500, 355, false},   {0.5, 0, 0, 600, 340, 625, 352, true},
         {0.5, 0, 0, 600, 340, 610, 352, false}, // inside at zoom 1, outside at 0.5
         {1, 500, 1, 100, 600, 110, 105, true},  // scrolled with the camera
         {1, 500, 0, 100, 100, 110, 105, true},  // fixed on the camera
@@ -30,7 +28,8 @@ TEST_F(UiTest, HitTestsGoThroughTheWidgetsCameras) {
         b->scrollFactor.set(c.scrollFactor, c.scrollFactor);
         screen->add(b);
         click(c.cx, c.cy);
-        EXPECT_EQ(fired == 1, c.hit) << "zoom " << c.zoom << " scroll " << c.scrollY << " at " << c.cx << "," << c.cy;
+        EXPECT_EQ(fired == 1, c.hit) << "zoom " << c.zoom << " scroll " << c.scrollY << " at " << c.cx << ","
+                                     << c.cy;
         screen->remove(b, true);
     }
 }

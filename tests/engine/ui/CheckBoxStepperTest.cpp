@@ -43,11 +43,11 @@ TEST(NumericStepper, ClampsEveryValueAndKeepsItUnrounded) {
         double want;
         const char* shown;
     } cases[] = {
-        {1, 2000, 1, 1500, 0, 1500, "1500"},   // a 2000 bpm chart
-        {0.1, 0.05, 0.1, 10, 1, 0.1, "0.1"},   // below min
-        {1, NAN, 5, 10, 0, 5, "5"},            // absent: the default, clamped
-        {1, NAN, -10, 10, 0, 0, "0"},          // absent within range
-        {62.5, 62.5, 0, 1000, 0, 62.5, "62"},  // half a step: shown rounded, kept exact
+        {1, 2000, 1, 1500, 0, 1500, "1500"},  // a 2000 bpm chart
+        {0.1, 0.05, 0.1, 10, 1, 0.1, "0.1"},  // below min
+        {1, NAN, 5, 10, 0, 5, "5"},           // absent: the default, clamped
+        {1, NAN, -10, 10, 0, 0, "0"},         // absent within range
+        {62.5, 62.5, 0, 1000, 0, 62.5, "62"}, // half a step: shown rounded, kept exact
         {0.1, 0.35, 0, 1, 1, 0.35, "0.3"},
     };
     for (const auto& c : cases) {

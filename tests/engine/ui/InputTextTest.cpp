@@ -74,8 +74,8 @@ TEST_F(InputTextTest, TypingAndCaretKeysEditAtTheCaret) {
     tap(FlxKey::LEFT);
     tap(FlxKey::BACKSPACE);
     EXPECT_EQ(a->getText(), "c漢") << "whole characters";
-    std::vector<std::string> want = {"input:a",  "input:ab", "input:abc", "backspace:ac", "delete:c",
-                                     "input:cé漢", "backspace:c漢"};
+    std::vector<std::string> want = {"input:a",  "input:ab",   "input:abc",    "backspace:ac",
+                                     "delete:c", "input:cé漢", "backspace:c漢"};
     EXPECT_EQ(calls, want);
     ASSERT_EQ(screen->log.size(), want.size()) << "one event per edit";
     EXPECT_EQ(screen->log.back(), (EventLogState::Entry{"change_input_text", a.get(), "c漢"}));

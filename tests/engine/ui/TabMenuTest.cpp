@@ -12,8 +12,8 @@ class TabMenuTest : public UiTest {
     std::shared_ptr<FlxUICheckBox> songBox;
     void SetUp() override {
         UiTest::SetUp();
-        menu = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Song", "Song"},
-                                                                                      {"Section", "Section"}});
+        menu = std::make_shared<FlxUITabMenu>(
+            nullptr, std::vector<FlxUITabMenu::Tab>{{"Song", "Song"}, {"Section", "Section"}});
         menu->resize(300, 400);
         menu->setPosition(640, 20);
         song = std::make_shared<FlxUI>();

@@ -30,7 +30,8 @@ TEST(UiReflection, WidgetValuesByNameAreSilentSets) {
     input->callback = [&](const std::string&, const std::string&) { ++calls; };
     talvi::setField(Dynamic(input), "text", Dynamic("bopeebo"));
     EXPECT_EQ(talvi::getField(Dynamic(input), "text").toString(), "bopeebo");
-    auto menu = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"a", "A"}, {"b", "B"}});
+    auto menu =
+        std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"a", "A"}, {"b", "B"}});
     talvi::setField(Dynamic(menu), "selected_tab", Dynamic(1));
     EXPECT_EQ(talvi::getField(Dynamic(menu), "selected_tab_id").toString(), "b");
     EXPECT_EQ(calls, 0);

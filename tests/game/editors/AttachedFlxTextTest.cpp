@@ -1,5 +1,5 @@
-#include "HeadlessGame.h"
 #include "editors/AttachedFlxText.h"
+#include "HeadlessGame.h"
 
 #include <gtest/gtest.h>
 

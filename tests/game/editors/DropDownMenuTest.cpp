@@ -27,9 +27,7 @@ class DropDownTest : public UiTest {
         frame();
         return dd;
     }
-    void openList(const FlxUIDropDownMenuCustom& dd) {
-        click(int(dd.x) + 110, int(dd.y) + 10);
-    }
+    void openList(const FlxUIDropDownMenuCustom& dd) { click(int(dd.x) + 110, int(dd.y) + 10); }
     void clickRow(const FlxUIDropDownMenuCustom& dd, int index) {
         auto b = dd.getBtnByIndex(index);
         ASSERT_TRUE(b);
@@ -53,13 +51,13 @@ TEST_F(DropDownTest, PlacingOpeningAndScrolling) {
         int scrollSteps; // wheel notches down after opening
         int firstRowShown, rowsShown, lastScroll;
     } cases[] = {
-        {30, 50, false, 70, 600, 0, 0, 30, 0},    // fits below: from 70 to 670
-        {30, 50, false, 70, 600, 29, 29, 1, 29},  // scrolled to the end: the last entry on top
-        {30, 50, false, 70, 600, 40, 29, 1, 29},  // never past the last
-        {10, 600, true, 400, 200, 0, 0, 10, 0},   // upward and fits: the panel 200 above the header
-        {40, 100, true, 0, 100, 0, 0, 5, 0},      // upward, taller than the room: cut to 5 rows
-        {40, 100, true, 0, 100, 50, 35, 5, 35},   // ... and scrolls to its last entry
-        {1, 50, false, 70, 20, 3, 0, 1, 0},       // one entry never scrolls
+        {30, 50, false, 70, 600, 0, 0, 30, 0},   // fits below: from 70 to 670
+        {30, 50, false, 70, 600, 29, 29, 1, 29}, // scrolled to the end: the last entry on top
+        {30, 50, false, 70, 600, 40, 29, 1, 29}, // never past the last
+        {10, 600, true, 400, 200, 0, 0, 10, 0},  // upward and fits: the panel 200 above the header
+        {40, 100, true, 0, 100, 0, 0, 5, 0},     // upward, taller than the room: cut to 5 rows
+        {40, 100, true, 0, 100, 50, 35, 5, 35},  // ... and scrolls to its last entry
+        {1, 50, false, 70, 20, 3, 0, 1, 0},      // one entry never scrolls
     };
     for (const auto& c : cases) {
         auto dd = make(c.entries, 20, c.y);
@@ -228,7 +226,8 @@ TEST_F(DropDownTest, OpenListClosesWhenItOrItsPageIsHidden) {
     EXPECT_FALSE(dd->dropPanel->visible) << "showing acts on the header only";
 
     screen->remove(dd, true);
-    auto menu = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"A", "A"}, {"B", "B"}});
+    auto menu =
+        std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"A", "A"}, {"B", "B"}});
     menu->resize(300, 300);
     auto page = std::make_shared<FlxUI>();
     page->name = "A";

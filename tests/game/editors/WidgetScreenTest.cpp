@@ -55,12 +55,9 @@ TEST_F(WidgetScreenTest, ScriptedRunGivesTheExpectedEventLog) {
     clickAt(*s->box->box); // hidden now
 
     std::vector<EventLogState::Entry> want = {
-        {"click_check_box", s->box.get(), "true"},
-        {"change_input_text", s->input.get(), "a"},
-        {"change_input_text", s->input.get(), "ab"},
-        {"change_input_text", s->input.get(), "abc"},
-        {"change_input_text", s->input.get(), "ab"},
-        {"change_numeric_stepper", s->stepper.get(), "10"},
+        {"click_check_box", s->box.get(), "true"},   {"change_input_text", s->input.get(), "a"},
+        {"change_input_text", s->input.get(), "ab"}, {"change_input_text", s->input.get(), "abc"},
+        {"change_input_text", s->input.get(), "ab"}, {"change_numeric_stepper", s->stepper.get(), "10"},
         {"click_dropdown", s->list.get(), "char1"},
     };
     EXPECT_EQ(s->log, want);

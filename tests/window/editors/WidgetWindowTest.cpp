@@ -24,7 +24,8 @@ TEST(WidgetWindow, OpenListRowsAndCaretStandWhereTheHitTestsPutThem) {
     r.setCapture(true);
     {
         auto screen = std::make_shared<WidgetTestScreen>();
-        FlxGame game(1280, 720, [screen] { return screen; }, 1, 60, 60, true, false);
+        FlxGame game(
+            1280, 720, [screen] { return screen; }, 1, 60, 60, true, false);
         talvi::connectEngineModules();
         FlxG::mouse.letterbox = [] { return talvi::Letterbox{1280, 720, 1280, 720, 1280, 720}; };
         auto step = [&] {
