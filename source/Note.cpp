@@ -22,13 +22,6 @@ int Note::GREEN_NOTE = 2;
 int Note::RED_NOTE = 3;
 
 namespace {
-void loadImage(FlxSprite& s, const Paths::ImageSource& src, bool animated = false, int w = 0, int h = 0) {
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-        s.loadGraphic(*g, animated, w, h);
-    else
-        s.loadGraphic(std::get<std::string>(src), animated, w, h);
-}
-
 // The chart's skin key when it is a non-empty string.
 std::string chartSkin(const char* key) {
     const Dynamic& v = PlayState::SONG.get(key);
@@ -204,9 +197,9 @@ void Note::reloadNote(const std::string& prefix, const std::string& tex, const s
     if (PlayState::isPixelStage) {
         std::string image = "pixelUI/" + key + (isSustainNote ? "ENDS" : "");
         auto src = Paths::image(image);
-        loadImage(*this, src);
+        loadGraphic(src);
         double w = width / 4, h = height / (isSustainNote ? 2 : 5);
-        loadImage(*this, src, true, int(std::floor(w)), int(std::floor(h)));
+        loadGraphic(src, true, int(std::floor(w)), int(std::floor(h)));
         setGraphicSize(int(width * PlayState::daPixelZoom));
         loadPixelNoteAnims();
         antialiasing = false;
