@@ -9,9 +9,10 @@ FlxTimerManager FlxTimer::globalManager;
 namespace {
 struct Registrar {
     Registrar() {
-        talvi::engineHooks().preUpdate.add(10,
+        talvi::engineHooks().preUpdate.add(talvi::hookOrder::TIMERS,
                                            [](double elapsed) { FlxTimer::globalManager.update(elapsed); });
-        talvi::engineHooks().stateSwitch.add(10, [] { FlxTimer::globalManager.clear(); });
+        talvi::engineHooks().stateSwitch.add(talvi::hookOrder::TIMERS,
+                                             [] { FlxTimer::globalManager.clear(); });
     }
 } registrar;
 

@@ -18,9 +18,10 @@ namespace {
 // The global tweens run each frame before the state, and a state switch ends them.
 struct Registrar {
     Registrar() {
-        talvi::engineHooks().preUpdate.add(20,
+        talvi::engineHooks().preUpdate.add(talvi::hookOrder::TWEENS,
                                            [](double elapsed) { FlxTween::globalManager.update(elapsed); });
-        talvi::engineHooks().stateSwitch.add(20, [] { FlxTween::globalManager.clear(); });
+        talvi::engineHooks().stateSwitch.add(talvi::hookOrder::TWEENS,
+                                             [] { FlxTween::globalManager.clear(); });
     }
 } registrar;
 } // namespace
