@@ -12,7 +12,7 @@ using K = AlphaCharacter::Kind;
 namespace {
 // Every prefix of both styles, each with its own size so that widths tell letters apart.
 struct AlphabetFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     std::unique_ptr<talvi::test::HeadlessGame> game;
     void SetUp() override {
         std::vector<std::pair<std::string, std::pair<int, int>>> frames;

@@ -50,7 +50,7 @@ TEST_F(CoolUtilFixture, CurrentDifficultyWhenNoIndex) {
 }
 
 TEST_F(CoolUtilFixture, TextFileLines) {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("list.txt", "a\r\n b \r\n\r\nc\r\n");
     dir.write("empty.txt", "");
     dir.write("tabs.txt", "\t x\t\n\v\n y \f");
@@ -63,7 +63,7 @@ TEST_F(CoolUtilFixture, TextFileLines) {
 }
 
 TEST_F(CoolUtilFixture, UnreadableListReadsEmpty) {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.mkdir("folder.txt");
     EXPECT_EQ(CoolUtil::coolTextFile("folder.txt"), std::vector<std::string>{});
 }

@@ -16,7 +16,7 @@
 
 namespace {
 struct LoaderFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     void SetUp() override {
         Paths::currentModDirectory.clear();
         Paths::destroyLoadedImages(true);

@@ -8,7 +8,7 @@ using talvi::Assets;
 
 namespace {
 struct PathsFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     void SetUp() override {
         Paths::currentModDirectory.clear();
         Paths::currentLevel.reset();

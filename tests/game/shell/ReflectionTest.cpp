@@ -85,7 +85,7 @@ TEST_F(ByName, StaticFunctions) {
 }
 
 TEST_F(ByName, WidgetFieldsAndSetters) {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     shelltest::writeAtlas(dir, "checkboxanim",
                           {{"checkbox0", {10, 10}},
                            {"checkbox anim reverse", {10, 10}},

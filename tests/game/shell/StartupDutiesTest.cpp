@@ -34,7 +34,7 @@ TEST(TitleModsList, FirstEnabledFolder) {
 // the folder another screen chose.
 TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\n");
     Paths::currentModDirectory = "ChosenByFreeplay";
     TitleState::prepareServices();
@@ -46,7 +46,7 @@ TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
 
 TEST(TitleDuties, PrepareServicesInOrder) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\nOn|1\n");
     {
         FlxSave seed;
@@ -76,7 +76,7 @@ TEST(TitleDuties, PrepareServicesInOrder) {
 
 TEST(TitleDuties, TitleScreenIsAScreenBase) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
     game.frame();
     EXPECT_TRUE(std::dynamic_pointer_cast<MusicBeatState>(game.game().state));

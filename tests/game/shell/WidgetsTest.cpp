@@ -9,7 +9,7 @@
 
 namespace {
 struct WidgetFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     std::unique_ptr<talvi::test::HeadlessGame> game;
     void SetUp() override {
         shelltest::writeAtlas(dir, "checkboxanim",
