@@ -15,21 +15,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-// The generator's writers are never called here: the test only reads the pack.
-namespace content {
-void Pack::writeBytes(std::string_view rel, const void*, size_t) const {
-    throw std::logic_error("the pack test does not write " + std::string(rel));
-}
-void Pack::writeText(std::string_view rel, std::string_view) const {
-    throw std::logic_error("the pack test does not write " + std::string(rel));
-}
-} // namespace content
-namespace content::art {
-std::vector<uint8_t> encodePng(const Canvas&) {
-    throw std::logic_error("the pack test does not encode images");
-}
-} // namespace content::art
-
 namespace packtest {
 
 namespace {
