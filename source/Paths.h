@@ -34,6 +34,8 @@ class Paths {
     static std::vector<std::string> ignoreModFolders;
     static std::string currentModDirectory;
     static std::optional<std::string> currentLevel;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     // Asset-library paths.
     static void setCurrentLevel(const std::string& name);

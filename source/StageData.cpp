@@ -15,6 +15,10 @@ using talvi::Dynamic;
 
 std::optional<std::string> StageData::forceNextDirectory;
 
+void StageData::resetToDefaults() {
+    forceNextDirectory.reset();
+}
+
 namespace {
 struct SongStage {
     const char* song;

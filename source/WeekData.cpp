@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 std::vector<std::string> WeekData::weeksList;
 std::map<std::string, std::shared_ptr<WeekData>> WeekData::weeksLoaded;
 
+void WeekData::resetToDefaults() {
+    weeksList.clear();
+    weeksLoaded.clear();
+}
+
 namespace {
 std::string textOf(const Dynamic& v) {
     if (v.isNull()) return "";

@@ -1,4 +1,5 @@
 #include "PackFixture.h"
+#include "GameState.h"
 
 #include "HeadlessGame.h"
 #include "ManifestResources.h"
@@ -28,8 +29,7 @@ class GameFolder : public ::testing::Environment {
         ManifestResources::init(nullptr);
         for (const auto& name : ManifestResources::preloadLibraryNames)
             talvi::Assets::loadLibrary(name);
-        Paths::currentModDirectory.clear();
-        Paths::currentLevel.reset();
+        talvi::test::resetGameState();
     }
     void TearDown() override { game_.reset(); }
 

@@ -1,4 +1,5 @@
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "InputDriver.h"
 #include "InputFormatter.h"
 #include "InputMapByName.h"
@@ -16,9 +17,9 @@ class ByName : public ::testing::Test {
   protected:
     void SetUp() override {
         talvi::registerEngineTypes();
-        PlayerSettings::reset();
+        talvi::test::resetGameState();
     }
-    void TearDown() override { PlayerSettings::reset(); }
+    void TearDown() override { talvi::test::resetGameState(); }
 
     static Dynamic call(const Dynamic& target, std::string_view name,
                         std::initializer_list<Dynamic> args = {}) {

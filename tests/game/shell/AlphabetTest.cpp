@@ -1,6 +1,7 @@
 #include "Alphabet.h"
 #include "AtlasFixture.h"
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
@@ -35,13 +36,13 @@ struct AlphabetFixture : ::testing::Test {
         addAll(AlphaCharacter::numbers, K::Number);
         addAll(AlphaCharacter::symbols, K::Symbol);
         shelltest::writeAtlas(dir, "alphabet", frames);
-        Paths::currentModDirectory.clear();
+        talvi::test::resetGameState();
         game = std::make_unique<talvi::test::HeadlessGame>(nullptr, 100);
         game->frame(0.01); // the first screen is made (a switch clears the timers)
     }
     void TearDown() override {
         game.reset();
-        Paths::destroyLoadedImages(true);
+        talvi::test::resetGameState();
     }
     static std::string frameName(const AlphaCharacter& c) {
         return c.frame() ? c.frame()->name : std::string();

@@ -1,5 +1,6 @@
 #include "Achievements.h"
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "SaveHome.h"
 #include "TitleState.h"
 #include "engine/core/FlxG.h"
@@ -25,13 +26,10 @@ struct OldSave : ::testing::Test {
     fs::path slots;
 
     void SetUp() override {
-        ClientPrefs::resetToDefaults();
-        Achievements::achievementsMap.clear();
-        Achievements::henchmenDeath = 0;
+        talvi::test::resetGameState();
         FlxG::save.close();
         FlxG::setUpdateFramerate(120);
         FlxG::setDrawFramerate(120);
-        FlxGraphic::defaultPersist = false;
         FlxG::sound.volume = 1;
         FlxG::sound.muted = false;
         FlxG::save.bind("kovar", ClientPrefs::SAVE_PATH); // fixes the storage folder
@@ -44,8 +42,7 @@ struct OldSave : ::testing::Test {
     }
     void TearDown() override {
         FlxG::save.close();
-        ClientPrefs::resetToDefaults();
-        FlxGraphic::defaultPersist = false;
+        talvi::test::resetGameState();
         FlxG::sound.volume = 1;
         FlxG::sound.muted = false;
     }

@@ -1,4 +1,5 @@
 #include "CoolUtil.h"
+#include "GameState.h"
 #include "PlayState.h"
 #include "TempDir.h"
 #include "engine/sys/Url.h"
@@ -8,11 +9,7 @@
 
 namespace {
 struct CoolUtilFixture : ::testing::Test {
-    void SetUp() override {
-        CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
-        CoolUtil::defaultDifficulty = "Normal";
-        PlayState::storyDifficulty = 1;
-    }
+    void SetUp() override { talvi::test::resetGameState(); }
     void TearDown() override { SetUp(); }
 };
 } // namespace

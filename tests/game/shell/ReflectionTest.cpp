@@ -5,6 +5,7 @@
 #include "CoolUtil.h"
 #include "FlxTransitionableState.h"
 #include "GameClasses.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -18,13 +19,9 @@ namespace {
 struct ByName : ::testing::Test {
     void SetUp() override {
         registerGameClasses();
-        ClientPrefs::resetToDefaults();
+        talvi::test::resetGameState();
     }
-    void TearDown() override {
-        ClientPrefs::resetToDefaults();
-        Conductor::songPosition = 0;
-        Paths::currentModDirectory.clear();
-    }
+    void TearDown() override { talvi::test::resetGameState(); }
 };
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Highscore.h"
 #include "LoadingState.h"
@@ -40,8 +41,7 @@ TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     TitleState::prepareServices();
     EXPECT_EQ(Paths::currentModDirectory, "ChosenByFreeplay");
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
 TEST(TitleDuties, PrepareServicesInOrder) {
@@ -57,9 +57,7 @@ TEST(TitleDuties, PrepareServicesInOrder) {
         seed.flush();
     }
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
     TitleState::prepareServices();
     EXPECT_EQ(Paths::currentModDirectory, "On");
     EXPECT_TRUE(FlxG::save.isBound());
@@ -69,9 +67,7 @@ TEST(TitleDuties, PrepareServicesInOrder) {
     EXPECT_EQ(Highscore::songScores.at("song-hard"), 900);
     EXPECT_EQ(TitleState::weekCompleted.get("week1"), Dynamic(true));
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
 TEST(TitleDuties, TitleScreenIsAScreenBase) {
