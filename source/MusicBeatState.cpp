@@ -22,7 +22,6 @@ void FlxTransitionableState::resetToDefaults() {
 
 void FlxTransitionableState::registerType(talvi::TypeBuilder<FlxTransitionableState>& type) {
     type.name("FlxTransitionableState")
-        .parent<FlxState>()
         .staticField("skipNextTransIn", &skipNextTransIn)
         .staticField("skipNextTransOut", &skipNextTransOut);
 }
@@ -140,7 +139,6 @@ void MusicBeatState::registerType(talvi::TypeBuilder<MusicBeatState>& type) {
     using talvi::Dynamic;
     using Args = std::span<const Dynamic>;
     type.name("MusicBeatState")
-        .parent<FlxTransitionableState>()
         .field("curStep", &MusicBeatState::curStep)
         .field("curBeat", &MusicBeatState::curBeat)
         .field("lastBeat", &MusicBeatState::lastBeat)

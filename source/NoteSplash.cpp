@@ -5,7 +5,6 @@
 #include "Paths.h"
 #include "PlayState.h"
 
-#include "SpriteParent.h"
 #include "engine/core/FlxG.h"
 #include "engine/dyn/Reflect.h"
 
@@ -61,7 +60,6 @@ void NoteSplash::update(double elapsed) {
 
 void NoteSplash::registerType(talvi::TypeBuilder<NoteSplash>& type) {
     type.name("NoteSplash").flags(0);
-    inheritSpriteNames(type);
     type.field("colorSwap", &NoteSplash::colorSwap)
         .field("idleAnim", &NoteSplash::idleAnim)
         .field("textureLoaded", &NoteSplash::textureLoaded)

@@ -24,7 +24,6 @@ void PlayState::resetToDefaults() {
 
 void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
     type.name("PlayState")
-        .parent<MusicBeatState>()
         .staticProperty(
             "SONG", [] { return SONG; }, [](const talvi::Dynamic& v) { SONG = v; })
         .staticField("isStoryMode", &isStoryMode)
