@@ -25,11 +25,7 @@ std::string HealthIcon::iconImage(const std::string& character) {
 
 void HealthIcon::changeIcon(const std::string& character) {
     if (character == char_) return;
-    auto src = Paths::image(iconImage(character));
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-        loadGraphic(*g, true, 150, 150);
-    else
-        loadGraphic(std::get<std::string>(src), true, 150, 150);
+    loadGraphic(Paths::image(iconImage(character)), true, 150, 150);
     animation.add(character, {0, 1, 2}, 0, false, isPlayer);
     animation.play(character);
     char_ = character;

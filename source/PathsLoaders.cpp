@@ -56,7 +56,7 @@ std::shared_ptr<FlxFramesCollection> atlas(const std::string& key, const std::st
         description = Paths::getPath("images/" + key + ext, "TEXT", lib);
     }
     if (graphic) return build(graphic, description);
-    return build(Paths::sourceText(Paths::image(key, lib)), description);
+    return build(Paths::image(key, lib).key(), description);
 }
 
 std::shared_ptr<const SoundBuffer> cachedSound(const std::string& file) {
@@ -136,17 +136,10 @@ void Paths::destroyLoadedImages(bool ignoreCheck) {
     customImagesLoaded.clear();
 }
 
-std::string Paths::sourceText(const ImageSource& s) {
-    if (auto* id = std::get_if<std::string>(&s)) return *id;
-    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
-    return g ? g->key : std::string();
-}
-
 namespace {
 talvi::Dynamic imageValue(const Paths::ImageSource& s) {
-    if (auto* id = std::get_if<std::string>(&s)) return *id;
-    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
-    return g ? talvi::Dynamic(g->key) : talvi::Dynamic();
+    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&s); g && !*g) return {};
+    return s.key();
 }
 talvi::Dynamic soundValue(const Paths::SoundSource& s) {
     if (auto* id = std::get_if<std::string>(&s)) return *id;

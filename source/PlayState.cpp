@@ -10,6 +10,18 @@ int PlayState::campaignMisses = 0;
 bool PlayState::isPixelStage = false;
 std::weak_ptr<PlayState> PlayState::instance;
 
+void PlayState::resetToDefaults() {
+    SONG = talvi::Dynamic();
+    isStoryMode = false;
+    storyPlaylist.clear();
+    storyWeek = 0;
+    storyDifficulty = 1;
+    campaignScore = 0;
+    campaignMisses = 0;
+    isPixelStage = false;
+    instance.reset();
+}
+
 void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
     type.name("PlayState")
         .staticProperty(

@@ -28,6 +28,8 @@ class PlayState : public MusicBeatState {
     static bool isPixelStage;
     // The gameplay screen most recently started; weak so a closed screen is never reached through it.
     static std::weak_ptr<PlayState> instance;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     double songSpeed = 1;
 

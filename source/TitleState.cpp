@@ -16,6 +16,13 @@ std::vector<int> TitleState::volumeDownKeys = {109, 189};
 std::vector<int> TitleState::volumeUpKeys = {107, 187};
 talvi::Dynamic TitleState::weekCompleted;
 
+void TitleState::resetToDefaults() {
+    muteKeys = {48};
+    volumeDownKeys = {109, 189};
+    volumeUpKeys = {107, 187};
+    weekCompleted = talvi::Dynamic();
+}
+
 std::optional<std::string> TitleState::modFromList(const std::string& text) {
     for (const auto& line : CoolUtil::listFromString(text)) {
         auto bar = line.find('|');

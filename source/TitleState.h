@@ -25,4 +25,6 @@ class TitleState : public MusicBeatState {
     static std::optional<std::string> modFromList(const std::string& text);
     // The main slot's "weekCompleted" as read at the last start.
     static talvi::Dynamic weekCompleted;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 };

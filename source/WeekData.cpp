@@ -3,6 +3,7 @@
 #include "CoolUtil.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "RecordFile.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
@@ -17,6 +18,11 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> WeekData::weeksList;
 std::map<std::string, std::shared_ptr<WeekData>> WeekData::weeksLoaded;
+
+void WeekData::resetToDefaults() {
+    weeksList.clear();
+    weeksLoaded.clear();
+}
 
 namespace {
 std::string textOf(const Dynamic& v) {
@@ -110,18 +116,8 @@ void WeekData::reloadWeekFiles(bool isStoryMode) {
     std::vector<std::string> dirs = searchDirectories();
 
     auto tryLoad = [&](const std::string& name, const std::string& path, size_t dirIndex) {
-        Dynamic record;
-        try {
-            record = getWeekFile(path);
-        } catch (const talvi::JsonError& e) {
-            talvi::trace("week file " + path + " is not JSON (line " + std::to_string(e.line) +
-                         "): " + e.what());
-            return;
-        }
-        if (!record.isObject()) {
-            if (!record.isNull()) talvi::trace("week file " + path + " holds no record");
-            return;
-        }
+        Dynamic record = talvi::readRecordFile(path, "week", {.emptyIsMissing = true});
+        if (record.isNull()) return;
         auto week = std::make_shared<WeekData>(record);
         if (dirIndex >= 2) {
             std::string f = dirs[dirIndex].substr(5); // after "mods/"

@@ -28,12 +28,9 @@ void traceInexactBlend(talvi::BlendMode m) {
 }
 } // namespace
 
-FlxSprite::FlxSprite(double x_, double y_, const std::string& graphicId) : FlxObject(x_, y_) {
-    if (!graphicId.empty()) loadGraphic(graphicId);
-}
-
-FlxSprite::FlxSprite(double x_, double y_, std::shared_ptr<FlxGraphic> g) : FlxObject(x_, y_) {
-    if (g) loadGraphic(std::move(g));
+FlxSprite::FlxSprite(double x_, double y_, const talvi::GraphicSource& graphic) : FlxObject(x_, y_) {
+    auto* id = std::get_if<std::string>(&graphic);
+    if (!id || !id->empty()) loadGraphic(graphic);
 }
 
 void FlxSprite::setFrames(std::shared_ptr<FlxFramesCollection> f) {
@@ -72,14 +69,9 @@ void FlxSprite::syncFrame() {
     frameHeight = int(frames_->frames[size_t(idx)].sourceSize.y);
 }
 
-FlxSprite& FlxSprite::loadGraphic(const std::string& graphicId, bool animated, int fw, int fh, bool unique,
-                                  const std::string& key) {
-    auto g = FlxGraphic::fromAssetKey(graphicId, unique, key);
-    if (!g) return *this;
-    return loadGraphic(g, animated, fw, fh);
-}
-
-FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> g, bool animated, int fw, int fh) {
+FlxSprite& FlxSprite::loadGraphic(const talvi::GraphicSource& graphic, bool animated, int fw, int fh,
+                                  bool unique, const std::string& key) {
+    auto g = graphic.load(unique, key);
     if (!g) return *this;
     if (!animated) {
         setFrames(FlxFramesCollection::fromGraphic(g));

@@ -1,8 +1,10 @@
 #include "engine/sys/Files.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+
+using talvi::test::TempDir;
 
 namespace fs = std::filesystem;
 using namespace talvi;

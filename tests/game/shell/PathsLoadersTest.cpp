@@ -1,7 +1,6 @@
 #include "ClientPrefs.h"
 #include "CoolUtil.h"
-#include "engine/display/FlxSprite.h"
-#include "engine/sound/SoundBuffer.h"
+#include "GameState.h"
 #include "Paths.h"
 #include "TempDir.h"
 #include "engine/core/FlxG.h"
@@ -9,25 +8,18 @@
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxGraphic.h"
+#include "engine/display/FlxSprite.h"
 #include "engine/gfx/Image.h"
+#include "engine/sound/SoundBuffer.h"
 #include "engine/sys/Trace.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 struct LoaderFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
-    void SetUp() override {
-        Paths::currentModDirectory.clear();
-        Paths::destroyLoadedImages(true);
-        Paths::customSoundsLoaded.clear();
-        ClientPrefs::imagesPersist = false;
-    }
-    void TearDown() override {
-        Paths::destroyLoadedImages(true);
-        Paths::customSoundsLoaded.clear();
-        Paths::currentModDirectory.clear();
-    }
+    talvi::test::TempWorkDir dir;
+    void SetUp() override { talvi::test::resetGameState(); }
+    void TearDown() override { talvi::test::resetGameState(); }
     // A one-colour PNG of the given size.
     void png(const std::string& rel, int w, int h, uint32_t rgba) {
         talvi::Image img;
@@ -155,9 +147,11 @@ TEST_F(LoaderFixture, DominantColourOfASpriteFrame) {
     talvi::Image img;
     img.width = 4;
     img.height = 2;
-    const uint32_t px[] = {0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0x0000FFFF, 0xFF0000FF, 0x000000FF, 0x0000FFFF, 0x0000FFFF};
+    const uint32_t px[] = {0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0x0000FFFF,
+                           0xFF0000FF, 0x000000FF, 0x0000FFFF, 0x0000FFFF};
     for (uint32_t p : px)
-        for (int s : {24, 16, 8, 0}) img.rgba.push_back(uint8_t(p >> s));
+        for (int s : {24, 16, 8, 0})
+            img.rgba.push_back(uint8_t(p >> s));
     dir.write("icon.png", "");
     ASSERT_TRUE(talvi::writePng((dir.root() / "icon.png").string(), img));
     auto sprite = std::make_shared<FlxSprite>();

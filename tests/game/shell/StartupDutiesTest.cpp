@@ -1,4 +1,5 @@
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Highscore.h"
 #include "LoadingState.h"
@@ -34,19 +35,18 @@ TEST(TitleModsList, FirstEnabledFolder) {
 // the folder another screen chose.
 TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\n");
     Paths::currentModDirectory = "ChosenByFreeplay";
     TitleState::prepareServices();
     EXPECT_EQ(Paths::currentModDirectory, "ChosenByFreeplay");
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
 TEST(TitleDuties, PrepareServicesInOrder) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\nOn|1\n");
     {
         FlxSave seed;
@@ -57,9 +57,7 @@ TEST(TitleDuties, PrepareServicesInOrder) {
         seed.flush();
     }
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
     TitleState::prepareServices();
     EXPECT_EQ(Paths::currentModDirectory, "On");
     EXPECT_TRUE(FlxG::save.isBound());
@@ -69,14 +67,12 @@ TEST(TitleDuties, PrepareServicesInOrder) {
     EXPECT_EQ(Highscore::songScores.at("song-hard"), 900);
     EXPECT_EQ(TitleState::weekCompleted.get("week1"), Dynamic(true));
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
 TEST(TitleDuties, TitleScreenIsAScreenBase) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
     game.frame();
     EXPECT_TRUE(std::dynamic_pointer_cast<MusicBeatState>(game.game().state));
