@@ -9,6 +9,7 @@
 #include "SpriteParent.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/BitmapFrontEnd.h"
+#include "engine/display/TexturePage.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/sys/Files.h"
 
@@ -69,11 +70,20 @@ std::shared_ptr<FlxFramesCollection> stillValid(const SharedSkin& skin) {
     return frames;
 }
 
+// The note skins drawn from one texture, so that notes of every type draw in one batch.
+const std::shared_ptr<TexturePage>& notePage() {
+    static const auto page = std::make_shared<TexturePage>();
+    return page;
+}
+
 // Keeps what a note just loaded the slow way for the notes after it.
 void remember(SharedSkin& skin, uint64_t generation, FlxSprite& note, bool sustain) {
     auto frames = note.frames();
     if (!frames) return; // a failed load is tried (and reported) again by the next note
-    if (skin.frames.lock() != frames) skin.head = skin.sustain = nullptr;
+    if (skin.frames.lock() != frames) {
+        skin.head = skin.sustain = nullptr;
+        if (frames->parent) notePage()->add(frames->parent->bitmap);
+    }
     skin.frames = frames;
     skin.generation = generation;
     (sustain ? skin.sustain : skin.head) = note.animation.share();
