@@ -28,7 +28,12 @@ bool TexturePage::place(const BitmapData& bitmap, talvi::TexturePtr& texture, in
     };
     Member* m = member();
     if (!m) return false;
-    if (r.serial != renderer_ || m->version != bitmap.version()) stale_ = true;
+    if (r.serial != renderer_) stale_ = true;
+    // Any member that changed, so that every sprite of this frame draws from the same new texture.
+    for (const auto& other : members_) {
+        if (stale_) break;
+        if (other.bitmap.expired() || other.raw->version() != other.version) stale_ = true;
+    }
     if (stale_) {
         build(r);
         m = member();

@@ -181,7 +181,8 @@ std::shared_ptr<const Directory> directory(const fs::path& dir) {
     record->names = std::move(*names);
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    bool trusted = nanos(now) - std::max(stamp->mtime, stamp->ctime) > kRacyNs;
+    // Adding, removing or renaming an entry moves the modification time to the present.
+    bool trusted = nanos(now) - stamp->mtime > kRacyNs;
     std::lock_guard lock(c.m);
     c.folders[key] = CachedFolder{record, *stamp, trusted};
     return record;

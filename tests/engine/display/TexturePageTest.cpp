@@ -1,8 +1,8 @@
 // Bitmaps on one shared texture page, and shader values carried per sprite: sprites that differ in
 // either still draw in one batch, and each shows its own pixels and values.
 #include "engine/display/TexturePage.h"
-#include "engine/display/FlxSprite.h"
 #include "OffscreenScene.h"
+#include "engine/display/FlxSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,8 @@ TEST_F(TexturePageGL, ValuesCarriedPerSpriteKeepOneBatch) {
     const double greens[] = {0, 0.5, 1};
     for (int i = 0; i < 3; ++i) {
         auto s = sprite(100 + 200 * i, white);
-        s->shader = std::make_shared<FlxGraphicsShader>(kTint, "", std::vector<std::string>{"uGreen", "uNoRed"});
+        s->shader =
+            std::make_shared<FlxGraphicsShader>(kTint, "", std::vector<std::string>{"uGreen", "uNoRed"});
         s->shader->setFloat("uGreen", greens[i]);
         s->shader->setBool("uNoRed", i == 2);
         s->shader->setFloat("uGain", 1);
@@ -137,8 +138,9 @@ void main() { gl_FragColor = vec4(uA, uB[0] + uC.x + float(uD)); }
     EXPECT_EQ(s.glFragmentSource().find("uniform vec3 uA"), std::string::npos);
 
     // Without the standard header (a program of its own) nothing travels.
-    FlxGraphicsShader own("uniform sampler2D bitmap;\nuniform float uA;\nvoid main() { gl_FragColor = vec4(uA); }\n",
-                          "", {"uA"});
+    FlxGraphicsShader own(
+        "uniform sampler2D bitmap;\nuniform float uA;\nvoid main() { gl_FragColor = vec4(uA); }\n", "",
+        {"uA"});
     EXPECT_FALSE(own.carriesSpriteValues());
     EXPECT_EQ(own.uniforms()->size(), 1u);
 }

@@ -1,6 +1,6 @@
 // The folder listing cache behind resolve() and listDirectory().
-#include "engine/sys/Files.h"
 #include "TempDir.h"
+#include "engine/sys/Files.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -75,16 +75,11 @@ TEST(FilesCache, NamesThatStayInsideJudgedByTheirText) {
         std::string name;
         bool inside;
     } cases[] = {
-        {"", true},
-        {"images/x.png", true},
-        {"a/./b", true},
-        {"a\\b", true},
-        {"../x", false},
-        {"a/../b", false},
-        {"..\\x", false},
-        {"/etc/passwd", false},
-        {"\\etc", false},
-        {std::string("a\0b", 3), false},
+        {"", true},       {"images/x.png", true},
+        {"a/./b", true},  {"a\\b", true},
+        {"../x", false},  {"a/../b", false},
+        {"..\\x", false}, {"/etc/passwd", false},
+        {"\\etc", false}, {std::string("a\0b", 3), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(files::isRelativeInside(c.name), c.inside) << c.name;
