@@ -65,6 +65,12 @@ struct FlxGraphicsShader::Parsed {
     std::vector<Decl> decls;
     size_t uniformCount = 0;
     bool carried = false;
+    // The carried ones, worked out once: which parameter, where its numbers go and how many.
+    struct Carried {
+        size_t index;
+        int offset, count;
+    };
+    std::vector<Carried> carriedList;
 };
 
 namespace {
@@ -150,8 +156,13 @@ std::shared_ptr<const FlxGraphicsShader::Parsed> parseShader(const std::string& 
     }
     out->vertex =
         vertexSource.empty() ? std::string(talvi::GLRenderer::standardVertexSource()) : vertexSource;
-    for (const auto& d : out->decls)
-        if (d.spriteOffset < 0) ++out->uniformCount;
+    for (size_t i = 0; i < out->decls.size(); ++i) {
+        const auto& d = out->decls[i];
+        if (d.spriteOffset < 0)
+            ++out->uniformCount;
+        else
+            out->carriedList.push_back({i, d.spriteOffset, components(d.type)});
+    }
     return out;
 }
 
@@ -258,12 +269,9 @@ bool FlxGraphicsShader::carriesSpriteValues() const {
 }
 
 void FlxGraphicsShader::spriteValues(float out[4]) const {
-    for (size_t i = 0; i < params_.size(); ++i) {
-        int at = parsed_->decls[i].spriteOffset;
-        if (at < 0) continue;
-        size_t n = size_t(components(params_[i]->type));
-        const auto& v = params_[i]->value;
-        for (size_t k = 0; k < n; ++k)
-            out[size_t(at) + k] = k < v.size() ? float(v[k]) : 0.f;
+    for (const auto& c : parsed_->carriedList) {
+        const auto& v = params_[c.index]->value;
+        for (size_t k = 0; k < size_t(c.count); ++k)
+            out[size_t(c.offset) + k] = k < v.size() ? float(v[k]) : 0.f;
     }
 }
