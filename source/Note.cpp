@@ -7,9 +7,13 @@
 #include "editors/ChartingState.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/display/BitmapFrontEnd.h"
+#include "engine/display/TexturePage.h"
 #include "engine/dyn/Reflect.h"
+#include "engine/sys/Files.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <variant>
 
 using talvi::Dynamic;
@@ -25,6 +29,56 @@ namespace {
 std::string chartSkin(const char* key) {
     const Dynamic& v = PlayState::SONG.get(key);
     return v.isString() ? *v.stringPtr() : std::string();
+}
+
+// What the notes of one skin share: its frames, and the animations as the first head note and the first
+// sustain piece over them defined them. A chart builds thousands of notes from two or three skins.
+struct SharedSkin {
+    std::weak_ptr<FlxFramesCollection> frames; // the graphic cache keeps them alive
+    uint64_t generation = 0;
+    std::shared_ptr<const FlxAnimationSet> head, sustain;
+};
+
+std::unordered_map<std::string, SharedSkin>& sharedSkins() {
+    static std::unordered_map<std::string, SharedSkin> skins;
+    return skins;
+}
+
+// Everything the lookup of a skin's files depends on besides its name.
+SharedSkin& sharedSkin(const std::string& image, bool pixel) {
+    std::string key = std::string(pixel ? "pixel:" : "atlas:") + image + '\n' + Paths::currentModDirectory +
+                      '\n' + Paths::currentLevel.value_or("");
+    return sharedSkins()[key];
+}
+
+// The skin's frames while a fresh lookup would give the same: no file written or folder reloaded since,
+// and the graphic still the one the cache holds (a screen switch or a mod image reset drops it).
+std::shared_ptr<FlxFramesCollection> stillValid(const SharedSkin& skin) {
+    if (skin.generation != talvi::files::generation()) return nullptr;
+    auto frames = skin.frames.lock();
+    if (!frames || !frames->parent || !frames->parent->bitmap || frames->parent->bitmap->disposed())
+        return nullptr;
+    if (FlxG::bitmap.get(frames->parent->key) != frames->parent) return nullptr;
+    return frames;
+}
+
+// The note skins drawn from one texture, so that notes of every type draw in one batch.
+const std::shared_ptr<TexturePage>& notePage() {
+    static const auto page = std::make_shared<TexturePage>();
+    return page;
+}
+
+// Keeps what a note just loaded the slow way for the notes after it.
+void remember(SharedSkin& skin, uint64_t generation, FlxSprite& note, bool sustain) {
+    auto frames = note.frames();
+    if (!frames) return; // a failed load is tried (and reported) again by the next note
+    if (skin.frames.lock() != frames) {
+        skin.head = skin.sustain = nullptr;
+        if (frames->parent) notePage()->add(frames->parent->bitmap);
+    }
+    skin.frames = frames;
+    skin.generation = generation;
+    (sustain ? skin.sustain : skin.head) = note.animation.share();
 }
 
 int lane4(int lane) {
@@ -195,16 +249,36 @@ void Note::reloadNote(const std::string& prefix, const std::string& tex, const s
 
     if (PlayState::isPixelStage) {
         std::string image = "pixelUI/" + key + (isSustainNote ? "ENDS" : "");
-        auto src = Paths::image(image);
-        loadGraphic(src);
-        double w = width / 4, h = height / (isSustainNote ? 2 : 5);
-        loadGraphic(src, true, int(std::floor(w)), int(std::floor(h)));
-        setGraphicSize(int(width * PlayState::daPixelZoom));
-        loadPixelNoteAnims();
+        SharedSkin& skin = sharedSkin(image, true);
+        const auto& anims = isSustainNote ? skin.sustain : skin.head;
+        if (auto frames = stillValid(skin); frames && anims) {
+            setFrames(frames);
+            setGraphicSize(int(width * PlayState::daPixelZoom));
+            animation.useShared(anims);
+        } else {
+            uint64_t generation = talvi::files::generation();
+            auto src = Paths::image(image);
+            loadGraphic(src);
+            double w = width / 4, h = height / (isSustainNote ? 2 : 5);
+            loadGraphic(src, true, int(std::floor(w)), int(std::floor(h)));
+            setGraphicSize(int(width * PlayState::daPixelZoom));
+            loadPixelNoteAnims();
+            remember(skin, generation, *this, isSustainNote);
+        }
         antialiasing = false;
     } else {
-        setFrames(Paths::getSparrowAtlas(key));
-        loadNoteAnims();
+        SharedSkin& skin = sharedSkin(key, false);
+        const auto& anims = isSustainNote ? skin.sustain : skin.head;
+        if (auto frames = stillValid(skin); frames && anims) {
+            setFrames(frames);
+            animation.useShared(anims);
+            sizeToAtlas();
+        } else {
+            uint64_t generation = talvi::files::generation();
+            setFrames(Paths::getSparrowAtlas(key));
+            loadNoteAnims();
+            remember(skin, generation, *this, isSustainNote);
+        }
         antialiasing = ClientPrefs::globalAntialiasing;
     }
     if (isSustainNote) {
@@ -234,6 +308,10 @@ void Note::loadNoteAnims() {
         animation.addByPrefix("redhold", "red hold piece");
         animation.addByPrefix("bluehold", "blue hold piece");
     }
+    sizeToAtlas();
+}
+
+void Note::sizeToAtlas() {
     setGraphicSize(int(width * 0.7));
     updateHitbox();
 }

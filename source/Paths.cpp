@@ -35,10 +35,10 @@ void Paths::resetToDefaults() {
 }
 
 namespace {
-// Keys are relative to a root; a key that would climb out of it names nothing.
+// Keys are relative to a root; a key that would climb out of it names nothing. Judged by the text
+// alone: this runs on every lookup.
 bool safeKey(const std::string& key) {
-    if (key.empty()) return true;
-    return talvi::files::contain("root", key).has_value();
+    return talvi::files::isRelativeInside(key);
 }
 
 std::string lower(std::string s) {

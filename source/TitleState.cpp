@@ -36,6 +36,7 @@ std::optional<std::string> TitleState::modFromList(const std::string& text) {
 }
 
 void TitleState::prepareServices() {
+    talvi::files::invalidate(); // the mods list is read afresh
     if (talvi::files::exists("modsList.txt")) {
         auto text = talvi::files::readFile("modsList.txt");
         if (!text)

@@ -111,6 +111,8 @@ std::vector<std::string> WeekData::searchDirectories() {
 }
 
 void WeekData::reloadWeekFiles(bool isStoryMode) {
+    // Mods may have been added or changed while the game ran: look at the folders afresh.
+    talvi::files::invalidate();
     weeksList.clear();
     weeksLoaded.clear();
     std::vector<std::string> dirs = searchDirectories();

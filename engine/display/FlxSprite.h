@@ -118,10 +118,11 @@ class FlxSprite : public FlxObject {
 
   protected:
     // Queues a part of a frame: `src` in frame pixels (clipped to the stored pixels), drawn with this
-    // sprite's transform, shifted by `shift` world pixels, tinted `rgb` at `alphaMul` × alpha.
+    // sprite's transform, shifted by `shift` world pixels, tinted `rgb` at `alphaMul` × alpha. The
+    // graphic's pixels sit at `texOffset` in a texture of texW × texH.
     void drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src, FlxPoint shift, uint32_t rgb,
                        double alphaMul, const talvi::TexturePtr& texture, double texW, double texH,
-                       const std::optional<uint32_t>& solid);
+                       const std::optional<uint32_t>& solid, FlxPoint texOffset = {0, 0});
     // The draw state for this sprite's graphic (texture, shader, blend, smoothing).
     talvi::DrawState drawState(talvi::TexturePtr texture);
     void submit(FlxCamera* camera, const talvi::DrawState& state, talvi::Vertex* v, size_t quads);
