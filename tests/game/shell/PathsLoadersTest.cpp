@@ -1,7 +1,5 @@
 #include "ClientPrefs.h"
 #include "CoolUtil.h"
-#include "engine/display/FlxSprite.h"
-#include "engine/sound/SoundBuffer.h"
 #include "Paths.h"
 #include "TempDir.h"
 #include "engine/core/FlxG.h"
@@ -9,9 +7,12 @@
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxGraphic.h"
+#include "engine/display/FlxSprite.h"
 #include "engine/gfx/Image.h"
+#include "engine/sound/SoundBuffer.h"
 #include "engine/sys/Trace.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +105,37 @@ TEST_F(LoaderFixture, AtlasImageAndDescriptionLookedUpApart) {
     EXPECT_EQ(packed->numFrames(), 2);
 }
 
+// A mod's description is its text: one that holds a path never opens that file.
+TEST_F(LoaderFixture, ModDescriptionHoldingAPathIsParsedAsText) {
+    auto outside = dir.root().parent_path() / ("outside-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "real.xml")
+        << R"(<TextureAtlas><SubTexture name="a" x="0" y="0" width="1" height="1"/></TextureAtlas>)";
+    std::ofstream(outside / "real.txt") << "a = 0 0 1 1\n";
+    png("mods/images/bf.png", 2, 2, 0xFF0000FF);
+    struct Case {
+        const char* file;
+        std::string content;
+        bool sparrow;
+    } cases[] = {
+        {"mods/images/bf.xml", (outside / "real.xml").string(), true},
+        {"mods/images/bf.xml", "/dev/zero", true},
+        {"mods/images/bf.txt", (outside / "real.txt").string(), false},
+    };
+    for (const auto& c : cases) {
+        dir.write(c.file, c.content);
+        std::vector<std::string> lines;
+        auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+        auto frames = c.sparrow ? Paths::getSparrowAtlas("bf") : Paths::getPackerAtlas("bf");
+        talvi::setTraceSink(old);
+        EXPECT_FALSE(frames) << c.content;
+        ASSERT_EQ(lines.size(), 1u) << c.content;
+        EXPECT_NE(lines[0].find(c.file), std::string::npos) << lines[0];
+        std::filesystem::remove(dir.root() / c.file);
+    }
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(LoaderFixture, BrokenModSoundIsSilenceAndRetried) {
     dir.write("mods/sounds/click.ogg", "not a sound");
     std::vector<std::string> lines;
@@ -155,9 +187,11 @@ TEST_F(LoaderFixture, DominantColourOfASpriteFrame) {
     talvi::Image img;
     img.width = 4;
     img.height = 2;
-    const uint32_t px[] = {0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0x0000FFFF, 0xFF0000FF, 0x000000FF, 0x0000FFFF, 0x0000FFFF};
+    const uint32_t px[] = {0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0x0000FFFF,
+                           0xFF0000FF, 0x000000FF, 0x0000FFFF, 0x0000FFFF};
     for (uint32_t p : px)
-        for (int s : {24, 16, 8, 0}) img.rgba.push_back(uint8_t(p >> s));
+        for (int s : {24, 16, 8, 0})
+            img.rgba.push_back(uint8_t(p >> s));
     dir.write("icon.png", "");
     ASSERT_TRUE(talvi::writePng((dir.root() / "icon.png").string(), img));
     auto sprite = std::make_shared<FlxSprite>();
