@@ -1,5 +1,6 @@
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxAtlasFrames.h"
+#include "engine/display/FlxSprite.h"
 #include "engine/display/FlxTileFrames.h"
 #include "engine/sys/Trace.h"
 
@@ -124,4 +125,27 @@ TEST(TileFrames, CutsRowByRowAndDropsPartialTiles) {
     EXPECT_EQ(tiles->frames[4].frame, FlxRect(16, 10, 16, 10));
     EXPECT_EQ(FlxTileFrames::fromGraphic(g, 0, 10), nullptr);
     EXPECT_EQ(FlxTileFrames::fromGraphic(g, 16, 10), tiles);
+}
+
+// The frames hold their graphic; the graphic's cache must not hold the frames back, or neither is
+// ever freed once the state switch drops the graphic.
+TEST(SparrowAtlas, GraphicAndFramesAreFreedAfterTheSwitchDropsThem) {
+    std::weak_ptr<FlxGraphic> graphic;
+    std::weak_ptr<FlxFramesCollection> frames;
+    auto sprite = std::make_shared<FlxSprite>();
+    {
+        auto g = FlxGraphic::fromBitmapData(std::make_shared<BitmapData>(32, 16), false, "switch-sheet");
+        g->persist = false;
+        auto f = FlxAtlasFrames::fromSparrow(g, fixture("trimmed.xml"));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(FlxAtlasFrames::fromSparrow(g, fixture("trimmed.xml")), f); // still parsed once
+        sprite->setFrames(f);
+        graphic = g;
+        frames = f;
+    }
+    FlxG::bitmap.clearCache();
+    EXPECT_FALSE(graphic.expired()); // the sprite still shows it
+    sprite.reset();
+    EXPECT_TRUE(graphic.expired());
+    EXPECT_TRUE(frames.expired());
 }
