@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -205,6 +206,25 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
         ::close(dfd);
     }
     return true;
+}
+
+int removeStaleTemps(const fs::path& path) {
+    fs::path dir = path.parent_path();
+    std::string prefix = path.filename().string() + ".tmp-";
+    int removed = 0;
+    for (const auto& entry : listDirectory(dir.empty() ? fs::path(".") : dir)) {
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = entry.substr(prefix.size());
+        size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9) continue;
+        if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+        pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
+        // A live process may be writing it (our own writes finish before we return).
+        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ec;
+        if (fs::remove(dir / entry, ec)) ++removed;
+    }
+    return removed;
 }
 
 namespace testing {

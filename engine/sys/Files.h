@@ -34,6 +34,10 @@ std::optional<std::string> readFile(const fs::path& path);
 // old file is untouched and `error` says why.
 bool writeAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
 
+// Removes the temp files writeAtomic(path) leaves when its process dies before the rename
+// ("<name>.tmp-<pid>-<n>") whose process is gone. Returns how many it removed.
+int removeStaleTemps(const fs::path& path);
+
 namespace testing {
 // Points where a test can make writeAtomic fail, as a crash there would.
 enum class WriteStage { Open, Write, Sync, Rename };
