@@ -30,7 +30,7 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(path, ec) && talvi::files::staysInside(".", path);
 }
 } // namespace
 

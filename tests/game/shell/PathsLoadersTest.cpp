@@ -136,6 +136,44 @@ TEST_F(LoaderFixture, ModDescriptionHoldingAPathIsParsedAsText) {
     std::filesystem::remove_all(outside);
 }
 
+// Links inside mods are followed to their real place: one that leaves the game folder is missing.
+TEST_F(LoaderFixture, ModLinksLeavingTheGameFolderCountAsMissing) {
+    namespace fs = std::filesystem;
+    auto outside = dir.root().parent_path() / ("links-" + std::to_string(::getpid()));
+    fs::create_directories(outside / "mod/images");
+    std::ofstream(outside / "secret.json") << "{}";
+    std::ofstream(outside / "tick.ogg") << "OggS";
+    png("inside.png", 2, 2, 0xFF0000FF);
+    fs::copy_file(dir.root() / "inside.png", outside / "face.png");
+    fs::copy_file(dir.root() / "inside.png", outside / "mod/images/face.png");
+    dir.mkdir("mods/images");
+    dir.mkdir("mods/sounds");
+    dir.mkdir("mods/characters");
+    fs::create_symlink(outside / "face.png", dir.root() / "mods/images/face.png");
+    fs::create_symlink(dir.root() / "inside.png", dir.root() / "mods/images/alias.png");
+    fs::create_symlink(outside / "tick.ogg", dir.root() / "mods/sounds/tick.ogg");
+    fs::create_symlink(outside / "secret.json", dir.root() / "mods/characters/bf.json");
+    fs::create_directory_symlink(outside / "mod", dir.root() / "mods/Evil");
+    dir.mkdir("mods/Good");
+
+    std::vector<std::string> lines;
+    auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(Paths::image("face"), Paths::ImageSource(std::string("assets/images/face.png")));
+    EXPECT_EQ(colourOf(Paths::image("alias")), 0xFFFF0000u); // a link that stays inside loads
+    EXPECT_EQ(Paths::sound("tick"), Paths::SoundSource(std::string("assets/sounds/tick.ogg")));
+    EXPECT_FALSE(Paths::existingFile(Paths::modFolders("characters/bf.json")));
+    EXPECT_FALSE(Paths::fileExists("characters/bf.json", "TEXT"));
+    EXPECT_EQ(Paths::getModDirectories(), std::vector<std::string>{"Good"});
+    Paths::currentModDirectory = "Evil";
+    EXPECT_EQ(Paths::image("face"), Paths::ImageSource(std::string("assets/images/face.png")));
+    talvi::setTraceSink(old);
+    bool traced = false;
+    for (const auto& l : lines)
+        traced |= l.find("leads out of the game folder") != std::string::npos;
+    EXPECT_TRUE(traced);
+    fs::remove_all(outside);
+}
+
 TEST_F(LoaderFixture, BrokenModSoundIsSilenceAndRetried) {
     dir.write("mods/sounds/click.ogg", "not a sound");
     std::vector<std::string> lines;
