@@ -60,6 +60,14 @@ Dynamic StageData::getStageFile(const std::string& stage) {
         talvi::trace("stage file " + *file + " holds no record");
         return {};
     }
+    // The directory names an asset library; one that is a path names none.
+    const Dynamic& dir = record.get("directory");
+    if (!dir.isNull() && !(dir.isString() && Paths::contained("assets", *dir.stringPtr()) &&
+                           dir.stringPtr()->find_first_of("/\\:") == std::string::npos)) {
+        talvi::trace("stage file " + *file + ": \"directory\" " + talvi::toJsonCompact(dir) +
+                     " is not a library name; using none");
+        record.set("directory", "");
+    }
     return record;
 }
 

@@ -119,10 +119,17 @@ void WeekData::reloadWeekFiles(bool isStoryMode) {
             return;
         }
         if (!record.isObject()) {
-            if (!record.isNull()) talvi::trace("week file " + path + " holds no record");
+            if (!record.isNull())
+                talvi::trace("week file " + path + " holds no record");
+            else if (Paths::existingFile(path))
+                talvi::trace("week file " + path + " is empty or null; skipped");
             return;
         }
         auto week = std::make_shared<WeekData>(record);
+        if (!week->songs.isNull() && !week->songs.isArray()) {
+            talvi::trace("week file " + path + ": \"songs\" is not a list; using no songs");
+            week->songs = Dynamic();
+        }
         if (dirIndex >= 2) {
             std::string f = dirs[dirIndex].substr(5); // after "mods/"
             if (!f.empty() && f.back() == '/') f.pop_back();
