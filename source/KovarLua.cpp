@@ -2,6 +2,7 @@
 
 #include "KovarLuaRows.h"
 #include "PlayState.h"
+#include "engine/display/FlxCamera.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaValue.h"
@@ -182,6 +183,25 @@ void KovarLua::registerType(talvi::TypeBuilder<KovarLua>& type) {
         .method("stop", &KovarLua::stop)
         .method("getBool", &KovarLua::getBool)
         .method("luaTrace", &KovarLua::luaTrace)
+        .method("getGroupStuff",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    return getGroupStuff(kovar::arg(a, 0), kovar::text(a, 1));
+                })
+        .method("setGroupStuff",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    setGroupStuff(kovar::arg(a, 0), kovar::text(a, 1), kovar::arg(a, 2));
+                    return talvi::Dynamic();
+                })
+        .method("cameraFromString",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    return talvi::Dynamic(cameraFromString(kovar::text(a, 0)));
+                })
+        // By name the state is the host's own: true when the value at that stack place has a game form.
+        .method("resultIsAllowed",
+                [](KovarLua& h, std::span<const talvi::Dynamic> a) {
+                    return talvi::Dynamic(h.lua && h.lua->raw() &&
+                                          resultIsAllowed(h.lua->raw(), kovar::whole(a, 1)));
+                })
         .method("getInstance",
                 [](KovarLua&, std::span<const talvi::Dynamic>) { return talvi::Dynamic(getInstance()); })
         .staticField("Function_Stop", &stopValue)
