@@ -12,7 +12,7 @@ template <class T> class FlxTypedGroup;
 
 // The gameplay screen. Only its statics live here so far; the screen itself is built on top.
 class PlayState : public MusicBeatState {
-    TALVI_REFLECT(PlayState)
+    TALVI_REFLECT(PlayState, MusicBeatState)
   public:
     static constexpr int STRUM_X = 42;
     static constexpr int STRUM_X_MIDDLESCROLL = -278;
