@@ -178,11 +178,12 @@ void KovarLua::registerType(talvi::TypeBuilder<KovarLua>& type) {
         .field("scriptName", &KovarLua::scriptName)
         .field("gonnaClose", &KovarLua::gonnaClose)
         .field("accessedProps", &KovarLua::accessedProps)
-        .method("set", &KovarLua::set)
-        .method("call", &KovarLua::call)
+        .method("set", &KovarLua::set, talvi::args("variable", "data"))
+        .method("call", &KovarLua::call, talvi::args("event", "args"))
         .method("stop", &KovarLua::stop)
-        .method("getBool", &KovarLua::getBool)
-        .method("luaTrace", &KovarLua::luaTrace)
+        .method("getBool", &KovarLua::getBool, talvi::args("variable"))
+        .method("luaTrace", &KovarLua::luaTrace, talvi::args("text", "forceShow", "deprecation"),
+                talvi::defaults(false, false))
         .method("getGroupStuff",
                 [](KovarLua&, std::span<const talvi::Dynamic> a) {
                     return getGroupStuff(kovar::arg(a, 0), kovar::text(a, 1));

@@ -1,5 +1,6 @@
 #include "ScriptFixture.h"
 
+#include "ModchartSprite.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
 
@@ -150,4 +151,16 @@ TEST_F(KovarLuaHost, ByNameSurface) {
     EXPECT_EQ(talvi::test::globalValue(*later, "Function_Stop"), Dynamic(7));
     EXPECT_EQ(talvi::test::globalValue(*host, "Function_Stop"), Dynamic(1));
     talvi::setClassPath("KovarLua", "Function_Stop", 1);
+}
+
+TEST_F(KovarLuaHost, ScriptSpritesAreBuiltByName) {
+    const std::vector<Dynamic> args{4, 5};
+    auto made = std::dynamic_pointer_cast<ModchartSprite>(talvi::construct("ModchartSprite", args));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->x, 4);
+    EXPECT_EQ(made->y, 5);
+    EXPECT_FALSE(made->wasAdded);
+    talvi::setField(Dynamic(made), "wasAdded", true);
+    EXPECT_TRUE(made->wasAdded);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ModchartSprite>(talvi::construct("ModchartSprite")));
 }
