@@ -164,3 +164,16 @@ TEST_F(KovarLuaHost, ScriptSpritesAreBuiltByName) {
     EXPECT_TRUE(made->wasAdded);
     EXPECT_TRUE(std::dynamic_pointer_cast<ModchartSprite>(talvi::construct("ModchartSprite")));
 }
+
+TEST_F(KovarLuaHost, StoppingDuringItsOwnCallWaitsForTheCallsEnd) {
+    auto host = script("self", "function onUpdate() stopMe() finished = true return Function_Stop end");
+    host->lua->registerFunction("stopMe", [&](std::span<const Dynamic>) {
+        host->stop();
+        return Dynamic();
+    });
+    std::weak_ptr<talvi::LuaState> state = host->lua;
+    EXPECT_EQ(host->call("onUpdate", {}), Dynamic(1)); // the rest of the callback ran
+    EXPECT_FALSE(host->lua);
+    EXPECT_TRUE(state.expired()); // closed once the call was over
+    EXPECT_TRUE(screen->luaArray.empty());
+}
