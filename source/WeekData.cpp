@@ -172,6 +172,7 @@ void WeekData::setDirectoryFromWeek(const std::shared_ptr<WeekData>& week) {
 
 void WeekData::registerType(talvi::TypeBuilder<WeekData>& type) {
     type.name("WeekData")
+        .constructor<talvi::Dynamic>(talvi::args("weekFile"))
         .field("folder", &WeekData::folder)
         .field("songs", &WeekData::songs)
         .field("weekCharacters", &WeekData::weekCharacters)
