@@ -16,6 +16,8 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "DialogueBox.h"
+#include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
 #include "Main.h"
@@ -65,6 +67,8 @@ void registerGameClasses() {
     talvi::registerClass<CheckboxThingie>("CheckboxThingie");
     // Statics the shell relies on from later screens
     talvi::registerClass<PlayState>("PlayState");
+    talvi::registerClass<GameOverSubstate>("GameOverSubstate");
+    talvi::registerClass<DialogueBox>("DialogueBox");
     talvi::registerClass<TitleState>("TitleState");
     talvi::registerClass<Achievements>("Achievements");
     talvi::registerClass<ChartingState>("editors.ChartingState");
