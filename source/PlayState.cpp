@@ -19,6 +19,7 @@
 #include "Paths.h"
 #include "Song.h"
 #include "StrumNote.h"
+#include "TitleState.h"
 #include "WeekData.h"
 #include "WiggleEffect.h"
 
@@ -35,6 +36,9 @@
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 
+#if __has_include("FreeplayState.h")
+#include "FreeplayState.h"
+#endif
 #if __has_include("KovarLua.h")
 #include "KovarLua.h"
 #define TALVI_PLAY_SCRIPTS 1
@@ -118,7 +122,14 @@ void PlayState::create() {
     persistentUpdate = true;
     persistentDraw = true;
 
-    if (SONG.isNullish()) SONG = Song::loadFromJson("tutorial");
+    if (SONG.isNullish()) {
+        try {
+            SONG = Song::loadFromJson("tutorial");
+        } catch (const ChartLoadError& e) {
+            leaveForMenu(e.what());
+            return;
+        }
+    }
 
     Conductor::mapBPMChanges(SONG);
     Conductor::changeBPM(SONG.get("bpm").asFloat());
@@ -338,6 +349,18 @@ std::optional<std::string> PlayState::checkForAchievement(const std::vector<std:
 void PlayState::snapCamFollowToPos(double x, double y) {
     if (camFollow) camFollow->set(x, y);
     if (camFollowPos) camFollowPos->setPosition(x, y);
+}
+
+// A song that cannot be built goes back to the song menu (the title screen until there is one).
+void PlayState::leaveForMenu(const std::string& why) {
+    talvi::trace("cannot play this chart: " + why);
+    talvi::AlertService::current().alert("Error", why);
+    FlxTransitionableState::skipNextTransIn = true;
+#if __has_include("FreeplayState.h")
+    MusicBeatState::switchState(makeState<FreeplayState>());
+#else
+    MusicBeatState::switchState(makeState<TitleState>());
+#endif
 }
 
 // The continuation rule of every cutscene.

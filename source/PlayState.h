@@ -368,6 +368,8 @@ class PlayState : public MusicBeatState {
     void buildHud();
     void startSongScripts();
     void runIntro();
+    // Traces and alerts why the song cannot be played and goes back to the menu.
+    void leaveForMenu(const std::string& why);
     // endSong while the song is ending, else the countdown: how every cutscene goes on.
     void startAndEnd();
     // Held for the pixel songs' intro; never added by set-up itself.
