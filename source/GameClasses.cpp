@@ -16,12 +16,15 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "DebugLuaText.h"
 #include "DialogueBox.h"
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "KovarLua.h"
 #include "Main.h"
 #include "ManifestResources.h"
+#include "ModchartSprite.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
 #include "Note.h"
@@ -93,4 +96,9 @@ void registerGameClasses() {
     talvi::registerClass<Note>("Note");
     talvi::registerClass<StrumNote>("StrumNote");
     talvi::registerClass<NoteSplash>("NoteSplash");
+
+    // Script host
+    talvi::registerClass<KovarLua>("KovarLua");
+    talvi::registerClass<DebugLuaText>("DebugLuaText");
+    talvi::registerClass<ModchartSprite>("ModchartSprite");
 }

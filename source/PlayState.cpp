@@ -39,10 +39,7 @@
 #if __has_include("FreeplayState.h")
 #include "FreeplayState.h"
 #endif
-#if __has_include("KovarLua.h")
 #include "KovarLua.h"
-#define TALVI_PLAY_SCRIPTS 1
-#endif
 
 int PlayState::STRUM_X = 42;
 int PlayState::STRUM_X_MIDDLESCROLL = -278;
@@ -227,13 +224,11 @@ void PlayState::create() {
 void PlayState::destroy() {
     if (isDestroyed()) return;
     preventLuaRemove = true;
-#ifdef TALVI_PLAY_SCRIPTS
     auto scripts = luaArray;
     for (size_t i = 0; i < scripts.size(); ++i) {
         scripts[i]->call("onDestroy", {});
         scripts[i]->stop();
     }
-#endif
     luaArray.clear();
 
     if (keyDownListener_) FlxG::keys.onKeyDown.remove(keyDownListener_);

@@ -24,12 +24,9 @@
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 
-#if __has_include("KovarLua.h")
 #include "DebugLuaText.h"
 #include "KovarLua.h"
 #include "ModchartSprite.h"
-#define TALVI_PLAY_SCRIPTS 1
-#endif
 
 using talvi::Dynamic;
 using Args = std::span<const Dynamic>;
@@ -207,9 +204,7 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
         .field("florestalight", &PlayState::florestalight)
         .field("phillyCityLights", &PlayState::phillyCityLights)
         .field("phillyTrain", &PlayState::phillyTrain);
-#ifdef TALVI_PLAY_SCRIPTS
     type.field("strobeLightsBlack", &PlayState::strobeLightsBlack);
-#endif
     type.property(
             "strobeLightsBlackTween", [](PlayState& s) { return tweenView(s.strobeLightsBlackTween); },
             [](PlayState& s, const Dynamic& v) {
@@ -260,10 +255,8 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
         .field("keysPressed", &PlayState::keysPressed)
         .field("boyfriendIdleTime", &PlayState::boyfriendIdleTime)
         .field("boyfriendIdled", &PlayState::boyfriendIdled);
-#ifdef TALVI_PLAY_SCRIPTS
     type.field("luaArray", &PlayState::luaArray);
     type.field("luaDebugGroup", &PlayState::luaDebugGroup);
-#endif
     type.field("introSoundsSuffix", &PlayState::introSoundsSuffix)
         .field("debugKeysChart", &PlayState::debugKeysChart)
         .field("debugKeysCharacter", &PlayState::debugKeysCharacter)
@@ -419,12 +412,10 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
                     return {};
                 })
         .method("cancelFadeTween", &PlayState::cancelFadeTween);
-#ifdef TALVI_PLAY_SCRIPTS
     type.method("removeLua", [](PlayState& s, Args a) -> Dynamic {
         if (!a.empty()) s.removeLua(a[0].asObject<KovarLua>().get());
         return {};
     });
-#endif
     type.field("lastStepHit", &PlayState::lastStepHit)
         .method("stepHit", &PlayState::stepHit)
         .field("lightningStrikeBeat", &PlayState::lightningStrikeBeat)

@@ -7,8 +7,11 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "CoolUtil.h"
+#include "DebugLuaText.h"
 #include "DialogueBox.h"
 #include "DialogueBoxTalvi.h"
+#include "KovarLua.h"
+#include "ModchartSprite.h"
 #include "Paths.h"
 #include "StageData.h"
 
@@ -21,12 +24,6 @@
 #include "engine/sys/Files.h"
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
-
-#if __has_include("KovarLua.h")
-#include "KovarLua.h"
-#include "ModchartSprite.h"
-#define TALVI_PLAY_SCRIPTS 1
-#endif
 
 #include <algorithm>
 #include <set>
@@ -115,15 +112,12 @@ void PlayState::layerStage() {
     if (auto it = front.find(curStage); it != front.end())
         for (auto prop : it->second)
             add(this->*prop);
-#ifdef TALVI_PLAY_SCRIPTS
     luaDebugGroup = std::make_shared<FlxTypedGroup<DebugLuaText>>();
     luaDebugGroup->cameras = {camOther};
     add(luaDebugGroup);
-#endif
 }
 
 void PlayState::stageAfterScripts() {
-#ifdef TALVI_PLAY_SCRIPTS
     if (!modchartSprites.count("strobeLightsBlack")) {
         auto black = std::make_shared<ModchartSprite>(-FlxG::width / 2.0, -FlxG::height / 2.0);
         black->makeGraphic(FlxG::width * 2, FlxG::height * 2, 0xFF000000);
@@ -140,7 +134,6 @@ void PlayState::stageAfterScripts() {
     if (curStage == "philly" && phillyCityLightsEvent && strobeLightsBlack)
         insert(indexOf(strobeLightsBlack) + 1, phillyCityLightsEvent);
     if (strobeLightsBlack) strobeLightsBlack->alpha = 0.0;
-#endif
     if (SONG.get("player3").asString().empty()) SONG.set("player3", girlfriendForStage(curStage));
 }
 
@@ -240,7 +233,6 @@ void PlayState::reloadHealthBarColors() {
 
 // ---- scripts -------------------------------------------------------------------------------------------
 
-#ifdef TALVI_PLAY_SCRIPTS
 namespace {
 // Every ".lua" of the folders in order, a bare name once: an earlier folder overrides a later one.
 std::vector<std::string> scriptsInFolders(const std::vector<std::string>& folders) {
@@ -281,41 +273,32 @@ std::vector<std::string> scriptFolders(const std::string& sub) {
     return folders;
 }
 } // namespace
-#endif
 
 void PlayState::startGlobalScripts() {
-#ifdef TALVI_PLAY_SCRIPTS
     for (const auto& path : scriptsInFolders(scriptFolders("scripts")))
         luaArray.push_back(std::make_shared<KovarLua>(path));
-#endif
 }
 
 void PlayState::startStageScript() {
-#ifdef TALVI_PLAY_SCRIPTS
     if (auto path = modOrAsset("stages/" + curStage + ".lua"))
         luaArray.push_back(std::make_shared<KovarLua>(*path));
-#endif
 }
 
 void PlayState::startTypeScripts() {
-#ifdef TALVI_PLAY_SCRIPTS
     for (const auto& [type, used] : *noteTypeMap)
         if (auto path = modOrAsset("custom_notetypes/" + type + ".lua"))
             luaArray.push_back(std::make_shared<KovarLua>(*path));
     for (const auto& [event, used] : *eventPushedMap)
         if (auto path = modOrAsset("custom_events/" + event + ".lua"))
             luaArray.push_back(std::make_shared<KovarLua>(*path));
-#endif
     noteTypeMap.reset();
     eventPushedMap.reset();
 }
 
 void PlayState::startSongScripts() {
-#ifdef TALVI_PLAY_SCRIPTS
     std::string song = Paths::formatToSongPath(SONG.get("song").asString());
     for (const auto& path : scriptsInFolders(scriptFolders(folderUnder("data", song))))
         luaArray.push_back(std::make_shared<KovarLua>(path));
-#endif
 }
 
 // ---- dialogue and intros --------------------------------------------------------------------------------

@@ -20,44 +20,56 @@ std::vector<std::string> words(const std::string& list) {
 }
 
 const char* const kFields =
-    "modchartTweens modchartSprites modchartTimers modchartSounds isCameraOnForcedPos boyfriendMap dadMap gfMap "
+    "modchartTweens modchartSprites modchartTimers modchartSounds isCameraOnForcedPos boyfriendMap dadMap "
+    "gfMap "
     "BF_X BF_Y DAD_X DAD_Y GF_X GF_Y songSpeedTween songSpeed boyfriendGroup dadGroup gfGroup vocals dad gf "
     "boyfriend notes unspawnNotes eventNotes strumLine camFollow camFollowPos songinfo strumLineNotes "
-    "opponentStrums playerStrums grpNoteSplashes camZooming curSong gfSpeed health combo healthBarBG healthBarOV "
+    "opponentStrums playerStrums grpNoteSplashes camZooming curSong gfSpeed health combo healthBarBG "
+    "healthBarOV "
     "healthBar songPercent timeBarBG timeBar sicks goods bads shits generatedMusic endingSong startingSong "
-    "updateTime healthGain healthLoss instakillOnMiss cpuControlled practiceMode botplaySine botplayTxt iconP1 "
-    "iconP2 camHUD camGame camOther cameraSpeed dialogue dialogueJson halloweenBG halloweenWhite angryDad fundo1 "
+    "updateTime healthGain healthLoss instakillOnMiss cpuControlled practiceMode botplaySine botplayTxt "
+    "iconP1 "
+    "iconP2 camHUD camGame camOther cameraSpeed dialogue dialogueJson halloweenBG halloweenWhite angryDad "
+    "fundo1 "
     "chao1 base1 luzes1 curti1 fundo2 chao2 base2 luzes2 curti2 balight BaladaIsDark spookers dancef "
     "selvinevirus floorcolor spookersvel dancefvel gfmedo pemrstate carrofoda morskzinho morsk pemrin busao "
     "acidscreen favelalight favelight poste pessoas treefront florestalight phillyCityLights phillyTrain "
-    "strobeLightsBlackTween phillyCityLightsEvent phillyCityLightsEventTween trainSound limoKillingState limo "
+    "strobeLightsBlack strobeLightsBlackTween phillyCityLightsEvent phillyCityLightsEventTween trainSound "
+    "limoKillingState limo "
     "limoMetalPole limoLight limoCorpse limoCorpseTwo bgLimo grpLimoParticles grpLimoDancers fastCar "
     "upperBoppers bottomBoppers santa heyTimer bgGirls wiggleShit bgGhouls songScore songHits songMisses "
     "scoreTxt timeTxt scoreTxtTween defaultCamZoom singAnimations inCutscene songLength storyDifficultyText "
-    "detailsText detailsPausedText keysPressed boyfriendIdleTime boyfriendIdled introSoundsSuffix "
+    "detailsText detailsPausedText keysPressed boyfriendIdleTime boyfriendIdled luaArray luaDebugGroup "
+    "introSoundsSuffix "
     "debugKeysChart debugKeysCharacter keysArray dialogueCount startTimer finishTimer countdownEmoji "
-    "countdownReady countdownSet countdownGo previousFrameTime lastReportedPlayheadPosition songTime debugNum "
+    "countdownReady countdownSet countdownGo previousFrameTime lastReportedPlayheadPosition songTime "
+    "debugNum "
     "noteTypeMap eventPushedMap paused startedCountdown canPause limoSpeed isDead cameraTwn transitioning "
-    "achievementObj totalPlayed totalNotesHit fastCarCanDrive carTimer trainMoving trainFrameTiming trainCars "
-    "trainFinishing trainCooldown startedMoving preventLuaRemove lastStepHit lightningStrikeBeat lightningOffset "
+    "achievementObj totalPlayed totalNotesHit fastCarCanDrive carTimer trainMoving trainFrameTiming "
+    "trainCars "
+    "trainFinishing trainCooldown startedMoving preventLuaRemove lastStepHit lightningStrikeBeat "
+    "lightningOffset "
     "lastBeatHit ratingName ratingPercent ratingFC curLight curLightEvent";
 
 const char* const kMethods =
     "create set_songSpeed addTextToDebug reloadHealthBarColors addCharacterToList startCharacterLua "
     "startCharacterPos startVideo startDialogue schoolIntro startCountdown startNextDialogue skipDialogue "
     "startSong generateSong eventPushed eventNoteEarlyTrigger sortByShit sortByTime generateStaticArrows "
-    "openSubState closeSubState onFocus onFocusLost resyncVocals update doDeathCheck checkEventNote getControl "
+    "openSubState closeSubState onFocus onFocusLost resyncVocals update doDeathCheck checkEventNote "
+    "getControl "
     "triggerEventNote moveCameraSection moveCamera tweenCamIn snapCamFollowToPos finishSong endSong "
     "startAchievement achievementEnd KillNotes popUpScore onKeyPress onKeyRelease getKeyFromEvent keyShit "
     "noteMiss noteMissPress opponentNoteHit goodNoteHit spawnNoteSplashOnNote spawnNoteSplash resetFastCar "
-    "fastCarDrive trainStart updateTrainPos trainReset lightningStrikeShit killHenchmen resetLimoKill destroy "
+    "fastCarDrive trainStart updateTrainPos trainReset lightningStrikeShit killHenchmen resetLimoKill "
+    "destroy "
     "cancelFadeTween removeLua stepHit beatHit callOnLuas setOnLuas StrumPlayAnim RecalculateRating "
     "checkForAchievement";
 
-const char* const kStatics = "STRUM_X STRUM_X_MIDDLESCROLL ratingStuff curStage isPixelStage SONG isStoryMode "
-                             "storyWeek storyPlaylist storyDifficulty prevCamFollow prevCamFollowPos "
-                             "changedDifficulty campaignScore campaignMisses seenCutscene deathCounter "
-                             "daPixelZoom instance";
+const char* const kStatics =
+    "STRUM_X STRUM_X_MIDDLESCROLL ratingStuff curStage isPixelStage SONG isStoryMode "
+    "storyWeek storyPlaylist storyDifficulty prevCamFollow prevCamFollowPos "
+    "changedDifficulty campaignScore campaignMisses seenCutscene deathCounter "
+    "daPixelZoom instance";
 
 using PlayNames = PlayFixture;
 } // namespace
@@ -67,9 +79,6 @@ TEST_F(PlayNames, EveryNameOfTheScreenIsReachable) {
     for (const auto& n : words(kFields))
         EXPECT_TRUE(type.field(n)) << n;
     for (const auto& n : words(kMethods)) {
-#if !__has_include("KovarLua.h")
-        if (n == "removeLua") continue; // comes with the script host
-#endif
         EXPECT_TRUE(type.method(n) || type.field(n)) << n;
     }
     std::vector<std::string> statics;
@@ -85,10 +94,6 @@ TEST_F(PlayNames, OwnFieldsAreListedInDeclarationOrder) {
     for (const auto& f : type.fields())
         if (!parent || !parent->field(f.name)) own.push_back(f.name);
     std::vector<std::string> want = words(kFields);
-    // The script host's own fields sit at their places once it is built in.
-    std::erase_if(own, [](const std::string& n) {
-        return n == "luaArray" || n == "luaDebugGroup" || n == "strobeLightsBlack";
-    });
     EXPECT_EQ(own, want);
 }
 
@@ -125,15 +130,18 @@ TEST_F(PlayNames, FieldsStartWithTheGameDefaults) {
         const char* name;
         Dynamic value;
     } rows[] = {
-        {"BF_X", 770.0},           {"BF_Y", 100.0},          {"DAD_X", 100.0},         {"DAD_Y", 100.0},
-        {"GF_X", 400.0},           {"GF_Y", 130.0},          {"songSpeed", 1.0},       {"gfSpeed", 1},
-        {"health", 1.0},           {"defaultCamZoom", 1.05}, {"cameraSpeed", 1.0},     {"updateTime", true},
-        {"canPause", true},        {"startingSong", false},  {"ratingName", "?"},      {"ratingFC", Dynamic()},
-        {"lastStepHit", -1},       {"lastBeatHit", -1},      {"floorcolor", 1},        {"spookersvel", 2},
-        {"dancefvel", 2},          {"pemrstate", 3},         {"trainCars", 8},         {"lightningOffset", 8},
-        {"fastCarCanDrive", true}, {"healthGain", 1.0},      {"healthLoss", 1.0},      {"introSoundsSuffix", ""},
-        {"curSong", ""},           {"debugNum", 0},          {"songTime", 0.0},        {"dialogueCount", 0},
-        {"combo", 0},              {"songScore", 0},         {"isDead", false},        {"BaladaIsDark", false},
+        {"BF_X", 770.0},           {"BF_Y", 100.0},         {"DAD_X", 100.0},
+        {"DAD_Y", 100.0},          {"GF_X", 400.0},         {"GF_Y", 130.0},
+        {"songSpeed", 1.0},        {"gfSpeed", 1},          {"health", 1.0},
+        {"defaultCamZoom", 1.05},  {"cameraSpeed", 1.0},    {"updateTime", true},
+        {"canPause", true},        {"startingSong", false}, {"ratingName", "?"},
+        {"ratingFC", Dynamic()},   {"lastStepHit", -1},     {"lastBeatHit", -1},
+        {"floorcolor", 1},         {"spookersvel", 2},      {"dancefvel", 2},
+        {"pemrstate", 3},          {"trainCars", 8},        {"lightningOffset", 8},
+        {"fastCarCanDrive", true}, {"healthGain", 1.0},     {"healthLoss", 1.0},
+        {"introSoundsSuffix", ""}, {"curSong", ""},         {"debugNum", 0},
+        {"songTime", 0.0},         {"dialogueCount", 0},    {"combo", 0},
+        {"songScore", 0},          {"isDead", false},       {"BaladaIsDark", false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(talvi::getField(self, r.name), r.value) << r.name;
