@@ -6,15 +6,19 @@
 #include "GameClasses.h"
 #include "GameOverSubstate.h"
 #include "LoadingState.h"
+#include "LuaRecorder.h"
 #include "ManifestResources.h"
 #include "Paths.h"
 #include "Song.h"
 
 #include "engine/core/Assets.h"
 #include "engine/display/FlxCamera.h"
+#include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace playtest {
 
@@ -54,6 +58,12 @@ void resetStatics() {
     // The fade-in would open an overlay over the screen: tests look at the screen itself.
     FlxTransitionableState::skipNextTransOut = true;
 }
+// What a finished game leaves behind that the next one in the same test must not see.
+void resetForNextGame() {
+    PlayState::instance.reset();
+    FlxCamera::defaultCameras.clear();
+    FlxTransitionableState::skipNextTransOut = true;
+}
 } // namespace
 
 void PlayFixture::SetUp() {
@@ -76,6 +86,8 @@ void PlayFixture::loadChart(const std::string& song, const std::string& suffix) 
 }
 
 std::shared_ptr<PlayState> PlayFixture::start() {
+    game.reset(); // one game at a time: each owns the application
+    resetForNextGame();
     game = std::make_unique<talvi::test::HeadlessGame>(
         [] { return LoadingState::getNextState(makeState<PlayState>()); });
     game->frame();
@@ -90,6 +102,36 @@ bool PlayFixture::traced(const std::string& part) const {
     for (const auto& t : traces)
         if (t.find(part) != std::string::npos) return true;
     return false;
+}
+
+void TempFolderFixture::SetUp() {
+    PlayFixture::SetUp();
+    oldDir_ = std::filesystem::current_path().string();
+    static int counter = 0;
+    root_ = (std::filesystem::temp_directory_path() /
+             ("talvi-play-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                .string();
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    std::filesystem::current_path(root_);
+    recorder_ = talvi::files::readFile(talvi::test::recorderScriptPath()).value_or("");
+}
+
+void TempFolderFixture::TearDown() {
+    PlayFixture::TearDown();
+    std::filesystem::current_path(oldDir_);
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+void TempFolderFixture::write(const std::string& path, const std::string& text) {
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void TempFolderFixture::script(const std::string& path) {
+    write(path, recorder_ + "\nwho = \"" + path + "\"\n");
 }
 
 talvi::Dynamic chart(const std::vector<std::pair<bool, std::vector<talvi::Dynamic>>>& sections, double speed,

@@ -36,6 +36,21 @@ class PlayFixture : public ::testing::Test {
     std::vector<std::string> traces;
 };
 
+// A game folder of its own (for mods/ and files the pack does not have): the pack's libraries stay
+// loaded, but files are looked up in a fresh working directory.
+class TempFolderFixture : public PlayFixture {
+  public:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes a file below the working directory, making its folders.
+    static void write(const std::string& path, const std::string& text);
+    // A recording script that also names itself in the global "who".
+    void script(const std::string& path);
+
+  private:
+    std::string oldDir_, root_, recorder_;
+};
+
 // A small chart record: sections of [time, lane, sustain, type] entries at 100 bpm (150 ms a step).
 talvi::Dynamic chart(const std::vector<std::pair<bool, std::vector<talvi::Dynamic>>>& sections,
                      double speed = 1, double bpm = 100);

@@ -14,42 +14,16 @@
 
 using namespace playtest;
 using talvi::Dynamic;
-namespace fs = std::filesystem;
 
 namespace {
-// A game folder of scripts only: the pack's libraries stay loaded, but files are looked up here.
-class SetupOrder : public PlayFixture {
+class SetupOrder : public TempFolderFixture {
   public:
-    void SetUp() override {
-        PlayFixture::SetUp();
-        old_ = fs::current_path();
-        root_ = fs::temp_directory_path() / ("talvi-play-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        fs::current_path(root_);
-        recorder_ = talvi::files::readFile(talvi::test::recorderScriptPath()).value_or("");
-    }
-    void TearDown() override {
-        PlayFixture::TearDown();
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    // A recording script that also names itself in the global "who".
-    void script(const std::string& path) {
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path) << recorder_ << "\nwho = \"" << path << "\"\n";
-    }
     static std::vector<std::string> loaded(const PlayState& play) {
         std::vector<std::string> out;
         for (const auto& host : play.luaArray)
             out.push_back(host->scriptName);
         return out;
     }
-
-  private:
-    fs::path old_, root_;
-    std::string recorder_;
 };
 } // namespace
 
@@ -59,7 +33,7 @@ TEST_F(SetupOrder, FoldersOverrideInOrderAndOnCreatePostComesLast) {
     script("mods/scripts/a.lua"); // same name: the current mod's wins
     script("assets/scripts/a.lua");
     script("assets/scripts/b.lua"); // another name still loads
-    std::ofstream("assets/scripts/notes.txt") << "not a script";
+    write("assets/scripts/notes.txt", "not a script");
     script("mods/stages/teststage.lua");
     script("assets/stages/teststage.lua");
     script("mods/characters/bf.lua");
@@ -100,9 +74,8 @@ TEST_F(SetupOrder, FoldersOverrideInOrderAndOnCreatePostComesLast) {
 }
 
 TEST_F(SetupOrder, AStopFromOnStartCountdownHoldsTheScreenUntilAskedAgain) {
-    fs::create_directories("mods/scripts");
-    std::ofstream("mods/scripts/stop.lua")
-        << "function onStartCountdown() if not allowed then return Function_Stop end end";
+    write("mods/scripts/stop.lua",
+          "function onStartCountdown() if not allowed then return Function_Stop end end");
     PlayState::SONG = chart({{true, {Dynamic::array({0, 0, 0})}}});
     auto play = start();
     ASSERT_EQ(play->luaArray.size(), 1u);
