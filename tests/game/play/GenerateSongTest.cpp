@@ -199,3 +199,21 @@ TEST_F(GenerateSong, KillNotesEmptiesEverything) {
     EXPECT_TRUE(spawned->isDestroyed());
     play->KillNotes(); // nothing left: harmless
 }
+
+namespace {
+using EventsFile = TempFolderFixture;
+}
+
+TEST_F(EventsFile, KeepsOnlyItsNegativeLanesAndGoesFirstAmongEquals) {
+    write("mods/data/test-song/events.json",
+          R"({"song": {"song": "Test Song", "notes": [{"sectionNotes": [
+                [100, 0, 0], [200, -1, "FromFile", "a", "b"], [300, "x", "Text lane"]]}]}})");
+    PlayState::SONG =
+        chart({{true, {Dynamic::array({100, 0, 0}), Dynamic::array({200, -1, "FromChart", "", ""})}}});
+    auto play = start();
+    std::vector<std::string> names;
+    for (const auto& e : play->eventNotes)
+        names.push_back(e[2].asString());
+    EXPECT_EQ(names, (std::vector<std::string>{"FromFile", "FromChart"}));
+    EXPECT_EQ(play->unspawnNotes.size(), 1u); // the file's lane-0 entry is no note either
+}
