@@ -26,7 +26,6 @@ void DebugLuaText::update(double elapsed) {
 
 void DebugLuaText::registerType(talvi::TypeBuilder<DebugLuaText>& type) {
     type.name("DebugLuaText")
-        .parent<FlxText>()
         .field("disableTime", &DebugLuaText::disableTime)
         .field("parentGroup", &DebugLuaText::parentGroup);
 }

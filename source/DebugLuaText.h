@@ -8,7 +8,7 @@
 // One outlined line of script message text: six seconds on screen, fading in its last second, then
 // gone from its group (the slot stays empty).
 class DebugLuaText : public FlxText {
-    TALVI_REFLECT(DebugLuaText)
+    TALVI_REFLECT(DebugLuaText, FlxText)
   public:
     using Group = FlxTypedGroup<DebugLuaText>;
     DebugLuaText(const std::string& text, const std::shared_ptr<Group>& parentGroup);

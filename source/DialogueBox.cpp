@@ -7,7 +7,6 @@ DialogueBox::DialogueBox(bool talkingRight, std::vector<std::string> dialogueLis
 
 void DialogueBox::registerType(talvi::TypeBuilder<DialogueBox>& type) {
     type.name("DialogueBox")
-        .parent<FlxSpriteGroup>()
         .field("dialogueList", &DialogueBox::dialogueList)
         .field("finishThing", &DialogueBox::finishThing)
         .field("nextDialogueThing", &DialogueBox::nextDialogueThing)

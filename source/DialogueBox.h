@@ -9,7 +9,7 @@
 // The text dialogue box of the pixel songs. So far it holds its lines and the screen's callbacks; the
 // box itself comes with the dialogue work.
 class DialogueBox : public FlxSpriteGroup {
-    TALVI_REFLECT(DialogueBox)
+    TALVI_REFLECT(DialogueBox, FlxSpriteGroup)
   public:
     DialogueBox(bool talkingRight = true, std::vector<std::string> dialogueList = {});
 

@@ -14,7 +14,6 @@ void GameOverSubstate::resetVariables() {
 
 void GameOverSubstate::registerType(talvi::TypeBuilder<GameOverSubstate>& type) {
     type.name("GameOverSubstate")
-        .parent<MusicBeatSubstate>()
         .staticField("characterName", &characterName)
         .staticField("deathSoundName", &deathSoundName)
         .staticField("loopSoundName", &loopSoundName)

@@ -5,7 +5,7 @@
 
 // The game-over screen. So far its four names, which the stages choose and set-up restores.
 class GameOverSubstate : public MusicBeatSubstate {
-    TALVI_REFLECT(GameOverSubstate)
+    TALVI_REFLECT(GameOverSubstate, MusicBeatSubstate)
   public:
     static std::string characterName;
     static std::string deathSoundName;

@@ -3,5 +3,5 @@
 ModchartSprite::ModchartSprite(double x, double y, const std::string& graphic) : FlxSprite(x, y, graphic) {}
 
 void ModchartSprite::registerType(talvi::TypeBuilder<ModchartSprite>& type) {
-    type.name("ModchartSprite").parent<FlxSprite>().field("wasAdded", &ModchartSprite::wasAdded);
+    type.name("ModchartSprite").field("wasAdded", &ModchartSprite::wasAdded);
 }

@@ -5,7 +5,7 @@
 
 // A sprite made by a script, kept by tag on the gameplay screen.
 class ModchartSprite : public FlxSprite {
-    TALVI_REFLECT(ModchartSprite)
+    TALVI_REFLECT(ModchartSprite, FlxSprite)
   public:
     explicit ModchartSprite(double x = 0, double y = 0, const std::string& graphic = "");
 

@@ -42,7 +42,7 @@ struct KeyboardEvent;
 
 // The gameplay screen of one song.
 class PlayState : public MusicBeatState {
-    TALVI_REFLECT(PlayState)
+    TALVI_REFLECT(PlayState, MusicBeatState)
   public:
     template <class T> using Ptr = std::shared_ptr<T>;
     template <class T> using Group = std::shared_ptr<FlxTypedGroup<T>>;

@@ -74,7 +74,6 @@ void setRatingRows(const Dynamic& v) {
 
 void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
     type.name("PlayState")
-        .parent<MusicBeatState>()
         .staticField("STRUM_X", &STRUM_X)
         .staticField("STRUM_X_MIDDLESCROLL", &STRUM_X_MIDDLESCROLL)
         .staticProperty("ratingStuff", &ratingRows, &setRatingRows)

@@ -50,7 +50,6 @@ void TitleState::create() {
 
 void TitleState::registerType(talvi::TypeBuilder<TitleState>& type) {
     type.name("TitleState")
-        .parent<MusicBeatState>()
         .staticField("muteKeys", &muteKeys)
         .staticField("volumeDownKeys", &volumeDownKeys)
         .staticField("volumeUpKeys", &volumeUpKeys);

@@ -7,7 +7,7 @@
 
 // The title screen. So far it prepares the shared services; the screen itself comes with the menus.
 class TitleState : public MusicBeatState {
-    TALVI_REFLECT(TitleState)
+    TALVI_REFLECT(TitleState, MusicBeatState)
   public:
     TitleState() = default;
 
