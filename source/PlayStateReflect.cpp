@@ -378,7 +378,7 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
         .method("getKeyFromEvent", &PlayState::getKeyFromEvent)
         .method("keyShit", &PlayState::keyShit)
         .method("noteMiss", &PlayState::noteMiss)
-        .method("noteMissPress", &PlayState::noteMissPress)
+        .method("noteMissPress", &PlayState::noteMissPress, talvi::args("direction"), talvi::defaults(1))
         .method("opponentNoteHit", &PlayState::opponentNoteHit)
         .method("goodNoteHit", &PlayState::goodNoteHit)
         .method("spawnNoteSplashOnNote", &PlayState::spawnNoteSplashOnNote)
