@@ -2,6 +2,8 @@
 #include "PlayFixture.h"
 
 #include "Character.h"
+#include "DebugLuaText.h"
+#include "ModchartSprite.h"
 
 #include "engine/display/FlxSpriteGroup.h"
 
@@ -96,4 +98,33 @@ TEST_F(StageChoice, TheGirlfriendComesFromTheStageWhenTheChartNamesNone) {
     auto play = start();
     EXPECT_EQ(PlayState::SONG.get("player3").asString(), "gf-christmas"); // written back into the chart
     EXPECT_EQ(play->gf->curCharacter, "gf-christmas");
+}
+
+TEST_F(StageChoice, TheBlackoutOverlaySitsUnderTheCharacters) {
+    PlayState::SONG = chart({{true, {}}});
+    auto play = start();
+    auto black = play->modchartSprites["strobeLightsBlack"];
+    ASSERT_TRUE(black);
+    EXPECT_EQ(std::static_pointer_cast<FlxSprite>(black),
+              std::static_pointer_cast<FlxSprite>(play->strobeLightsBlack));
+    EXPECT_TRUE(black->wasAdded);
+    EXPECT_DOUBLE_EQ(black->alpha, 0);
+    EXPECT_DOUBLE_EQ(black->x, -640);
+    EXPECT_DOUBLE_EQ(black->y, -360);
+    EXPECT_DOUBLE_EQ(black->width, 2560);
+    EXPECT_DOUBLE_EQ(black->height, 1440);
+    int at = play->indexOf(black);
+    EXPECT_LT(at, play->indexOf(play->gfGroup));
+    EXPECT_EQ(play->indexOf(play->gfGroup), at + 1);
+    EXPECT_LT(play->indexOf(play->gfGroup), play->indexOf(play->dadGroup));
+    EXPECT_LT(play->indexOf(play->dadGroup), play->indexOf(play->boyfriendGroup));
+    EXPECT_LT(play->indexOf(play->boyfriendGroup), play->indexOf(play->luaDebugGroup));
+}
+
+TEST_F(StageChoice, ATarvoOpponentHidesTheGirlfriend) {
+    PlayState::SONG = chart({{true, {}}});
+    PlayState::SONG.set("player2", "tarvo-night");
+    auto play = start();
+    EXPECT_EQ(play->dad->curCharacter, "tarvo-night");
+    EXPECT_FALSE(play->gf->visible);
 }
