@@ -6,6 +6,8 @@
 #include "Conductor.h"
 #include "Note.h"
 
+#include "engine/sound/FlxSound.h"
+
 #include <cmath>
 
 using namespace playtest;
@@ -216,4 +218,16 @@ TEST_F(EventsFile, KeepsOnlyItsNegativeLanesAndGoesFirstAmongEquals) {
         names.push_back(e[2].asString());
     EXPECT_EQ(names, (std::vector<std::string>{"FromFile", "FromChart"}));
     EXPECT_EQ(play->unspawnNotes.size(), 1u); // the file's lane-0 entry is no note either
+}
+
+TEST_F(GenerateSong, WithoutItsFilesASongRunsToItsLastEntryInSilence) {
+    PlayState::SONG =
+        chart({{true, {Dynamic::array({1000, 0, 0}), Dynamic::array({3000, -1, "Hey!", "", ""})}}});
+    PlayState::SONG.set("needsVoices", true); // but there are none for this song
+    auto play = start();
+    EXPECT_TRUE(traced("Missing instrumental: "));
+    EXPECT_FALSE(play->vocals->buffer()); // counts as no vocals
+    run(5 * Conductor::crochet / 1000 + 0.1);
+    ASSERT_FALSE(play->startingSong);
+    EXPECT_DOUBLE_EQ(play->songLength, 4000); // the last entry plus a second
 }
