@@ -18,6 +18,8 @@
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
+#include "DialogueBox.h"
+#include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
 #include "InputFormatter.h"
@@ -76,6 +78,8 @@ void registerGameClasses() {
     talvi::registerClass<InputFormatter>("InputFormatter");
     // Statics the shell relies on from later screens
     talvi::registerClass<PlayState>("PlayState");
+    talvi::registerClass<GameOverSubstate>("GameOverSubstate");
+    talvi::registerClass<DialogueBox>("DialogueBox");
     talvi::registerClass<TitleState>("TitleState");
     talvi::registerClass<Achievements>("Achievements");
     talvi::registerClass<ChartingState>("editors.ChartingState");
