@@ -30,6 +30,12 @@
 #include "StageData.h"
 #include "StrumNote.h"
 #include "TitleState.h"
+#include "FlashingState.h"
+#include "FreeplayState.h"
+#include "GameplayChangersSubstate.h"
+#include "MainMenuState.h"
+#include "OutdatedState.h"
+#include "StoryMenuState.h"
 #include "WeekData.h"
 #include "WiggleEffect.h"
 #include "editors/ChartingState.h"
@@ -66,6 +72,13 @@ void registerGameClasses() {
     // Statics the shell relies on from later screens
     talvi::registerClass<PlayState>("PlayState");
     talvi::registerClass<TitleState>("TitleState");
+    // Menus: warning, notice, main menu, story statics, free play and its modifiers overlay
+    talvi::registerClass<FlashingState>("FlashingState");
+    talvi::registerClass<OutdatedState>("OutdatedState");
+    talvi::registerClass<MainMenuState>("MainMenuState");
+    talvi::registerClass<StoryMenuState>("StoryMenuState");
+    talvi::registerClass<FreeplayState>("FreeplayState");
+    talvi::registerClass<GameplayChangersSubstate>("GameplayChangersSubstate");
     talvi::registerClass<Achievements>("Achievements");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");

@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "SaveHome.h"
 #include "TempDir.h"
+#include "StoryMenuState.h"
 #include "TitleState.h"
 #include "engine/core/FlxG.h"
 #include "engine/save/FlxSave.h"
@@ -37,14 +38,17 @@ TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     shelltest::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\n");
     Paths::currentModDirectory = "ChosenByFreeplay";
-    TitleState::prepareServices();
+    {
+        talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
+        game.frame();
+    }
     EXPECT_EQ(Paths::currentModDirectory, "ChosenByFreeplay");
     FlxG::save.close();
     ClientPrefs::resetToDefaults();
     Paths::currentModDirectory.clear();
 }
 
-TEST(TitleDuties, PrepareServicesInOrder) {
+TEST(TitleDuties, CreationRunsTheDuties) {
     shelltest::SaveHome home;
     shelltest::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\nOn|1\n");
@@ -60,14 +64,15 @@ TEST(TitleDuties, PrepareServicesInOrder) {
     ClientPrefs::resetToDefaults();
     Highscore::songScores.clear();
     Paths::currentModDirectory.clear();
-    TitleState::prepareServices();
+    talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
+    game.frame();
     EXPECT_EQ(Paths::currentModDirectory, "On");
     EXPECT_TRUE(FlxG::save.isBound());
     EXPECT_EQ(FlxG::save.name, "kovar");
     EXPECT_EQ(FlxG::save.path, "dravemoss");
     EXPECT_TRUE(ClientPrefs::downScroll);
     EXPECT_EQ(Highscore::songScores.at("song-hard"), 900);
-    EXPECT_EQ(TitleState::weekCompleted.get("week1"), Dynamic(true));
+    EXPECT_EQ(StoryMenuState::weekCompleted.at("week1"), true);
     FlxG::save.close();
     ClientPrefs::resetToDefaults();
     Highscore::songScores.clear();
