@@ -139,7 +139,7 @@ void BenchBase::registerType(talvi::TypeBuilder<BenchBase>& t) {
 }
 
 class BenchSprite : public BenchBase {
-    TALVI_REFLECT(BenchSprite)
+    TALVI_REFLECT(BenchSprite, BenchBase)
     BenchPoint scale, offset, origin, scrollFactor;
     bool flipX = false, flipY = false, antialiasing = true;
     double getAlpha() const { return alpha_; }
@@ -150,7 +150,6 @@ class BenchSprite : public BenchBase {
 };
 void BenchSprite::registerType(talvi::TypeBuilder<BenchSprite>& t) {
     t.name("BenchSprite")
-        .parent<BenchBase>()
         .field("scale", &BenchSprite::scale)
         .field("offset", &BenchSprite::offset)
         .field("origin", &BenchSprite::origin)

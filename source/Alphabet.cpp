@@ -369,7 +369,6 @@ void AlphaCharacter::registerType(talvi::TypeBuilder<AlphaCharacter>& type) {
     using Args = std::span<const Dynamic>;
     auto letterArg = [](Args a) { return a.empty() ? std::string() : a[0].asString(); };
     type.name("AlphaCharacter")
-        .parent<FlxSprite>()
         .field("row", &AlphaCharacter::row)
         .field("textSize", &AlphaCharacter::textSize)
         .staticField("alphabet", &alphabet)
@@ -392,7 +391,6 @@ void AlphaCharacter::registerType(talvi::TypeBuilder<AlphaCharacter>& type) {
 void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
     using Args = std::span<const Dynamic>;
     type.name("Alphabet")
-        .parent<FlxTypedSpriteGroup<FlxSprite>>()
         .field("delay", &Alphabet::delay)
         .field("paused", &Alphabet::paused)
         .field("forceX", &Alphabet::forceX)

@@ -13,7 +13,7 @@ class FlxSound;
 
 // One letter of a sprite-letter text, cut from the "alphabet" atlas.
 class AlphaCharacter : public FlxSprite {
-    TALVI_REFLECT(AlphaCharacter)
+    TALVI_REFLECT(AlphaCharacter, FlxSprite)
   public:
     static std::string alphabet;
     static std::string numbers;
@@ -44,7 +44,7 @@ class AlphaCharacter : public FlxSprite {
 // Text drawn from letter sprites, built at once or typed on a timer; with isMenuItem it eases into its
 // row of a list menu every frame.
 class Alphabet : public FlxTypedSpriteGroup<FlxSprite> {
-    TALVI_REFLECT(Alphabet)
+    TALVI_REFLECT(Alphabet, FlxTypedSpriteGroup<FlxSprite>)
   public:
     Alphabet(double x, double y, const std::string& text = "", bool bold = false, bool typed = false,
              double typingSpeed = 0.05, double textSize = 1);

@@ -34,7 +34,6 @@ void AttachedSprite::update(double elapsed) {
 
 void AttachedSprite::registerType(talvi::TypeBuilder<AttachedSprite>& type) {
     type.name("AttachedSprite")
-        .parent<FlxSprite>()
         .field("sprTracker", &AttachedSprite::sprTracker)
         .field("xAdd", &AttachedSprite::xAdd)
         .field("yAdd", &AttachedSprite::yAdd)

@@ -7,7 +7,7 @@
 
 // A still or animated sprite that follows another, optionally copying its angle, alpha and visibility.
 class AttachedSprite : public FlxSprite {
-    TALVI_REFLECT(AttachedSprite)
+    TALVI_REFLECT(AttachedSprite, FlxSprite)
   public:
     AttachedSprite(const std::string& file = "", const std::string& anim = "",
                    const std::string& library = "", bool loop = false);

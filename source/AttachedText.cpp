@@ -16,7 +16,6 @@ void AttachedText::update(double elapsed) {
 
 void AttachedText::registerType(talvi::TypeBuilder<AttachedText>& type) {
     type.name("AttachedText")
-        .parent<Alphabet>()
         .field("offsetX", &AttachedText::offsetX)
         .field("offsetY", &AttachedText::offsetY)
         .field("sprTracker", &AttachedText::sprTracker)

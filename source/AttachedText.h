@@ -3,7 +3,7 @@
 
 // Sprite-letter text that follows another sprite at a fixed offset.
 class AttachedText : public Alphabet {
-    TALVI_REFLECT(AttachedText)
+    TALVI_REFLECT(AttachedText, Alphabet)
   public:
     AttachedText(const std::string& text = "", double offsetX = 0, double offsetY = 0, bool bold = false,
                  double scale = 1);

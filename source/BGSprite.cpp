@@ -3,7 +3,6 @@
 #include "ClientPrefs.h"
 #include "Paths.h"
 
-#include "SpriteParent.h"
 #include "engine/dyn/Reflect.h"
 
 #include <variant>
@@ -42,7 +41,6 @@ void BGSprite::dance(bool force) {
 
 void BGSprite::registerType(talvi::TypeBuilder<BGSprite>& type) {
     type.name("BGSprite").flags(0);
-    inheritSpriteNames(type);
     type.property(
             "idleAnim", [](BGSprite& s) { return s.idleAnim ? Dynamic(*s.idleAnim) : Dynamic(); },
             [](BGSprite& s, const Dynamic& v) {

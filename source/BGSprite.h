@@ -9,7 +9,7 @@
 // A stage piece: a still image (inactive, no per-frame cost) or an atlas whose first animation is its
 // idle, with its own scroll factors.
 class BGSprite : public FlxSprite {
-    TALVI_REFLECT(BGSprite)
+    TALVI_REFLECT(BGSprite, FlxSprite)
 
     std::optional<std::string> idleAnim;
 

@@ -4,7 +4,6 @@
 #include "CoolUtil.h"
 #include "Paths.h"
 
-#include "SpriteParent.h"
 #include "engine/dyn/Reflect.h"
 
 BackgroundDancer::BackgroundDancer(double x_, double y_) : FlxSprite(x_, y_) {
@@ -23,6 +22,5 @@ void BackgroundDancer::dance() {
 
 void BackgroundDancer::registerType(talvi::TypeBuilder<BackgroundDancer>& type) {
     type.name("BackgroundDancer").flags(0);
-    inheritSpriteNames(type);
     type.field("danceDir", &BackgroundDancer::danceDir).method("dance", &BackgroundDancer::dance);
 }

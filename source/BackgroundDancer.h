@@ -4,7 +4,7 @@
 
 // A dancer of the limo stage: bounces left and right on the beat.
 class BackgroundDancer : public FlxSprite {
-    TALVI_REFLECT(BackgroundDancer)
+    TALVI_REFLECT(BackgroundDancer, FlxSprite)
 
     bool danceDir = false;
 

@@ -3,7 +3,6 @@
 #include "CoolUtil.h"
 #include "Paths.h"
 
-#include "SpriteParent.h"
 #include "engine/dyn/Reflect.h"
 
 BackgroundGirls::BackgroundGirls(double x_, double y_) : FlxSprite(x_, y_) {
@@ -28,7 +27,6 @@ void BackgroundGirls::dance() {
 
 void BackgroundGirls::registerType(talvi::TypeBuilder<BackgroundGirls>& type) {
     type.name("BackgroundGirls").flags(0);
-    inheritSpriteNames(type);
     type.field("isPissed", &BackgroundGirls::isPissed)
         .field("danceDir", &BackgroundGirls::danceDir)
         .method("swapDanceType", &BackgroundGirls::swapDanceType)

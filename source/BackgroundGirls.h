@@ -4,7 +4,7 @@
 
 // The crowd of the school stage: bounces on the beat, and can switch to a scared set of animations.
 class BackgroundGirls : public FlxSprite {
-    TALVI_REFLECT(BackgroundGirls)
+    TALVI_REFLECT(BackgroundGirls, FlxSprite)
 
     bool isPissed = true;
     bool danceDir = false;

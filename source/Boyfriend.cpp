@@ -21,5 +21,5 @@ void Boyfriend::update(double elapsed) {
 }
 
 void Boyfriend::registerType(talvi::TypeBuilder<Boyfriend>& type) {
-    type.name("Boyfriend").parent<Character>().field("startedDeath", &Boyfriend::startedDeath);
+    type.name("Boyfriend").field("startedDeath", &Boyfriend::startedDeath);
 }

@@ -4,7 +4,7 @@
 // The player's character: keeps its hold timer, brings miss poses back to the idle and loops the
 // death animation once the game-over screen has started it.
 class Boyfriend : public Character {
-    TALVI_REFLECT(Boyfriend)
+    TALVI_REFLECT(Boyfriend, Character)
 
     bool startedDeath = false;
 

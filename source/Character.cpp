@@ -4,7 +4,6 @@
 #include "Conductor.h"
 #include "Paths.h"
 
-#include "SpriteParent.h"
 #include "engine/core/Assets.h"
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
@@ -230,7 +229,6 @@ void Character::update(double elapsed) {
 
 void Character::registerType(talvi::TypeBuilder<Character>& type) {
     type.name("Character").flags(0);
-    inheritSpriteNames(type);
     type.staticField("DEFAULT_CHARACTER", &Character::DEFAULT_CHARACTER)
         .property(
             "animOffsets",

@@ -15,7 +15,7 @@ class FlxTween;
 // animations with their offsets, the idle or left/right dance, sing poses with a hold timer that brings
 // the opponent back to its idle, and "-loop" follow-ups.
 class Character : public FlxSprite {
-    TALVI_REFLECT(Character)
+    TALVI_REFLECT(Character, FlxSprite)
 
     static std::string DEFAULT_CHARACTER;
 

@@ -53,7 +53,6 @@ void CheckboxThingie::update(double elapsed) {
 void CheckboxThingie::registerType(talvi::TypeBuilder<CheckboxThingie>& type) {
     using talvi::Dynamic;
     type.name("CheckboxThingie")
-        .parent<FlxSprite>()
         .field("sprTracker", &CheckboxThingie::sprTracker)
         .property("daValue", &CheckboxThingie::daValue,
                   [](CheckboxThingie& c, const Dynamic& v) { c.set_daValue(v.asBool()); })

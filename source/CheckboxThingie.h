@@ -7,7 +7,7 @@
 
 // An animated check box that follows a menu row on its left.
 class CheckboxThingie : public FlxSprite {
-    TALVI_REFLECT(CheckboxThingie)
+    TALVI_REFLECT(CheckboxThingie, FlxSprite)
   public:
     CheckboxThingie(double x = 0, double y = 0, bool checked = false);
 

@@ -65,7 +65,6 @@ ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(fragmentSource()) {}
 void ColorSwapShader::registerType(talvi::TypeBuilder<ColorSwapShader>& type) {
     // The parameters themselves (scripts write `uTime.value`); a list written to the name fills the value.
     type.name("ColorSwapShader")
-        .parent<FlxGraphicsShader>()
         .property(
             "uTime", [](ColorSwapShader& s) -> FlxShaderParameter& { return s.uTime(); },
             [](ColorSwapShader& s, const Dynamic& v) { storeValues(s.uTime(), v); })

@@ -7,7 +7,7 @@
 // Recolours sprites in HSV: hue shift in turns, saturation shift, brightness factor 1 + shift; with
 // awesomeOutline, nearly transparent pixels next to opaque ones turn white.
 class ColorSwapShader : public FlxGraphicsShader {
-    TALVI_REFLECT(ColorSwapShader)
+    TALVI_REFLECT(ColorSwapShader, FlxGraphicsShader)
 
     ColorSwapShader();
 

@@ -629,7 +629,7 @@ bool talvi::DynConvert<Device>::from(const Dynamic& v, Device& out) {
 }
 
 void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
-    type.parent<FlxActionSet>().name("Controls");
+    type.name("Controls");
     for (auto& f : fields) {
         auto member = f.field;
         type.property(

@@ -115,7 +115,7 @@ class Controls : public FlxActionSet {
     KeyboardScheme keyboardScheme = KeyboardScheme::None;
 
     explicit Controls(const std::string& name, KeyboardScheme scheme = KeyboardScheme::None);
-    TALVI_REFLECT(Controls)
+    TALVI_REFLECT(Controls, FlxActionSet)
 
     bool UI_UP() const { return check(_ui_up); }
     bool UI_LEFT() const { return check(_ui_left); }

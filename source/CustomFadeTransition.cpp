@@ -107,7 +107,6 @@ void CustomFadeTransition::destroy() {
 void CustomFadeTransition::registerType(talvi::TypeBuilder<CustomFadeTransition>& type) {
     using talvi::Dynamic;
     type.name("CustomFadeTransition")
-        .parent<MusicBeatSubstate>()
         .field("isTransIn", &CustomFadeTransition::isTransIn)
         .field("transBlack", &CustomFadeTransition::transBlack)
         .field("transGradient", &CustomFadeTransition::transGradient)

@@ -11,7 +11,7 @@ class FlxCamera;
 // The one screen transition: a black gradient with a solid block attached, sliding down the screen.
 // A fade-in uncovers the screen and closes itself; a fade-out covers it and then runs finishCallback.
 class CustomFadeTransition : public MusicBeatSubstate {
-    TALVI_REFLECT(CustomFadeTransition)
+    TALVI_REFLECT(CustomFadeTransition, MusicBeatSubstate)
   public:
     CustomFadeTransition(double duration, bool isTransIn);
 

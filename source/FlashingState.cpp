@@ -58,5 +58,5 @@ void FlashingState::update(double elapsed) {
 }
 
 void FlashingState::registerType(talvi::TypeBuilder<FlashingState>& type) {
-    type.name("FlashingState").parent<MusicBeatState>().staticField("leftState", &leftState);
+    type.name("FlashingState").staticField("leftState", &leftState);
 }

@@ -8,7 +8,7 @@ class FlxText;
 
 // The one-time warning about flashing lights. ACCEPT saves the choice; BACK passes without saving.
 class FlashingState : public MusicBeatState {
-    TALVI_REFLECT(FlashingState)
+    TALVI_REFLECT(FlashingState, MusicBeatState)
   public:
     static bool leftState;
 

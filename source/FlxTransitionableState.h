@@ -11,7 +11,7 @@
 // caller switch without the fade, and the widget-event hook of the UI screen. The engine's own
 // transition data is never given to a screen, so it is only carried.
 class FlxTransitionableState : public FlxState {
-    TALVI_REFLECT(FlxTransitionableState)
+    TALVI_REFLECT(FlxTransitionableState, FlxState)
   public:
     static bool skipNextTransIn;
     static bool skipNextTransOut;

@@ -372,7 +372,6 @@ void FreeplayState::registerType(talvi::TypeBuilder<FreeplayState>& type) {
     using talvi::Dynamic;
     using Args = std::span<const Dynamic>;
     type.name("FreeplayState")
-        .parent<MusicBeatState>()
         .staticField("curSelected", &curSelected)
         .staticField("curDifficulty", &curDifficulty)
         .field("lerpScore", &FreeplayState::lerpScore)

@@ -18,7 +18,7 @@ class HealthIcon;
 // Any song of any week not hidden from free play: pick it and its difficulty, see the best score,
 // preview it, change the gameplay modifiers, start it.
 class FreeplayState : public MusicBeatState {
-    TALVI_REFLECT(FreeplayState)
+    TALVI_REFLECT(FreeplayState, MusicBeatState)
   public:
     static int curSelected;
     static int curDifficulty;

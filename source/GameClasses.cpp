@@ -16,10 +16,13 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "DebugLuaText.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "KovarLua.h"
 #include "Main.h"
 #include "ManifestResources.h"
+#include "ModchartSprite.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
 #include "Note.h"
@@ -102,4 +105,9 @@ void registerGameClasses() {
     talvi::registerClass<Note>("Note");
     talvi::registerClass<StrumNote>("StrumNote");
     talvi::registerClass<NoteSplash>("NoteSplash");
+
+    // Script host
+    talvi::registerClass<KovarLua>("KovarLua");
+    talvi::registerClass<DebugLuaText>("DebugLuaText");
+    talvi::registerClass<ModchartSprite>("ModchartSprite");
 }

@@ -225,7 +225,6 @@ void GameplayChangersSubstate::update(double elapsed) {
 
 void GameplayChangersSubstate::registerType(talvi::TypeBuilder<GameplayChangersSubstate>& type) {
     type.name("GameplayChangersSubstate")
-        .parent<MusicBeatSubstate>()
         .field("curSelected", &GameplayChangersSubstate::curSelected)
         .field("nextAccept", &GameplayChangersSubstate::nextAccept)
         .field("holdTime", &GameplayChangersSubstate::holdTime)

@@ -12,7 +12,7 @@ class CheckboxThingie;
 // The overlay of the gameplay modifiers: values change in the settings map at once and are saved
 // when it closes.
 class GameplayChangersSubstate : public MusicBeatSubstate {
-    TALVI_REFLECT(GameplayChangersSubstate)
+    TALVI_REFLECT(GameplayChangersSubstate, MusicBeatSubstate)
   public:
     GameplayChangersSubstate();
 

@@ -3,7 +3,6 @@
 #include "ClientPrefs.h"
 #include "Paths.h"
 
-#include "SpriteParent.h"
 #include "engine/dyn/Reflect.h"
 
 #include <variant>
@@ -57,7 +56,6 @@ void HealthIcon::updateHitbox() {
 
 void HealthIcon::registerType(talvi::TypeBuilder<HealthIcon>& type) {
     type.name("HealthIcon").flags(0);
-    inheritSpriteNames(type);
     type.field("sprTracker", &HealthIcon::sprTracker)
         .field("isOldIcon", &HealthIcon::isOldIcon)
         .field("isPlayer", &HealthIcon::isPlayer)

@@ -9,7 +9,7 @@
 // A character's health icon: frames of 150 by 150 (neutral, losing, winning), mirrored on the player's
 // side, optionally following another sprite.
 class HealthIcon : public FlxSprite {
-    TALVI_REFLECT(HealthIcon)
+    TALVI_REFLECT(HealthIcon, FlxSprite)
 
     std::weak_ptr<FlxSprite> sprTracker;
     bool isOldIcon = false;

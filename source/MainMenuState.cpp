@@ -95,7 +95,6 @@ void MainMenuState::update(double elapsed) {
 
 void MainMenuState::registerType(talvi::TypeBuilder<MainMenuState>& type) {
     type.name("MainMenuState")
-        .parent<MusicBeatState>()
         .staticField("curSelected", &curSelected)
         .staticField("talviEngineVersion", &talviEngineVersion)
         .field("selectedSomethin", &MainMenuState::selectedSomethin);

@@ -11,7 +11,7 @@ class Alphabet;
 // The main menu in its least form: a list of items walked by one piece of code; ACCEPT opens the
 // item's screen, BACK returns to the title. The full menu grows from this one.
 class MainMenuState : public MusicBeatState {
-    TALVI_REFLECT(MainMenuState)
+    TALVI_REFLECT(MainMenuState, MusicBeatState)
   public:
     static int curSelected;
     static std::string talviEngineVersion;

@@ -17,7 +17,6 @@ bool FlxTransitionableState::skipNextTransOut = false;
 
 void FlxTransitionableState::registerType(talvi::TypeBuilder<FlxTransitionableState>& type) {
     type.name("FlxTransitionableState")
-        .parent<FlxState>()
         .staticField("skipNextTransIn", &skipNextTransIn)
         .staticField("skipNextTransOut", &skipNextTransOut);
 }
@@ -135,7 +134,6 @@ void MusicBeatState::registerType(talvi::TypeBuilder<MusicBeatState>& type) {
     using talvi::Dynamic;
     using Args = std::span<const Dynamic>;
     type.name("MusicBeatState")
-        .parent<FlxTransitionableState>()
         .field("curStep", &MusicBeatState::curStep)
         .field("curBeat", &MusicBeatState::curBeat)
         .field("lastBeat", &MusicBeatState::lastBeat)

@@ -9,7 +9,7 @@ class Controls;
 // Base of every screen: steps and beats from the song clock, the stepHit/beatHit hooks, the first
 // player's controls, and screen changes through the fade transition.
 class MusicBeatState : public FlxTransitionableState {
-    TALVI_REFLECT(MusicBeatState)
+    TALVI_REFLECT(MusicBeatState, FlxTransitionableState)
   public:
     explicit MusicBeatState(talvi::Dynamic transIn = {}, talvi::Dynamic transOut = {});
 

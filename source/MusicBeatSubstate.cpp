@@ -32,7 +32,6 @@ void MusicBeatSubstate::registerType(talvi::TypeBuilder<MusicBeatSubstate>& type
     using talvi::Dynamic;
     using Args = std::span<const Dynamic>;
     type.name("MusicBeatSubstate")
-        .parent<FlxSubState>()
         .field("curStep", &MusicBeatSubstate::curStep)
         .field("curBeat", &MusicBeatSubstate::curBeat)
         .field("lastBeat", &MusicBeatSubstate::lastBeat)

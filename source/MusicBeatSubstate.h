@@ -8,7 +8,7 @@ class Controls;
 
 // Base of every overlay: its own steps and beats from the song clock (see MusicBeatState::stepAt).
 class MusicBeatSubstate : public FlxSubState {
-    TALVI_REFLECT(MusicBeatSubstate)
+    TALVI_REFLECT(MusicBeatSubstate, FlxSubState)
   public:
     MusicBeatSubstate() = default;
 

@@ -6,7 +6,6 @@
 #include "PlayState.h"
 #include "editors/ChartingState.h"
 
-#include "SpriteParent.h"
 #include "engine/core/FlxG.h"
 #include "engine/dyn/Reflect.h"
 
@@ -283,7 +282,6 @@ std::optional<std::string> textOpt(const Dynamic& v) {
 
 void Note::registerType(talvi::TypeBuilder<Note>& type) {
     type.name("Note").flags(0);
-    inheritSpriteNames(type);
     type.staticField("swagWidth", &Note::swagWidth)
         .staticField("PURP_NOTE", &Note::PURP_NOTE)
         .staticField("BLUE_NOTE", &Note::BLUE_NOTE)

@@ -12,7 +12,7 @@
 // before it). It knows its time, lane, side, hit state, skin, type and colours; the gameplay screen
 // places it every frame from its receptor.
 class Note : public FlxSprite {
-    TALVI_REFLECT(Note)
+    TALVI_REFLECT(Note, FlxSprite)
 
     static double swagWidth; // lane width in pixels
     static int PURP_NOTE, BLUE_NOTE, GREEN_NOTE, RED_NOTE;

@@ -5,7 +5,6 @@
 #include "Paths.h"
 #include "PlayState.h"
 
-#include "SpriteParent.h"
 #include "engine/core/FlxG.h"
 #include "engine/dyn/Reflect.h"
 
@@ -66,7 +65,6 @@ void NoteSplash::registerType(talvi::TypeBuilder<NoteSplash>& type) {
         return v.isString() ? *v.stringPtr() : v.toString();
     };
     type.name("NoteSplash").flags(0);
-    inheritSpriteNames(type);
     type.field("colorSwap", &NoteSplash::colorSwap)
         .property(
             "idleAnim", [optText](NoteSplash& s) { return optText(s.idleAnim); },

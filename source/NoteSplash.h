@@ -11,7 +11,7 @@
 // The burst over a receptor when a note is hit; kills itself when its animation ends so its group can
 // recycle it.
 class NoteSplash : public FlxSprite {
-    TALVI_REFLECT(NoteSplash)
+    TALVI_REFLECT(NoteSplash, FlxSprite)
 
     std::shared_ptr<ColorSwap> colorSwap;
     std::optional<std::string> idleAnim;

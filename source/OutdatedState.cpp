@@ -44,5 +44,5 @@ void OutdatedState::update(double elapsed) {
 }
 
 void OutdatedState::registerType(talvi::TypeBuilder<OutdatedState>& type) {
-    type.name("OutdatedState").parent<MusicBeatState>().staticField("leftState", &leftState);
+    type.name("OutdatedState").staticField("leftState", &leftState);
 }

@@ -9,7 +9,7 @@ class FlxText;
 // Tells the player a newer engine exists and offers its release page. Nothing in the game sends a
 // player here: there is no version check.
 class OutdatedState : public MusicBeatState {
-    TALVI_REFLECT(OutdatedState)
+    TALVI_REFLECT(OutdatedState, MusicBeatState)
   public:
     static bool leftState;
     // The engine's release page (a build setting).

@@ -12,7 +12,6 @@ std::weak_ptr<PlayState> PlayState::instance;
 
 void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
     type.name("PlayState")
-        .parent<MusicBeatState>()
         .staticProperty(
             "SONG", [] { return SONG; }, [](const talvi::Dynamic& v) { SONG = v; })
         .staticField("isStoryMode", &isStoryMode)

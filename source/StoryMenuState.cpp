@@ -5,7 +5,6 @@ std::map<std::string, bool> StoryMenuState::weekCompleted;
 void StoryMenuState::registerType(talvi::TypeBuilder<StoryMenuState>& type) {
     using talvi::Dynamic;
     type.name("StoryMenuState")
-        .parent<MusicBeatState>()
         .staticProperty(
             "weekCompleted",
             [] {

@@ -5,7 +5,6 @@
 #include "Paths.h"
 #include "PlayState.h"
 
-#include "SpriteParent.h"
 #include "engine/core/FlxG.h"
 #include "engine/dyn/Reflect.h"
 
@@ -121,7 +120,6 @@ void StrumNote::update(double elapsed) {
 
 void StrumNote::registerType(talvi::TypeBuilder<StrumNote>& type) {
     type.name("StrumNote").flags(0);
-    inheritSpriteNames(type);
     type.field("colorSwap", &StrumNote::colorSwap)
         .field("resetAnim", &StrumNote::resetAnim)
         .field("noteData", &StrumNote::noteData)

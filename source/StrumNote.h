@@ -10,7 +10,7 @@
 // A receptor: the arrow at the end of a lane. "static" at rest in the skin's own colours, "pressed"
 // and "confirm" in the lane's note colour.
 class StrumNote : public FlxSprite {
-    TALVI_REFLECT(StrumNote)
+    TALVI_REFLECT(StrumNote, FlxSprite)
 
     std::shared_ptr<ColorSwap> colorSwap;
     double resetAnim = 0; // seconds until "static" again; 0: none pending

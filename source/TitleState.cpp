@@ -430,7 +430,6 @@ void TitleState::resetStatics() {
 
 void TitleState::registerType(talvi::TypeBuilder<TitleState>& type) {
     type.name("TitleState")
-        .parent<MusicBeatState>()
         .field("mustUpdate", &TitleState::mustUpdate)
         .field("danceLeft", &TitleState::danceLeft)
         .field("transitioning", &TitleState::transitioning)

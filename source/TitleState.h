@@ -14,7 +14,7 @@ class Alphabet;
 // The first screen: the start-up duties at every creation, the flashing warning for a new player,
 // then the title scene with its beat-timed intro; ENTER skips the intro and then leaves for the menu.
 class TitleState : public MusicBeatState {
-    TALVI_REFLECT(TitleState)
+    TALVI_REFLECT(TitleState, MusicBeatState)
   public:
     TitleState() = default;
 

@@ -59,7 +59,7 @@ const std::string& WiggleShader::fragmentSource() {
 WiggleShader::WiggleShader() : FlxGraphicsShader(fragmentSource()) {}
 
 void WiggleShader::registerType(talvi::TypeBuilder<WiggleShader>& type) {
-    type.name("WiggleShader").parent<FlxGraphicsShader>();
+    type.name("WiggleShader");
     // The parameters themselves (scripts write `uTime.value`); a list written to the name fills the value.
     for (const char* name : {"uTime", "effectType", "uSpeed", "uFrequency", "uWaveAmplitude"}) {
         std::string n = name;

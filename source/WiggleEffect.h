@@ -10,7 +10,7 @@ enum class WiggleEffectType { DREAMY, WAVY, HEAT_WAVE_HORIZONTAL, HEAT_WAVE_VERT
 // Moves a sprite's texture coordinates along sine waves; the sprite's alpha and colour transform are
 // not applied to the result.
 class WiggleShader : public FlxGraphicsShader {
-    TALVI_REFLECT(WiggleShader)
+    TALVI_REFLECT(WiggleShader, FlxGraphicsShader)
 
     WiggleShader();
     static const std::string& fragmentSource();

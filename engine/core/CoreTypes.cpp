@@ -41,7 +41,6 @@ void FlxBasic::registerType(talvi::TypeBuilder<FlxBasic>& t) {
 
 void FlxObject::registerType(talvi::TypeBuilder<FlxObject>& t) {
     t.name("flixel.FlxObject")
-        .parent<FlxBasic>()
         .flags(talvi::TypeObject)
         .field("x", &FlxObject::x)
         .field("y", &FlxObject::y)
@@ -62,7 +61,6 @@ void FlxObject::registerType(talvi::TypeBuilder<FlxObject>& t) {
 
 void FlxState::registerType(talvi::TypeBuilder<FlxState>& t) {
     t.name("flixel.FlxState")
-        .parent<FlxBasic>()
         .flags(talvi::TypeGroup)
         .field("members", &FlxState::members)
         .property("length", &FlxState::length)
@@ -71,23 +69,25 @@ void FlxState::registerType(talvi::TypeBuilder<FlxState>& t) {
         .field("destroySubStates", &FlxState::destroySubStates)
         .field("bgColor", &FlxState::bgColor)
         .field("subState", &FlxState::subState)
-        .method("add", [](FlxState& s, std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
-            if (args.empty()) return {};
-            auto obj = args[0].asObject<FlxBasic>();
-            if (obj) s.add(obj);
-            return args[0];
-        })
-        .method("remove", [](FlxState& s, std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
-            if (args.empty()) return {};
-            auto obj = args[0].asObject<FlxBasic>();
-            if (obj) s.remove(obj, args.size() > 1 && args[1].asBool());
-            return args[0];
-        })
+        .method("add",
+                [](FlxState& s, std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
+                    if (args.empty()) return {};
+                    auto obj = args[0].asObject<FlxBasic>();
+                    if (obj) s.add(obj);
+                    return args[0];
+                })
+        .method("remove",
+                [](FlxState& s, std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
+                    if (args.empty()) return {};
+                    auto obj = args[0].asObject<FlxBasic>();
+                    if (obj) s.remove(obj, args.size() > 1 && args[1].asBool());
+                    return args[0];
+                })
         .method("closeSubState", &FlxState::closeSubState);
 }
 
 void FlxSubState::registerType(talvi::TypeBuilder<FlxSubState>& t) {
-    t.name("flixel.FlxSubState").parent<FlxState>().method("close", &FlxSubState::close);
+    t.name("flixel.FlxSubState").method("close", &FlxSubState::close);
 }
 
 void FlxG::registerType(talvi::TypeBuilder<FlxG>& t) {

@@ -27,7 +27,7 @@ public:
 // Walks go over a snapshot, so members may be added or removed from inside an update, a draw or a callback.
 template <class T>
 class FlxTypedGroup : public talvi::GroupBase {
-    TALVI_REFLECT(FlxTypedGroup)
+    TALVI_REFLECT(FlxTypedGroup, FlxBasic)
     using Ptr = std::shared_ptr<T>;
 
     explicit FlxTypedGroup(int maxSize_ = 0) : maxSize(maxSize_) {}
@@ -212,23 +212,25 @@ void FlxTypedGroup<T>::registerType(talvi::TypeBuilder<FlxTypedGroup<T>>& t) {
         return i < args.size() ? args[i].asObject<T>() : nullptr;
     };
     t.name("flixel.group.FlxTypedGroup")
-        .template parent<FlxBasic>()
         .flags(talvi::TypeGroup)
         .field("members", &G::members)
         .field("maxSize", &G::maxSize)
         .property("length", &G::length)
-        .method("add", [member](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            if (auto m = member(a, 0)) g.add(m);
-            return a.empty() ? talvi::Dynamic() : a[0];
-        })
-        .method("insert", [member](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            if (auto m = member(a, 1)) g.insert(a[0].asInt(), m);
-            return a.size() > 1 ? a[1] : talvi::Dynamic();
-        })
-        .method("remove", [member](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            if (auto m = member(a, 0)) g.remove(m, a.size() > 1 && a[1].asBool());
-            return a.empty() ? talvi::Dynamic() : a[0];
-        })
+        .method("add",
+                [member](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                    if (auto m = member(a, 0)) g.add(m);
+                    return a.empty() ? talvi::Dynamic() : a[0];
+                })
+        .method("insert",
+                [member](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                    if (auto m = member(a, 1)) g.insert(a[0].asInt(), m);
+                    return a.size() > 1 ? a[1] : talvi::Dynamic();
+                })
+        .method("remove",
+                [member](G& g, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                    if (auto m = member(a, 0)) g.remove(m, a.size() > 1 && a[1].asBool());
+                    return a.empty() ? talvi::Dynamic() : a[0];
+                })
         .method("clear", &G::clear)
         .method("countLiving", &G::countLiving);
 }

@@ -4,9 +4,9 @@
 
 // An object with a position, a size and simple motion (velocity, acceleration, drag).
 class FlxObject : public FlxBasic {
-    TALVI_REFLECT(FlxObject)
+    TALVI_REFLECT(FlxObject, FlxBasic)
 
-public:
+  public:
     FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
 
     double x = 0, y = 0;

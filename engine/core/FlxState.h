@@ -13,9 +13,9 @@ using StateFactory = std::function<std::shared_ptr<FlxState>()>;
 // A screen: a group of members with an optional overlay (substate) on top.
 // Overlay changes requested with openSubState/closeSubState take effect at the state's next update.
 class FlxState : public FlxGroup {
-    TALVI_REFLECT(FlxState)
+    TALVI_REFLECT(FlxState, FlxBasic)
 
-public:
+  public:
     FlxState() = default;
 
     bool persistentUpdate = false; // keep updating while an overlay is open

@@ -3,9 +3,9 @@
 
 // An overlay opened over a state (pause menu, game over).
 class FlxSubState : public FlxState {
-    TALVI_REFLECT(FlxSubState)
+    TALVI_REFLECT(FlxSubState, FlxState)
 
-public:
+  public:
     explicit FlxSubState(uint32_t bg = 0) { bgColor = bg; }
 
     std::function<void()> openCallback;

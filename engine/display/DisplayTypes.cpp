@@ -98,7 +98,6 @@ void FlxAnimationController::registerType(talvi::TypeBuilder<FlxAnimationControl
 
 void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
     t.name("flixel.FlxSprite")
-        .parent<FlxObject>()
         .flags(talvi::TypeSprite)
         .field("animation", &FlxSprite::animation)
         .field("frameWidth", &FlxSprite::frameWidth)
@@ -148,7 +147,6 @@ void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
 
 void FlxText::registerType(talvi::TypeBuilder<FlxText>& t) {
     t.name("flixel.text.FlxText")
-        .parent<FlxSprite>()
         .property("text", &FlxText::text,
                   [](FlxText& x, const Dynamic& v) { x.setText(v.isNull() ? "" : v.toString()); })
         .property("size", &FlxText::size, &FlxText::setSize)
@@ -178,7 +176,6 @@ void FlxText::registerType(talvi::TypeBuilder<FlxText>& t) {
 
 void FlxBar::registerType(talvi::TypeBuilder<FlxBar>& t) {
     t.name("flixel.ui.FlxBar")
-        .parent<FlxSprite>()
         .property("value", &FlxBar::value, &FlxBar::setValue)
         .property("percent", &FlxBar::percent, &FlxBar::setPercent)
         .property("min", &FlxBar::min)
@@ -193,12 +190,11 @@ void FlxBar::registerType(talvi::TypeBuilder<FlxBar>& t) {
 }
 
 void FlxBackdrop::registerType(talvi::TypeBuilder<FlxBackdrop>& t) {
-    t.name("flixel.addons.display.FlxBackdrop").parent<FlxSprite>().field("spacing", &FlxBackdrop::spacing);
+    t.name("flixel.addons.display.FlxBackdrop").field("spacing", &FlxBackdrop::spacing);
 }
 
 void FlxCamera::registerType(talvi::TypeBuilder<FlxCamera>& t) {
     t.name("flixel.FlxCamera")
-        .parent<FlxBasic>()
         .field("x", &FlxCamera::x)
         .field("y", &FlxCamera::y)
         .field("width", &FlxCamera::width)

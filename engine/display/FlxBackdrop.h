@@ -4,7 +4,7 @@
 // A sprite whose picture repeats along X, Y or both to fill every camera it is drawn on, with spacing
 // between the copies. It moves like any object (velocity), so a scrolling pattern needs no code.
 class FlxBackdrop : public FlxSprite {
-    TALVI_REFLECT(FlxBackdrop)
+    TALVI_REFLECT(FlxBackdrop, FlxSprite)
     explicit FlxBackdrop(const std::string& graphicId = "", FlxAxes repeatAxes = FlxAxes::XY,
                          double spacingX = 0, double spacingY = 0);
     FlxBackdrop(std::shared_ptr<FlxGraphic> graphic, FlxAxes repeatAxes = FlxAxes::XY, double spacingX = 0,

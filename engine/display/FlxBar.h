@@ -8,7 +8,7 @@ enum class FlxBarFillDirection { LEFT_TO_RIGHT, RIGHT_TO_LEFT };
 // A bar showing a value within a range, filled from one side. Bound to a getter, it reads the value at
 // each update. It is drawn from solid colours (no texture).
 class FlxBar : public FlxSprite {
-    TALVI_REFLECT(FlxBar)
+    TALVI_REFLECT(FlxBar, FlxSprite)
     FlxBar(double x = 0, double y = 0, FlxBarFillDirection direction = FlxBarFillDirection::LEFT_TO_RIGHT,
            int width = 100, int height = 10, std::function<double()> parent = nullptr, double min = 0,
            double max = 100, bool showBorder = false);

@@ -19,7 +19,7 @@ enum class FlxCameraFollowStyle { LOCKON, NO_DEAD_ZONE };
 // Sprites queue their quads on the cameras while the state draws; the cameras draw them, in list order,
 // after the state (each over its background colour, under its flash or fade).
 class FlxCamera : public FlxBasic {
-    TALVI_REFLECT(FlxCamera)
+    TALVI_REFLECT(FlxCamera, FlxBasic)
     // Cameras of objects that name none of their own.
     static std::vector<std::shared_ptr<FlxCamera>> defaultCameras;
     static double defaultZoom;

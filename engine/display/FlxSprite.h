@@ -53,7 +53,7 @@ class UnitValue {
 // - cameras empty means the cameras of the group being drawn, else FlxCamera::defaultCameras.
 // - Everything works on the null renderer; only pixel output needs a window.
 class FlxSprite : public FlxObject {
-    TALVI_REFLECT(FlxSprite)
+    TALVI_REFLECT(FlxSprite, FlxObject)
     static bool defaultAntialiasing;
 
     explicit FlxSprite(double x = 0, double y = 0, const std::string& graphicId = "");

@@ -21,7 +21,7 @@ class SpriteGroupBase : public FlxSprite {
 // draw or change of members; sync() applies them at any time). width and height are the bounds of the
 // existing members.
 template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteGroupBase {
-    TALVI_REFLECT(FlxTypedSpriteGroup)
+    TALVI_REFLECT(FlxTypedSpriteGroup, FlxSprite)
     using Ptr = std::shared_ptr<T>;
 
     explicit FlxTypedSpriteGroup(double x_ = 0, double y_ = 0, int maxSize = 0) : group(maxSize) {
@@ -211,7 +211,6 @@ template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteG
 template <class T> void FlxTypedSpriteGroup<T>::registerType(talvi::TypeBuilder<FlxTypedSpriteGroup<T>>& t) {
     using G = FlxTypedSpriteGroup<T>;
     t.name("flixel.group.FlxTypedSpriteGroup")
-        .template parent<FlxSprite>()
         .flags(talvi::TypeSpriteGroup)
         .property("members", [](G& g) -> std::vector<Ptr>& { return g.group.members; })
         .property("length", &G::length)

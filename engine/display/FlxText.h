@@ -18,7 +18,7 @@ enum class FlxTextBorderStyle { NONE, SHADOW, OUTLINE, OUTLINE_FAST };
 // A font is a file (an asset id or path) or a family name of the content's fonts; unknown ones fall back
 // to the default font.
 class FlxText : public FlxSprite {
-    TALVI_REFLECT(FlxText)
+    TALVI_REFLECT(FlxText, FlxSprite)
     FlxText(double x = 0, double y = 0, double fieldWidth = 0, const std::string& text = "", int size = 8,
             bool embeddedFont = true);
 

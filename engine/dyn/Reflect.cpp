@@ -15,14 +15,29 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 }
 
 namespace {
-template <class V, class Item> void addNamed(V& list, TypeInfo::Index& index, Item item) {
+// Own entries are added once; an entry inherited from a parent may be overridden.
+template <class V, class Item>
+void addNamed(const TypeInfo& type, V& list, TypeInfo::Index& index, Item item) {
+    item.declaredIn = &type;
     auto it = index.find(item.name);
     if (it != index.end()) {
-        list[it->second] = std::move(item); // a derived class overrides its parent's entry
+        if (list[it->second].declaredIn == &type)
+            throw RegistrationError((type.name().empty() ? std::string("a class") : type.name()) +
+                                    " registers \"" + item.name + "\" twice");
+        list[it->second] = std::move(item);
         return;
     }
     index.emplace(item.name, list.size());
     list.push_back(std::move(item));
+}
+template <class V, class Item> void inheritNamed(V& list, TypeInfo::Index& index, const Item& item) {
+    auto it = index.find(item.name);
+    if (it != index.end()) {
+        list[it->second] = item;
+        return;
+    }
+    index.emplace(item.name, list.size());
+    list.push_back(item);
 }
 template <class V>
 auto findNamed(const V& list, const TypeInfo::Index& index, std::string_view name) -> decltype(&list[0]) {
@@ -32,26 +47,50 @@ auto findNamed(const V& list, const TypeInfo::Index& index, std::string_view nam
 } // namespace
 
 void TypeInfo::addField(FieldInfo f) {
-    addNamed(fields_, fieldIndex_, std::move(f));
+    addNamed(*this, fields_, fieldIndex_, std::move(f));
 }
 void TypeInfo::addMethod(MethodInfo m) {
-    addNamed(methods_, methodIndex_, std::move(m));
+    addNamed(*this, methods_, methodIndex_, std::move(m));
 }
 void TypeInfo::addStatic(FieldInfo f) {
-    addNamed(statics_, staticIndex_, std::move(f));
+    addNamed(*this, statics_, staticIndex_, std::move(f));
 }
 void TypeInfo::addStaticMethod(MethodInfo m) {
-    addNamed(staticMethods_, staticMethodIndex_, std::move(m));
+    addNamed(*this, staticMethods_, staticMethodIndex_, std::move(m));
+}
+void TypeInfo::addConstructor(ConstructorInfo c) {
+    for (const auto& other : constructors_)
+        if (other.arity == c.arity)
+            throw RegistrationError(name_ + " registers two constructors of " + std::to_string(c.arity) +
+                                    " arguments");
+    constructors_.push_back(std::move(c));
 }
 
 void TypeInfo::inherit(const TypeInfo& p) {
     parent_ = &p;
     flags_ |= p.flags_;
     for (const auto& f : p.fields_)
-        addField(f);
+        inheritNamed(fields_, fieldIndex_, f);
     for (const auto& m : p.methods_)
-        addMethod(m);
+        inheritNamed(methods_, methodIndex_, m);
     if (!toString_ && p.toString_) toString_ = p.toString_;
+}
+
+std::shared_ptr<Reflectable> TypeInfo::construct(std::span<const Dynamic> args) const {
+    const ConstructorInfo* best = nullptr;
+    for (const auto& c : constructors_) {
+        bool takes = c.arity >= args.size();
+        if (!best) {
+            best = &c;
+            continue;
+        }
+        bool bestTakes = best->arity >= args.size();
+        if (takes && (!bestTakes || c.arity < best->arity))
+            best = &c;
+        else if (!takes && !bestTakes && c.arity > best->arity)
+            best = &c;
+    }
+    return best ? best->make(args) : nullptr;
 }
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {
@@ -368,6 +407,11 @@ std::vector<std::string> classPaths() {
     for (const auto& [k, v] : classes())
         out.push_back(k);
     return out;
+}
+
+std::shared_ptr<Reflectable> construct(std::string_view path, std::span<const Dynamic> args) {
+    const TypeInfo* t = findClass(path);
+    return t ? t->construct(args) : nullptr;
 }
 
 Dynamic classValue(std::string_view path) {

@@ -43,6 +43,10 @@ template <class T> void registerClass(std::string path) {
 bool registerClassAlias(std::string alias, std::string_view path);
 const TypeInfo* findClass(std::string_view path);
 std::vector<std::string> classPaths(); // sorted
+// A new object of the class at `path` from its registered constructors (TypeInfo::construct); null
+// for an unknown path or a class without constructors. Returned owning: wrap it in a Dynamic only
+// once something (a group, a tag map) holds it.
+std::shared_ptr<Reflectable> construct(std::string_view path, std::span<const Dynamic> args = {});
 // The class as a value whose names are its statics (null for an unknown path).
 Dynamic classValue(std::string_view path);
 // A path that starts at a static of the class; unknown classes read null and write nothing.

@@ -3,6 +3,7 @@
 #include "engine/dyn/HostRules.h"
 #include "engine/dyn/Reflectable.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,12 +51,28 @@ struct FieldInfo {
     // through it without making a reference value at each step.
     std::function<void*(void* self)> place;
     const TypeInfo& (*placeType)() = nullptr;
+    const TypeInfo* declaredIn = nullptr; // the class whose registration added it
     bool readOnly() const { return !set; }
 };
 
 struct MethodInfo {
     std::string name;
     MethodCall call;
+    std::vector<std::string> argNames; // as stated in the binding; empty when not stated
+    const TypeInfo* declaredIn = nullptr;
+};
+
+// A registered constructor: builds a new object from `arity` arguments (missing ones take their
+// stated default, else the type's zero).
+struct ConstructorInfo {
+    size_t arity = 0;
+    std::vector<std::string> argNames;
+    std::function<std::shared_ptr<Reflectable>(std::span<const Dynamic> args)> make;
+};
+
+// A registration that breaks a rule of the registry (a name registered twice in one class).
+struct RegistrationError : std::logic_error {
+    using std::logic_error::logic_error;
 };
 
 // Element access of a list type (a std::vector member reached by reference).
@@ -92,6 +109,12 @@ class TypeInfo {
     std::span<const FieldInfo> staticFields() const { return statics_; }
     std::span<const MethodInfo> staticMethods() const { return staticMethods_; }
 
+    std::span<const ConstructorInfo> constructors() const { return constructors_; }
+    // A new object from the constructor chosen by argument count: the smallest that takes that many,
+    // else the largest (extra arguments are ignored); null when the class registers none. The caller
+    // owns it: a Dynamic holds engine objects weakly.
+    std::shared_ptr<Reflectable> construct(std::span<const Dynamic> args) const;
+
     const ListOps* list() const { return list_ ? &*list_ : nullptr; }
     // The text form of an instance: the registered one, else the type name.
     std::string textOf(void* self) const;
@@ -111,6 +134,7 @@ class TypeInfo {
     bool reflectable_ = false;
     std::vector<FieldInfo> fields_, statics_;
     std::vector<MethodInfo> methods_, staticMethods_;
+    std::vector<ConstructorInfo> constructors_;
     Index fieldIndex_, methodIndex_, staticIndex_, staticMethodIndex_;
     std::optional<ListOps> list_;
     std::function<std::string(void*)> toString_;
@@ -119,6 +143,7 @@ class TypeInfo {
     void addMethod(MethodInfo m);
     void addStatic(FieldInfo f);
     void addStaticMethod(MethodInfo m);
+    void addConstructor(ConstructorInfo c);
     void inherit(const TypeInfo& p);
 };
 
@@ -459,34 +484,95 @@ template <class R, class... A> struct FnTraits<R (*)(A...)> {
 };
 template <class R, class... A> struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
 
-template <class F, class Obj, size_t... I>
-Dynamic invokeMember(F fn, Obj* obj, std::span<const Dynamic> args, const std::weak_ptr<void>& owner,
-                     std::index_sequence<I...>) {
-    using Tr = FnTraits<F>;
-    using Ret = typename Tr::Ret;
-    if constexpr (std::is_void_v<Ret>) {
-        (obj->*fn)(argAt<std::tuple_element_t<I, typename Tr::Args>>(args, I)...);
-        return {};
+// The parameters of F without references and qualifiers, as a tuple type.
+template <class Args> struct Decayed;
+template <class... A> struct Decayed<std::tuple<A...>> { using type = std::tuple<std::decay_t<A>...>; };
+template <class F> using Params = typename Decayed<typename FnTraits<F>::Args>::type;
+
+// Defaults of the last parameters of P, held in the parameters' own types.
+template <class P, size_t First, class D, size_t... K>
+auto typedDefaults(const D& d, std::index_sequence<K...>) {
+    return std::tuple<std::tuple_element_t<First + K, P>...>(
+        std::tuple_element_t<First + K, P>(std::get<K>(d))...);
+}
+
+// Argument I of a call: the given value in the parameter's kind; a missing, null or unfitting one
+// takes the stated default when there is one (parameters from First on), else the type's zero.
+template <class P, size_t First, class Defs, size_t I>
+std::tuple_element_t<I, P> argOr(std::span<const Dynamic> args, const Defs& defs) {
+    using V = std::tuple_element_t<I, P>;
+    if constexpr (I < First) {
+        return argAt<V>(args, I);
     } else {
-        return resultOf<Ret>((obj->*fn)(argAt<std::tuple_element_t<I, typename Tr::Args>>(args, I)...),
-                             owner);
+        const Dynamic& d = I < args.size() ? args[I] : Dynamic::nullValue();
+        if (d.isNull()) return std::get<I - First>(defs);
+        if constexpr (std::is_same_v<V, Dynamic>) {
+            return d;
+        } else {
+            V out{};
+            if (DynConvert<V>::from(d, out)) return out;
+            return std::get<I - First>(defs);
+        }
     }
 }
-template <class F, size_t... I>
-Dynamic invokeFree(F fn, std::span<const Dynamic> args, std::index_sequence<I...>) {
-    using Tr = FnTraits<F>;
-    using Ret = typename Tr::Ret;
+
+template <size_t First, class Defs, class F, class Obj, size_t... I>
+Dynamic invokeMember(F fn, Obj* obj, std::span<const Dynamic> args, const std::weak_ptr<void>& owner,
+                     const Defs& defs, std::index_sequence<I...>) {
+    using P = Params<F>;
+    using Ret = typename FnTraits<F>::Ret;
     if constexpr (std::is_void_v<Ret>) {
-        fn(argAt<std::tuple_element_t<I, typename Tr::Args>>(args, I)...);
+        (obj->*fn)(argOr<P, First, Defs, I>(args, defs)...);
         return {};
     } else {
-        return resultOf<Ret>(fn(argAt<std::tuple_element_t<I, typename Tr::Args>>(args, I)...), {});
+        return resultOf<Ret>((obj->*fn)(argOr<P, First, Defs, I>(args, defs)...), owner);
     }
+}
+template <size_t First, class Defs, class F, size_t... I>
+Dynamic invokeFree(F fn, std::span<const Dynamic> args, const Defs& defs, std::index_sequence<I...>) {
+    using P = Params<F>;
+    using Ret = typename FnTraits<F>::Ret;
+    if constexpr (std::is_void_v<Ret>) {
+        fn(argOr<P, First, Defs, I>(args, defs)...);
+        return {};
+    } else {
+        return resultOf<Ret>(fn(argOr<P, First, Defs, I>(args, defs)...), {});
+    }
+}
+template <class T, size_t First, class Defs, class P, size_t... I>
+std::shared_ptr<T> constructWith([[maybe_unused]] std::span<const Dynamic> args,
+                                 [[maybe_unused]] const Defs& defs, std::index_sequence<I...>) {
+    return std::make_shared<T>(argOr<P, First, Defs, I>(args, defs)...);
 }
 } // namespace detail
 
-// Declares a class's reachable surface, one line per member:
-//   b.field("x", &T::x).property("alpha", &T::getAlpha, &T::setAlpha).method("play", &T::play);
+// Argument names and trailing defaults of a binding: talvi::args("name", "x"), talvi::defaults(0.0).
+template <size_t N> struct ArgNames {
+    std::array<std::string_view, N> names;
+    std::vector<std::string> list() const { return {names.begin(), names.end()}; }
+};
+template <class... S>
+requires(std::is_convertible_v<S, std::string_view>&&...) ArgNames<sizeof...(S)> args(S... names) {
+    return {{std::string_view(names)...}};
+}
+template <class... D> struct ArgDefaults { std::tuple<D...> values; };
+template <class... D> ArgDefaults<std::decay_t<D>...> defaults(D&&... values) {
+    return {std::tuple<std::decay_t<D>...>(std::forward<D>(values)...)};
+}
+
+// Declares a class's reachable surface, one line per member, in the class's own .cpp:
+//   void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& type) {
+//       type.name("flixel.FlxSprite")
+//           .constructor<double, double>(talvi::args("x", "y"), talvi::defaults(0, 0))
+//           .field("x", &FlxSprite::x)
+//           .property("alpha", &FlxSprite::getAlpha, &FlxSprite::setAlpha)
+//           .method("play", &FlxSprite::play, talvi::args("name", "force"), talvi::defaults(false));
+//   }
+// The parent is named once, in the header: TALVI_REFLECT(FlxSprite, FlxObject); its names come
+// first and a child may override them. A name registered twice by one class is refused.
+// A method binds a member function directly; talvi::args names every parameter and talvi::defaults
+// gives the last ones, which a missing or null argument takes. A hand-written callable
+// Dynamic(T&, std::span<const Dynamic>) is for what a plain call cannot say (overloads, unpacking).
 // Getters and setters may also be callables taking (T&) and (T&, const Dynamic&).
 template <class T> class TypeBuilder {
   public:
@@ -496,12 +582,6 @@ template <class T> class TypeBuilder {
         info_.name_ = std::move(n);
         return *this;
     }
-    // Copies the parent's members first; later lines override names of the parent.
-    template <class P> TypeBuilder& parent() {
-        static_assert(std::is_base_of_v<P, T>, "parent must be a base class");
-        info_.inherit(typeOf<P>());
-        return *this;
-    }
     TypeBuilder& flags(uint32_t f) {
         info_.flags_ |= f;
         return *this;
@@ -509,6 +589,14 @@ template <class T> class TypeBuilder {
     TypeBuilder& toString(std::function<std::string(const T&)> f) {
         info_.toString_ = [f = std::move(f)](void* self) { return f(*fromRefAddress<T>(self)); };
         return *this;
+    }
+
+    // A constructor by parameter kinds; several per class are chosen by argument count.
+    template <class... A> TypeBuilder& constructor() { return addConstructor<A...>({}, ArgDefaults<>{}); }
+    template <class... A, size_t N, class... D>
+    TypeBuilder& constructor(ArgNames<N> names, ArgDefaults<D...> defs = {}) {
+        static_assert(N == sizeof...(A), "one name per constructor parameter");
+        return addConstructor<A...>(names.list(), defs);
     }
 
     template <class M, class C>
@@ -547,23 +635,32 @@ template <class T> class TypeBuilder {
     // A member function (its arguments take the kinds of its parameters) or a callable
     // Dynamic(T&, std::span<const Dynamic>).
     template <class F> TypeBuilder& method(std::string methodName, F fn) {
-        MethodInfo m;
-        m.name = std::move(methodName);
         if constexpr (std::is_member_function_pointer_v<F>) {
             constexpr size_t n = std::tuple_size_v<typename detail::FnTraits<F>::Args>;
-            m.call = [fn](void* self, const std::weak_ptr<void>& owner, std::span<const Dynamic> args) {
-                T* obj = fromRefAddress<T>(self);
-                return detail::invokeMember(fn, obj, args, owner, std::make_index_sequence<n>{});
-            };
+            return addMethod<n>(std::move(methodName), fn, {}, std::tuple<>{});
         } else {
             static_assert(std::is_invocable_r_v<Dynamic, F, T&, std::span<const Dynamic>>,
                           "method callables take (T&, std::span<const Dynamic>)");
+            MethodInfo m;
+            m.name = std::move(methodName);
             m.call = [fn](void* self, const std::weak_ptr<void>&, std::span<const Dynamic> args) {
                 return fn(*fromRefAddress<T>(self), args);
             };
+            info_.addMethod(std::move(m));
+            return *this;
         }
-        info_.addMethod(std::move(m));
-        return *this;
+    }
+    template <class F, size_t N, class... D>
+    TypeBuilder& method(std::string methodName, F fn, ArgNames<N> names, ArgDefaults<D...> defs = {}) {
+        static_assert(std::is_member_function_pointer_v<F>, "named arguments bind a member function");
+        using P = detail::Params<F>;
+        constexpr size_t n = std::tuple_size_v<P>;
+        static_assert(N == n, "one name per parameter");
+        static_assert(sizeof...(D) <= n, "more defaults than parameters");
+        constexpr size_t first = n - sizeof...(D);
+        return addMethod<first>(
+            std::move(methodName), fn, names.list(),
+            detail::typedDefaults<P, first>(defs.values, std::index_sequence_for<D...>{}));
     }
 
     template <class M> TypeBuilder& staticField(std::string fieldName, M* place) {
@@ -592,25 +689,82 @@ template <class T> class TypeBuilder {
     // A free function (arguments take the kinds of its parameters) or a callable
     // Dynamic(std::span<const Dynamic>).
     template <class F> TypeBuilder& staticMethod(std::string methodName, F fn) {
-        MethodInfo m;
-        m.name = std::move(methodName);
         if constexpr (std::is_invocable_r_v<Dynamic, F, std::span<const Dynamic>>) {
+            MethodInfo m;
+            m.name = std::move(methodName);
             m.call = [fn](void*, const std::weak_ptr<void>&, std::span<const Dynamic> args) {
                 return fn(args);
             };
+            info_.addStaticMethod(std::move(m));
+            return *this;
         } else {
             auto fp = +fn; // a plain function pointer
             constexpr size_t n = std::tuple_size_v<typename detail::FnTraits<decltype(fp)>::Args>;
-            m.call = [fp](void*, const std::weak_ptr<void>&, std::span<const Dynamic> args) {
-                return detail::invokeFree(fp, args, std::make_index_sequence<n>{});
-            };
+            return addStaticMethod<n>(std::move(methodName), fp, {}, std::tuple<>{});
         }
-        info_.addStaticMethod(std::move(m));
-        return *this;
+    }
+    template <class F, size_t N, class... D>
+    TypeBuilder& staticMethod(std::string methodName, F fn, ArgNames<N> names, ArgDefaults<D...> defs = {}) {
+        auto fp = +fn;
+        using P = detail::Params<decltype(fp)>;
+        constexpr size_t n = std::tuple_size_v<P>;
+        static_assert(N == n, "one name per parameter");
+        static_assert(sizeof...(D) <= n, "more defaults than parameters");
+        constexpr size_t first = n - sizeof...(D);
+        return addStaticMethod<first>(
+            std::move(methodName), fp, names.list(),
+            detail::typedDefaults<P, first>(defs.values, std::index_sequence_for<D...>{}));
     }
 
   private:
     TypeInfo& info_;
+
+    template <size_t First, class F, class Defs>
+    TypeBuilder& addMethod(std::string methodName, F fn, std::vector<std::string> argNames, Defs defs) {
+        constexpr size_t n = std::tuple_size_v<typename detail::FnTraits<F>::Args>;
+        MethodInfo m;
+        m.name = std::move(methodName);
+        m.argNames = std::move(argNames);
+        m.call = [fn, defs = std::move(defs)](void* self, const std::weak_ptr<void>& owner,
+                                              std::span<const Dynamic> args) {
+            return detail::invokeMember<First>(fn, fromRefAddress<T>(self), args, owner, defs,
+                                               std::make_index_sequence<n>{});
+        };
+        info_.addMethod(std::move(m));
+        return *this;
+    }
+    template <size_t First, class F, class Defs>
+    TypeBuilder& addStaticMethod(std::string methodName, F fp, std::vector<std::string> argNames, Defs defs) {
+        constexpr size_t n = std::tuple_size_v<typename detail::FnTraits<F>::Args>;
+        MethodInfo m;
+        m.name = std::move(methodName);
+        m.argNames = std::move(argNames);
+        m.call = [fp, defs = std::move(defs)](void*, const std::weak_ptr<void>&,
+                                              std::span<const Dynamic> args) {
+            return detail::invokeFree<First>(fp, args, defs, std::make_index_sequence<n>{});
+        };
+        info_.addStaticMethod(std::move(m));
+        return *this;
+    }
+    template <class... A, class... D>
+    TypeBuilder& addConstructor(std::vector<std::string> argNames, const ArgDefaults<D...>& defs) {
+        static_assert(std::is_base_of_v<Reflectable, T>, "constructors build engine objects");
+        static_assert(std::is_constructible_v<T, A...>, "no such constructor");
+        using P = std::tuple<std::decay_t<A>...>;
+        constexpr size_t n = sizeof...(A);
+        static_assert(sizeof...(D) <= n, "more defaults than parameters");
+        constexpr size_t first = n - sizeof...(D);
+        auto typed = detail::typedDefaults<P, first>(defs.values, std::index_sequence_for<D...>{});
+        ConstructorInfo c;
+        c.arity = n;
+        c.argNames = std::move(argNames);
+        c.make = [typed](std::span<const Dynamic> args) -> std::shared_ptr<Reflectable> {
+            return detail::constructWith<T, first, decltype(typed), P>(args, typed,
+                                                                       std::make_index_sequence<n>{});
+        };
+        info_.addConstructor(std::move(c));
+        return *this;
+    }
 
     static FieldInfo makeField(std::string n, FieldGetter g, FieldSetter s) {
         FieldInfo f;
@@ -707,6 +861,13 @@ template <class T> struct TypeFactory {
         } else {
             TypeInfo info;
             info.reflectable_ = std::is_base_of_v<Reflectable, T>;
+            if constexpr (requires { typename T::ReflectParent; }) {
+                using P = typename T::ReflectParent;
+                if constexpr (!std::is_void_v<P>) {
+                    static_assert(std::is_base_of_v<P, T>, "the parent must be a base class");
+                    info.inherit(typeOf<P>());
+                }
+            }
             TypeBuilder<T> b(info);
             if constexpr (HasMemberRegistration<T>)
                 T::registerType(b);
@@ -727,9 +888,16 @@ template <class T> const TypeInfo& typeOf() {
 } // namespace talvi
 
 // In the body of a reflectable class: its typeInfo() and the declaration of its registerType,
-// which the class's .cpp defines. Leaves the access at public.
-#define TALVI_REFLECT(Class)                                                                                 \
+// which the class's .cpp defines. TALVI_REFLECT(Class, Parent) names the registered base whose names
+// come first; TALVI_REFLECT(Class) is a root. Leaves the access at public.
+#define TALVI_REFLECT(...)                                                                                   \
+    TALVI_REFLECT_PICK_(__VA_ARGS__, TALVI_REFLECT_CHILD_, TALVI_REFLECT_ROOT_, )(__VA_ARGS__)
+#define TALVI_REFLECT_PICK_(_1, _2, NAME, ...) NAME
+#define TALVI_REFLECT_ROOT_(Class) TALVI_REFLECT_BODY_(Class, void)
+#define TALVI_REFLECT_CHILD_(Class, Parent) TALVI_REFLECT_BODY_(Class, Parent)
+#define TALVI_REFLECT_BODY_(Class, Parent)                                                                   \
   public:                                                                                                    \
+    using ReflectParent = Parent;                                                                            \
     const ::talvi::TypeInfo* typeInfo() const override {                                                     \
         return &::talvi::typeOf<Class>();                                                                    \
     }                                                                                                        \
@@ -738,4 +906,5 @@ template <class T> const TypeInfo& typeOf() {
 // The same for a plain struct reached as a member (no virtual typeInfo()).
 #define TALVI_REFLECT_STRUCT(Class)                                                                          \
   public:                                                                                                    \
+    using ReflectParent = void;                                                                              \
     static void registerType(::talvi::TypeBuilder<Class>& type);

@@ -27,7 +27,7 @@ class FlxAction : public talvi::Reflectable {
 // True in a frame when any of its inputs is in its trigger state. Computed at most once per frame (and
 // again only if input arrives later in that frame), so repeated reads are cheap and agree.
 class FlxActionDigital : public FlxAction {
-    TALVI_REFLECT(FlxActionDigital)
+    TALVI_REFLECT(FlxActionDigital, FlxAction)
 
   public:
     using Callback = std::function<void(FlxActionDigital&)>;
@@ -51,7 +51,7 @@ class FlxActionDigital : public FlxAction {
 
 // Analog actions are part of a set's shape; nothing in the game binds one.
 class FlxActionAnalog : public FlxAction {
-    TALVI_REFLECT(FlxActionAnalog)
+    TALVI_REFLECT(FlxActionAnalog, FlxAction)
 
   public:
     using FlxAction::FlxAction;

@@ -42,7 +42,6 @@ void FlxAction::registerType(talvi::TypeBuilder<FlxAction>& t) {
 
 void FlxActionDigital::registerType(talvi::TypeBuilder<FlxActionDigital>& t) {
     t.name("flixel.input.actions.FlxActionDigital")
-        .parent<FlxAction>()
         .property("triggered", &FlxActionDigital::triggered)
         .method("check", &FlxActionDigital::check)
         .method("addKey",
@@ -65,7 +64,6 @@ void FlxActionDigital::registerType(talvi::TypeBuilder<FlxActionDigital>& t) {
 
 void FlxActionAnalog::registerType(talvi::TypeBuilder<FlxActionAnalog>& t) {
     t.name("flixel.input.actions.FlxActionAnalog")
-        .parent<FlxAction>()
         .field("x", &FlxActionAnalog::x)
         .field("y", &FlxActionAnalog::y);
 }

@@ -14,7 +14,7 @@ class FlxSoundGroup;
 // A sound that plays a decoded buffer. Times are milliseconds. Without a buffer (nothing loaded, or
 // a file that could not be read) every operation does nothing and the sound stays silent.
 class FlxSound : public FlxBasic {
-    TALVI_REFLECT(FlxSound)
+    TALVI_REFLECT(FlxSound, FlxBasic)
   public:
     FlxSound() = default;
     ~FlxSound() override;

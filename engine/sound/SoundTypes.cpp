@@ -21,7 +21,6 @@ std::string text(Args a, size_t i) {
 
 void FlxSound::registerType(talvi::TypeBuilder<FlxSound>& t) {
     t.name("flixel.sound.FlxSound")
-        .parent<FlxBasic>()
         .property("time", &FlxSound::getTime, &FlxSound::setTime)
         .property("volume", &FlxSound::getVolume, &FlxSound::setVolume)
         .property("length", &FlxSound::length)

@@ -44,7 +44,7 @@ void Thing::registerType(talvi::TypeBuilder<Thing>& type) {
 }
 
 class Sprite : public Thing {
-    TALVI_REFLECT(Sprite)
+    TALVI_REFLECT(Sprite, Thing)
     Point scale{1, 1};
     std::vector<double> offsets{1.5, 2.5};
     std::vector<std::shared_ptr<Sprite>> children;
@@ -87,7 +87,6 @@ std::string Sprite::label = "L";
 
 void Sprite::registerType(talvi::TypeBuilder<Sprite>& type) {
     type.name("Sprite")
-        .parent<Thing>()
         .flags(talvi::TypeSprite)
         .field("scale", &Sprite::scale)
         .field("offsets", &Sprite::offsets)

@@ -15,7 +15,7 @@ namespace {
 
 // A screen-like object whose speed is a registered property with a setter.
 class SpeedHolder : public FlxBasic {
-    TALVI_REFLECT(SpeedHolder)
+    TALVI_REFLECT(SpeedHolder, FlxBasic)
   public:
     double getSpeed() const { return speed_; }
     void setSpeed(double v) {
@@ -47,7 +47,6 @@ class Targets : public ::testing::Test {
 
 void SpeedHolder::registerType(talvi::TypeBuilder<SpeedHolder>& t) {
     t.name("SpeedHolder")
-        .parent<FlxBasic>()
         .property("songSpeed", &SpeedHolder::getSpeed, &SpeedHolder::setSpeed)
         .field("count", &SpeedHolder::count);
 }
