@@ -20,7 +20,9 @@ void DiscordClient::initialize() {
     talvi::trace("Discord Client initialized");
 }
 
-void DiscordClient::shutdown() { running_ = false; }
+void DiscordClient::shutdown() {
+    running_ = false;
+}
 
 void DiscordClient::changePresence(const std::string& details, const std::optional<std::string>& state,
                                    const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,

@@ -14,8 +14,9 @@
 
 bool FlashingState::leftState = false;
 
-const std::string FlashingState::WARNING_TEXT = "Hey, watch out!\n\n\t\t\tThis Mod contains flashing lights and "
-                                                "colorful colors\n\n\t\t\tpress ENTER to continue.";
+const std::string FlashingState::WARNING_TEXT =
+    "Hey, watch out!\n\n\t\t\tThis Mod contains flashing lights and "
+    "colorful colors\n\n\t\t\tpress ENTER to continue.";
 
 void FlashingState::create() {
     MusicBeatState::create();
@@ -46,7 +47,8 @@ void FlashingState::update(double elapsed) {
                 FlxG::sound.play(Paths::sound("confirmMenu"));
                 FlxTween::tween(blackScreen, {{"alpha", 0.0}}, 1, fade);
                 FlxFlicker::flicker(warnText, 1, 0.1, false, true, [](FlxFlicker&) {
-                    std::make_shared<FlxTimer>()->start(0.5, [](FlxTimer&) { switchState(makeState<TitleState>()); });
+                    std::make_shared<FlxTimer>()->start(
+                        0.5, [](FlxTimer&) { switchState(makeState<TitleState>()); });
                 });
             } else {
                 fade.onComplete = [](FlxTween&) { switchState(makeState<TitleState>()); };

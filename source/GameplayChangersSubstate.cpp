@@ -29,7 +29,9 @@ const Row ROWS[] = {
     {"Botplay", "botplay", "bool", 0, 0, 0, 0, 0},
 };
 
-void playSound(const char* name) { FlxG::sound.play(Paths::sound(name)); }
+void playSound(const char* name) {
+    FlxG::sound.play(Paths::sound(name));
+}
 } // namespace
 
 double GameplayChangersSubstate::roundHalfUp(double value, int decimals) {
@@ -73,13 +75,15 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
         row->targetY = double(i);
         grpOptions->add(row);
         if (option.getType() == "bool") {
-            auto box = std::make_shared<CheckboxThingie>(row->x - 105, row->y, option.getValue() == talvi::Dynamic(true));
+            auto box = std::make_shared<CheckboxThingie>(row->x - 105, row->y,
+                                                         option.getValue() == talvi::Dynamic(true));
             box->sprTracker = row;
             box->offsetY = -60;
             box->ID = int(i);
             checkboxGroup->add(box);
         } else {
-            auto text = std::make_shared<AttachedText>(option.getValue().toString(), row->width + 80, 0, true, 0.8);
+            auto text =
+                std::make_shared<AttachedText>(option.getValue().toString(), row->width + 80, 0, true, 0.8);
             text->sprTracker = row;
             text->copyAlpha = true;
             text->ID = int(i);
@@ -159,7 +163,8 @@ void GameplayChangersSubstate::stepValue(GameplayOption& option, bool pressed, b
                 option.setValue(talvi::Dynamic((*option.options)[size_t(option.curOption)]));
             }
         } else {
-            holdValue = bound(option.getValue().asFloat() + (left ? -option.changeValue : option.changeValue));
+            holdValue =
+                bound(option.getValue().asFloat() + (left ? -option.changeValue : option.changeValue));
             holdValue = type == "int" ? roundHalfUp(holdValue, 0) : roundHalfUp(holdValue, option.decimals);
             store(holdValue);
         }

@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <cctype>
 
-GameplayOption::GameplayOption(const std::string& name_, const std::string& variable_, const std::string& type,
-                               talvi::Dynamic defaultValue_, std::optional<std::vector<std::string>> options_)
+GameplayOption::GameplayOption(const std::string& name_, const std::string& variable_,
+                               const std::string& type, talvi::Dynamic defaultValue_,
+                               std::optional<std::vector<std::string>> options_)
     : variable(variable_), defaultValue(std::move(defaultValue_)), options(std::move(options_)), name(name_),
       type_(type) {
     if (defaultValue.isString() && defaultValue.asString() == NO_DEFAULT) {
@@ -21,9 +22,11 @@ GameplayOption::GameplayOption(const std::string& name_, const std::string& vari
         else if (type == "percent")
             defaultValue = 1;
         else if (type == "string")
-            defaultValue = options && !options->empty() ? talvi::Dynamic(options->front()) : talvi::Dynamic("");
+            defaultValue =
+                options && !options->empty() ? talvi::Dynamic(options->front()) : talvi::Dynamic("");
     }
-    if (!ClientPrefs::gameplaySettings.contains(variable)) ClientPrefs::gameplaySettings[variable] = defaultValue;
+    if (!ClientPrefs::gameplaySettings.contains(variable))
+        ClientPrefs::gameplaySettings[variable] = defaultValue;
     std::string kind = getType();
     if (kind == "percent") {
         displayFormat = "%v%";
@@ -78,7 +81,9 @@ talvi::Dynamic GameplayOption::getValue() {
     return v;
 }
 
-void GameplayOption::setValue(const talvi::Dynamic& value) { ClientPrefs::gameplaySettings[variable] = value; }
+void GameplayOption::setValue(const talvi::Dynamic& value) {
+    ClientPrefs::gameplaySettings[variable] = value;
+}
 
 void GameplayOption::change() {
     if (onChange) onChange();

@@ -81,7 +81,8 @@ const std::map<int, IntroStep>& introSteps() {
         {20, {15, {{A::Add, "yaay"}}}},
         {21, {15, {{A::Clear, ""}, {A::Show, "i dont know"}}}},
         {22, {15, {{A::Clear, ""}, {A::Show, "i dont know what to"}}}},
-        {23, {15, {{A::Clear, ""}, {A::Show, "i dont know what to"}, {A::Add, "write here"}, {A::Add, "LOL"}}}},
+        {23,
+         {15, {{A::Clear, ""}, {A::Show, "i dont know what to"}, {A::Add, "write here"}, {A::Add, "LOL"}}}},
         {24, {15, {{A::Clear, ""}, {A::Add, "look at this little dude"}}}},
         {25, {0, {{A::BfOn, ""}}}},
         {26, {0, {{A::Clear, ""}, {A::BfOff, ""}, {A::Wacky, "", 0}}}},
@@ -98,7 +99,9 @@ const std::map<int, IntroStep>& introSteps() {
 // What the intro shows when the pack's intro file gives nothing.
 const std::vector<std::string> BUILT_IN_INTRO{"cold hands", "warm beats"};
 
-template <class T> T* live(const std::shared_ptr<T>& p) { return p && !p->isDestroyed() ? p.get() : nullptr; }
+template <class T> T* live(const std::shared_ptr<T>& p) {
+    return p && !p->isDestroyed() ? p.get() : nullptr;
+}
 } // namespace
 
 std::optional<std::string> TitleState::modFromList(const std::string& text) {

@@ -8,20 +8,17 @@
 #include "PlayState.h"
 #include "editors/ChartingState.h"
 #include "engine/display/FlxText.h"
-#include "engine/save/FlxSave.h"
 #include "engine/dyn/Json.h"
+#include "engine/save/FlxSave.h"
 #include "engine/tween/ColorTween.h"
 
 using talvi::Dynamic;
 
 TEST(FreeplayColours, EntryColourClampsOrFallsBack) {
     const std::pair<const char*, uint32_t> cases[] = {
-        {R"(["a", "bf", [1, 2, 3]])", 0xFF010203},
-        {R"(["a", "bf", [300, -5, 128]])", 0xFFFF0080},
-        {R"(["a", "bf", [1.7, 2, 3]])", 0xFF010203},
-        {R"(["a", "bf"])", 0xFF9271FD},
-        {R"(["a", "bf", [1, 2]])", 0xFF9271FD},
-        {R"(["a", "bf", "red"])", 0xFF9271FD},
+        {R"(["a", "bf", [1, 2, 3]])", 0xFF010203},   {R"(["a", "bf", [300, -5, 128]])", 0xFFFF0080},
+        {R"(["a", "bf", [1.7, 2, 3]])", 0xFF010203}, {R"(["a", "bf"])", 0xFF9271FD},
+        {R"(["a", "bf", [1, 2]])", 0xFF9271FD},      {R"(["a", "bf", "red"])", 0xFF9271FD},
         {R"(["a", "bf", [1, "x", 3]])", 0xFF9271FD},
     };
     for (const auto& [json, colour] : cases)
@@ -45,7 +42,8 @@ class FreeplayTest : public MenuTest {
     }
     void chart(const std::string& folder, const std::string& file, const std::string& song) {
         write("mods/data/" + folder + "/" + file + ".json",
-              R"({"song": {"song": ")" + song + R"(", "bpm": 100, "needsVoices": true, "speed": 1, "notes": []}})");
+              R"({"song": {"song": ")" + song +
+                  R"(", "bpm": 100, "needsVoices": true, "speed": 1, "notes": []}})");
     }
     std::shared_ptr<FreeplayState> open() {
         FlxG::save.bind("kovar", "dravemoss");

@@ -10,8 +10,8 @@ using talvi::Dynamic;
 
 TEST(GameplayOptionType, TypeTextsReadAsKnownKinds) {
     const std::pair<const char*, const char*> cases[] = {
-        {"fl", "float"}, {"integer", "int"}, {"str", "string"}, {" Float ", " Float "},
-        {"percent", "percent"}, {"weird", "bool"}, {"", "bool"},
+        {"fl", "float"},        {"integer", "int"}, {"str", "string"}, {" Float ", " Float "},
+        {"percent", "percent"}, {"weird", "bool"},  {"", "bool"},
     };
     for (const auto& [stored, read] : cases) {
         ClientPrefs::gameplaySettings.erase("t");

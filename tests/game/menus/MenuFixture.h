@@ -102,7 +102,8 @@ class MenuTest : public ::testing::Test {
     static int sounds(const std::string& name) {
         int n = 0;
         for (auto& s : FlxG::sound.list.members)
-            if (s && !s->isDestroyed() && s->buffer() && s->buffer()->path.find("/" + name + ".ogg") != std::string::npos)
+            if (s && !s->isDestroyed() && s->buffer() &&
+                s->buffer()->path.find("/" + name + ".ogg") != std::string::npos)
                 ++n;
         return n;
     }

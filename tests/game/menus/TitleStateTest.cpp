@@ -41,12 +41,10 @@ using Lines = std::vector<std::pair<std::string, double>>;
 TEST(TitleIntroText, EntriesSplitAtLineFeedsThenDashes) {
     using E = std::vector<std::vector<std::string>>;
     const std::pair<const char*, E> cases[] = {
-        {"a--b\nc", {{"a", "b"}, {"c"}}},
-        {"a--b\n", {{"a", "b"}, {""}}},      // the final line break gives an empty entry
-        {"a--b\r\nc", {{"a", "b\r"}, {"c"}}}, // nothing is trimmed
-        {"x--y--z", {{"x", "y", "z"}}},
-        {"\n", {{""}, {""}}},
-        {"one", {{"one"}}},
+        {"a--b\nc", {{"a", "b"}, {"c"}}},     {"a--b\n", {{"a", "b"}, {""}}}, // the final line break gives an
+                                                                              // empty entry
+        {"a--b\r\nc", {{"a", "b\r"}, {"c"}}},                                 // nothing is trimmed
+        {"x--y--z", {{"x", "y", "z"}}},       {"\n", {{""}, {""}}},           {"one", {{"one"}}},
     };
     for (const auto& [text, entries] : cases)
         EXPECT_EQ(TitleState::introEntries(text), entries) << text;
@@ -95,7 +93,8 @@ TEST_F(MenuTest, TitleCreationRunsTheStartUpDuties) {
     EXPECT_EQ(FlxG::save.path, "dravemoss");
     EXPECT_TRUE(ClientPrefs::downScroll);
     EXPECT_EQ(Highscore::songScores.at("song-hard"), 900);
-    EXPECT_EQ(StoryMenuState::weekCompleted, (std::map<std::string, bool>{{"week1", true}, {"week2", false}}));
+    EXPECT_EQ(StoryMenuState::weekCompleted,
+              (std::map<std::string, bool>{{"week1", true}, {"week2", false}}));
     EXPECT_FALSE(FlxG::mouse.visible());
     // The bindings loaded after the statics were handed over replace the tray's keys.
     EXPECT_EQ(FlxG::sound.volumeUpKeys, TitleState::volumeUpKeys);
@@ -238,8 +237,8 @@ TEST_F(TitleSceneTest, StartOfTheLastPadCountsAcceptDoesNot) {
     EXPECT_FALSE(title->skippedIntro);
     auto pad = FlxG::gamepads.connectFake();
     auto button = [&](bool isDown) {
-        game().game().injectEvent(talvi::makeGamepadButtonEvent(pad->instanceID, SDL_CONTROLLER_BUTTON_START, isDown,
-                                                         uint32_t(game().game().ticks())));
+        game().game().injectEvent(talvi::makeGamepadButtonEvent(pad->instanceID, SDL_CONTROLLER_BUTTON_START,
+                                                                isDown, uint32_t(game().game().ticks())));
         frames(1);
     };
     button(true);

@@ -26,8 +26,9 @@ class WarningTest : public MenuTest {
 
 TEST_F(WarningTest, TheWarningText) {
     auto warning = openWarning();
-    EXPECT_EQ(warning->warnText->text(), "Hey, watch out!\n\n\t\t\tThis Mod contains flashing lights and colorful "
-                                         "colors\n\n\t\t\tpress ENTER to continue.");
+    EXPECT_EQ(warning->warnText->text(),
+              "Hey, watch out!\n\n\t\t\tThis Mod contains flashing lights and colorful "
+              "colors\n\n\t\t\tpress ENTER to continue.");
     EXPECT_EQ(warning->warnText->size(), 32);
     EXPECT_EQ(warning->warnText->alignment(), FlxTextAlign::CENTER);
     EXPECT_NE(warning->warnText->fontFile().find("vcr.ttf"), std::string::npos);
@@ -75,9 +76,10 @@ TEST_F(MenuTest, NoticeTextAndItsReleasePage) {
     TitleState::updateVersion = "0.6";
     auto notice = start<OutdatedState>();
     bindControls();
-    EXPECT_EQ(notice->warnText->text(),
-              "Sup bro, looks like you're running an   \n\n\t\t\toutdated version of Talvi Engine (0.5b),\n\n\t\t\t"
-              "please update to 0.6!\n\n\t\t\t\n\n\t\t\tThank you for using the Engine!");
+    EXPECT_EQ(
+        notice->warnText->text(),
+        "Sup bro, looks like you're running an   \n\n\t\t\toutdated version of Talvi Engine (0.5b),\n\n\t\t\t"
+        "please update to 0.6!\n\n\t\t\t\n\n\t\t\tThank you for using the Engine!");
     wait(1.1); // the fade in
     press(FlxKey::ESCAPE);
     EXPECT_TRUE(OutdatedState::leftState);

@@ -8,10 +8,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
-#include "engine/save/FlxSave.h"
 #include "engine/gfx/GLRenderer.h"
 #include "engine/gfx/Image.h"
 #include "engine/input/FlxKey.h"
+#include "engine/save/FlxSave.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 
 #include <SDL.h>
@@ -75,7 +75,8 @@ TEST(PlayerRoad, NewPlayerReachesTheFirstSong) {
         while (Clock::now() < until && !game.quitRequested()) {
             int draws = game.drawsRun();
             game.step();
-            if (toTitleFrame < 0 && game.drawsRun() > draws && std::dynamic_pointer_cast<TitleState>(game.state))
+            if (toTitleFrame < 0 && game.drawsRun() > draws &&
+                std::dynamic_pointer_cast<TitleState>(game.state))
                 toTitleFrame = std::chrono::duration<double>(Clock::now() - started).count();
         }
     };
@@ -129,7 +130,8 @@ TEST(PlayerRoad, NewPlayerReachesTheFirstSong) {
         const auto& [name, f] = stops[i];
         EXPECT_GT(litShare(f), 0.05) << name << " is black";
         if (i > 0) {
-            EXPECT_GT(meanDifference(stops[i - 1].second, f), 1.0) << name << " looks like " << stops[i - 1].first;
+            EXPECT_GT(meanDifference(stops[i - 1].second, f), 1.0)
+                << name << " looks like " << stops[i - 1].first;
         }
     }
     if (HasFailure())
