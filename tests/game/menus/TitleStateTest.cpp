@@ -41,10 +41,13 @@ using Lines = std::vector<std::pair<std::string, double>>;
 TEST(TitleIntroText, EntriesSplitAtLineFeedsThenDashes) {
     using E = std::vector<std::vector<std::string>>;
     const std::pair<const char*, E> cases[] = {
-        {"a--b\nc", {{"a", "b"}, {"c"}}},     {"a--b\n", {{"a", "b"}, {""}}}, // the final line break gives an
-                                                                              // empty entry
-        {"a--b\r\nc", {{"a", "b\r"}, {"c"}}},                                 // nothing is trimmed
-        {"x--y--z", {{"x", "y", "z"}}},       {"\n", {{""}, {""}}},           {"one", {{"one"}}},
+        {"a--b\nc", {{"a", "b"}, {"c"}}},
+        {"a--b\n", {{"a", "b"}, {""}}},       // the final line break gives an
+                                              // empty entry
+        {"a--b\r\nc", {{"a", "b\r"}, {"c"}}}, // nothing is trimmed
+        {"x--y--z", {{"x", "y", "z"}}},
+        {"\n", {{""}, {""}}},
+        {"one", {{"one"}}},
     };
     for (const auto& [text, entries] : cases)
         EXPECT_EQ(TitleState::introEntries(text), entries) << text;
@@ -225,6 +228,10 @@ TEST_F(TitleSceneTest, EnterSkipsThenLeavesThenIsIgnored) {
     press(FlxKey::ENTER);
     EXPECT_EQ(sounds("confirmMenu"), 1);
     EXPECT_FALSE(TitleState::closedState);
+    wait(0.5);
+    EXPECT_GT(FlxG::camera->x, 0) << "the camera slides away";
+    EXPECT_GT(title->gfDance->y, 0.07 * 720 - 35);
+    EXPECT_GT(title->gfDance->angle, 0);
     wait(1.0);
     EXPECT_TRUE(TitleState::closedState);
     wait(1.0); // the fade out
