@@ -59,6 +59,10 @@ void FlashingState::update(double elapsed) {
     MusicBeatState::update(elapsed);
 }
 
+void FlashingState::resetToDefaults() {
+    leftState = false;
+}
+
 void FlashingState::registerType(talvi::TypeBuilder<FlashingState>& type) {
     type.name("FlashingState").staticField("leftState", &leftState);
 }

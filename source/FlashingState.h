@@ -11,6 +11,7 @@ class FlashingState : public MusicBeatState {
     TALVI_REFLECT(FlashingState, MusicBeatState)
   public:
     static bool leftState;
+    static void resetToDefaults();
 
     std::shared_ptr<FlxSprite> blackScreen; // the warning's picture, despite the name
     std::shared_ptr<FlxText> warnText;

@@ -64,7 +64,7 @@ void FreeplayState::addSong(const std::string& songName, int week, const std::st
 void FreeplayState::buildList() {
     Paths::destroyLoadedImages();
     WeekData::reloadWeekFiles(false);
-    DiscordClient::changePresence("In the Menus", std::nullopt);
+    DiscordClient::changePresence("In the Menus", "");
     for (size_t i = 0; i < WeekData::weeksList.size(); ++i) {
         auto it = WeekData::weeksLoaded.find(WeekData::weeksList[i]);
         if (it == WeekData::weeksLoaded.end() || !it->second) continue;
@@ -366,6 +366,12 @@ void FreeplayState::destroyFreeplayVocals() {
         vocals->destroy();
     }
     vocals = nullptr;
+}
+
+void FreeplayState::resetToDefaults() {
+    destroyFreeplayVocals();
+    curSelected = 0;
+    curDifficulty = 1;
 }
 
 void FreeplayState::registerType(talvi::TypeBuilder<FreeplayState>& type) {

@@ -23,6 +23,7 @@ class FreeplayState : public MusicBeatState {
     static int curSelected;
     static int curDifficulty;
     static std::shared_ptr<FlxSound> vocals; // the preview's voices; outlives the screen
+    static void resetToDefaults();
 
     std::vector<SongMetadata> songs;
     std::shared_ptr<FlxBackdrop> chess;

@@ -24,7 +24,7 @@ const std::vector<MainMenuState::Item>& MainMenuState::items() {
 }
 
 void MainMenuState::create() {
-    DiscordClient::changePresence("In the Menus", std::nullopt);
+    DiscordClient::changePresence("In the Menus", "");
     Paths::currentModDirectory.clear();
     persistentUpdate = persistentDraw = true;
 
@@ -91,6 +91,10 @@ void MainMenuState::update(double elapsed) {
         }
     }
     MusicBeatState::update(elapsed);
+}
+
+void MainMenuState::resetToDefaults() {
+    curSelected = 0;
 }
 
 void MainMenuState::registerType(talvi::TypeBuilder<MainMenuState>& type) {

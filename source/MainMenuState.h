@@ -14,6 +14,7 @@ class MainMenuState : public MusicBeatState {
     TALVI_REFLECT(MainMenuState, MusicBeatState)
   public:
     static int curSelected;
+    static void resetToDefaults();
     static std::string talviEngineVersion;
 
     struct Item {

@@ -43,6 +43,10 @@ void OutdatedState::update(double elapsed) {
     MusicBeatState::update(elapsed);
 }
 
+void OutdatedState::resetToDefaults() {
+    leftState = false;
+}
+
 void OutdatedState::registerType(talvi::TypeBuilder<OutdatedState>& type) {
     type.name("OutdatedState").staticField("leftState", &leftState);
 }

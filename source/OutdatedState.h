@@ -12,6 +12,7 @@ class OutdatedState : public MusicBeatState {
     TALVI_REFLECT(OutdatedState, MusicBeatState)
   public:
     static bool leftState;
+    static void resetToDefaults();
     // The engine's release page (a build setting).
     static const std::string RELEASE_PAGE;
 

@@ -2,6 +2,10 @@
 
 std::map<std::string, bool> StoryMenuState::weekCompleted;
 
+void StoryMenuState::resetToDefaults() {
+    weekCompleted.clear();
+}
+
 void StoryMenuState::registerType(talvi::TypeBuilder<StoryMenuState>& type) {
     using talvi::Dynamic;
     type.name("StoryMenuState")

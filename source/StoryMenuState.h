@@ -10,4 +10,5 @@ class StoryMenuState : public MusicBeatState {
   public:
     // Week name -> completed, as the title screen reads it from the save.
     static std::map<std::string, bool> weekCompleted;
+    static void resetToDefaults();
 };

@@ -421,7 +421,7 @@ void TitleState::skipIntro() {
     skippedIntro = true;
 }
 
-void TitleState::resetStatics() {
+void TitleState::resetToDefaults() {
     initialized = false;
     closedState = false;
     muteKeys = {48};

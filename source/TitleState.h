@@ -58,7 +58,7 @@ class TitleState : public MusicBeatState {
     // The intro entries of an intro file's text: one per line, its parts split at "--".
     static std::vector<std::vector<std::string>> introEntries(const std::string& text);
     // Back to a process that never showed the title (tests).
-    static void resetStatics();
+    static void resetToDefaults();
 
   private:
     void runIntroStep(int beat);

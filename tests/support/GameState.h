@@ -1,6 +1,6 @@
 #pragma once
-// Puts every class that owns process-wide game statics back to a fresh start. Header-only: the
-// engine's test programs share this folder but do not link the game.
+// Puts every class that owns process-wide game statics back to a fresh start. Game tests only: the
+// header names game classes.
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "CustomFadeTransition.h"
@@ -46,15 +46,13 @@ inline void resetGameState() {
     StageData::forceNextDirectory.reset();
     WeekData::weeksList.clear();
     WeekData::weeksLoaded.clear();
-    TitleState::resetStatics();
-    FlashingState::leftState = false;
-    OutdatedState::leftState = false;
-    MainMenuState::curSelected = 0;
-    FreeplayState::destroyFreeplayVocals();
-    FreeplayState::curSelected = 0;
-    FreeplayState::curDifficulty = 1;
-    StoryMenuState::weekCompleted.clear();
-    DiscordClient::reset();
+    TitleState::resetToDefaults();
+    FlashingState::resetToDefaults();
+    OutdatedState::resetToDefaults();
+    MainMenuState::resetToDefaults();
+    FreeplayState::resetToDefaults();
+    StoryMenuState::resetToDefaults();
+    DiscordClient::resetToDefaults();
     FlxTransitionableState::skipNextTransIn = false;
     FlxTransitionableState::skipNextTransOut = false;
     CustomFadeTransition::finishCallback = nullptr;

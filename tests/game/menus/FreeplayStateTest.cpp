@@ -81,8 +81,8 @@ TEST_F(FreeplayTest, ListComesFromTheWeeksWithTheirFolders) {
     ASSERT_EQ(fp->iconArray.size(), 2u);
     EXPECT_EQ(fp->iconArray[0]->getCharacter(), "dad");
     EXPECT_EQ(Paths::currentModDirectory, "") << "the selection's folder";
-    EXPECT_EQ(DiscordClient::lastPresence()->details, "In the Menus");
-    EXPECT_FALSE(DiscordClient::lastPresence()->state);
+    EXPECT_EQ(DiscordClient::lastPresence.details, "In the Menus");
+    EXPECT_EQ(DiscordClient::lastPresence.state, "");
     press(FlxKey::DOWN);
     EXPECT_EQ(Paths::currentModDirectory, "modA");
 }
