@@ -278,3 +278,17 @@ TEST_F(TitleSceneTest, HueFollowsLeftAndRightHeld) {
     up(FlxKey::LEFT);
     frames(1);
 }
+
+// Before the scene exists there is nothing to skip: a skip then would leave the intro's black picture
+// over the finished scene for good.
+TEST_F(TitleSceneTest, EnterBeforeTheSceneIsIgnored) {
+    seedSave();
+    auto title = start<TitleState>();
+    press(FlxKey::ENTER);
+    EXPECT_FALSE(title->skippedIntro);
+    wait(1.05);
+    ASSERT_TRUE(title->credGroup);
+    EXPECT_FALSE(title->skippedIntro);
+    press(FlxKey::ENTER);
+    EXPECT_TRUE(title->skippedIntro);
+}
