@@ -25,13 +25,6 @@ int Note::GREEN_NOTE = 2;
 int Note::RED_NOTE = 3;
 
 namespace {
-void loadImage(FlxSprite& s, const Paths::ImageSource& src, bool animated = false, int w = 0, int h = 0) {
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-        s.loadGraphic(*g, animated, w, h);
-    else
-        s.loadGraphic(std::get<std::string>(src), animated, w, h);
-}
-
 // The chart's skin key when it is a non-empty string.
 std::string chartSkin(const char* key) {
     const Dynamic& v = PlayState::SONG.get(key);
@@ -265,9 +258,9 @@ void Note::reloadNote(const std::string& prefix, const std::string& tex, const s
         } else {
             uint64_t generation = talvi::files::generation();
             auto src = Paths::image(image);
-            loadImage(*this, src);
+            loadGraphic(src);
             double w = width / 4, h = height / (isSustainNote ? 2 : 5);
-            loadImage(*this, src, true, int(std::floor(w)), int(std::floor(h)));
+            loadGraphic(src, true, int(std::floor(w)), int(std::floor(h)));
             setGraphicSize(int(width * PlayState::daPixelZoom));
             loadPixelNoteAnims();
             remember(skin, generation, *this, isSustainNote);
@@ -348,16 +341,6 @@ void Note::update(double elapsed) {
     if (tooLate && !inEditor && alpha > 0.3) alpha = 0.3;
 }
 
-namespace {
-Dynamic optText(const std::optional<std::string>& s) {
-    return s ? Dynamic(*s) : Dynamic();
-}
-std::optional<std::string> textOpt(const Dynamic& v) {
-    if (v.isNull()) return std::nullopt;
-    return v.isString() ? *v.stringPtr() : v.toString();
-}
-} // namespace
-
 void Note::registerType(talvi::TypeBuilder<Note>& type) {
     type.name("Note").flags(0);
     type.staticField("swagWidth", &Note::swagWidth)
@@ -379,9 +362,7 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
             [](Note& n, const Dynamic& v) { n.setPrevNote(v.asObject<Note>()); })
         .field("sustainLength", &Note::sustainLength)
         .field("isSustainNote", &Note::isSustainNote)
-        .property(
-            "noteType", [](Note& n) { return optText(n.noteType_); },
-            [](Note& n, const Dynamic& v) { n.set_noteType(textOpt(v)); })
+        .property("noteType", &Note::noteType, &Note::set_noteType)
         .field("eventName", &Note::eventName)
         .field("eventVal1", &Note::eventVal1)
         .field("eventVal2", &Note::eventVal2)
@@ -389,9 +370,7 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .field("inEditor", &Note::inEditor)
         .field("earlyHitMult", &Note::earlyHitMult)
         .field("noteSplashDisabled", &Note::noteSplashDisabled)
-        .property(
-            "noteSplashTexture", [](Note& n) { return optText(n.noteSplashTexture); },
-            [](Note& n, const Dynamic& v) { n.noteSplashTexture = textOpt(v); })
+        .field("noteSplashTexture", &Note::noteSplashTexture)
         .field("noteSplashHue", &Note::noteSplashHue)
         .field("noteSplashSat", &Note::noteSplashSat)
         .field("noteSplashBrt", &Note::noteSplashBrt)
@@ -405,20 +384,13 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .field("copyAlpha", &Note::copyAlpha)
         .field("hitHealth", &Note::hitHealth)
         .field("missHealth", &Note::missHealth)
-        .property(
-            "texture", [](Note& n) { return optText(n.texture_); },
-            [](Note& n, const Dynamic& v) { n.set_texture(textOpt(v)); })
+        .property("texture", &Note::texture, &Note::set_texture)
         .field("noAnimation", &Note::noAnimation)
         .field("hitCausesMiss", &Note::hitCausesMiss)
         .field("distance", &Note::distance)
         .method("loadNoteAnims", &Note::loadNoteAnims)
         .method("loadPixelNoteAnims", &Note::loadPixelNoteAnims)
         .method("reloadNote", &Note::reloadNote)
-        .method("set_noteType",
-                [](Note& n, std::span<const Dynamic> a) {
-                    return optText(n.set_noteType(a.empty() ? std::nullopt : textOpt(a[0])));
-                })
-        .method("set_texture", [](Note& n, std::span<const Dynamic> a) {
-            return optText(n.set_texture(a.empty() ? std::nullopt : textOpt(a[0])));
-        });
+        .method("set_noteType", &Note::set_noteType)
+        .method("set_texture", &Note::set_texture);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/display/FlxSprite.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 #include <cctype>
 
@@ -261,4 +262,33 @@ void FlxAnimationController::update(double elapsed) {
         callback(anim->name, anim->curFrame, anim->frameIndex());
     }
     if (ended && finishCallback) finishCallback(anim->name);
+}
+
+void FlxAnimationController::registerType(talvi::TypeBuilder<FlxAnimationController>& t) {
+    using C = FlxAnimationController;
+    t.name("flixel.animation.FlxAnimationController")
+        .field("curAnim", &C::curAnim)
+        .property("name", &C::name)
+        .property("finished", &C::finished)
+        .property("paused", &C::paused)
+        .property("numFrames", &C::numFrames)
+        .property("frameIndex", &C::getFrameIndex, &C::setFrameIndex)
+        .method("play", &C::play, talvi::args("name", "force", "reversed", "frame"),
+                talvi::defaults(false, false, 0))
+        .method("addByPrefix", &C::addByPrefix,
+                talvi::args("name", "prefix", "frameRate", "looped", "flipX", "flipY"),
+                talvi::defaults(30.0, true, false, false))
+        .method("addByIndices", &C::addByIndices,
+                talvi::args("name", "prefix", "indices", "postfix", "frameRate", "looped", "flipX", "flipY"),
+                talvi::defaults(30.0, true, false, false))
+        .method("add", &C::add, talvi::args("name", "frames", "frameRate", "looped", "flipX", "flipY"),
+                talvi::defaults(30.0, true, false, false))
+        .method("exists", &C::exists)
+        .method("getByName", &C::getByName)
+        .method("remove", &C::remove)
+        .method("stop", &C::stop)
+        .method("pause", &C::pause)
+        .method("resume", &C::resume)
+        .method("reset", &C::reset)
+        .method("finish", &C::finish);
 }

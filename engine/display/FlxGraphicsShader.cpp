@@ -4,6 +4,8 @@
 #include "engine/gfx/GLRenderer.h"
 #include "engine/sys/Trace.h"
 
+#include "engine/dyn/Reflect.h"
+
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -270,6 +272,21 @@ std::shared_ptr<const std::vector<talvi::UniformValue>> FlxGraphicsShader::unifo
     if (!snapshot_ || *snapshot_ != now)
         snapshot_ = std::make_shared<const std::vector<talvi::UniformValue>>(std::move(now));
     return snapshot_;
+}
+
+void FlxShaderParameter::registerType(talvi::TypeBuilder<FlxShaderParameter>& t) {
+    t.name("openfl.display.ShaderParameter")
+        .field("name", &FlxShaderParameter::name)
+        .field("type", &FlxShaderParameter::type)
+        .field("value", &FlxShaderParameter::value);
+}
+
+void FlxGraphicsShader::registerType(talvi::TypeBuilder<FlxGraphicsShader>& t) {
+    t.name("flixel.graphics.tile.FlxGraphicsShader")
+        .property("glFragmentSource", &FlxGraphicsShader::glFragmentSource)
+        .property("glVertexSource", &FlxGraphicsShader::glVertexSource);
+    // Parameters are reached by their uniform names (`shader.uTime.value`) through the type that a
+    // subclass registers; this base offers the lookup by name.
 }
 
 bool FlxGraphicsShader::carriesSpriteValues() const {

@@ -8,6 +8,8 @@
 #include "engine/display/FlxTileFrames.h"
 #include "engine/sys/Trace.h"
 
+#include "engine/display/BlendModes.h"
+#include "engine/dyn/Reflect.h"
 #include <array>
 #include <cmath>
 
@@ -26,12 +28,9 @@ void traceInexactBlend(talvi::BlendMode m) {
 }
 } // namespace
 
-FlxSprite::FlxSprite(double x_, double y_, const std::string& graphicId) : FlxObject(x_, y_) {
-    if (!graphicId.empty()) loadGraphic(graphicId);
-}
-
-FlxSprite::FlxSprite(double x_, double y_, std::shared_ptr<FlxGraphic> g) : FlxObject(x_, y_) {
-    if (g) loadGraphic(std::move(g));
+FlxSprite::FlxSprite(double x_, double y_, const talvi::GraphicSource& graphic) : FlxObject(x_, y_) {
+    auto* id = std::get_if<std::string>(&graphic);
+    if (!id || !id->empty()) loadGraphic(graphic);
 }
 
 void FlxSprite::setFrames(std::shared_ptr<FlxFramesCollection> f) {
@@ -70,14 +69,9 @@ void FlxSprite::syncFrame() {
     frameHeight = int(frames_->frames[size_t(idx)].sourceSize.y);
 }
 
-FlxSprite& FlxSprite::loadGraphic(const std::string& graphicId, bool animated, int fw, int fh, bool unique,
-                                  const std::string& key) {
-    auto g = FlxGraphic::fromAssetKey(graphicId, unique, key);
-    if (!g) return *this;
-    return loadGraphic(g, animated, fw, fh);
-}
-
-FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> g, bool animated, int fw, int fh) {
+FlxSprite& FlxSprite::loadGraphic(const talvi::GraphicSource& graphic, bool animated, int fw, int fh,
+                                  bool unique, const std::string& key) {
+    auto g = graphic.load(unique, key);
     if (!g) return *this;
     if (!animated) {
         setFrames(FlxFramesCollection::fromGraphic(g));
@@ -310,4 +304,56 @@ void FlxSprite::destroy() {
     frames_ = nullptr;
     shader = nullptr;
     FlxObject::destroy();
+}
+
+namespace {
+// Colours are 32-bit ARGB; by name the tint reads as the signed 32-bit number scripts use, opaque.
+int32_t colorOut(uint32_t c) {
+    return static_cast<int32_t>(c);
+}
+uint32_t colorIn(const talvi::Dynamic& v) {
+    int64_t n = v.isInt() ? v.asInt() : static_cast<int64_t>(v.asFloat());
+    return static_cast<uint32_t>(n);
+}
+} // namespace
+
+void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
+    t.name("flixel.FlxSprite")
+        .flags(talvi::TypeSprite)
+        .field("animation", &FlxSprite::animation)
+        .field("frameWidth", &FlxSprite::frameWidth)
+        .field("frameHeight", &FlxSprite::frameHeight)
+        .field("offset", &FlxSprite::offset)
+        .field("origin", &FlxSprite::origin)
+        .field("scale", &FlxSprite::scale)
+        .property(
+            "alpha", [](FlxSprite& s) { return s.alpha.get(); },
+            [](FlxSprite& s, const talvi::Dynamic& v) { s.alpha = v.asFloat(); })
+        .property(
+            "color", [](FlxSprite& s) { return colorOut(s.color | 0xFF000000); },
+            [](FlxSprite& s, const talvi::Dynamic& v) { s.color = colorIn(v) & 0xFFFFFF; })
+        .field("flipX", &FlxSprite::flipX)
+        .field("flipY", &FlxSprite::flipY)
+        .field("antialiasing", &FlxSprite::antialiasing)
+        .property(
+            "blend", [](FlxSprite& s) { return talvi::blendModeNumber(s.blend); },
+            [](FlxSprite& s, const talvi::Dynamic& v) {
+                s.blend = v.isString() ? talvi::blendModeFromName(v.toString())
+                                       : talvi::blendModeFromNumber(int(v.asFloat()));
+            })
+        .field("shader", &FlxSprite::shader)
+        .property("numFrames", &FlxSprite::numFrames)
+        .method("loadGraphic",
+                static_cast<FlxSprite& (FlxSprite::*)(const std::string&, bool, int, int, bool,
+                                                      const std::string&)>(&FlxSprite::loadGraphic),
+                talvi::args("graphic", "animated", "frameWidth", "frameHeight", "unique", "key"),
+                talvi::defaults(false, 0, 0, false, ""))
+        .method("makeGraphic", &FlxSprite::makeGraphic,
+                talvi::args("width", "height", "color", "unique", "key"),
+                talvi::defaults(FlxColor::WHITE, false, ""))
+        .method("setGraphicSize", &FlxSprite::setGraphicSize)
+        .method("updateHitbox", &FlxSprite::updateHitbox)
+        .method("centerOffsets", &FlxSprite::centerOffsets)
+        .method("centerOrigin", &FlxSprite::centerOrigin)
+        .method("screenCenter", &FlxSprite::screenCenter, talvi::args("axes"), talvi::defaults(FlxAxes::XY));
 }

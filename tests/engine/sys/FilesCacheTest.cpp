@@ -1,5 +1,5 @@
 // The folder listing cache behind resolve() and listDirectory().
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/sys/Files.h"
 
 #include <fstream>
