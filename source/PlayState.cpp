@@ -41,9 +41,8 @@
 #endif
 #include "KovarLua.h"
 
-int PlayState::STRUM_X = 42;
-int PlayState::STRUM_X_MIDDLESCROLL = -278;
-std::vector<std::pair<std::string, double>> PlayState::ratingStuff = {
+namespace {
+const std::vector<std::pair<std::string, double>> kRatings = {
     {"Go play the tutorial lmao.", 0.2},
     {"You suck!!", 0.4},
     {"Bad", 0.5},
@@ -55,6 +54,11 @@ std::vector<std::pair<std::string, double>> PlayState::ratingStuff = {
     {"Sick!", 1},
     {"Perfect!!", 1},
 };
+} // namespace
+
+int PlayState::STRUM_X = 42;
+int PlayState::STRUM_X_MIDDLESCROLL = -278;
+std::vector<std::pair<std::string, double>> PlayState::ratingStuff = kRatings;
 std::string PlayState::curStage;
 bool PlayState::isPixelStage = false;
 talvi::Dynamic PlayState::SONG;
@@ -71,6 +75,28 @@ bool PlayState::seenCutscene = false;
 int PlayState::deathCounter = 0;
 double PlayState::daPixelZoom = 6;
 std::weak_ptr<PlayState> PlayState::instance;
+
+void PlayState::resetToDefaults() {
+    STRUM_X = 42;
+    STRUM_X_MIDDLESCROLL = -278;
+    ratingStuff = kRatings;
+    curStage.clear();
+    isPixelStage = false;
+    SONG = talvi::Dynamic();
+    isStoryMode = false;
+    storyWeek = 0;
+    storyPlaylist.clear();
+    storyDifficulty = 1;
+    prevCamFollow.reset();
+    prevCamFollowPos.reset();
+    changedDifficulty = false;
+    campaignScore = 0;
+    campaignMisses = 0;
+    seenCutscene = false;
+    deathCounter = 0;
+    daPixelZoom = 6;
+    instance.reset();
+}
 
 PlayState::PlayState()
     : noteTypeMap(std::make_unique<std::map<std::string, bool>>()),

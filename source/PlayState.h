@@ -68,6 +68,8 @@ class PlayState : public MusicBeatState {
     static double daPixelZoom;
     // The running gameplay screen; weak so a closed screen is never reached through it.
     static std::weak_ptr<PlayState> instance;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     PlayState();
     ~PlayState() override;

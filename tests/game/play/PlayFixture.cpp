@@ -38,17 +38,7 @@ class GameFolder : public ::testing::Environment {
 
 void resetStatics() {
     ClientPrefs::resetToDefaults();
-    PlayState::SONG = talvi::Dynamic();
-    PlayState::isStoryMode = false;
-    PlayState::seenCutscene = false;
-    PlayState::storyDifficulty = 1;
-    PlayState::storyWeek = 0;
-    PlayState::storyPlaylist.clear();
-    PlayState::curStage.clear();
-    PlayState::isPixelStage = false;
-    PlayState::prevCamFollow.reset();
-    PlayState::prevCamFollowPos.reset();
-    PlayState::instance.reset();
+    PlayState::resetToDefaults();
     GameOverSubstate::resetVariables();
     Conductor::changeBPM(100);
     Conductor::songPosition = 0;
