@@ -14,4 +14,16 @@ class DiscordClient {
     static void changePresence(const std::string& details, const std::string& state,
                                const std::string& smallImageKey = "", bool hasStartTimestamp = false,
                                double endTimestamp = 0);
+
+    // One client lives however often the title asks for it; nothing here reaches outside the process.
+    static void initialize();
+    // Safe to call any number of times, started or not.
+    static void shutdown();
+    static bool running() { return running_; }
+    static int startRequests() { return startRequests_; }
+    static void resetToDefaults();
+
+  private:
+    static bool running_;
+    static int startRequests_;
 };

@@ -5,6 +5,7 @@
 #include "FlxTransitionableState.h"
 #include "GameClasses.h"
 #include "GameOverSubstate.h"
+#include "GameState.h"
 #include "LoadingState.h"
 #include "LuaRecorder.h"
 #include "ManifestResources.h"
@@ -37,13 +38,8 @@ class GameFolder : public ::testing::Environment {
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new GameFolder);
 
 void resetStatics() {
-    ClientPrefs::resetToDefaults();
-    PlayState::resetToDefaults();
+    talvi::test::resetGameState();
     GameOverSubstate::resetVariables();
-    Conductor::changeBPM(100);
-    Conductor::songPosition = 0;
-    Paths::currentModDirectory.clear();
-    Paths::currentLevel.reset();
     FlxCamera::defaultCameras.clear();
     // The fade-in would open an overlay over the screen: tests look at the screen itself.
     FlxTransitionableState::skipNextTransOut = true;
