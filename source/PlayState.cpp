@@ -12,6 +12,7 @@
 #include "CustomFadeTransition.h"
 #include "DialogueBox.h"
 #include "DiscordClient.h"
+#include "FreeplayState.h"
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Note.h"
@@ -19,7 +20,6 @@
 #include "Paths.h"
 #include "Song.h"
 #include "StrumNote.h"
-#include "TitleState.h"
 #include "WeekData.h"
 #include "WiggleEffect.h"
 
@@ -36,9 +36,6 @@
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 
-#if __has_include("FreeplayState.h")
-#include "FreeplayState.h"
-#endif
 #include "KovarLua.h"
 
 namespace {
@@ -372,16 +369,12 @@ void PlayState::snapCamFollowToPos(double x, double y) {
     if (camFollowPos) camFollowPos->setPosition(x, y);
 }
 
-// A song that cannot be built goes back to the song menu (the title screen until there is one).
+// A song that cannot be built goes back to the song menu.
 void PlayState::leaveForMenu(const std::string& why) {
     talvi::trace("cannot play this chart: " + why);
     talvi::AlertService::current().alert("Error", why);
     FlxTransitionableState::skipNextTransIn = true;
-#if __has_include("FreeplayState.h")
     MusicBeatState::switchState(makeState<FreeplayState>());
-#else
-    MusicBeatState::switchState(makeState<TitleState>());
-#endif
 }
 
 // The continuation rule of every cutscene.

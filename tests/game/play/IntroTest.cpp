@@ -3,8 +3,8 @@
 
 #include "Conductor.h"
 #include "DiscordClient.h"
+#include "FreeplayState.h"
 #include "HealthIcon.h"
-#include "TitleState.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
@@ -86,6 +86,6 @@ TEST_F(NoChart, AChartThatCannotLoadGoesBackToTheMenu) {
     EXPECT_EQ(alerts->alerts[0].title, "Error");
     EXPECT_TRUE(traced("cannot play this chart"));
     game->frame();
-    EXPECT_TRUE(game->state<TitleState>());
+    EXPECT_TRUE(game->state<FreeplayState>());
     EXPECT_FALSE(PlayState::instance.lock());
 }
