@@ -147,6 +147,7 @@ std::vector<std::vector<std::string>> TitleState::getIntroTextShit() {
 }
 
 void TitleState::create() {
+    talvi::files::invalidate(); // the mods list is read afresh
     if (talvi::files::exists("modsList.txt")) {
         auto text = talvi::files::readFile("modsList.txt");
         if (!text)

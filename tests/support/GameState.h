@@ -1,13 +1,15 @@
 #pragma once
-// Puts every class that owns process-wide game statics back to a fresh start. Game tests only: the
-// header names game classes.
+#include "Achievements.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
+#include "CoolUtil.h"
 #include "CustomFadeTransition.h"
+#include "FlxTransitionableState.h"
+#include "Highscore.h"
+#include "KovarLua.h"
 #include "DiscordClient.h"
 #include "FlashingState.h"
 #include "FreeplayState.h"
-#include "Highscore.h"
 #include "MainMenuState.h"
 #include "OutdatedState.h"
 #include "Paths.h"
@@ -19,45 +21,39 @@
 #include "WeekData.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxGraphic.h"
 #include "engine/save/FlxSave.h"
 
 namespace talvi::test {
 
+// Every game class's process-wide statics as at process start: settings, song clock, chart and
+// story progress, scores, weeks, mod folder, transition flags, player input holders. What start-up
+// itself sets once per test program (Main, the asset libraries) is left alone.
+// Game tests only: the header names game classes.
 inline void resetGameState() {
     FlxG::save.close();
     ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Highscore::songRating.clear();
-    Highscore::weekScores.clear();
-    PlayState::SONG = Dynamic::object();
-    PlayState::isStoryMode = false;
-    PlayState::storyPlaylist.clear();
-    PlayState::storyWeek = 0;
-    PlayState::storyDifficulty = 1;
-    PlayState::campaignScore = 0;
-    PlayState::campaignMisses = 0;
-    PlayState::isPixelStage = false;
-    PlayState::instance.reset();
-    Conductor::changeBPM(100);
-    Conductor::songPosition = 0;
-    Conductor::bpmChangeMap.clear();
-    Paths::currentModDirectory.clear();
-    Paths::currentLevel.reset();
-    StageData::forceNextDirectory.reset();
-    WeekData::weeksList.clear();
-    WeekData::weeksLoaded.clear();
+    PlayState::resetToDefaults();
+    Conductor::resetToDefaults();
+    Paths::resetToDefaults();
+    Highscore::resetToDefaults();
+    WeekData::resetToDefaults();
+    CoolUtil::resetToDefaults();
     TitleState::resetToDefaults();
+    Achievements::resetToDefaults();
+    StageData::resetToDefaults();
+    FlxTransitionableState::resetToDefaults();
+    CustomFadeTransition::resetToDefaults();
+    KovarLua::resetToDefaults();
+    PlayerSettings::resetToDefaults();
+    FlxGraphic::defaultPersist = false; // follows imagesPersist
     FlashingState::resetToDefaults();
     OutdatedState::resetToDefaults();
     MainMenuState::resetToDefaults();
     FreeplayState::resetToDefaults();
     StoryMenuState::resetToDefaults();
     DiscordClient::resetToDefaults();
-    FlxTransitionableState::skipNextTransIn = false;
-    FlxTransitionableState::skipNextTransOut = false;
-    CustomFadeTransition::finishCallback = nullptr;
     talvi::Application::onExit.removeAll();
-    PlayerSettings::reset();
 }
 
 } // namespace talvi::test

@@ -1,4 +1,5 @@
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Highscore.h"
 #include "LoadingState.h"
@@ -35,7 +36,7 @@ TEST(TitleModsList, FirstEnabledFolder) {
 // the folder another screen chose.
 TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\n");
     Paths::currentModDirectory = "ChosenByFreeplay";
     {
@@ -44,13 +45,12 @@ TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     }
     EXPECT_EQ(Paths::currentModDirectory, "ChosenByFreeplay");
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
 TEST(TitleDuties, CreationRunsTheDuties) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\nOn|1\n");
     {
         FlxSave seed;
@@ -61,9 +61,7 @@ TEST(TitleDuties, CreationRunsTheDuties) {
         seed.flush();
     }
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
     talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
     game.frame();
     EXPECT_EQ(Paths::currentModDirectory, "On");
@@ -74,14 +72,12 @@ TEST(TitleDuties, CreationRunsTheDuties) {
     EXPECT_EQ(Highscore::songScores.at("song-hard"), 900);
     EXPECT_EQ(StoryMenuState::weekCompleted.at("week1"), true);
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
 TEST(TitleDuties, TitleScreenIsAScreenBase) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
     game.frame();
     EXPECT_TRUE(std::dynamic_pointer_cast<MusicBeatState>(game.game().state));
