@@ -3,6 +3,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
+#include "RecordFile.h"
 
 #include "engine/core/Assets.h"
 #include "engine/dyn/Json.h"
@@ -143,20 +144,7 @@ bool Character::usesPackerAtlas(const std::string& image) {
 }
 
 Dynamic Character::readCharacterFile(const std::string& path) {
-    auto text = talvi::files::readFile(path);
-    if (!text) {
-        talvi::trace("could not read character file " + path);
-        return {};
-    }
-    try {
-        Dynamic record = talvi::parseJson(*text);
-        if (record.isObject()) return record;
-        talvi::trace("character file " + path + " holds no record");
-    } catch (const talvi::JsonError& e) {
-        talvi::trace("character file " + path + " is not JSON (line " + std::to_string(e.line) +
-                     "): " + e.what());
-    }
-    return {};
+    return talvi::readRecordFile(path, "character", {.traceMissing = true});
 }
 
 Character::Character(double x_, double y_, const std::string& character, bool isPlayer_) : FlxSprite(x_, y_) {

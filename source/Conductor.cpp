@@ -15,6 +15,15 @@ double Conductor::offset = 0;
 double Conductor::safeZoneOffset = ClientPrefs::DEFAULT_SAFE_FRAMES / 60.0 * 1000;
 std::vector<TempoChangeEntry> Conductor::bpmChangeMap;
 
+void Conductor::resetToDefaults() {
+    changeBPM(100);
+    songPosition = 0;
+    lastSongPos = 0;
+    offset = 0;
+    safeZoneOffset = ClientPrefs::DEFAULT_SAFE_FRAMES / 60.0 * 1000;
+    bpmChangeMap.clear();
+}
+
 void Conductor::changeBPM(double newBpm) {
     // A tempo that is not positive would make every length infinite and freeze the steps.
     if (!(newBpm > 0) || !std::isfinite(newBpm)) {

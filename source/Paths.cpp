@@ -15,17 +15,30 @@ const std::string Paths::SOUND_EXT = "ogg";
 const std::string Paths::VIDEO_EXT = "mp4";
 std::map<std::string, bool> Paths::customImagesLoaded;
 std::map<std::string, std::shared_ptr<const talvi::SoundBuffer>> Paths::customSoundsLoaded;
-std::vector<std::string> Paths::ignoreModFolders = {
-    "characters", "custom_events", "custom_notetypes", "data",   "songs", "music",
-    "sounds",     "videos",        "images",           "stages", "weeks"};
+namespace {
+// Folder names under mods/ that are the shared mod root's own, never mods.
+std::vector<std::string> neverMods() {
+    return {"characters", "custom_events", "custom_notetypes", "data",   "songs", "music",
+            "sounds",     "videos",        "images",           "stages", "weeks"};
+}
+} // namespace
+std::vector<std::string> Paths::ignoreModFolders = neverMods();
 std::string Paths::currentModDirectory;
 std::optional<std::string> Paths::currentLevel;
 
+void Paths::resetToDefaults() {
+    destroyLoadedImages(true);
+    customSoundsLoaded.clear();
+    ignoreModFolders = neverMods();
+    currentModDirectory.clear();
+    currentLevel.reset();
+}
+
 namespace {
-// Keys are relative to a root; a key that would climb out of it names nothing.
+// Keys are relative to a root; a key that would climb out of it names nothing. Judged by the text
+// alone: this runs on every lookup.
 bool safeKey(const std::string& key) {
-    if (key.empty()) return true;
-    return talvi::files::contain("root", key).has_value();
+    return talvi::files::isRelativeInside(key);
 }
 
 std::string lower(std::string s) {

@@ -47,7 +47,7 @@ std::shared_ptr<FlxFramesCollection> atlas(const std::string& key, const std::st
     auto graphic = Paths::addCustomGraphic(key);
     auto modDescription = Paths::existingFile(Paths::modFolders("images/" + key + ext));
     auto image = [&]() {
-        return graphic ? graphic : FlxGraphic::fromAssetKey(Paths::sourceText(Paths::image(key, lib)));
+        return graphic ? graphic : FlxGraphic::fromAssetKey(Paths::image(key, lib).key());
     };
     if (modDescription) {
         auto text = talvi::files::readFile(*modDescription);
@@ -138,17 +138,10 @@ void Paths::destroyLoadedImages(bool ignoreCheck) {
     customImagesLoaded.clear();
 }
 
-std::string Paths::sourceText(const ImageSource& s) {
-    if (auto* id = std::get_if<std::string>(&s)) return *id;
-    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
-    return g ? g->key : std::string();
-}
-
 namespace {
 talvi::Dynamic imageValue(const Paths::ImageSource& s) {
-    if (auto* id = std::get_if<std::string>(&s)) return *id;
-    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
-    return g ? talvi::Dynamic(g->key) : talvi::Dynamic();
+    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&s); g && !*g) return {};
+    return s.key();
 }
 talvi::Dynamic soundValue(const Paths::SoundSource& s) {
     if (auto* id = std::get_if<std::string>(&s)) return *id;

@@ -1,5 +1,6 @@
 #include "engine/display/FlxAnimation.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 #include <cmath>
 
@@ -65,4 +66,20 @@ bool FlxAnimation::update(double elapsed) {
     double period = double(last - lp + 1);
     show(lp + int(std::fmod(steps - 1, period)));
     return false;
+}
+
+void FlxAnimation::registerType(talvi::TypeBuilder<FlxAnimation>& t) {
+    t.name("flixel.animation.FlxAnimation")
+        .field("name", &FlxAnimation::name)
+        .field("frames", &FlxAnimation::frames)
+        .field("frameRate", &FlxAnimation::frameRate)
+        .field("curFrame", &FlxAnimation::curFrame)
+        .field("looped", &FlxAnimation::looped)
+        .field("reversed", &FlxAnimation::reversed)
+        .field("paused", &FlxAnimation::paused)
+        .field("finished", &FlxAnimation::finished)
+        .field("flipX", &FlxAnimation::flipX)
+        .field("flipY", &FlxAnimation::flipY)
+        .field("loopPoint", &FlxAnimation::loopPoint)
+        .property("numFrames", &FlxAnimation::numFrames);
 }

@@ -365,7 +365,7 @@ size_t shortDecimal(double v, char* p) {
     return 0;
 }
 
-void writeNumber(Out& out, double v) {
+void writeNumber(Out& out, double v, bool keepForm = false) {
     if (!std::isfinite(v)) {
         out.put("null", 4);
         return;
@@ -373,7 +373,12 @@ void writeNumber(Out& out, double v) {
     char* p = out.room(32);
     std::to_chars_result r;
     if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        if (keepForm && std::signbit(v) && v == 0) {
+            out.put("-0.0", 4);
+            return;
+        }
         r = std::to_chars(p, p + 32, static_cast<int64_t>(v)); // -0.0 writes 0
+        if (keepForm) *r.ptr++ = '.', *r.ptr++ = '0';
     } else if (v == std::trunc(v)) {
         // Large whole values in exponent form: plain digits past 2^64 would not read back.
         r = std::to_chars(p, p + 32, v, std::chars_format::scientific);
@@ -395,6 +400,7 @@ void writeInt(Out& out, int32_t v) {
 struct Writer {
     Out& out;
     bool pretty;
+    bool keepFloats = false;
 
     void newline(int depth) {
         if (!pretty) return;
@@ -416,7 +422,7 @@ struct Writer {
             writeInt(out, v.asInt());
             break;
         case Dynamic::Type::Float:
-            writeNumber(out, v.asFloat());
+            writeNumber(out, v.asFloat(), keepFloats);
             break;
         case Dynamic::Type::String:
             writeString(out, *v.stringPtr());
@@ -477,11 +483,11 @@ void appendJsonNumber(std::string& s, double v) {
     writeNumber(out, v);
 }
 
-std::string toJson(const Dynamic& value, JsonLayout layout) {
+std::string toJson(const Dynamic& value, JsonLayout layout, JsonFloats floats) {
     std::string s;
     {
         Out out(s);
-        Writer w{out, layout == JsonLayout::Pretty};
+        Writer w{out, layout == JsonLayout::Pretty, floats == JsonFloats::KeepForm};
         w.value(value, 0);
     }
     return s;

@@ -1,9 +1,11 @@
 #include "engine/sys/Files.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/sys/Trace.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+
+using talvi::test::TempDir;
 
 namespace fs = std::filesystem;
 using namespace talvi;

@@ -17,12 +17,6 @@ std::string week(const std::string& name, const std::string& extra = "") {
 
 class WeekFiles : public ContentTree {
   protected:
-    void TearDown() override {
-        WeekData::weeksList.clear();
-        WeekData::weeksLoaded.clear();
-        PlayState::storyWeek = 0;
-        ContentTree::TearDown();
-    }
     static std::vector<std::string> folders() {
         std::vector<std::string> out;
         for (const auto& n : WeekData::weeksList)

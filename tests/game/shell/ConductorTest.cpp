@@ -1,5 +1,6 @@
 #include "Conductor.h"
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Trace.h"
 
@@ -14,9 +15,7 @@ struct ConductorFixture : ::testing::Test {
     std::vector<std::string> lines;
     talvi::TraceSink old;
     void SetUp() override {
-        ClientPrefs::resetToDefaults();
-        Conductor::changeBPM(100);
-        Conductor::bpmChangeMap.clear();
+        talvi::test::resetGameState();
         old = talvi::setTraceSink([this](const std::string& l) { lines.push_back(l); });
     }
     void TearDown() override { talvi::setTraceSink(old); }

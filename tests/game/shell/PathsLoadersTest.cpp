@@ -1,5 +1,6 @@
 #include "ClientPrefs.h"
 #include "CoolUtil.h"
+#include "GameState.h"
 #include "Paths.h"
 #include "TempDir.h"
 #include "engine/core/FlxG.h"
@@ -17,18 +18,9 @@
 
 namespace {
 struct LoaderFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
-    void SetUp() override {
-        Paths::currentModDirectory.clear();
-        Paths::destroyLoadedImages(true);
-        Paths::customSoundsLoaded.clear();
-        ClientPrefs::imagesPersist = false;
-    }
-    void TearDown() override {
-        Paths::destroyLoadedImages(true);
-        Paths::customSoundsLoaded.clear();
-        Paths::currentModDirectory.clear();
-    }
+    talvi::test::TempWorkDir dir;
+    void SetUp() override { talvi::test::resetGameState(); }
+    void TearDown() override { talvi::test::resetGameState(); }
     // A one-colour PNG of the given size.
     void png(const std::string& rel, int w, int h, uint32_t rgba) {
         talvi::Image img;
