@@ -317,6 +317,17 @@ uint32_t colorIn(const talvi::Dynamic& v) {
 }
 } // namespace
 
+// By name a picture is an asset id or path.
+template <> struct talvi::DynConvert<talvi::GraphicSource> {
+    static Dynamic to(const GraphicSource& g) { return g.key(); }
+    static bool from(const Dynamic& v, GraphicSource& out) {
+        std::string id;
+        DynConvert<std::string>::from(v, id);
+        out = std::move(id);
+        return true;
+    }
+};
+
 void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
     t.name("flixel.FlxSprite")
         .flags(talvi::TypeSprite)
@@ -343,9 +354,7 @@ void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
             })
         .field("shader", &FlxSprite::shader)
         .property("numFrames", &FlxSprite::numFrames)
-        .method("loadGraphic",
-                static_cast<FlxSprite& (FlxSprite::*)(const std::string&, bool, int, int, bool,
-                                                      const std::string&)>(&FlxSprite::loadGraphic),
+        .method("loadGraphic", &FlxSprite::loadGraphic,
                 talvi::args("graphic", "animated", "frameWidth", "frameHeight", "unique", "key"),
                 talvi::defaults(false, 0, 0, false, ""))
         .method("makeGraphic", &FlxSprite::makeGraphic,
