@@ -391,6 +391,9 @@ void AlphaCharacter::registerType(talvi::TypeBuilder<AlphaCharacter>& type) {
 void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
     using Args = std::span<const Dynamic>;
     type.name("Alphabet")
+        .constructor<double, double, std::string, bool, bool, double, double>(
+            talvi::args("x", "y", "text", "bold", "typed", "typingSpeed", "textSize"),
+            talvi::defaults("", false, false, 0.05, 1.0))
         .field("delay", &Alphabet::delay)
         .field("paused", &Alphabet::paused)
         .field("forceX", &Alphabet::forceX)
