@@ -171,6 +171,105 @@ void BM_PlayPositionLoopback(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayPositionLoopback)->Arg(1024)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Seconds of song each read-rate run plays (simulated, so the run itself takes far less).
+double songSeconds() {
+    const char* v = std::getenv("TALVI_BENCH_SONG_SECONDS");
+    double s = v ? std::atof(v) : 0;
+    return s > 0 ? s : 150;
+}
+
+// The song read once per frame at a game's frame rate, on a loopback device that mixes 1024 frames
+// at a time on its own schedule. Warm: the device has played three seconds of menu music, read at
+// the same rate, before the song starts (as the title screen does in the game); cold: the song is
+// the first thing the device plays. A device may run a little slow (ppm > 0) against the
+// application clock, as sound cards do; device_clock 0 times positions by the estimate that serves
+// devices without a clock. Errors are against the device position (the frames mixed plus the time
+// since the mix, at the device's own rate); drift is the mean error of the last 30 s minus that of
+// the first 30 s.
+void BM_PlayPositionAtReadRate(benchmark::State& state) {
+    const int rate = int(state.range(0));
+    const bool warm = state.range(1) != 0;
+    const double stretch = 1 + double(state.range(2)) * 1e-6;
+    const bool deviceClock = state.range(3) != 0;
+    const int period = 1024;
+    const double periodSec = double(period) / RATE * stretch;
+    const double song = songSeconds();
+    double maxErr = 0, sumErr = 0, sumSigned = 0, maxBack = 0, maxStep = 0, firstMax = 0;
+    double early = 0, late = 0;
+    long reads = 0, earlyN = 0, lateN = 0;
+    for (auto _ : state) {
+        Loopback lb;
+        lb.device->useDeviceClock(deviceClock);
+        auto menu = std::make_shared<FlxSound>();
+        menu->loadEmbedded(silence(5, 2));
+        auto music = std::make_shared<FlxSound>();
+        music->loadEmbedded(silence(song + 5, 2));
+        const double preroll = warm ? 3.0 : 0.0;
+        // Frames are not aligned with the mixer: the first one comes 13.7 ms after the device opened.
+        const double first = 0.0137;
+        if (warm) menu->play();
+        int64_t mixed = 0;
+        double mixedAt = 0, nextMix = 0, prev = 0, prevAt = 0, start = -1;
+        const long frames = long((preroll + song) * rate);
+        for (long k = 0; k < frames; ++k) {
+            double t = first + double(k) / rate;
+            while (nextMix <= t) {
+                lb.clock->set(nextMix);
+                lb.device->render(period);
+                if (start >= 0) mixed += period;
+                mixedAt = nextMix;
+                nextMix += periodSec;
+            }
+            lb.clock->set(t);
+            if (start < 0 && t >= first + preroll) {
+                menu->stop();
+                music->play();
+                start = t;
+                mixed = 0;
+            }
+            if (start < 0) {
+                menu->getTime();
+                continue;
+            }
+            double shown = music->getTime();
+            double device = (double(mixed) / RATE + (t - mixedAt) / stretch) * 1000.0;
+            double since = t - start;
+            double err = shown - device;
+            if (since <= 0.1) {
+                firstMax = std::max(firstMax, std::abs(err));
+            } else {
+                maxErr = std::max(maxErr, std::abs(err));
+                sumErr += std::abs(err);
+                sumSigned += err;
+                ++reads;
+                if (since < 30) early += err, ++earlyN;
+                if (since > song - 30) late += err, ++lateN;
+            }
+            if (t > start) {
+                maxBack = std::max(maxBack, prev - shown);
+                maxStep = std::max(maxStep, std::abs((shown - prev) - (t - prevAt) * 1000.0));
+            }
+            prev = shown;
+            prevAt = t;
+        }
+        menu->destroy();
+        music->destroy();
+    }
+    state.counters["max_error_ms"] = maxErr;
+    state.counters["mean_error_ms"] = reads ? sumErr / reads : 0;
+    state.counters["mean_signed_ms"] = reads ? sumSigned / reads : 0;
+    state.counters["first_100ms_max_ms"] = firstMax;
+    state.counters["drift_ms"] = (lateN ? late / lateN : 0) - (earlyN ? early / earlyN : 0);
+    state.counters["max_backward_ms"] = maxBack;
+    state.counters["max_step_off_real_ms"] = maxStep;
+}
+BENCHMARK(BM_PlayPositionAtReadRate)
+    ->ArgNames({"reads_per_s", "warm", "ppm", "device_clock"})
+    ->ArgsProduct({{30, 60, 120, 240}, {1}, {0, 100}, {1, 0}})
+    ->ArgsProduct({{30, 60, 120, 240}, {0}, {0}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_DriftTwoSounds10Min(benchmark::State& state) {
     double maxDrift = 0, endDrift = 0;
     for (auto _ : state) {
@@ -203,9 +302,12 @@ void BM_DriftTwoSounds10Min(benchmark::State& state) {
 BENCHMARK(BM_DriftTwoSounds10Min)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The default device in real time (OpenAL's null output unless a sound card is there), read about
-// every millisecond: how far the shown time moves beyond the real time between two reads.
+// every millisecond or once per frame of a 60 fps game: how far the shown time moves beyond the
+// real time between two reads, and how far it strays from the time since it started (the offset
+// includes where in a mix the sound started; its spread is the error).
 void BM_PlayPositionRealtimeDevice(benchmark::State& state) {
-    double maxBack = 0, maxExcess = 0, maxLag = 0;
+    const int rate = int(state.range(0));
+    double maxBack = 0, maxExcess = 0, maxLag = 0, lo = 1e9, hi = -1e9;
     for (auto _ : state) {
         talvi::AudioBackend::reset();
         std::string error;
@@ -221,14 +323,17 @@ void BM_PlayPositionRealtimeDevice(benchmark::State& state) {
         double start = clock.now();
         s->play();
         double prev = 0, prevAt = start;
-        while (clock.now() - start < 3.0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (long k = 1; clock.now() - start < 3.0; ++k) {
+            clock.sleepUntil(start + double(k) / rate);
             double at = clock.now();
             double shown = s->getTime();
             if (at - start > 0.5) {
+                double offset = shown - (at - start) * 1000.0;
                 maxBack = std::max(maxBack, prev - shown);
                 maxExcess = std::max(maxExcess, std::abs((shown - prev) - (at - prevAt) * 1000.0));
-                maxLag = std::max(maxLag, std::abs((at - start) * 1000.0 - shown));
+                maxLag = std::max(maxLag, std::abs(offset));
+                lo = std::min(lo, offset);
+                hi = std::max(hi, offset);
             }
             prev = shown;
             prevAt = at;
@@ -239,8 +344,14 @@ void BM_PlayPositionRealtimeDevice(benchmark::State& state) {
     state.counters["max_backward_ms"] = maxBack;
     state.counters["max_step_beyond_real_time_ms"] = maxExcess;
     state.counters["max_offset_from_start_clock_ms"] = maxLag;
+    state.counters["offset_spread_ms"] = hi - lo;
 }
-BENCHMARK(BM_PlayPositionRealtimeDevice)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayPositionRealtimeDevice)
+    ->ArgName("reads_per_s")
+    ->Arg(1000)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

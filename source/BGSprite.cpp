@@ -22,13 +22,7 @@ BGSprite::BGSprite(const std::string& image, double x_, double y_, double scroll
             }
         }
     } else {
-        if (!image.empty()) {
-            auto src = Paths::image(image);
-            if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-                loadGraphic(*g);
-            else
-                loadGraphic(std::get<std::string>(src));
-        }
+        if (!image.empty()) loadGraphic(Paths::image(image));
         active = false;
     }
     scrollFactor.set(scrollX, scrollY);
@@ -43,8 +37,9 @@ void BGSprite::registerType(talvi::TypeBuilder<BGSprite>& type) {
     type.name("BGSprite")
         .flags(0)
         .constructor<std::string, double, double, double, double, std::optional<std::vector<std::string>>,
-                     bool>(talvi::args("image", "x", "y", "scrollX", "scrollY", "animArray", "loop"),
-                           talvi::defaults(0.0, 0.0, 1.0, 1.0, std::nullopt, false));
+                     bool>(
+            talvi::args("image", "x", "y", "scrollX", "scrollY", "animArray", "loop"),
+            talvi::defaults(0.0, 0.0, 1.0, 1.0, std::optional<std::vector<std::string>>(), false));
     type.property(
             "idleAnim", [](BGSprite& s) { return s.idleAnim ? Dynamic(*s.idleAnim) : Dynamic(); },
             [](BGSprite& s, const Dynamic& v) {

@@ -59,6 +59,13 @@ void PlayerSettings::reset() {
     numPlayers = 0;
 }
 
+void PlayerSettings::resetToDefaults() {
+    reset();
+    numAvatars = 0;
+    onAvatarAdd.removeAll();
+    onAvatarRemove.removeAll();
+}
+
 void PlayerSettings::setKeyboardScheme(KeyboardScheme scheme) {
     controls->setKeyboardScheme(scheme, true);
 }

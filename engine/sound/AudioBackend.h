@@ -3,11 +3,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace talvi {
 
 class Clock;
+
+// A play position with the time it refers to: the voice was at `frame` when the application clock
+// (audioClock()) read `at`.
+struct TimedPosition {
+    double frame = 0;
+    double at = 0;
+};
 
 // One playing instance of a buffer on the output device. Positions are in frames.
 class AudioVoice {
@@ -15,9 +23,12 @@ class AudioVoice {
     virtual ~AudioVoice() = default;
     virtual void play() = 0; // from the current position
     virtual void pause() = 0;
-    virtual void stop() = 0;               // not playing, position 0
-    virtual void seek(int64_t frame) = 0;  // in any state; a paused or stopped voice starts there
-    virtual int64_t position() = 0;        // the device's own play position (may move in steps)
+    virtual void stop() = 0;              // not playing, position 0
+    virtual void seek(int64_t frame) = 0; // in any state; a paused or stopped voice starts there
+    virtual int64_t position() = 0;       // the device's own play position (may move in steps)
+    // While playing, where the device tells when its position was taken; else none (the caller
+    // estimates that from position()).
+    virtual std::optional<TimedPosition> timedPosition() { return std::nullopt; }
     virtual bool playing() = 0;            // false once a voice that does not loop reached its end
     virtual uint64_t loopsCompleted() = 0; // times a looping voice went back to its start
     virtual void setLooping(bool looping) = 0;

@@ -85,6 +85,7 @@ void FlxSound::startAt(double ms) {
     voice_->seek(frame);
     voice_->play();
     loopsSeen_ = loopsClock_ = voice_->loopsCompleted();
+    startPos_ = ms;
     clock_.reset(ms / 1000.0, talvi::audioClock().now());
 }
 
@@ -113,17 +114,28 @@ double FlxSound::getTime() {
     if (!playing_ || !voice_) return time_;
     if (atEnd_) return length();
     double rate = buffer_->sampleRate;
+    // The device first, then the clock: a reading is never later than the time it is paired with.
+    auto timed = voice_->timedPosition();
+    double raw = timed ? timed->frame / rate : voice_->position() / rate;
     double now = talvi::audioClock().now();
-    double raw = voice_->position() / rate;
     uint64_t loops = voice_->loopsCompleted();
     if (loops != loopsClock_) {
         // Went back to the start: the smoothing starts over there.
         loopsClock_ = loops;
+        startPos_ = 0;
         clock_.reset(raw, now);
-        return raw * 1000.0;
+        if (!timed) return raw * 1000.0;
     }
     if (!voice_->playing()) return length(); // ended; the next update completes it
-    return std::min(clock_.read(raw, now) * 1000.0, length());
+    double t = timed ? clock_.readAt(raw, timed->at, now) : clock_.read(raw, now);
+    return std::min(t * 1000.0, length());
+}
+
+double FlxSound::timeAt(double clockSeconds) {
+    double present = getTime();
+    if (!playing_ || !voice_ || atEnd_) return present;
+    double since = std::max(0.0, talvi::audioClock().now() - clockSeconds);
+    return std::max(std::min(startPos_, present), present - since * 1000.0);
 }
 
 void FlxSound::setTime(double ms) {
@@ -148,6 +160,7 @@ void FlxSound::setTime(double ms) {
     }
     voice_->seek(frame);
     time_ = ms;
+    startPos_ = ms;
     loopsClock_ = voice_->loopsCompleted();
     clock_.reset(ms / 1000.0, talvi::audioClock().now());
 }

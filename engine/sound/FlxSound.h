@@ -31,11 +31,16 @@ class FlxSound : public FlxBasic {
     // Ends playback; the position returns to 0.
     void stop();
 
-    // While playing: the device position, smoothed with the monotonic clock (never runs backwards
-    // between seeks and loops). Setting it seeks; while not playing the value is kept as given
-    // (outside the sound too) and playback starts there.
+    // While playing: the device position, timed by the device's clock where it has one, smoothed
+    // with the monotonic clock (never runs backwards between seeks and loops). Setting it seeks; while not
+    // playing the value is kept as given (outside the sound too) and playback starts there.
     double getTime();
     void setTime(double ms);
+    // The smoothed position at an earlier moment `clockSeconds` of the application clock (the clock
+    // that KeyboardEvent::time and talvi::audioClock() read, in seconds): the present position minus
+    // the time since, never before the position of the last play, seek, resume or loop, and never
+    // later than the present one. While not playing, the position it is kept at.
+    double timeAt(double clockSeconds);
     double length() const;
     bool playing() const { return playing_; }
     bool paused() const { return paused_; }
@@ -76,7 +81,8 @@ class FlxSound : public FlxBasic {
     talvi::PlaybackClock clock_;
     FlxSoundGroup* group_ = nullptr;
     double volume_ = 1;
-    double time_ = 0; // position while not playing
+    double time_ = 0;     // position while not playing
+    double startPos_ = 0; // where the last play, seek, resume or loop put it
     bool playing_ = false, paused_ = false;
     bool atEnd_ = false;      // started or moved to its end: completes at the next update
     uint64_t loopsSeen_ = 0;  // loops of the voice already reported

@@ -17,16 +17,16 @@ struct Registrar {
     Registrar() {
         auto& h = talvi::engineHooks();
         // Sounds started during one update start together on the device (music and vocals).
-        h.frameStart.add(30, [] {
+        h.frameStart.add(talvi::hookOrder::SOUND, [] {
             if (auto* b = talvi::AudioBackend::existing()) b->beginBatch();
         });
-        h.postUpdate.add(90, [](double) {
+        h.postUpdate.add(talvi::hookOrder::SOUND_BATCH, [](double) {
             if (auto* b = talvi::AudioBackend::existing()) b->endBatch();
         });
-        h.preUpdate.add(30, [](double elapsed) { FlxG::sound.update(elapsed); });
-        h.stateSwitch.add(30, [] { FlxG::sound.destroy(false); });
-        h.focusLost.add(30, [] { FlxG::sound.pause(); });
-        h.focusGained.add(30, [] { FlxG::sound.resume(); });
+        h.preUpdate.add(talvi::hookOrder::SOUND, [](double elapsed) { FlxG::sound.update(elapsed); });
+        h.stateSwitch.add(talvi::hookOrder::SOUND, [] { FlxG::sound.destroy(false); });
+        h.focusLost.add(talvi::hookOrder::SOUND, [] { FlxG::sound.pause(); });
+        h.focusGained.add(talvi::hookOrder::SOUND, [] { FlxG::sound.resume(); });
     }
 } registrar;
 

@@ -37,6 +37,12 @@ class NullVoice : public AudioVoice {
         advance();
         return base_;
     }
+    std::optional<TimedPosition> timedPosition() override {
+        advance();
+        if (!playing_) return std::nullopt;
+        // since_ is on the voice's clock; the reading is on the application's.
+        return TimedPosition{double(base_), since_ - now() + audioClock().now()};
+    }
     bool playing() override {
         advance();
         return playing_;

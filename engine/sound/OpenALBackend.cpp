@@ -1,6 +1,9 @@
 #define AL_ALEXT_PROTOTYPES
 #include "engine/sound/OpenALBackend.h"
 
+#include "engine/core/Clock.h"
+#include "engine/sound/DeviceClock.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -18,6 +21,10 @@ struct OpenALBackend::Device {
     bool loopback = false;
     std::string name;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    // A source's offset with the device clock time it was taken at, where the device offers it.
+    LPALGETSOURCEI64VSOFT sourceOffsetClock = nullptr;
+    bool useClock = true;
+    DeviceClock clock;
     // Voices started inside a batch start together when it ends.
     int batchDepth = 0;
     std::vector<ALuint> pending;
@@ -118,10 +125,13 @@ class ALVoice : public AudioVoice {
         ALint s = state();
         if (s == AL_INITIAL || s == AL_STOPPED) return seekTo_ >= 0 ? seekTo_ : 0;
         seekTo_ = -1;
-        int64_t now = rawOffset();
-        if (looping_ && s == AL_PLAYING && now < last_) ++loops_;
-        last_ = now;
-        return now;
+        return static_cast<int64_t>(sample(s).frame);
+    }
+    std::optional<TimedPosition> timedPosition() override {
+        ALint s = state();
+        if (s != AL_PLAYING || !timed()) return std::nullopt;
+        seekTo_ = -1;
+        return sample(s);
     }
     bool playing() override {
         if (pending()) return true;
@@ -142,6 +152,29 @@ class ALVoice : public AudioVoice {
     }
 
   private:
+    bool timed() const { return device_->sourceOffsetClock && device_->useClock; }
+    // Reads the offset (with the device clock time it refers to when the device tells it), counts a
+    // loop that passed and feeds the device clock's mapping.
+    TimedPosition sample(ALint s) {
+        TimedPosition p;
+        int64_t frame;
+        if (timed()) {
+            ALint64SOFT v[2] = {0, 0};
+            device_->sourceOffsetClock(source_, AL_SAMPLE_OFFSET_CLOCK_SOFT, v);
+            double deviceTime = static_cast<double>(v[1]) * 1e-9;
+            device_->clock.observe(deviceTime, audioClock().now());
+            frame = v[0] >> 32;
+            p.frame = static_cast<double>(v[0]) / 4294967296.0;
+            p.at = device_->clock.toApp(deviceTime);
+        } else {
+            frame = rawOffset();
+            p.frame = static_cast<double>(frame);
+            p.at = audioClock().now();
+        }
+        if (looping_ && s == AL_PLAYING && frame < last_) ++loops_;
+        last_ = frame;
+        return p;
+    }
     ALint state() const {
         ALint s = AL_INITIAL;
         alGetSourcei(source_, AL_SOURCE_STATE, &s);
@@ -177,7 +210,12 @@ class ALVoice : public AudioVoice {
 
 } // namespace
 
-OpenALBackend::OpenALBackend(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+OpenALBackend::OpenALBackend(std::shared_ptr<Device> device) : device_(std::move(device)) {
+    if (alcIsExtensionPresent(device_->device, "ALC_SOFT_device_clock") &&
+        alIsExtensionPresent("AL_SOFT_source_latency"))
+        device_->sourceOffsetClock =
+            reinterpret_cast<LPALGETSOURCEI64VSOFT>(alGetProcAddress("alGetSourcei64vSOFT"));
+}
 OpenALBackend::~OpenALBackend() = default;
 
 std::unique_ptr<OpenALBackend> OpenALBackend::openDefault(std::string* error) {
@@ -234,6 +272,14 @@ std::unique_ptr<AudioVoice> OpenALBackend::createVoice(std::shared_ptr<const Sou
 
 std::string OpenALBackend::name() const {
     return device_->name;
+}
+
+void OpenALBackend::useDeviceClock(bool use) {
+    device_->useClock = use;
+}
+
+bool OpenALBackend::deviceClock() const {
+    return device_->sourceOffsetClock && device_->useClock;
 }
 
 void OpenALBackend::beginBatch() {

@@ -22,6 +22,11 @@ class OpenALBackend : public AudioBackend {
     void beginBatch() override;
     void endBatch() override;
 
+    // Whether positions are read with the device clock (when the device offers it); off, they are
+    // timed by the estimate that serves devices without it (tests, benchmarks).
+    void useDeviceClock(bool use);
+    bool deviceClock() const;
+
     // Loopback only: mixes `frames` stereo 16-bit frames into `out` (null: discarded).
     void render(int frames, int16_t* out = nullptr);
 

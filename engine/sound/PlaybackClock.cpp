@@ -10,6 +10,21 @@ void PlaybackClock::reset(double position, double now) {
     lastNow_ = now;
     last_ = position;
     measured_ = false;
+    fresh_ = true;
+    holding_ = false;
+}
+
+double PlaybackClock::readAt(double position, double at, double now) {
+    double target = position + std::max(0.0, now - at);
+    if (fresh_) {
+        // The first reading after a reset is exact: nothing to smooth yet.
+        fresh_ = false;
+        measured_ = true;
+        lastNow_ = now;
+        last_ = std::max(last_, target);
+        return last_;
+    }
+    return follow(target, now);
 }
 
 double PlaybackClock::read(double raw, double now) {
@@ -17,27 +32,36 @@ double PlaybackClock::read(double raw, double now) {
         if (raw == resetPos_) {
             // The device has not moved yet: run on from the known start.
             last_ = std::max(last_, resetPos_ + std::min(now - resetNow_, MAX_LEAD));
+            lastNow_ = now;
             return last_;
         }
         measured_ = true;
-        envelope_ = lag_ = now - raw;
+        lag_ = now - raw;
     } else {
         double lag = now - raw;
-        double dt = now - lastNow_;
-        // The envelope: the smallest lag, creeping up slowly to follow a device that runs slow.
-        if (lag < envelope_ || lag - envelope_ > MAX_LEAD)
-            envelope_ = lag;
+        double dt = std::max(0.0, now - lastNow_);
+        // The smallest lag, creeping up slowly; a device that stalled is taken at once.
+        if (lag < lag_ || lag - lag_ > MAX_LEAD)
+            lag_ = lag;
         else
-            envelope_ = std::min(lag, envelope_ + CREEP * dt);
-        // The shown lag follows it: a small gain is taken a little at a time so the time never leaps;
-        // a real jump is taken at once (far behind: the time holds until the device catches up).
-        if (envelope_ >= lag_ || lag_ - envelope_ > SNAP)
-            lag_ = envelope_;
-        else
-            lag_ = std::max(envelope_, lag_ - CATCH_UP * dt);
+            lag_ = std::min(lag, lag_ + CREEP * dt);
     }
+    return follow(now - lag_, now);
+}
+
+double PlaybackClock::follow(double target, double now) {
+    double dt = std::max(0.0, now - lastNow_);
+    double gap = target - (last_ + dt);
+    // Far behind: the time holds until the device is back where it shows.
+    if (gap < -HOLD) holding_ = true;
+    if (holding_ && target >= last_) holding_ = false;
+    double next;
+    if (gap > SNAP || holding_)
+        next = target;
+    else
+        next = std::clamp(target, last_ + (1 - SLOW_DOWN) * dt, last_ + (1 + CATCH_UP) * dt);
     lastNow_ = now;
-    last_ = std::max(last_, now - lag_);
+    last_ = std::max(last_, next);
     return last_;
 }
 

@@ -8,6 +8,12 @@
 namespace {
 struct PerProcessSaveFolder {
     PerProcessSaveFolder() {
+        // Silent audio unless a test asks for more; never the player's own save folder.
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifdef TALVI_TEST_HOME
+        setenv("XDG_DATA_HOME", TALVI_TEST_HOME, 1);
+#endif
         const char* base = std::getenv("XDG_DATA_HOME");
         if (!base || !*base) return;
         std::string dir = std::string(base) + "/p" + std::to_string(getpid());

@@ -92,6 +92,56 @@ TEST_F(Sounds, SeekWhilePlayingAndWhilePaused) {
     EXPECT_NEAR(s->getTime(), 2000, 0.05);
 }
 
+// A key press is judged at the position the sound had when the key went down, on the same clock.
+TEST_F(Sounds, TimeAtAnEarlierMomentIsThePresentPositionMinusTheTimeSince) {
+    auto s = make(3.0);
+    double started = game->clock().now();
+    s->play(false, 200);
+    wait(0.5);
+    double now = game->clock().now();
+    struct Case {
+        double at;       // application clock seconds
+        double expected; // ms
+    };
+    const Case cases[] = {
+        {now, 700},            // the present
+        {now - 0.1234, 576.6}, // a key event between two frames
+        {started + 0.01, 210}, // just after the start
+        {started - 0.25, 200}, // before it played: where it started
+        {now + 0.3, 700},      // a moment not reached yet: the present
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(s->timeAt(c.at), c.expected, 0.05) << c.at - now;
+    EXPECT_NEAR(s->getTime(), 700, 0.05);
+}
+
+TEST_F(Sounds, TimeAtNeverGoesBeforeTheLastSeekResumeOrLoop) {
+    auto s = make(1.0, true);
+    s->play();
+    wait(0.3);
+    double beforeSeek = game->clock().now() - 0.1;
+    s->setTime(600);
+    wait(0.05);
+    EXPECT_NEAR(s->timeAt(beforeSeek), 600, 0.05);
+    EXPECT_NEAR(s->timeAt(game->clock().now() - 0.02), 630, 0.05);
+
+    s->pause();
+    double paused = s->getTime();
+    wait(0.2);
+    EXPECT_DOUBLE_EQ(s->timeAt(game->clock().now() - 0.1), paused); // paused: where it is kept
+    s->resume();
+    wait(0.1);
+    EXPECT_NEAR(s->timeAt(game->clock().now() - 0.3), paused, 0.05);
+
+    wait(0.4); // past the end: starts over
+    EXPECT_NEAR(s->getTime(), 150, 0.05);
+    EXPECT_NEAR(s->timeAt(game->clock().now() - 0.2), 0, 0.05);
+
+    s->stop();
+    s->setTime(250);
+    EXPECT_DOUBLE_EQ(s->timeAt(game->clock().now() - 1), 250); // not playing: the kept value
+}
+
 TEST_F(Sounds, OutOfRangeTimeIsKeptUntilPlayed) {
     int completed = 0;
     auto s = make(1.0);

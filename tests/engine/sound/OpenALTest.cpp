@@ -96,3 +96,40 @@ TEST_F(OpenAL, SoundsStartedTogetherStayTogether) {
         frame();
     EXPECT_NEAR(inst->getTime(), voices->getTime(), 1e-9);
 }
+
+// Read once per frame while the device mixes 1024 frames at a time on its own schedule: with the
+// device clock the time sits on the device position; without it, the estimate stays close.
+TEST_F(OpenAL, TimeSitsOnTheDevicePositionAtGameFrameRates) {
+    ASSERT_TRUE(device->deviceClock());
+    struct Case {
+        bool deviceClock;
+        double readsPerSecond, limitMs;
+    };
+    const Case cases[] = {{true, 30, 0.5}, {true, 144, 0.5}, {false, 30, 3}, {false, 144, 1}};
+    for (const auto& c : cases) {
+        device->useDeviceClock(c.deviceClock);
+        const double period = 1024.0 / 44100;
+        double t0 = game->clock().now(), nextMix = t0, mixedAt = t0, prev = 0, worst = 0;
+        int64_t mixed = 0;
+        auto s = make(30);
+        for (long k = 0; k < long(20 * c.readsPerSecond); ++k) {
+            double t = t0 + 0.0137 + k / c.readsPerSecond;
+            while (nextMix <= t) {
+                game->clock().set(nextMix);
+                device->render(1024);
+                if (k > 0) mixed += 1024;
+                mixedAt = nextMix;
+                nextMix += period;
+            }
+            game->clock().set(t);
+            if (k == 0) s->play();
+            double shown = s->getTime();
+            ASSERT_GE(shown, prev) << c.deviceClock << " " << c.readsPerSecond;
+            prev = shown;
+            double truth = (double(mixed) / 44100 + (t - mixedAt)) * 1000;
+            if (t - t0 > 5) worst = std::max(worst, std::abs(shown - truth));
+        }
+        EXPECT_LT(worst, c.limitMs) << c.deviceClock << " " << c.readsPerSecond;
+        s->destroy();
+    }
+}

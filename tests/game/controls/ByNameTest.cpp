@@ -1,5 +1,6 @@
 #include "ClientPrefs.h"
 #include "GameClasses.h"
+#include "GameState.h"
 #include "InputDriver.h"
 #include "InputFormatter.h"
 #include "InputMapByName.h"
@@ -18,9 +19,9 @@ class ByName : public ::testing::Test {
     void SetUp() override {
         talvi::registerEngineTypes();
         registerGameClasses();
-        PlayerSettings::reset();
+        talvi::test::resetGameState();
     }
-    void TearDown() override { PlayerSettings::reset(); }
+    void TearDown() override { talvi::test::resetGameState(); }
 
     static Dynamic call(const Dynamic& target, std::string_view name,
                         std::initializer_list<Dynamic> args = {}) {

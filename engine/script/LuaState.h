@@ -1,0 +1,102 @@
+#pragma once
+#include "engine/dyn/Dynamic.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct lua_State;
+
+namespace talvi {
+
+// What a script may reach beyond its own state: files it can read, load or require, as folders
+// relative to the working directory. A name that leaves them (absolute, "..", links out) is missing.
+struct LuaSandbox {
+    std::vector<std::string> readRoots{"assets", "mods"};
+};
+
+// Nested entries into Lua states (a callback that raises a broadcast that builds a script...). Deeper
+// than kMaxNesting the entry is refused, so a script that adds itself in its own start-up ends.
+class LuaNesting {
+  public:
+    static constexpr int kMaxNesting = 16;
+    LuaNesting();
+    ~LuaNesting();
+    LuaNesting(const LuaNesting&) = delete;
+    LuaNesting& operator=(const LuaNesting&) = delete;
+    bool allowed() const { return allowed_; }
+    static int depth();
+
+  private:
+    bool allowed_;
+};
+
+// One sandboxed LuaJIT state with its own table of game functions.
+//
+// Safe libraries only: base, string, table, math, bit, coroutine, jit; os with time, clock, date and
+// getenv; io that reads files under the sandbox's folders (and the standard streams); debug with
+// traceback alone; require of Lua files under those folders. Code loads as text only.
+//
+// Every entry from C++ runs under a protected call, and errors of game functions (C++ exceptions)
+// become Lua errors only after the C++ frames of the call are gone. Held by shared_ptr: an entry
+// keeps its state alive, so a state released during one of its own calls closes when that call ends.
+class LuaState : public std::enable_shared_from_this<LuaState> {
+  public:
+    using Function = std::function<Dynamic(std::span<const Dynamic> args)>;
+    static constexpr int kMaxArguments = 5;
+
+    static std::shared_ptr<LuaState> create(LuaSandbox sandbox = {});
+    explicit LuaState(LuaSandbox sandbox);
+    ~LuaState();
+    LuaState(const LuaState&) = delete;
+    LuaState& operator=(const LuaState&) = delete;
+
+    // Loads a text file or chunk and runs it. The error text when loading or running fails (any
+    // raised value counts).
+    std::optional<std::string> runFile(const std::string& path);
+    std::optional<std::string> runString(std::string_view code, const std::string& chunkName = "=chunk");
+
+    enum class CallStatus {
+        Ok,          // value is the converted result
+        Missing,     // the global is nil: nothing ran
+        Failed,      // not callable, or raised an error (error holds its text)
+        Unsupported, // returned a function, userdata or thread
+        TooDeep,     // refused by LuaNesting
+    };
+    struct CallResult {
+        CallStatus status = CallStatus::Missing;
+        Dynamic value;
+        std::string error;
+    };
+    // Calls the global function `name` with one result; the stack is left as found.
+    CallResult call(const std::string& name, std::span<const Dynamic> args);
+
+    void setGlobal(const std::string& name, const Dynamic& value);
+    Dynamic getGlobal(const std::string& name);
+
+    // Enters or replaces `name` in this state's function table and sets the global of that name to a
+    // native function that carries the name. At most kMaxArguments arguments reach `fn`.
+    void registerFunction(const std::string& name, Function fn);
+    // Names in the order they were first registered.
+    const std::vector<std::string>& functionNames() const { return order_; }
+
+    const LuaSandbox& sandbox() const { return sandbox_; }
+    // The existing file for a script-given path under one of the sandbox's folders.
+    std::optional<std::string> readablePath(std::string_view name) const;
+
+    lua_State* raw() const { return L_; }
+
+  private:
+    friend struct LuaDispatch;
+    lua_State* L_ = nullptr;
+    LuaSandbox sandbox_;
+    std::unordered_map<std::string, Function> functions_;
+    std::vector<std::string> order_;
+};
+
+} // namespace talvi

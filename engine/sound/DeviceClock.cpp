@@ -1,0 +1,77 @@
+#include "engine/sound/DeviceClock.h"
+
+#include <algorithm>
+
+namespace talvi {
+
+void DeviceClock::observe(double device, double now) {
+    double offset = now - device;
+    if (synced_ && offset < predicted(now) - SHIFT) {
+        // Far earlier than the mapping: the device jumped ahead, or the mapping was young; the
+        // minima before tell nothing about its drift.
+        windows_.clear();
+        open_ = false;
+    }
+    if (open_ && now - windowStart_ >= WINDOW) close();
+    if (!open_) {
+        open_ = true;
+        windowStart_ = now;
+        current_ = {now, offset};
+    } else if (offset <= current_.offset) {
+        current_ = {now, offset};
+    }
+    // A reading below the mapping moves it at once: the device is never early.
+    if (!synced_ || offset < predicted(now)) {
+        offset_ = offset;
+        offsetAt_ = now;
+    }
+    synced_ = true;
+    lastNow_ = std::max(lastNow_, now);
+}
+
+void DeviceClock::close() {
+    open_ = false;
+    double at = current_.at;
+    if (!windows_.empty() && current_.offset - predicted(at) > SHIFT) {
+        if (++above_ >= 2) {
+            // Fell behind: what came before no longer applies.
+            Window previous = windows_.back();
+            windows_.clear();
+            windows_.push_back(previous);
+            above_ = 0;
+        }
+    } else {
+        above_ = 0;
+    }
+    windows_.push_back(current_);
+    if (windows_.size() > HISTORY) windows_.pop_front();
+
+    slope_ = 0;
+    if (windows_.size() >= FIT) {
+        double n = double(windows_.size()), mt = 0, mo = 0;
+        for (auto& w : windows_)
+            mt += w.at, mo += w.offset;
+        mt /= n;
+        mo /= n;
+        double num = 0, den = 0;
+        for (auto& w : windows_) {
+            num += (w.at - mt) * (w.offset - mo);
+            den += (w.at - mt) * (w.at - mt);
+        }
+        if (den > 0) slope_ = std::clamp(num / den, -MAX_DRIFT, MAX_DRIFT);
+    }
+    // The least of the recent minima, each carried to the last one's time.
+    // Until a slope is known, fewer seconds: an older minimum of a slow device is further off.
+    double recent = windows_.size() >= FIT ? RECENT : RECENT / 2;
+    double best = current_.offset;
+    for (auto& w : windows_)
+        if (at - w.at <= recent) best = std::min(best, w.offset + slope_ * (at - w.at));
+    offset_ = best;
+    offsetAt_ = at;
+}
+
+double DeviceClock::toApp(double device) const {
+    return synced_ ? device + predicted(lastNow_) : device;
+}
+
+} // namespace talvi

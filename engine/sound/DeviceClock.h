@@ -1,0 +1,50 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+
+namespace talvi {
+
+// Maps the clock of an output device onto the application clock. The device clock moves in steps,
+// once per mix, so a reading lags the application clock by anything from nothing (taken just after
+// a mix) to a whole mixing period; it is never early, so the smallest offset seen is the truest.
+// The smallest offset of each second is kept: the mapping is the least of the last eight seconds'
+// (four until a drift is fitted), each carried forward by the rate at which the device runs slower
+// or faster than the application clock (the slope of up to 32 minima, fitted from the eighth on).
+// A device that falls behind for good (an underrun) is followed after two seconds, one that jumps
+// ahead at once. Times in seconds.
+class DeviceClock {
+  public:
+    // A device clock reading `device` taken at application time `now` (read the device first).
+    void observe(double device, double now);
+    // The application time at which the device clock stood at `device`; `device` itself before
+    // the first reading.
+    double toApp(double device) const;
+    bool synced() const { return synced_; }
+    // How much faster than the device the application clock runs (seconds per second).
+    double drift() const { return slope_; }
+
+  private:
+    struct Window {
+        double at, offset; // the smallest offset (application − device) of one second, and when
+    };
+    static constexpr double WINDOW = 1.0;
+    // Seconds whose minima the mapping takes the least of; minima needed to fit a slope; kept.
+    static constexpr double RECENT = 8;
+    static constexpr std::size_t FIT = 8, HISTORY = 32;
+    // Largest slope believed: beyond it a clock is broken, not slow.
+    static constexpr double MAX_DRIFT = 1e-3;
+    // Two whole seconds this far above the mapping: the device fell behind.
+    static constexpr double SHIFT = 0.002;
+
+    double predicted(double at) const { return offset_ + slope_ * (at - offsetAt_); }
+    void close();
+
+    std::deque<Window> windows_;
+    Window current_{0, 0};
+    double windowStart_ = 0, lastNow_ = 0;
+    bool open_ = false, synced_ = false;
+    int above_ = 0; // closed seconds in a row above the mapping
+    double offset_ = 0, offsetAt_ = 0, slope_ = 0;
+};
+
+} // namespace talvi

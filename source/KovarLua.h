@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/dyn/TypeInfo.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace talvi {
+class LuaState;
+}
+class FlxCamera;
+class FlxState;
+struct lua_State;
+
+// The script host: one Lua state per script file, with the globals that describe the song, the
+// functions scripts may call (one table per host, rows in KovarLua<Family>.cpp) and the callbacks
+// the game raises in it.
+class KovarLua : public talvi::Reflectable {
+    TALVI_REFLECT(KovarLua)
+  public:
+    // What callbacks answer. Game code compares with these; the values scripts read and change by
+    // name ("KovarLua.Function_Stop") are stopValue and continueValue, copied as globals when a host is
+    // built.
+    static constexpr int Function_Stop = 1, Function_Continue = 0;
+    static int stopValue, continueValue;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
+
+    // Loads and runs the file, sets the globals, registers the functions and raises "onCreate".
+    // A file that fails leaves the host without a state (an alert and a trace say why).
+    explicit KovarLua(const std::string& path);
+    ~KovarLua() override;
+
+    std::shared_ptr<talvi::LuaState> lua; // null when the file failed and after stop()
+    std::string scriptName;               // "" until the file has loaded
+    bool gonnaClose = false;
+    talvi::Dynamic accessedProps;
+
+    // The script's global function `event` with these arguments: its result; Function_Continue when
+    // the script lacks it or the host is closed; null when it failed.
+    talvi::Dynamic call(const std::string& event, const std::vector<talvi::Dynamic>& args);
+    void set(const std::string& variable, const talvi::Dynamic& value);
+    // True when the global's text form is "true".
+    bool getBool(const std::string& variable);
+    // Leaves the gameplay screen's list and closes the state; a second call does nothing.
+    void stop();
+    // A script message: shown (and traced) when the script's luaDebugMode (and, for deprecations,
+    // luaDeprecatedWarnings) allow; forceShow always shows it.
+    void luaTrace(const std::string& text, bool forceShow = false, bool deprecation = false);
+
+    // The screen scripts address: the game-over screen while the player is dead, else the gameplay screen.
+    static std::shared_ptr<FlxState> getInstance();
+    static bool resultIsAllowed(lua_State* state, int index);
+    // "hud"/"camhud" and "other"/"camother" (any case) pick those cameras; anything else the world camera.
+    static std::shared_ptr<FlxCamera> cameraFromString(const std::string& cam);
+    // A path from an object, with no tag lookup.
+    static talvi::Dynamic getGroupStuff(const talvi::Dynamic& object, const std::string& path);
+    static void setGroupStuff(const talvi::Dynamic& object, const std::string& path,
+                              const talvi::Dynamic& value);
+    // A callback result that stops a step: reads as the number Function_Stop (true included).
+    static bool isStop(const talvi::Dynamic& result);
+    // A result that lets a step go on: reads as the number Function_Continue.
+    static bool isContinue(const talvi::Dynamic& result);
+
+    // A game function of the table: runs for `host`'s script with its (at most five) arguments.
+    using Function = talvi::Dynamic (*)(KovarLua& host, std::span<const talvi::Dynamic> args);
+    struct FunctionRow {
+        const char* name;
+        Function run;
+    };
+    // The names of the table in registration order; rows that exist are registered in this order.
+    static const std::vector<std::string>& functionOrder();
+    void registerFunction(const std::string& name, Function run);
+
+  private:
+    void setGlobals();
+    void registerFunctions();
+};

@@ -1,0 +1,102 @@
+#include "engine/sound/DeviceClock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using talvi::DeviceClock;
+
+namespace {
+
+// A device that mixes `period` seconds at a time on its own schedule (late by nothing), running
+// `ppm` slower than the application clock; its clock shows the end of the last mix.
+struct MixingDevice {
+    double period = 1024.0 / 44100;
+    double ppm = 0;
+    double shift = 0;     // application seconds it lost (an underrun) ...
+    double shiftAt = 1e9; // ... from this moment on
+    double stretch() const { return 1 + ppm * 1e-6; }
+    // Device seconds mixed by application time t.
+    double clockAt(double t) const {
+        double local = t >= shiftAt ? t - shift : t;
+        return (std::floor(local / (period * stretch())) + 1) * period;
+    }
+    // The application time at which the device clock stood at `device` (between mixes, it runs on).
+    double appOf(double device, double t) const {
+        double base = t >= shiftAt ? shift : 0;
+        return (device - period) * stretch() + base;
+    }
+};
+
+// Reads the clock `rate` times a second for `seconds`; the worst error of the mapping after `settle`.
+double worstError(const MixingDevice& dev, double rate, double seconds, double settle, DeviceClock& clock) {
+    double worst = 0;
+    for (long k = 0; k < long(seconds * rate); ++k) {
+        double t = 0.0137 + k / rate;
+        double d = dev.clockAt(t);
+        clock.observe(d, t);
+        double mapped = clock.toApp(d);
+        EXPECT_LE(mapped, t + 1e-12) << "a reading mapped into the future at " << t;
+        if (t > settle) worst = std::max(worst, std::abs(mapped - dev.appOf(d, t)));
+    }
+    return worst;
+}
+
+} // namespace
+
+TEST(DeviceClock, MapsMixesOntoTheApplicationClockAtGameFrameRates) {
+    // A device that drifts is followed once its drift is fitted (ten seconds).
+    struct Case {
+        double rate, ppm, settle, limitMs;
+    };
+    const Case cases[] = {{30, 0, 5, 0.5},    {60, 0, 5, 0.5},     {120, 0, 5, 0.3},    {240, 0, 5, 0.3},
+                          {30, 100, 10, 0.5}, {60, -100, 10, 0.5}, {144, 200, 10, 0.5}, {240, -50, 10, 0.5}};
+    for (const auto& c : cases) {
+        MixingDevice dev;
+        dev.ppm = c.ppm;
+        DeviceClock clock;
+        EXPECT_LT(worstError(dev, c.rate, 120, c.settle, clock) * 1000, c.limitMs) << c.rate << " " << c.ppm;
+        if (c.ppm != 0) {
+            EXPECT_NEAR(clock.drift() * 1e6, c.ppm, 20) << c.rate;
+        }
+    }
+}
+
+TEST(DeviceClock, BeforeAnyReadingTheDeviceTimeIsKept) {
+    DeviceClock clock;
+    EXPECT_FALSE(clock.synced());
+    EXPECT_DOUBLE_EQ(clock.toApp(3.5), 3.5);
+    clock.observe(1.0, 4.0);
+    EXPECT_TRUE(clock.synced());
+    EXPECT_DOUBLE_EQ(clock.toApp(1.0), 4.0);
+    EXPECT_DOUBLE_EQ(clock.toApp(1.25), 4.25);
+}
+
+TEST(DeviceClock, ReadingCloserToAMixIsTakenAtOnce) {
+    DeviceClock clock;
+    clock.observe(1.0, 1.020); // 20 ms after the mix
+    clock.observe(1.0, 1.030); // later in the same period: tells nothing new
+    EXPECT_DOUBLE_EQ(clock.toApp(1.0), 1.020);
+    clock.observe(1.023, 1.0235); // half a millisecond after the next mix
+    EXPECT_NEAR(clock.toApp(1.023), 1.0235, 1e-12);
+}
+
+// A device that loses time for good (an underrun) or skips ahead: followed, and its drift fit is not
+// thrown off by the step.
+TEST(DeviceClock, DeviceThatMovesForGoodIsFollowed) {
+    for (double shift : {0.015, 0.003, -0.015, -0.004}) {
+        MixingDevice dev;
+        dev.shift = shift;
+        dev.shiftAt = 40;
+        DeviceClock clock;
+        double worst = 0;
+        for (long k = 0; k < 80 * 60; ++k) {
+            double t = 0.0137 + k / 60.0;
+            double d = dev.clockAt(t);
+            clock.observe(d, t);
+            if (t > 44) worst = std::max(worst, std::abs(clock.toApp(d) - dev.appOf(d, t)));
+        }
+        EXPECT_LT(worst * 1000, 0.5) << shift;
+        EXPECT_NEAR(clock.drift() * 1e6, 0, 20) << shift;
+    }
+}
