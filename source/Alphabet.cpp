@@ -420,7 +420,8 @@ void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
             [](Alphabet& a, const Dynamic& v) { a.alpha = v.asFloat(); })
         .field("visible", &Alphabet::visible)
         .method("addText", &Alphabet::addText)
-        .method("changeText", &Alphabet::changeText, talvi::args("newText", "newTypingSpeed"), talvi::defaults(-1.0))
+        .method("changeText", &Alphabet::changeText, talvi::args("newText", "newTypingSpeed"),
+                talvi::defaults(-1.0))
         .method("doSplitWords", &Alphabet::doSplitWords)
         .method("killTheTimer", &Alphabet::killTheTimer)
         .method("startTypedText", &Alphabet::startTypedText, talvi::args("speed"))
