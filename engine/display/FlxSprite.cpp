@@ -306,17 +306,6 @@ void FlxSprite::destroy() {
     FlxObject::destroy();
 }
 
-// By name a graphic is given as its asset id or path, and reads as its key.
-template <> struct talvi::DynConvert<talvi::GraphicSource> {
-    static Dynamic to(const GraphicSource& g) { return g.key(); }
-    static bool from(const Dynamic& v, GraphicSource& out) {
-        std::string id;
-        DynConvert<std::string>::from(v, id);
-        out = std::move(id);
-        return true;
-    }
-};
-
 namespace {
 // Colours are 32-bit ARGB; by name the tint reads as the signed 32-bit number scripts use, opaque.
 int32_t colorOut(uint32_t c) {
