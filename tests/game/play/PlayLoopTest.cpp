@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Note.h"
+#include "PlayerSettings.h"
 #include "StrumNote.h"
 
 #include "engine/core/FlxG.h"
@@ -92,5 +93,41 @@ TEST_F(PlayLoop, NotesEnterPlayWithinTheWindowAndStandByTheClock) {
     play->notes->forEachAlive([&](const std::shared_ptr<Note>& n) {
         const auto& row = n->mustPress ? play->playerStrums : play->opponentStrums;
         EXPECT_DOUBLE_EQ(n->x, row->members[0]->x);
+    });
+}
+
+TEST_F(PlayLoop, AHeldKeyHitsTheSustainPiecesAndALetGoHoldMissesThem) {
+    for (bool hold : {true, false}) {
+        SCOPED_TRACE(hold);
+        PlayerSettings::init(); // what the title screen does: the held state comes from the controls
+        PlayState::SONG = chart({{true, {Dynamic::array({4000, 0, 600})}}});
+        auto play = start();
+        runUntil(*this, 3995);
+        key(*this, FlxKey::LEFT, true);
+        ASSERT_EQ(play->sicks, 1);
+        if (!hold) key(*this, FlxKey::LEFT, false);
+        const double afterHead = play->health;
+        runUntil(*this, 5500);
+        if (hold) {
+            EXPECT_EQ(play->songMisses, 0);
+            EXPECT_GT(play->health, afterHead);
+            key(*this, FlxKey::LEFT, false);
+        } else {
+            EXPECT_GT(play->songMisses, 0);
+            EXPECT_LT(play->health, afterHead);
+        }
+        EXPECT_EQ(play->combo, hold ? 1 : 0);
+        EXPECT_EQ(play->notes->countLiving(), 0);
+    }
+}
+
+TEST_F(PlayLoop, DownScrollNotesComeFromAbove) {
+    ClientPrefs::downScroll = true;
+    PlayState::SONG = smallChart();
+    auto play = start();
+    runUntil(*this, 3000);
+    play->notes->forEachAlive([&](const std::shared_ptr<Note>& n) {
+        const auto& row = n->mustPress ? play->playerStrums : play->opponentStrums;
+        EXPECT_LT(n->y, row->members[0]->y);
     });
 }
