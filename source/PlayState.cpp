@@ -318,8 +318,6 @@ bool PlayState::endSong() {
 }
 void PlayState::startAchievement(const std::string&) {}
 void PlayState::achievementEnd() {}
-void PlayState::spawnNoteSplashOnNote(const std::shared_ptr<Note>&) {}
-void PlayState::spawnNoteSplash(double, double, int, const std::shared_ptr<Note>&) {}
 void PlayState::resetFastCar() {}
 void PlayState::fastCarDrive() {}
 void PlayState::trainStart() {}

@@ -6,6 +6,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Note.h"
+#include "NoteSplash.h"
 #include "PlayerSettings.h"
 #include "StrumNote.h"
 
@@ -37,12 +38,14 @@ Dynamic smallChart() {
 } // namespace
 
 TEST_F(PlayLoop, APressOnTimeIsSickTheOpponentSingsALostNoteIsOneMiss) {
+    ClientPrefs::noteSplashes = true;
     PlayState::SONG = smallChart();
     auto play = start();
     EXPECT_EQ(play->scoreTxt->text(), "Score: 0 | Misses: 0 | Rating: ?");
 
     runUntil(*this, 3990);
     ASSERT_FALSE(play->startingSong);
+    const int splashes = play->grpNoteSplashes->countLiving();
     key(*this, FlxKey::LEFT, true);
     EXPECT_EQ(play->sicks, 1);
     EXPECT_EQ(play->combo, 1);
@@ -50,6 +53,7 @@ TEST_F(PlayLoop, APressOnTimeIsSickTheOpponentSingsALostNoteIsOneMiss) {
     EXPECT_EQ(play->ratingName, "Perfect!!");
     EXPECT_EQ(play->ratingFC.value_or(""), "SFC");
     EXPECT_EQ(play->playerStrums->members[0]->animation.name(), "confirm");
+    EXPECT_EQ(play->grpNoteSplashes->countLiving(), splashes + 1); // a sick splashes
     key(*this, FlxKey::LEFT, false);
     EXPECT_EQ(play->playerStrums->members[0]->animation.name(), "static");
     EXPECT_EQ(play->scoreTxt->text(), "Score: 350 | Misses: 0 | Rating: Perfect!! (100%) - SFC");
