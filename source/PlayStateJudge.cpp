@@ -15,8 +15,11 @@
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
+#include "engine/display/FlxText.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "engine/tween/FlxTween.h"
+#include "engine/tween/VarTween.h"
 
 #include <cmath>
 
@@ -131,6 +134,16 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
         ++songHits;
         ++totalPlayed;
         RecalculateRating();
+        if (ClientPrefs::scoreZoom && scoreTxt) {
+            if (scoreTxtTween) scoreTxtTween->cancel();
+            scoreTxt->scale.set(1.075, 1.075);
+            std::weak_ptr<PlayState> weak = self<PlayState>();
+            TweenOptions options;
+            options.onComplete = [weak](FlxTween&) {
+                if (auto s = weak.lock()) s->scoreTxtTween = nullptr;
+            };
+            scoreTxtTween = FlxTween::tween(scoreTxt, {{"scale.x", 1}, {"scale.y", 1}}, 0.2, options);
+        }
     }
 }
 

@@ -39,6 +39,7 @@ Dynamic smallChart() {
 
 TEST_F(PlayLoop, APressOnTimeIsSickTheOpponentSingsALostNoteIsOneMiss) {
     ClientPrefs::noteSplashes = true;
+    ClientPrefs::scoreZoom = true;
     PlayState::SONG = smallChart();
     auto play = start();
     EXPECT_EQ(play->scoreTxt->text(), "Score: 0 | Misses: 0 | Rating: ?");
@@ -54,6 +55,8 @@ TEST_F(PlayLoop, APressOnTimeIsSickTheOpponentSingsALostNoteIsOneMiss) {
     EXPECT_EQ(play->ratingFC.value_or(""), "SFC");
     EXPECT_EQ(play->playerStrums->members[0]->animation.name(), "confirm");
     EXPECT_EQ(play->grpNoteSplashes->countLiving(), splashes + 1); // a sick splashes
+    EXPECT_GT(play->scoreTxt->scale.x, 1);
+    EXPECT_LE(play->scoreTxt->scale.x, 1.075);
     key(*this, FlxKey::LEFT, false);
     EXPECT_EQ(play->playerStrums->members[0]->animation.name(), "static");
     EXPECT_EQ(play->scoreTxt->text(), "Score: 350 | Misses: 0 | Rating: Perfect!! (100%) - SFC");
@@ -63,6 +66,8 @@ TEST_F(PlayLoop, APressOnTimeIsSickTheOpponentSingsALostNoteIsOneMiss) {
     EXPECT_EQ(play->opponentStrums->members[0]->animation.name(), "confirm");
 
     runUntil(*this, 6000);
+    EXPECT_DOUBLE_EQ(play->scoreTxt->scale.x, 1);
+    EXPECT_FALSE(play->scoreTxtTween);
     EXPECT_EQ(play->songMisses, 1);
     EXPECT_EQ(play->combo, 0);
     EXPECT_EQ(play->songScore, 340);
