@@ -129,7 +129,11 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
         ++shits;
     totalNotesHit += playrules::judgementWeight(daRating);
     if (daRating == "sick" && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
-    if (!practiceMode && !cpuControlled) {
+    if (practiceMode && !cpuControlled) {
+        // Practice hits still count toward accuracy, so one miss after many hits is not 100 %.
+        ++totalPlayed;
+        RecalculateRating();
+    } else if (!practiceMode && !cpuControlled) {
         songScore += 350;
         ++songHits;
         ++totalPlayed;

@@ -140,3 +140,19 @@ TEST_F(PlayLoop, DownScrollNotesComeFromAbove) {
         EXPECT_LT(n->y, row->members[0]->y);
     });
 }
+
+TEST_F(PlayLoop, PracticeHitsCountTowardAccuracyButNotScore) {
+    PlayState::SONG = smallChart();
+    auto play = start();
+    play->practiceMode = true;
+    runUntil(*this, 3990);
+    key(*this, FlxKey::LEFT, true);
+    key(*this, FlxKey::LEFT, false);
+    EXPECT_EQ(play->songScore, 0);
+    EXPECT_EQ(play->songHits, 0);
+    EXPECT_EQ(play->totalPlayed, 1);
+    EXPECT_EQ(play->ratingName, "Perfect!!");
+    runUntil(*this, 6000); // the lane-1 note is lost
+    EXPECT_EQ(play->songMisses, 1);
+    EXPECT_DOUBLE_EQ(play->ratingPercent, 0.5);
+}
