@@ -343,9 +343,7 @@ void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
             })
         .field("shader", &FlxSprite::shader)
         .property("numFrames", &FlxSprite::numFrames)
-        .method("loadGraphic",
-                static_cast<FlxSprite& (FlxSprite::*)(const std::string&, bool, int, int, bool,
-                                                      const std::string&)>(&FlxSprite::loadGraphic),
+        .method("loadGraphic", &FlxSprite::loadGraphic,
                 talvi::args("graphic", "animated", "frameWidth", "frameHeight", "unique", "key"),
                 talvi::defaults(false, 0, 0, false, ""))
         .method("makeGraphic", &FlxSprite::makeGraphic,

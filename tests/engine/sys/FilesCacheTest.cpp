@@ -1,12 +1,13 @@
 // The folder listing cache behind resolve() and listDirectory().
-#include "TempDir.h"
 #include "engine/sys/Files.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 using namespace talvi;
+using talvi::test::TempDir;
 
 namespace {
 void put(const fs::path& p, const std::string& text = "") {
