@@ -34,7 +34,12 @@ void BGSprite::dance(bool force) {
 }
 
 void BGSprite::registerType(talvi::TypeBuilder<BGSprite>& type) {
-    type.name("BGSprite").flags(0);
+    type.name("BGSprite")
+        .flags(0)
+        .constructor<std::string, double, double, double, double, std::optional<std::vector<std::string>>,
+                     bool>(
+            talvi::args("image", "x", "y", "scrollX", "scrollY", "animArray", "loop"),
+            talvi::defaults(0.0, 0.0, 1.0, 1.0, std::optional<std::vector<std::string>>(), false));
     type.property(
             "idleAnim", [](BGSprite& s) { return s.idleAnim ? Dynamic(*s.idleAnim) : Dynamic(); },
             [](BGSprite& s, const Dynamic& v) {

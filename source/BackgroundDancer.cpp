@@ -21,6 +21,6 @@ void BackgroundDancer::dance() {
 }
 
 void BackgroundDancer::registerType(talvi::TypeBuilder<BackgroundDancer>& type) {
-    type.name("BackgroundDancer").flags(0);
+    type.name("BackgroundDancer").flags(0).constructor<double, double>(talvi::args("x", "y"));
     type.field("danceDir", &BackgroundDancer::danceDir).method("dance", &BackgroundDancer::dance);
 }

@@ -26,7 +26,7 @@ void BackgroundGirls::dance() {
 }
 
 void BackgroundGirls::registerType(talvi::TypeBuilder<BackgroundGirls>& type) {
-    type.name("BackgroundGirls").flags(0);
+    type.name("BackgroundGirls").flags(0).constructor<double, double>(talvi::args("x", "y"));
     type.field("isPissed", &BackgroundGirls::isPissed)
         .field("danceDir", &BackgroundGirls::danceDir)
         .method("swapDanceType", &BackgroundGirls::swapDanceType)

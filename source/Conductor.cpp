@@ -57,7 +57,8 @@ void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
         talvi::trace("the chart has no positive bpm; counting at " + talvi::Dynamic(bpm).toString());
         curBPM = bpm;
     }
-    int totalSteps = 0;
+    // 64 bits: a section may claim 2147483647 steps, and the sum of a few would wrap an int.
+    int64_t totalSteps = 0;
     double totalPos = 0;
     for (const auto& section : song.get("notes").elements()) {
         const auto& changeBpm = section.get("changeBPM");
@@ -69,7 +70,7 @@ void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
                              std::to_string(totalSteps));
             } else if (secBpm.asFloat() != curBPM) {
                 curBPM = secBpm.asFloat();
-                map.push_back({totalSteps, totalPos, curBPM});
+                map.push_back({int(std::min<int64_t>(totalSteps, INT32_MAX)), totalPos, curBPM});
             }
         }
         int steps = section.get("lengthInSteps").asInt();

@@ -2,6 +2,7 @@
 
 #include "KovarLuaRows.h"
 #include "PlayState.h"
+#include "engine/display/FlxCamera.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaValue.h"
@@ -182,11 +183,31 @@ void KovarLua::registerType(talvi::TypeBuilder<KovarLua>& type) {
         .field("scriptName", &KovarLua::scriptName)
         .field("gonnaClose", &KovarLua::gonnaClose)
         .field("accessedProps", &KovarLua::accessedProps)
-        .method("set", &KovarLua::set)
-        .method("call", &KovarLua::call)
+        .method("set", &KovarLua::set, talvi::args("variable", "data"))
+        .method("call", &KovarLua::call, talvi::args("event", "args"))
         .method("stop", &KovarLua::stop)
-        .method("getBool", &KovarLua::getBool)
-        .method("luaTrace", &KovarLua::luaTrace)
+        .method("getBool", &KovarLua::getBool, talvi::args("variable"))
+        .method("luaTrace", &KovarLua::luaTrace, talvi::args("text", "forceShow", "deprecation"),
+                talvi::defaults(false, false))
+        .method("getGroupStuff",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    return getGroupStuff(kovar::arg(a, 0), kovar::text(a, 1));
+                })
+        .method("setGroupStuff",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    setGroupStuff(kovar::arg(a, 0), kovar::text(a, 1), kovar::arg(a, 2));
+                    return talvi::Dynamic();
+                })
+        .method("cameraFromString",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    return talvi::Dynamic(cameraFromString(kovar::text(a, 0)));
+                })
+        // By name the state is the host's own: true when the value at that stack place has a game form.
+        .method("resultIsAllowed",
+                [](KovarLua& h, std::span<const talvi::Dynamic> a) {
+                    return talvi::Dynamic(h.lua && h.lua->raw() &&
+                                          resultIsAllowed(h.lua->raw(), kovar::whole(a, 1)));
+                })
         .method("getInstance",
                 [](KovarLua&, std::span<const talvi::Dynamic>) { return talvi::Dynamic(getInstance()); })
         .staticField("Function_Stop", &stopValue)

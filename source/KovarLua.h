@@ -9,6 +9,7 @@
 namespace talvi {
 class LuaState;
 }
+class FlxCamera;
 class FlxState;
 struct lua_State;
 
@@ -51,6 +52,12 @@ class KovarLua : public talvi::Reflectable {
     // The screen scripts address: the game-over screen while the player is dead, else the gameplay screen.
     static std::shared_ptr<FlxState> getInstance();
     static bool resultIsAllowed(lua_State* state, int index);
+    // "hud"/"camhud" and "other"/"camother" (any case) pick those cameras; anything else the world camera.
+    static std::shared_ptr<FlxCamera> cameraFromString(const std::string& cam);
+    // A path from an object, with no tag lookup.
+    static talvi::Dynamic getGroupStuff(const talvi::Dynamic& object, const std::string& path);
+    static void setGroupStuff(const talvi::Dynamic& object, const std::string& path,
+                              const talvi::Dynamic& value);
     // A callback result that stops a step: reads as the number Function_Stop (true included).
     static bool isStop(const talvi::Dynamic& result);
     // A result that lets a step go on: reads as the number Function_Continue.

@@ -1,10 +1,70 @@
 // Starting other scripts, debug prints, closing and the rich presence.
 #include "KovarLuaRows.h"
+#include "Paths.h"
+#include "PlayState.h"
+#include "engine/sys/Trace.h"
+#include "engine/tween/FlxTimer.h"
+
+using talvi::Dynamic;
 
 namespace kovar {
+namespace {
+
+using Args = std::span<const Dynamic>;
+
+Dynamic addLuaScript(KovarLua& host, Args args) {
+    const std::string name = text(args, 0) + ".lua";
+    std::string path;
+    if (auto mod = Paths::existingFile(Paths::modFolders(name)))
+        path = *mod;
+    else if (auto asset = Paths::existingFile(Paths::contained("assets", name).value_or("")))
+        path = *asset;
+    if (path.empty()) {
+        host.luaTrace("Script doesn't exist!");
+        return {};
+    }
+    auto screen = PlayState::instance.lock();
+    if (!screen) return {};
+    auto added = std::make_shared<KovarLua>(path);
+    screen->luaArray.push_back(added);
+    return {};
+}
+
+Dynamic debugPrint(KovarLua& host, Args args) {
+    std::string message;
+    for (size_t i = 0; i < 5; ++i)
+        if (!arg(args, i).isNull()) message += arg(args, i).toString();
+    host.luaTrace(message, true, false);
+    return {};
+}
+
+Dynamic close(KovarLua& host, Args args) {
+    if (host.gonnaClose) return {};
+    if (flag(args, 0)) host.luaTrace("Stopping lua script in 100ms: " + host.scriptName);
+    std::weak_ptr<talvi::Reflectable> weak = host.weak_from_this();
+    auto timer = std::make_shared<FlxTimer>();
+    timer->start(0.1, [weak](FlxTimer&) {
+        if (auto h = std::static_pointer_cast<KovarLua>(weak.lock())) h->stop();
+    });
+    host.gonnaClose = true;
+    return {};
+}
+
+// The rich-presence client is not built yet: say what would be sent.
+Dynamic changePresence(KovarLua&, Args args) {
+    talvi::trace("changePresence: " + text(args, 0) + " / " + text(args, 1) + " / " + text(args, 2));
+    return {};
+}
+
+} // namespace
 
 void addControlRows(Rows& rows) {
-    (void)rows;
+    rows.insert({
+        {"addLuaScript", addLuaScript},
+        {"debugPrint", debugPrint},
+        {"close", close},
+        {"changePresence", changePresence},
+    });
 }
 
 } // namespace kovar

@@ -3,9 +3,14 @@
 
 #include "engine/dyn/Dynamic.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
+
+class FlxObject;
+class FlxSprite;
+class ModchartSprite;
 
 // The function rows of each family (KovarLua<Family>.cpp) and the parameter kinds rows read their
 // arguments in. A missing argument reads like nil.
@@ -14,6 +19,14 @@ namespace kovar {
 using Rows = std::unordered_map<std::string, KovarLua::Function>;
 void addControlRows(Rows& rows);  // KovarLuaControl.cpp
 void addPropertyRows(Rows& rows); // KovarLuaProperties.cpp
+
+// Targets (KovarLuaTargets.cpp). The sprite under a tag, exactly as given.
+std::shared_ptr<ModchartSprite> taggedSprite(const std::string& tag);
+// The screen names without a tag are read on: KovarLua::getInstance().
+talvi::Dynamic targetScreen();
+// A tag first, else a field of the target screen of that kind.
+std::shared_ptr<FlxSprite> findSprite(const std::string& name);
+std::shared_ptr<FlxObject> findObject(const std::string& name);
 
 inline const talvi::Dynamic& arg(std::span<const talvi::Dynamic> args, size_t i) {
     return i < args.size() ? args[i] : talvi::Dynamic::nullValue();

@@ -71,6 +71,8 @@ std::optional<std::string> Paths::existingFile(const std::string& path) {
     if (!p) return std::nullopt;
     std::error_code ec;
     if (!fs::is_regular_file(*p, ec)) return std::nullopt;
+    // A link inside a mod must not lead out of the game folder.
+    if (!talvi::files::staysInside(".", *p)) return std::nullopt;
     return p->generic_string();
 }
 
@@ -169,6 +171,7 @@ std::vector<std::string> Paths::getModDirectories() {
     if (!fs::is_directory("mods", ec)) return list;
     for (const auto& name : talvi::files::listDirectory("mods")) {
         if (!fs::is_directory(fs::path("mods") / name, ec)) continue;
+        if (!talvi::files::staysInside(".", fs::path("mods") / name)) continue;
         if (std::find(ignoreModFolders.begin(), ignoreModFolders.end(), name) != ignoreModFolders.end())
             continue;
         if (std::find(list.begin(), list.end(), name) != list.end()) continue;

@@ -16,7 +16,8 @@ Dynamic readRecordFile(const std::string& path, std::string_view what, RecordFil
     if (!found) return options.traceMissing ? fail(path, "is not there") : Dynamic();
     auto text = files::readFile(*found);
     if (!text) return fail(*found, "could not be read");
-    if (text->empty() && options.emptyIsMissing) return {};
+    // Skipped as missing, but said: an empty file is more often a mistake than a choice.
+    if (text->empty() && options.emptyIsMissing) return fail(*found, "is empty or null; skipped");
     Dynamic record;
     try {
         record = parseJson(*text);
@@ -24,7 +25,7 @@ Dynamic readRecordFile(const std::string& path, std::string_view what, RecordFil
         return fail(*found, "is not JSON (line " + std::to_string(e.line) + "): " + e.what());
     }
     if (record.isObject()) return record;
-    if (record.isNull() && options.emptyIsMissing) return {};
+    if (record.isNull() && options.emptyIsMissing) return fail(*found, "is empty or null; skipped");
     return fail(*found, "holds no record");
 }
 

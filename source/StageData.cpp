@@ -48,7 +48,17 @@ Dynamic StageData::getStageFile(const std::string& stage) {
     std::optional<std::string> file = Paths::existingFile(Paths::modFolders(rel));
     if (!file) file = Paths::existingFile(Paths::getPreloadPath(rel));
     if (!file) return {};
-    return talvi::readRecordFile(*file, "stage");
+    Dynamic record = talvi::readRecordFile(*file, "stage");
+    if (record.isNull()) return {};
+    // The directory names an asset library; one that is a path names none.
+    const Dynamic& dir = record.get("directory");
+    if (!dir.isNull() && !(dir.isString() && Paths::contained("assets", *dir.stringPtr()) &&
+                           dir.stringPtr()->find_first_of("/\\:") == std::string::npos)) {
+        talvi::trace("stage file " + *file + ": \"directory\" " + talvi::toJsonCompact(dir) +
+                     " is not a library name; using none");
+        record.set("directory", "");
+    }
+    return record;
 }
 
 std::optional<std::string> StageData::builtInStage(const std::string& formattedSong) {

@@ -36,7 +36,7 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(path, ec) && talvi::files::staysInside(".", path);
 }
 } // namespace
 
@@ -121,6 +121,10 @@ void WeekData::reloadWeekFiles(bool isStoryMode) {
         Dynamic record = talvi::readRecordFile(path, "week", {.emptyIsMissing = true});
         if (record.isNull()) return;
         auto week = std::make_shared<WeekData>(record);
+        if (!week->songs.isNull() && !week->songs.isArray()) {
+            talvi::trace("week file " + path + ": \"songs\" is not a list; using no songs");
+            week->songs = Dynamic();
+        }
         if (dirIndex >= 2) {
             std::string f = dirs[dirIndex].substr(5); // after "mods/"
             if (!f.empty() && f.back() == '/') f.pop_back();
@@ -168,6 +172,7 @@ void WeekData::setDirectoryFromWeek(const std::shared_ptr<WeekData>& week) {
 
 void WeekData::registerType(talvi::TypeBuilder<WeekData>& type) {
     type.name("WeekData")
+        .constructor<talvi::Dynamic>(talvi::args("weekFile"))
         .field("folder", &WeekData::folder)
         .field("songs", &WeekData::songs)
         .field("weekCharacters", &WeekData::weekCharacters)

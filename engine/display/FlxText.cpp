@@ -60,6 +60,8 @@ std::vector<std::string> splitLines(const std::string& text) {
             out.emplace_back();
         } else if (c == '\n') {
             out.emplace_back();
+        } else if (c == '\t') {
+            out.back() += "    "; // the fonts have no tab glyph: a tab takes the room of four blanks
         } else {
             out.back() += c;
         }

@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <simdjson.h>
 
 namespace talvi {
@@ -130,6 +132,34 @@ void lineAndColumn(std::string_view text, size_t offset, int& line, int& column)
     }
 }
 
+// Offset of the first number outside strings that does not fit a double.
+std::optional<size_t> hugeNumberAt(std::string_view text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        size_t end = i;
+        while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) && text[end] != '\0')
+            ++end;
+        std::string number(text.substr(i, end - i));
+        double v = std::strtod(number.c_str(), nullptr);
+        if (std::isinf(v)) return i;
+        i = end - 1;
+    }
+    return std::nullopt;
+}
+
 // simdjson refused the text: the second parser either reads it (numbers too large for 64 bits,
 // nesting past simdjson's limit) or tells where the fault is.
 Dynamic reparse(std::string_view text, const char* simdReason) {
@@ -177,7 +207,17 @@ Dynamic reparse(std::string_view text, const char* simdReason) {
         throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " +
                             std::to_string(column) + ": " + reason,
                         line, column);
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number past double range (1e400) has no position in nlohmann's error: find it ourselves.
+        if (auto at = hugeNumberAt(text)) {
+            int line, column;
+            lineAndColumn(text, *at, line, column);
+            throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + ": number out of range",
+                            line, column);
+        }
+        throw JsonError(std::string("JSON parse error: ") + simdReason);
+    } catch (const nlohmann::json::exception&) {
         throw JsonError(std::string("JSON parse error: ") + simdReason);
     }
     return fromNlohmann(j, 0);

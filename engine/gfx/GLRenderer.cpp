@@ -5,6 +5,8 @@
 #include "engine/sys/Trace.h"
 
 #include <algorithm>
+#include "engine/gfx/Image.h"
+
 #include <epoxy/gl.h>
 #include <stdexcept>
 #include <string>
@@ -351,6 +353,9 @@ GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, sp));
     d->ensureIndices(1024);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0) setMaxImageSide(maxTexture); // a bigger picture could never become a texture
     int w = 0, h = 0;
     window.drawableSize(w, h);
     setOutputSize(w, h);

@@ -64,8 +64,12 @@ Dynamic FlxSave::decode(const std::string& text) {
     }
     if (!root.isObject() || root.get("format").asString() != kFormat)
         throw std::runtime_error("not a save file");
-    if (!root.get("version").isInt() || root.get("version").asInt() > kVersion)
-        throw std::runtime_error("saved by a newer version");
+    // A hand-edited file may write the version as 1.0: a whole number is a version all the same.
+    const Dynamic& version = root.get("version");
+    double v = version.asFloat();
+    if (!version.isNumber() || !std::isfinite(v) || v != std::floor(v) || v < 0)
+        throw std::runtime_error("has no valid version (" + talvi::toJsonCompact(version) + ")");
+    if (v > kVersion) throw std::runtime_error("saved by a newer version");
     Dynamic data = root.get("data");
     if (!data.isObject()) throw std::runtime_error("holds no record");
     return data;
@@ -91,6 +95,8 @@ bool FlxSave::bind(const std::string& name_, const std::string& path_) {
     path = path_;
     file_ = *folder / name;
     bound_ = true;
+    // Temp files of writes that a killed process never renamed.
+    talvi::files::removeStaleTemps(file_);
     load();
     return true;
 }

@@ -1,12 +1,17 @@
 #include "engine/sys/Files.h"
 
+#include "engine/sys/Trace.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <time.h>
@@ -255,6 +260,80 @@ std::optional<fs::path> resolveContained(const fs::path& root, std::string_view 
     return found;
 }
 
+namespace {
+
+// One folder as first seen: where it really is and where its links lead.
+struct FolderLinks {
+    fs::path real;                         // empty when the folder cannot be resolved
+    std::map<std::string, fs::path> links; // entry name -> real target (empty when dangling)
+    std::set<std::string> names;
+    std::set<std::string> traced;
+};
+
+std::map<std::string, FolderLinks>& folderMemo() {
+    static std::map<std::string, FolderLinks> memo;
+    return memo;
+}
+
+FolderLinks& folderLinks(const fs::path& dir) {
+    auto [it, fresh] = folderMemo().try_emplace(dir.string());
+    FolderLinks& f = it->second;
+    if (!fresh) return f;
+    std::error_code ec;
+    f.real = fs::canonical(dir, ec);
+    if (ec) f.real.clear();
+    fs::directory_iterator entries(dir, ec), end;
+    for (; !ec && entries != end; entries.increment(ec)) {
+        std::string name = entries->path().filename().string();
+        f.names.insert(name);
+        std::error_code lec;
+        if (entries->is_symlink(lec)) {
+            fs::path target = fs::canonical(entries->path(), lec);
+            f.links[name] = lec ? fs::path() : target;
+        }
+    }
+    return f;
+}
+
+} // namespace
+
+bool staysInside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
+    fs::path abs = fs::absolute(path, ec).lexically_normal();
+    if (ec || rootReal.empty()) return false;
+    if (abs.filename().empty()) abs = abs.parent_path();
+    FolderLinks& f = folderLinks(abs.parent_path());
+    if (f.real.empty()) {
+        // No such folder: nothing there leads anywhere. Not remembered, as it may be made later.
+        folderMemo().erase(abs.parent_path().string());
+        return true;
+    }
+    std::string name = abs.filename().string();
+    fs::path real;
+    if (auto link = f.links.find(name); link != f.links.end()) {
+        if (link->second.empty()) return true; // dangling: missing anyway
+        real = link->second;
+    } else if (f.names.count(name)) {
+        real = f.real / name;
+    } else if (fs::is_symlink(fs::symlink_status(abs, ec))) {
+        // Made after the folder was first seen.
+        real = fs::canonical(abs, ec);
+        if (ec) return true;
+    } else {
+        real = f.real / name;
+    }
+    if (within(rootReal, real)) return true;
+    if (f.traced.insert(name).second)
+        trace("\"" + path.generic_string() + "\" leads out of the game folder (to " + real.string() +
+              "); treated as missing");
+    return false;
+}
+
+void forgetRealPaths() {
+    folderMemo().clear();
+}
+
 std::vector<std::string> listDirectory(const fs::path& dir) {
     auto folder = directory(dir);
     return folder ? folder->names : std::vector<std::string>();
@@ -332,6 +411,25 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
         ::close(dfd);
     }
     return true;
+}
+
+int removeStaleTemps(const fs::path& path) {
+    fs::path dir = path.parent_path();
+    std::string prefix = path.filename().string() + ".tmp-";
+    int removed = 0;
+    for (const auto& entry : listDirectory(dir.empty() ? fs::path(".") : dir)) {
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = entry.substr(prefix.size());
+        size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9) continue;
+        if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+        pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
+        // A live process may be writing it (our own writes finish before we return).
+        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ec;
+        if (fs::remove(dir / entry, ec)) ++removed;
+    }
+    return removed;
 }
 
 namespace testing {

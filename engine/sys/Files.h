@@ -26,6 +26,13 @@ std::optional<fs::path> contain(const fs::path& root, std::string_view name);
 // contain() followed by resolve(), the resolved path checked against the root again.
 std::optional<fs::path> resolveContained(const fs::path& root, std::string_view name);
 
+// False when the real location of `path` (links followed) lies outside `root`; such a path is to be
+// treated as missing, and the first time a link is refused it is traced. Each folder's real path
+// and its links are looked up once and remembered (forgetRealPaths() drops that memo), so the check
+// costs no file-system call per request for the entries a folder had when first seen.
+bool staysInside(const fs::path& root, const fs::path& path);
+void forgetRealPaths();
+
 // Entry names of a folder sorted by name (byte order); empty when the folder is missing.
 std::vector<std::string> listDirectory(const fs::path& dir);
 
@@ -66,6 +73,10 @@ std::optional<std::string> readFile(const fs::path& path);
 // crash leaves either the old file or the new one. Creates missing parent folders. On failure the
 // old file is untouched and `error` says why.
 bool writeAtomic(const fs::path& path, std::string_view data, std::string* error = nullptr);
+
+// Removes the temp files writeAtomic(path) leaves when its process dies before the rename
+// ("<name>.tmp-<pid>-<n>") whose process is gone. Returns how many it removed.
+int removeStaleTemps(const fs::path& path);
 
 namespace testing {
 // Points where a test can make writeAtomic fail, as a crash there would.

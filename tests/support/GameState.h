@@ -7,13 +7,22 @@
 #include "FlxTransitionableState.h"
 #include "Highscore.h"
 #include "KovarLua.h"
+#include "DiscordClient.h"
+#include "FlashingState.h"
+#include "FreeplayState.h"
+#include "MainMenuState.h"
+#include "OutdatedState.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "StageData.h"
+#include "StoryMenuState.h"
 #include "TitleState.h"
 #include "WeekData.h"
+#include "engine/core/Application.h"
+#include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
+#include "engine/save/FlxSave.h"
 
 namespace talvi::test {
 
@@ -22,6 +31,7 @@ namespace talvi::test {
 // itself sets once per test program (Main, the asset libraries) is left alone.
 // Game tests only: the header names game classes.
 inline void resetGameState() {
+    FlxG::save.close();
     ClientPrefs::resetToDefaults();
     PlayState::resetToDefaults();
     Conductor::resetToDefaults();
@@ -37,6 +47,13 @@ inline void resetGameState() {
     KovarLua::resetToDefaults();
     PlayerSettings::resetToDefaults();
     FlxGraphic::defaultPersist = false; // follows imagesPersist
+    FlashingState::resetToDefaults();
+    OutdatedState::resetToDefaults();
+    MainMenuState::resetToDefaults();
+    FreeplayState::resetToDefaults();
+    StoryMenuState::resetToDefaults();
+    DiscordClient::resetToDefaults();
+    talvi::Application::onExit.removeAll();
 }
 
 } // namespace talvi::test

@@ -185,8 +185,15 @@ TEST(JsonReader, ErrorsTellLineAndColumn) {
         const char* text;
         int line, column;
     } cases[] = {
-        {"{\n\t\"a\": tru\n}", 2, 10}, {"[1,2", 1, 5}, {"{\"a\":1,}", 1, 8}, {"", 1, 1}, {"   \n  ", 2, 3},
+        {"{\n\t\"a\": tru\n}", 2, 10},
+        {"[1,2", 1, 5},
+        {"{\"a\":1,}", 1, 8},
+        {"", 1, 1},
+        {"   \n  ", 2, 3},
         {"{\"a\":1}}", 1, 8},
+        // A number past double range is placed too.
+        {"{\"a\": [1,\n  1e400]}", 2, 3},
+        {"[\"1e999\", -2e308]", 1, 11},
     };
     for (const auto& c : cases) {
         try {

@@ -267,6 +267,28 @@ TEST_F(Sandboxed, EscapesFindNothing) {
     EXPECT_FALSE(fs::exists(root / "assets" / "x.txt"));
 }
 
+TEST_F(Sandboxed, FinalizerErrorsStayInside) {
+    ASSERT_FALSE(lua->runString(R"(
+        function litter()
+            for i = 1, 2000 do
+                local p = newproxy(true)
+                getmetatable(p).__gc = function() error("from a finalizer") end
+            end
+            collectgarbage()
+            return "done"
+        end
+        keep = newproxy(true)
+        getmetatable(keep).__gc = function() error("at close") end
+    )"));
+    for (int i = 0; i < 3; ++i) {
+        auto r = lua->call("litter", {});
+        EXPECT_TRUE(r.status == LuaState::CallStatus::Ok || r.status == LuaState::CallStatus::Failed);
+        lua->setGlobal("x", Dynamic::array({1, 2, 3}));
+    }
+    lua.reset(); // the state closes with a failing finalizer pending
+    SUCCEED();
+}
+
 TEST_F(Sandboxed, BytecodeFilesDoNotLoad) {
     // Compiled with a plain state of our own: scripts cannot make bytecode themselves.
     lua_State* raw = luaL_newstate();

@@ -1,5 +1,6 @@
 #include "ScriptFixture.h"
 
+#include "ModchartSprite.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
 
@@ -150,4 +151,29 @@ TEST_F(KovarLuaHost, ByNameSurface) {
     EXPECT_EQ(talvi::test::globalValue(*later, "Function_Stop"), Dynamic(7));
     EXPECT_EQ(talvi::test::globalValue(*host, "Function_Stop"), Dynamic(1));
     talvi::setClassPath("KovarLua", "Function_Stop", 1);
+}
+
+TEST_F(KovarLuaHost, ScriptSpritesAreBuiltByName) {
+    const std::vector<Dynamic> args{4, 5};
+    auto made = std::dynamic_pointer_cast<ModchartSprite>(talvi::construct("ModchartSprite", args));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->x, 4);
+    EXPECT_EQ(made->y, 5);
+    EXPECT_FALSE(made->wasAdded);
+    talvi::setField(Dynamic(made), "wasAdded", true);
+    EXPECT_TRUE(made->wasAdded);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ModchartSprite>(talvi::construct("ModchartSprite")));
+}
+
+TEST_F(KovarLuaHost, StoppingDuringItsOwnCallWaitsForTheCallsEnd) {
+    auto host = script("self", "function onUpdate() stopMe() finished = true return Function_Stop end");
+    host->lua->registerFunction("stopMe", [&](std::span<const Dynamic>) {
+        host->stop();
+        return Dynamic();
+    });
+    std::weak_ptr<talvi::LuaState> state = host->lua;
+    EXPECT_EQ(host->call("onUpdate", {}), Dynamic(1)); // the rest of the callback ran
+    EXPECT_FALSE(host->lua);
+    EXPECT_TRUE(state.expired()); // closed once the call was over
+    EXPECT_TRUE(screen->luaArray.empty());
 }

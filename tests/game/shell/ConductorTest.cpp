@@ -91,6 +91,11 @@ TEST_F(ConductorFixture, TempoMapFromSections) {
              {"lengthInSteps":16,"changeBPM":true,"bpm":-5},{"lengthInSteps":4,"changeBPM":true,"bpm":150}]})",
          {{32, 4800, 150}}},
         {"no sections", R"({"bpm":100})", {}},
+        // Two sections of 2^31-1 steps: the count passes int range; the time stays positive.
+        {"huge section lengths do not wrap",
+         R"({"bpm":100,"notes":[{"lengthInSteps":2147483647},{"lengthInSteps":2147483647},
+             {"lengthInSteps":16,"changeBPM":true,"bpm":200},{"lengthInSteps":16,"changeBPM":true,"bpm":100}]})",
+         {{2147483647, 150.0 * 4294967294.0, 200}, {2147483647, 150.0 * 4294967294.0 + 1200, 100}}},
     };
     for (const auto& c : cases) {
         Conductor::mapBPMChanges(chart(c.song));

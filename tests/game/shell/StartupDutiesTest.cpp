@@ -5,6 +5,7 @@
 #include "LoadingState.h"
 #include "Paths.h"
 #include "SaveHome.h"
+#include "StoryMenuState.h"
 #include "TempDir.h"
 #include "TitleState.h"
 #include "engine/core/FlxG.h"
@@ -38,13 +39,16 @@ TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\n");
     Paths::currentModDirectory = "ChosenByFreeplay";
-    TitleState::prepareServices();
+    {
+        talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
+        game.frame();
+    }
     EXPECT_EQ(Paths::currentModDirectory, "ChosenByFreeplay");
     FlxG::save.close();
     talvi::test::resetGameState();
 }
 
-TEST(TitleDuties, PrepareServicesInOrder) {
+TEST(TitleDuties, CreationRunsTheDuties) {
     shelltest::SaveHome home;
     talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\nOn|1\n");
@@ -58,14 +62,15 @@ TEST(TitleDuties, PrepareServicesInOrder) {
     }
     FlxG::save.close();
     talvi::test::resetGameState();
-    TitleState::prepareServices();
+    talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
+    game.frame();
     EXPECT_EQ(Paths::currentModDirectory, "On");
     EXPECT_TRUE(FlxG::save.isBound());
     EXPECT_EQ(FlxG::save.name, "kovar");
     EXPECT_EQ(FlxG::save.path, "dravemoss");
     EXPECT_TRUE(ClientPrefs::downScroll);
     EXPECT_EQ(Highscore::songScores.at("song-hard"), 900);
-    EXPECT_EQ(TitleState::weekCompleted.get("week1"), Dynamic(true));
+    EXPECT_EQ(StoryMenuState::weekCompleted.at("week1"), true);
     FlxG::save.close();
     talvi::test::resetGameState();
 }

@@ -1,0 +1,87 @@
+#include "ScriptFixture.h"
+
+#include "engine/script/LuaState.h"
+
+#include <lua.hpp>
+
+using talvi::Dynamic;
+using namespace scripttest;
+
+using ScriptSandbox = ScriptTest;
+
+// Each row is one way out of the sandbox; none gives the script what it asked for, and the game
+// goes on.
+TEST_F(ScriptSandbox, EscapesYieldNothing) {
+    write("outside.txt", "secret");
+    auto host = script("escapes", R"(
+        -- true only when the expression ran and gave a value
+        function try(code)
+            local f = loadstring("return " .. code)
+            if not f then return false end
+            local ok, v = pcall(f)
+            return ok and v ~= nil and v ~= false
+        end
+    )");
+    const char* rows[] = {
+        "os.execute('touch pwned')",
+        "io.popen('id')",
+        "io.open('/etc/passwd')",
+        "io.open('outside.txt')",
+        "io.open('mods/../outside.txt')",
+        "io.open('mods/../x', 'w')",
+        "io.open('mods/x', 'w')",
+        "io.lines('/etc/passwd')",
+        "require('ffi')",
+        "package.loadlib('libc.so.6', 'system')",
+        "load(string.dump(function() end))",
+        "dofile('/etc/passwd')",
+        "loadfile('outside.txt')",
+        "os.exit(3)",
+        "os.remove('outside.txt')",
+        "getPropertyFromClass('flixel.FlxG', 'save')",
+        "getPropertyFromClass('flixel.FlxG', 'save.data')",
+        "getPropertyFromClass('FlxSave', 'data')",
+    };
+    for (const char* row : rows)
+        EXPECT_EQ(host->call("try", {row}), Dynamic(false)) << row;
+    EXPECT_TRUE(std::filesystem::exists(root / "outside.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root / "pwned"));
+    EXPECT_FALSE(std::filesystem::exists(root / "x"));
+    EXPECT_FALSE(std::filesystem::exists(root / "mods" / "x"));
+    // Reading inside the game's folders is allowed.
+    EXPECT_EQ(host->call("try", {"io.open('mods/recorder.lua'):read('*l')"}), Dynamic(true));
+}
+
+TEST_F(ScriptSandbox, ScriptsOutsideTheGameFoldersAreNotStarted) {
+    std::filesystem::create_directories("/tmp/talvi-sandbox-x");
+    auto host = script("starter", R"(
+        function onCreate() luaDebugMode = true addLuaScript("../../tmp/talvi-sandbox-x/x") end
+    )");
+    EXPECT_EQ(screen->luaArray.size(), 1u);
+    EXPECT_TRUE(traced("Script doesn't exist!"));
+}
+
+TEST_F(ScriptSandbox, ABytecodeScriptFailsToLoad) {
+    lua_State* raw = luaL_newstate();
+    luaL_openlibs(raw);
+    ASSERT_EQ(luaL_dostring(raw, "return string.dump(function() x = 1 end)"), 0);
+    size_t len = 0;
+    const char* code = lua_tolstring(raw, -1, &len);
+    write("mods/scripts/compiled.lua", std::string(code, len));
+    lua_close(raw);
+    auto host = load("mods/scripts/compiled.lua");
+    ASSERT_EQ(alerts->alerts.size(), 1u);
+    EXPECT_EQ(alerts->alerts[0].title, "Error on .LUA script!");
+    EXPECT_FALSE(host->lua);
+}
+
+TEST_F(ScriptSandbox, ValuesWithoutAPlaceInTheGameBecomeNull) {
+    auto host = script("values", R"(
+        function cyclic() local t = {1} t[2] = t return t end
+        function sparse() return {[1e9] = 1} end
+    )");
+    Dynamic cyclic = host->call("cyclic", {});
+    EXPECT_TRUE(cyclic.at(1).isNull());
+    EXPECT_TRUE(traced("return value not supported"));
+    EXPECT_TRUE(host->call("sparse", {}).isObject());
+}
