@@ -71,14 +71,23 @@ double PlayState::daPixelZoom = 6;
 std::weak_ptr<PlayState> PlayState::instance;
 
 void PlayState::resetToDefaults() {
+    STRUM_X = 42;
+    STRUM_X_MIDDLESCROLL = -278;
+    curStage.clear();
+    isPixelStage = false;
     SONG = talvi::Dynamic();
     isStoryMode = false;
-    storyPlaylist.clear();
     storyWeek = 0;
+    storyPlaylist.clear();
     storyDifficulty = 1;
+    prevCamFollow.reset();
+    prevCamFollowPos.reset();
+    changedDifficulty = false;
     campaignScore = 0;
     campaignMisses = 0;
-    isPixelStage = false;
+    seenCutscene = false;
+    deathCounter = 0;
+    daPixelZoom = 6;
     instance.reset();
 }
 

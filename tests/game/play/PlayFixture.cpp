@@ -1,4 +1,5 @@
 #include "PlayFixture.h"
+#include "GameState.h"
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
@@ -37,23 +38,7 @@ class GameFolder : public ::testing::Environment {
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new GameFolder);
 
 void resetStatics() {
-    ClientPrefs::resetToDefaults();
-    PlayState::SONG = talvi::Dynamic();
-    PlayState::isStoryMode = false;
-    PlayState::seenCutscene = false;
-    PlayState::storyDifficulty = 1;
-    PlayState::storyWeek = 0;
-    PlayState::storyPlaylist.clear();
-    PlayState::curStage.clear();
-    PlayState::isPixelStage = false;
-    PlayState::prevCamFollow.reset();
-    PlayState::prevCamFollowPos.reset();
-    PlayState::instance.reset();
-    GameOverSubstate::resetVariables();
-    Conductor::changeBPM(100);
-    Conductor::songPosition = 0;
-    Paths::currentModDirectory.clear();
-    Paths::currentLevel.reset();
+    talvi::test::resetGameState();
     FlxCamera::defaultCameras.clear();
     // The fade-in would open an overlay over the screen: tests look at the screen itself.
     FlxTransitionableState::skipNextTransOut = true;
