@@ -6,6 +6,7 @@
 #include "FlxTransitionableState.h"
 #include "GameClasses.h"
 #include "GameOverSubstate.h"
+#include "GameState.h"
 #include "LoadingState.h"
 #include "LuaRecorder.h"
 #include "ManifestResources.h"
