@@ -319,6 +319,8 @@ uint32_t colorIn(const talvi::Dynamic& v) {
 
 void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
     t.name("flixel.FlxSprite")
+        .constructor<double, double, std::string>(talvi::args("x", "y", "graphic"),
+                                                  talvi::defaults(0.0, 0.0, ""))
         .flags(talvi::TypeSprite)
         .field("animation", &FlxSprite::animation)
         .field("frameWidth", &FlxSprite::frameWidth)
