@@ -262,20 +262,6 @@ void PlayState::destroy() {
     MusicBeatState::destroy();
 }
 
-// The per-frame loop belongs to the play issue; until then the clock runs through the countdown so a
-// song starts, and follows the music once it plays.
-void PlayState::update(double elapsed) {
-    if (startingSong) {
-        if (startedCountdown) {
-            Conductor::songPosition += elapsed * 1000;
-            if (Conductor::songPosition >= 0) startSong();
-        }
-    } else if (FlxG::sound.music && FlxG::sound.music->playing()) {
-        Conductor::songPosition = FlxG::sound.music->getTime();
-    }
-    MusicBeatState::update(elapsed);
-}
-
 void PlayState::stepHit() {
     MusicBeatState::stepHit();
     if (curStep == lastStepHit) return;
@@ -319,11 +305,7 @@ void PlayState::startNextDialogue() {
     ++dialogueCount;
 }
 void PlayState::skipDialogue() {}
-void PlayState::checkEventNote() {}
 bool PlayState::doDeathCheck(bool) {
-    return false;
-}
-bool PlayState::getControl(const std::string&) {
     return false;
 }
 void PlayState::triggerEventNote(const std::string&, const std::string&, const std::string&) {}
@@ -336,19 +318,6 @@ bool PlayState::endSong() {
 }
 void PlayState::startAchievement(const std::string&) {}
 void PlayState::achievementEnd() {}
-void PlayState::popUpScore(const std::shared_ptr<Note>&) {}
-void PlayState::onKeyPress(const talvi::KeyboardEvent&) {}
-void PlayState::onKeyRelease(const talvi::KeyboardEvent&) {}
-int PlayState::getKeyFromEvent(int) {
-    return -1;
-}
-void PlayState::keyShit() {}
-void PlayState::noteMiss(const std::shared_ptr<Note>&) {}
-void PlayState::noteMissPress(int) {}
-void PlayState::opponentNoteHit(const std::shared_ptr<Note>&) {}
-void PlayState::goodNoteHit(const std::shared_ptr<Note>&) {}
-void PlayState::spawnNoteSplashOnNote(const std::shared_ptr<Note>&) {}
-void PlayState::spawnNoteSplash(double, double, int, const std::shared_ptr<Note>&) {}
 void PlayState::resetFastCar() {}
 void PlayState::fastCarDrive() {}
 void PlayState::trainStart() {}
@@ -358,8 +327,6 @@ void PlayState::lightningStrikeShit() {}
 void PlayState::killHenchmen() {}
 void PlayState::resetLimoKill() {}
 void PlayState::cancelFadeTween() {}
-void PlayState::StrumPlayAnim(bool, int, double) {}
-void PlayState::RecalculateRating() {}
 std::optional<std::string> PlayState::checkForAchievement(const std::vector<std::string>&) {
     return std::nullopt;
 }

@@ -397,6 +397,13 @@ class PlayState : public MusicBeatState {
     void startCharacterLua(const std::string& name);
 
   private:
+    // The per-note pass of a frame at the rounded scroll speed.
+    void updateNotes(double speed);
+    // Kills, removes (closing the slot) and destroys a note.
+    void retireNote(const Ptr<Note>& note);
+    // The note's slot among the members of `notes`, -1 when absent.
+    int indexInNotes(const Ptr<Note>& note) const;
+    void setVocalsVolume(double v);
     // One tick of the countdown; `remaining` counts down from 4 to 0.
     void countdownTick(int remaining);
 

@@ -8,6 +8,8 @@
 
 #include "engine/sys/Files.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -64,7 +66,12 @@ TEST_F(SetupOrder, FoldersOverrideInOrderAndOnCreatePostComesLast) {
         auto events = talvi::test::recordedEvents(*host);
         ASSERT_FALSE(events.empty()) << host->scriptName;
         EXPECT_EQ(events.front(), "onCreate") << host->scriptName;
-        EXPECT_EQ(events.back(), "onCreatePost") << host->scriptName;
+        // The first frame's loop may follow set-up; its per-frame calls come after.
+        auto last = std::find_if(events.rbegin(), events.rend(), [](const std::string& e) {
+            return e != "onUpdate" && e != "eventEarlyTrigger";
+        });
+        ASSERT_NE(last, events.rend()) << host->scriptName;
+        EXPECT_EQ(*last, "onCreatePost") << host->scriptName;
         EXPECT_EQ(std::count(events.begin(), events.end(), "onStartCountdown"), 1) << host->scriptName;
     }
     // The receptor globals reach every script once the countdown builds the rows.

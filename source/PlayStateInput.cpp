@@ -1,0 +1,135 @@
+// Presses and releases by key event, held sustain pieces once per frame.
+#include "PlayState.h"
+
+#include "Boyfriend.h"
+#include "Character.h"
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "Controls.h"
+#include "Note.h"
+#include "PlayerSettings.h"
+#include "StrumNote.h"
+
+#include "engine/core/FlxG.h"
+#include "engine/dyn/Reflect.h"
+#include "engine/input/FlxKeyboard.h"
+#include "engine/sound/FlxSound.h"
+#include "engine/sound/FlxSoundFrontEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+bool hittable(const Note& n) {
+    return n.canBeHit && n.mustPress && !n.tooLate && !n.wasGoodHit;
+}
+} // namespace
+
+int PlayState::getKeyFromEvent(int key) {
+    if (key == -1) return -1;
+    for (size_t lane = 0; lane < keysArray.size(); ++lane)
+        for (int k : keysArray[lane])
+            if (k == key) return int(lane);
+    return -1;
+}
+
+void PlayState::onKeyPress(const talvi::KeyboardEvent& event) {
+    const int key = getKeyFromEvent(event.keyCode);
+    if (cpuControlled || paused || key < 0 || !FlxG::keys.justPressed(event.keyCode)) return;
+
+    if (!(boyfriend && boyfriend->stunned) && generatedMusic && !endingSong) {
+        const double lastTime = Conductor::songPosition;
+        // During the countdown, or with no track playing, the clock itself is the time of the press.
+        if (!startingSong && FlxG::sound.music && FlxG::sound.music->playing())
+            Conductor::songPosition = FlxG::sound.music->getTime();
+
+        bool canMiss = !ClientPrefs::ghostTapping;
+        std::vector<Ptr<Note>> candidates;
+        notes->forEachAlive([&](const Ptr<Note>& n) {
+            if (!hittable(*n)) return;
+            canMiss = true;
+            if (n->noteData == key && !n->isSustainNote) candidates.push_back(n);
+        });
+        // A strict order of strum time; notes under 1 ms apart are taken together by the walk below.
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Ptr<Note>& a, const Ptr<Note>& b) { return a->strumTime < b->strumTime; });
+
+        if (!candidates.empty()) {
+            std::vector<Ptr<Note>> hit;
+            bool stop = false;
+            for (const auto& epic : candidates) {
+                for (const auto& done : hit) {
+                    if (std::fabs(done->strumTime - epic->strumTime) < 1) {
+                        if (!done->isDestroyed()) retireNote(done);
+                    } else {
+                        stop = true;
+                    }
+                }
+                if (!stop) {
+                    goodNoteHit(epic);
+                    hit.push_back(epic);
+                }
+            }
+        } else if (canMiss) {
+            noteMissPress(key);
+            callOnLuas("noteMissPress", {key});
+        }
+        if (keysPressed.size() <= size_t(key)) keysPressed.resize(size_t(key) + 1, false);
+        keysPressed[size_t(key)] = true;
+        Conductor::songPosition = lastTime;
+    }
+
+    if (playerStrums && key < playerStrums->length()) {
+        auto strum = playerStrums->members[size_t(key)];
+        if (strum && strum->animation.name() != "confirm") {
+            strum->playAnim("pressed");
+            strum->resetAnim = 0;
+        }
+    }
+    callOnLuas("onKeyPress", {key});
+}
+
+void PlayState::onKeyRelease(const talvi::KeyboardEvent& event) {
+    const int key = getKeyFromEvent(event.keyCode);
+    if (cpuControlled || paused || key < 0) return;
+    if (playerStrums && key < playerStrums->length()) {
+        if (auto strum = playerStrums->members[size_t(key)]) {
+            strum->playAnim("static");
+            strum->resetAnim = 0;
+        }
+    }
+    callOnLuas("onKeyRelease", {key});
+}
+
+void PlayState::keyShit() {
+    bool held[4] = {false, false, false, false};
+    if (PlayerSettings::player1 && PlayerSettings::player1->controls) {
+        const auto& c = *PlayerSettings::player1->controls;
+        held[0] = c.NOTE_LEFT();
+        held[1] = c.NOTE_DOWN();
+        held[2] = c.NOTE_UP();
+        held[3] = c.NOTE_RIGHT();
+    }
+    if ((boyfriend && boyfriend->stunned) || !generatedMusic) return;
+
+    notes->forEachAlive([&](const Ptr<Note>& n) {
+        if (n->isSustainNote && n->noteData >= 0 && n->noteData < 4 && held[n->noteData] && hittable(*n))
+            goodNoteHit(n);
+    });
+
+    const bool anyHeld = held[0] || held[1] || held[2] || held[3];
+    if (anyHeld && !endingSong) return;
+    if (boyfriend) {
+        const std::string anim = boyfriend->animation.name();
+        const bool miss = anim.size() >= 4 && anim.compare(anim.size() - 4, 4, "miss") == 0;
+        if (boyfriend->holdTimer > Conductor::stepCrochet * 0.001 * boyfriend->singDuration &&
+            anim.rfind("sing", 0) == 0 && !miss)
+            boyfriend->dance();
+    }
+}
+
+bool PlayState::getControl(const std::string& key) {
+    if (!PlayerSettings::player1 || !PlayerSettings::player1->controls) return false;
+    const auto v = talvi::getField(talvi::Dynamic(PlayerSettings::player1->controls), key);
+    return v.isBool() && v.asBool();
+}
