@@ -85,3 +85,18 @@ TEST_F(ScriptSandbox, ValuesWithoutAPlaceInTheGameBecomeNull) {
     EXPECT_TRUE(traced("return value not supported"));
     EXPECT_TRUE(host->call("sparse", {}).isObject());
 }
+
+TEST_F(ScriptSandbox, ClassPathsReachRegisteredClassesOnly) {
+    auto host = script("classes", "");
+    auto get = [&](const char* cls, const char* path) {
+        return host->lua->runString(std::string("result = getPropertyFromClass('") + cls + "', '" + path + "')")
+                   ? Dynamic("error")
+                   : host->lua->getGlobal("result");
+    };
+    EXPECT_EQ(get("PlayState", "storyDifficulty"), Dynamic(PlayState::storyDifficulty));
+    EXPECT_TRUE(get("no.such.Class", "x").isNull());
+    EXPECT_TRUE(get("PlayState", "notAStatic").isNull());
+    EXPECT_TRUE(get("WiggleEffectType", "DREAMY").isNull()); // an enumeration
+    EXPECT_FALSE(host->lua->runString("setPropertyFromClass('PlayState', 'notAStatic', 1)"));
+    EXPECT_FALSE(host->lua->runString("setPropertyFromClass('no.such.Class', 'x', 1)"));
+}
