@@ -1,5 +1,7 @@
 // Loading a 50 000-note chart and building every Note and sustain piece from it, against parsing the
-// same JSON alone. Reports milliseconds per run and the memory the built notes hold (MB).
+// same JSON alone. Reports milliseconds per run and the memory the built notes hold (MB); the building
+// alone is measured too, for 2 000 and 50 000 notes, with the heap each sprite holds beyond the data
+// its skin shares with the others.
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Note.h"
@@ -25,14 +27,14 @@ using talvi::Dynamic;
 namespace {
 constexpr int kNotes = 50000;
 
-std::string chartText() {
+std::string chartText(int noteCount = kNotes) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> lane(0, 7);
     std::uniform_int_distribution<int> hold(0, 9);
     Dynamic sections = Dynamic::array();
     const int perSection = 8;
     double time = 0;
-    for (int s = 0; s < kNotes / perSection; ++s) {
+    for (int s = 0; s < noteCount / perSection; ++s) {
         Dynamic notes = Dynamic::array();
         for (int n = 0; n < perSection; ++n) {
             time += 93.75;
@@ -74,6 +76,7 @@ struct BenchTree {
         std::filesystem::current_path(root);
         text = chartText();
         talvi::files::writeAtomic("assets/data/bench/bench.json", text);
+        talvi::files::writeAtomic("assets/data/bench/bench-small.json", chartText(2000));
         std::string xml =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><TextureAtlas imagePath=\"NOTE_assets.png\">";
         const char* prefixes[] = {
@@ -105,9 +108,9 @@ BenchTree& tree() {
 }
 
 // Notes and sustain pieces of a chart, made the way the gameplay screen makes them.
-std::vector<std::shared_ptr<Note>> buildNotes(const Dynamic& chart) {
-    std::vector<std::shared_ptr<Note>> out;
-    out.reserve(kNotes * 2);
+std::vector<std::shared_ptr<Note>> buildNotes(const Dynamic& chart,
+                                              std::vector<std::shared_ptr<Note>> out = {}) {
+    if (out.capacity() == 0) out.reserve(kNotes * 2);
     Conductor::changeBPM(chart["bpm"].asFloat());
     for (const Dynamic& section : chart["notes"].elements()) {
         bool mustHit = section["mustHitSection"].asBool();
@@ -181,6 +184,32 @@ void BM_LoadChartAndBuildNotes(benchmark::State& state) {
     state.counters["MB"] = mb;
 }
 BENCHMARK(BM_LoadChartAndBuildNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Building alone, the chart already loaded; a first build beforehand makes the shared skin data.
+void BM_BuildNotes(benchmark::State& state) {
+    tree();
+    PlayState::SONG = Dynamic::object();
+    Dynamic chart = Song::loadFromJson(state.range(0) == kNotes ? "bench" : "bench-small", "bench");
+    buildNotes(chart).clear();
+    size_t count = 0;
+    double bytes = 0;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<Note>> list;
+        list.reserve(kNotes * 2); // the list itself is the caller's, not the notes'
+        size_t before = mallinfo2().uordblks;
+        auto notes = buildNotes(chart, std::move(list));
+        size_t after = mallinfo2().uordblks;
+        count = notes.size();
+        bytes = double(after - before);
+        state.PauseTiming();
+        notes.clear();
+        state.ResumeTiming();
+    }
+    state.counters["sprites"] = double(count);
+    state.counters["KB_per_sprite"] = bytes / double(count) / 1024;
+    state.counters["KB_per_chart_note"] = bytes / double(state.range(0)) / 1024;
+}
+BENCHMARK(BM_BuildNotes)->Arg(2000)->Arg(kNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,11 @@
 std::map<std::string, bool> Achievements::achievementsMap;
 int Achievements::henchmenDeath = 0;
 
+void Achievements::resetToDefaults() {
+    achievementsMap.clear();
+    henchmenDeath = 0;
+}
+
 void Achievements::registerType(talvi::TypeBuilder<Achievements>& type) {
     type.name("Achievements")
         .staticProperty(

@@ -9,6 +9,8 @@ class Achievements {
   public:
     static std::map<std::string, bool> achievementsMap; // name -> unlocked
     static int henchmenDeath;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     static void registerType(talvi::TypeBuilder<Achievements>& type);
 };

@@ -108,6 +108,7 @@ void ApplicationMain::start() {
 int ApplicationMain::create(const StartupConfig* config) {
     setup(config);
     int code = Main::instance->game->run();
+    talvi::Application::onExit.dispatch();
     Main::shutdown();
     talvi::Application::shutdown();
     SDL_Quit();

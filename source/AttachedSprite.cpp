@@ -12,11 +12,7 @@ AttachedSprite::AttachedSprite(const std::string& file, const std::string& anim,
         animation.addByPrefix("idle", anim, 24, loop);
         animation.play("idle");
     } else if (!file.empty()) {
-        auto source = Paths::image(file);
-        if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&source))
-            loadGraphic(*g);
-        else
-            loadGraphic(std::get<std::string>(source));
+        loadGraphic(Paths::image(file));
     }
     antialiasing = ClientPrefs::globalAntialiasing;
     scrollFactor = {0, 0};

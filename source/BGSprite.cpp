@@ -22,13 +22,7 @@ BGSprite::BGSprite(const std::string& image, double x_, double y_, double scroll
             }
         }
     } else {
-        if (!image.empty()) {
-            auto src = Paths::image(image);
-            if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-                loadGraphic(*g);
-            else
-                loadGraphic(std::get<std::string>(src));
-        }
+        if (!image.empty()) loadGraphic(Paths::image(image));
         active = false;
     }
     scrollFactor.set(scrollX, scrollY);

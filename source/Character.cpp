@@ -3,6 +3,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Paths.h"
+#include "RecordFile.h"
 
 #include "engine/core/Assets.h"
 #include "engine/dyn/Json.h"
@@ -37,6 +38,90 @@ bool numbers(const Dynamic& list, size_t n, std::vector<double>& out) {
     }
     return true;
 }
+// Damaged files: a key of the wrong kind gets one trace line naming the file and the key, and is
+// dropped so that the reader below applies its default.
+void dropWrongKinds(Dynamic& json, const std::string& path) {
+    struct Key {
+        const char* key;
+        const char* kind;
+        bool (*fits)(const Dynamic&);
+        const char* fallback;
+    };
+    static const Key keys[] = {
+        {"scale", "number", [](const Dynamic& v) { return v.isNumber(); }, "0 (natural size)"},
+        {"position", "pair of numbers",
+         [](const Dynamic& v) { return v.isArray() && v.size() >= 2 && v[0].isNumber() && v[1].isNumber(); },
+         "[0, 0]"},
+        {"camera_position", "pair of numbers",
+         [](const Dynamic& v) { return v.isArray() && v.size() >= 2 && v[0].isNumber() && v[1].isNumber(); },
+         "[0, 0]"},
+        {"healthicon", "string", [](const Dynamic& v) { return v.isString(); }, "\"face\""},
+        {"sing_duration", "number", [](const Dynamic& v) { return v.isNumber(); }, "0"},
+        {"flip_x", "boolean", [](const Dynamic& v) { return v.isBool(); }, "false"},
+        {"no_antialiasing", "boolean", [](const Dynamic& v) { return v.isBool(); }, "false"},
+        {"healthbar_colors", "list of three numbers",
+         [](const Dynamic& v) {
+             if (!v.isArray() || v.size() < 3) return false;
+             for (size_t i = 0; i < 3; ++i)
+                 if (!v[i].isNumber()) return false;
+             return true;
+         },
+         "[255, 0, 0]"},
+    };
+    for (const auto& k : keys) {
+        const Dynamic& v = json.get(k.key);
+        if (v.isNull() || k.fits(v)) continue;
+        talvi::trace("character file " + path + ": \"" + k.key + "\" is not a " + k.kind + "; using " +
+                     k.fallback);
+        json.set(k.key, Dynamic());
+    }
+}
+
+// A record the character cannot be built from at all: the default character is used instead.
+std::string unusable(const Dynamic& json) {
+    if (!json.get("image").isString()) return "\"image\" is not a string";
+    const Dynamic& anims = json.get("animations");
+    if (!anims.isNull() && !anims.isArray()) return "\"animations\" is not a list";
+    return {};
+}
+
+std::string animWhere(const std::string& path, size_t index) {
+    return "character file " + path + ": animation " + std::to_string(index);
+}
+
+int animFps(const Dynamic& a, const std::string& path, size_t index) {
+    const Dynamic& fps = a.get("fps");
+    if (fps.isNull()) return 0;
+    if (!fps.isNumber() || !(fps.asFloat() >= 0)) {
+        talvi::trace(animWhere(path, index) + " \"fps\" " + talvi::toJsonCompact(fps) +
+                     " is not a frame rate; using 0");
+        return 0;
+    }
+    return fps.asInt(0);
+}
+
+// Frame numbers that can name a frame of the atlas; others are dropped with one trace.
+std::vector<int> animIndices(const Dynamic& a, const std::string& path, size_t index, int frameCount) {
+    std::vector<int> out;
+    const Dynamic& list = a.get("indices");
+    if (list.isNull()) return out;
+    if (!list.isArray()) {
+        talvi::trace(animWhere(path, index) + " \"indices\" is not a list; using all frames of the prefix");
+        return out;
+    }
+    size_t dropped = 0;
+    for (const Dynamic& i : list.elements()) {
+        double v = i.asFloat(-1);
+        if (i.isNumber() && v >= 0 && v < frameCount && v == std::floor(v))
+            out.push_back(int(v));
+        else
+            ++dropped;
+    }
+    if (dropped)
+        talvi::trace(animWhere(path, index) + " \"indices\": " + std::to_string(dropped) +
+                     " entries name no frame of the atlas; dropped");
+    return out;
+}
 } // namespace
 
 std::string Character::characterFilePath(const std::string& character) {
@@ -59,20 +144,7 @@ bool Character::usesPackerAtlas(const std::string& image) {
 }
 
 Dynamic Character::readCharacterFile(const std::string& path) {
-    auto text = talvi::files::readFile(path);
-    if (!text) {
-        talvi::trace("could not read character file " + path);
-        return {};
-    }
-    try {
-        Dynamic record = talvi::parseJson(*text);
-        if (record.isObject()) return record;
-        talvi::trace("character file " + path + " holds no record");
-    } catch (const talvi::JsonError& e) {
-        talvi::trace("character file " + path + " is not JSON (line " + std::to_string(e.line) +
-                     "): " + e.what());
-    }
-    return {};
+    return talvi::readRecordFile(path, "character", {.traceMissing = true});
 }
 
 Character::Character(double x_, double y_, const std::string& character, bool isPlayer_) : FlxSprite(x_, y_) {
@@ -83,11 +155,19 @@ Character::Character(double x_, double y_, const std::string& character, bool is
     std::string path = characterFilePath(curCharacter);
     Dynamic json = readCharacterFile(path);
     std::string fallback = Paths::getPreloadPath("characters/" + DEFAULT_CHARACTER + ".json");
+    if (!json.isNull())
+        if (auto why = unusable(json); !why.empty()) {
+            talvi::trace("character file " + path + ": " + why);
+            json = path != fallback ? Dynamic() : Dynamic::object();
+        }
     if (json.isNull() && path != fallback) {
         talvi::trace("character " + curCharacter + " falls back to " + DEFAULT_CHARACTER);
         json = readCharacterFile(fallback);
+        if (json.isObject() && !unusable(json).empty()) json = Dynamic::object();
+        path = fallback;
     }
     if (json.isNull()) json = Dynamic::object();
+    dropWrongKinds(json, path);
 
     const Dynamic& image = json.get("image");
     if (!image.isNull()) {
@@ -127,14 +207,17 @@ Character::Character(double x_, double y_, const std::string& character, bool is
     const Dynamic& anims = json.get("animations");
     animationsArray = anims.isArray() ? anims : Dynamic::array();
     if (anims.isArray() && !anims.empty()) {
+        size_t index = 0;
         for (const Dynamic& a : anims.elements()) {
+            if (!a.isObject()) {
+                talvi::trace(animWhere(path, index++) + " is not a record; skipped");
+                continue;
+            }
             std::string name = textOf(a.get("anim"));
             std::string prefix = textOf(a.get("name"));
-            int fps = a.get("fps").asInt(0);
+            int fps = animFps(a, path, index);
             bool loop = a.get("loop").asBool();
-            std::vector<int> indices;
-            for (const Dynamic& i : a.get("indices").elements())
-                if (i.isNumber()) indices.push_back(i.asInt());
+            std::vector<int> indices = animIndices(a, path, index++, numFrames());
             if (!indices.empty())
                 animation.addByIndices(name, prefix, indices, "", fps, loop);
             else

@@ -1,41 +1,147 @@
 #include "ClientPrefs.h"
 
+#include "Achievements.h"
+#include "Main.h"
 #include "PlayState.h"
+#include "engine/core/FlxG.h"
+#include "engine/display/FPS.h"
+#include "engine/display/FlxGraphic.h"
 
 #include <cmath>
 
 using talvi::Dynamic;
+using CP = ClientPrefs;
 
-bool ClientPrefs::downScroll = false;
-bool ClientPrefs::middleScroll = false;
-bool ClientPrefs::showFPS = true;
-bool ClientPrefs::flashing = true;
-bool ClientPrefs::globalAntialiasing = true;
-bool ClientPrefs::noteSplashes = true;
-bool ClientPrefs::lowQuality = false;
-int ClientPrefs::framerate = 60;
-bool ClientPrefs::cursing = true;
-bool ClientPrefs::violence = true;
-bool ClientPrefs::camZooms = true;
-bool ClientPrefs::hideHud = false;
-int ClientPrefs::noteOffset = 0;
-std::vector<std::vector<int>> ClientPrefs::arrowHSV = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-bool ClientPrefs::imagesPersist = false;
-bool ClientPrefs::ghostTapping = true;
-std::string ClientPrefs::timeBarType = "Time Left";
-bool ClientPrefs::scoreZoom = true;
-bool ClientPrefs::noReset = false;
-double ClientPrefs::healthBarAlpha = 1;
-std::map<std::string, Dynamic> ClientPrefs::gameplaySettings = ClientPrefs::builtInGameplaySettings();
-std::vector<int> ClientPrefs::comboOffset = {0, 0, 0, 0};
-bool ClientPrefs::keSustains = false;
-int ClientPrefs::ratingOffset = 0;
-int ClientPrefs::sickWindow = 45;
-int ClientPrefs::goodWindow = 90;
-int ClientPrefs::badWindow = 135;
-double ClientPrefs::safeFrames = DEFAULT_SAFE_FRAMES;
-ClientPrefs::KeyMap ClientPrefs::keyBinds = ClientPrefs::builtInKeyBinds();
-std::optional<ClientPrefs::KeyMap> ClientPrefs::defaultKeys;
+namespace {
+
+void showCounter() {
+    if (Main::fpsVar) Main::fpsVar->visible = CP::showFPS;
+}
+
+// Raising the rate sets the update rate first, lowering it the draw rate first.
+void applyFramerate() {
+    int rate = CP::framerate;
+    if (rate <= 0) return;
+    if (rate > FlxG::getDrawFramerate()) {
+        FlxG::setUpdateFramerate(rate);
+        FlxG::setDrawFramerate(rate);
+    } else {
+        FlxG::setDrawFramerate(rate);
+        FlxG::setUpdateFramerate(rate);
+    }
+}
+
+void persistImages() {
+    FlxGraphic::defaultPersist = CP::imagesPersist;
+}
+
+constexpr unsigned SETTING = CP::Stored | CP::Own;
+constexpr unsigned UNSTORED = CP::Own;
+constexpr unsigned CARRIED = CP::Stored; // another class's field in the main slot
+
+using Lanes = std::vector<std::vector<int>>;
+
+// In the main slot's field order.
+const std::vector<CP::Setting>& table() {
+    static const std::vector<CP::Setting> rows = {
+        {"downScroll", &CP::downScroll, false, SETTING},
+        {"middleScroll", &CP::middleScroll, false, SETTING},
+        {"showFPS", &CP::showFPS, true, SETTING, showCounter},
+        {"flashing", &CP::flashing, true, SETTING},
+        {"globalAntialiasing", &CP::globalAntialiasing, true, SETTING},
+        {"noteSplashes", &CP::noteSplashes, true, SETTING},
+        {"lowQuality", &CP::lowQuality, false, SETTING},
+        {"framerate", &CP::framerate, 60, SETTING, applyFramerate},
+        {"cursing", &CP::cursing, true, UNSTORED},
+        {"violence", &CP::violence, true, UNSTORED},
+        {"camZooms", &CP::camZooms, true, SETTING},
+        {"noteOffset", &CP::noteOffset, 0, SETTING},
+        {"hideHud", &CP::hideHud, false, SETTING},
+        {"arrowHSV", &CP::arrowHSV, Lanes{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, SETTING},
+        {"imagesPersist", &CP::imagesPersist, false, SETTING, persistImages},
+        {"ghostTapping", &CP::ghostTapping, true, SETTING},
+        {"timeBarType", &CP::timeBarType, std::string("Time Left"), SETTING},
+        {"scoreZoom", &CP::scoreZoom, true, SETTING},
+        {"noReset", &CP::noReset, false, SETTING},
+        {"healthBarAlpha", &CP::healthBarAlpha, 1.0, SETTING},
+        {"comboOffset", &CP::comboOffset, std::vector<int>{0, 0, 0, 0}, SETTING},
+        {"achievementsMap", &Achievements::achievementsMap, std::map<std::string, bool>{}, CARRIED},
+        {"henchmenDeath", &Achievements::henchmenDeath, 0, CARRIED},
+        {"keSustains", &CP::keSustains, false, UNSTORED},
+        {"ratingOffset", &CP::ratingOffset, 0, SETTING},
+        {"sickWindow", &CP::sickWindow, 45, SETTING},
+        {"goodWindow", &CP::goodWindow, 90, SETTING},
+        {"badWindow", &CP::badWindow, 135, SETTING},
+        {"safeFrames", &CP::safeFrames, CP::DEFAULT_SAFE_FRAMES, SETTING},
+        {"gameplaySettings", &CP::gameplaySettings, CP::builtInGameplaySettings(), SETTING},
+        {"keyBinds", &CP::keyBinds, CP::builtInKeyBinds(), UNSTORED}, // the key-binding slot's own
+        {"defaultKeys", &CP::defaultKeys, std::optional<CP::KeyMap>{}, UNSTORED},
+    };
+    return rows;
+}
+
+Dynamic storedForm(bool v) {
+    return v;
+}
+Dynamic storedForm(int v) {
+    return v;
+}
+Dynamic storedForm(double v) {
+    return v;
+}
+Dynamic storedForm(const std::string& v) {
+    return v;
+}
+Dynamic storedForm(const std::vector<int>& v) {
+    return CP::intList(v);
+}
+Dynamic storedForm(const Lanes& lanes) {
+    auto out = Dynamic::array();
+    for (const auto& lane : lanes)
+        out.push(CP::intList(lane));
+    return out;
+}
+Dynamic storedForm(const CP::Modifiers& mods) {
+    auto out = Dynamic::object();
+    for (const auto& [name, value] : mods)
+        out.set(name, value);
+    return out;
+}
+Dynamic storedForm(const CP::KeyMap& keys) {
+    return CP::keyMapValue(keys);
+}
+Dynamic storedForm(const std::optional<CP::KeyMap>& keys) {
+    return keys ? CP::keyMapValue(*keys) : Dynamic();
+}
+Dynamic storedForm(const std::map<std::string, bool>& flags) {
+    auto out = Dynamic::object();
+    for (const auto& [name, on] : flags)
+        out.set(name, on);
+    return out;
+}
+
+// The start values, once the inline statics exist (they are initialised before this in this file).
+[[maybe_unused]] const bool startValues = (CP::resetToDefaults(), true);
+
+} // namespace
+
+Dynamic ClientPrefs::Setting::value() const {
+    return std::visit([](auto* p) { return storedForm(*p); }, place);
+}
+
+Dynamic ClientPrefs::Setting::defaultDynamic() const {
+    return std::visit([](const auto& v) { return storedForm(v); }, defaultValue);
+}
+
+std::span<const ClientPrefs::Setting> ClientPrefs::settings() {
+    return table();
+}
+
+const ClientPrefs::Setting* ClientPrefs::setting(std::string_view key) {
+    for (const auto& s : table())
+        if (key == s.key) return &s;
+    return nullptr;
+}
 
 ClientPrefs::KeyMap ClientPrefs::builtInKeyBinds() {
     return {
@@ -48,7 +154,7 @@ ClientPrefs::KeyMap ClientPrefs::builtInKeyBinds() {
     };
 }
 
-std::map<std::string, Dynamic> ClientPrefs::builtInGameplaySettings() {
+ClientPrefs::Modifiers ClientPrefs::builtInGameplaySettings() {
     return {
         {"scrollspeed", 1.0}, {"songspeed", 1.0},  {"healthgain", 1.0}, {"healthloss", 1.0},
         {"instakill", false}, {"practice", false}, {"botplay", false},  {"opponentplay", false},
@@ -56,36 +162,15 @@ std::map<std::string, Dynamic> ClientPrefs::builtInGameplaySettings() {
 }
 
 void ClientPrefs::resetToDefaults() {
-    downScroll = false;
-    middleScroll = false;
-    showFPS = true;
-    flashing = true;
-    globalAntialiasing = true;
-    noteSplashes = true;
-    lowQuality = false;
-    framerate = 60;
-    cursing = true;
-    violence = true;
-    camZooms = true;
-    hideHud = false;
-    noteOffset = 0;
-    arrowHSV = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    imagesPersist = false;
-    ghostTapping = true;
-    timeBarType = "Time Left";
-    scoreZoom = true;
-    noReset = false;
-    healthBarAlpha = 1;
-    gameplaySettings = builtInGameplaySettings();
-    comboOffset = {0, 0, 0, 0};
-    keSustains = false;
-    ratingOffset = 0;
-    sickWindow = 45;
-    goodWindow = 90;
-    badWindow = 135;
-    safeFrames = DEFAULT_SAFE_FRAMES;
-    keyBinds = builtInKeyBinds();
-    defaultKeys.reset();
+    for (const auto& s : settings()) {
+        if (!s.own()) continue;
+        std::visit(
+            [&](auto* p) {
+                using T = std::remove_pointer_t<decltype(p)>;
+                *p = std::get<T>(s.defaultValue);
+            },
+            s.place);
+    }
 }
 
 void ClientPrefs::loadDefaultKeys() {
@@ -115,10 +200,7 @@ talvi::Dynamic ClientPrefs::keyMapValue(const KeyMap& keys) {
 }
 
 talvi::Dynamic ClientPrefs::settingsValue() {
-    auto out = Dynamic::object();
-    for (const auto& [name, value] : gameplaySettings)
-        out.set(name, value);
-    return out;
+    return storedForm(gameplaySettings);
 }
 
 // ---- conversions of stored values ------------------------------------------------------------------

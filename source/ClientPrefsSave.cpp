@@ -1,75 +1,104 @@
 #include "ClientPrefs.h"
 
-#include "Achievements.h"
-#include "Main.h"
+#include "PlayerSettings.h"
 #include "TitleState.h"
 #include "engine/core/FlxG.h"
-#include "engine/display/FlxGraphic.h"
 #include "engine/save/FlxSave.h"
-#include "engine/sys/Trace.h"
-
-#include "PlayerSettings.h"
-#include "engine/display/FPS.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "engine/sys/Trace.h"
 
 using talvi::Dynamic;
 
 namespace {
-Dynamic hsvList() {
-    auto out = Dynamic::array();
-    for (const auto& lane : ClientPrefs::arrowHSV)
-        out.push(ClientPrefs::intList(lane));
-    return out;
-}
-
 void flushOrTrace(FlxSave& save, const char* what) {
     if (!save.flush()) talvi::trace(std::string("could not write the ") + what + " save");
 }
 
-void applyFramerate(int rate) {
-    if (rate <= 0) return;
-    if (rate > FlxG::getDrawFramerate()) {
-        FlxG::setUpdateFramerate(rate);
-        FlxG::setDrawFramerate(rate);
+// A stored value into a setting, converted by the setting's kind; a value of the wrong kind for a
+// list or map keeps what the setting holds.
+void take(bool& to, const Dynamic& v) {
+    to = ClientPrefs::toBool(v);
+}
+void take(int& to, const Dynamic& v) {
+    to = ClientPrefs::toInt(v);
+}
+void take(double& to, const Dynamic& v) {
+    to = ClientPrefs::toFloat(v);
+}
+void take(std::string& to, const Dynamic& v) {
+    to = ClientPrefs::toText(v);
+}
+void take(std::vector<int>& to, const Dynamic& v) {
+    if (v.isArray()) to = ClientPrefs::intsFrom(v, to);
+}
+void take(std::vector<std::vector<int>>& to, const Dynamic& v) {
+    if (!v.isArray()) return;
+    std::vector<std::vector<int>> lanes;
+    for (const auto& lane : v.elements())
+        lanes.push_back(ClientPrefs::intsFrom(lane, {0, 0, 0}));
+    to = std::move(lanes);
+}
+// Stored modifiers are merged: the ones the save lacks keep their values.
+void take(ClientPrefs::Modifiers& to, const Dynamic& v) {
+    if (!v.isObject()) return;
+    for (const auto& [name, value] : v.members())
+        to[name] = value;
+}
+template <class Other> void take(Other&, const Dynamic&) {} // not read from the main slot
+
+std::optional<ClientPrefs::KeyMap> keyMapFrom(const Dynamic& v) {
+    if (!v.isObject()) return std::nullopt;
+    ClientPrefs::KeyMap next;
+    for (const auto& [k, keys] : v.members())
+        next[k] = ClientPrefs::intsFrom(keys, {});
+    return next;
+}
+
+// By name, a setting reads as its stored form; plain fields are reached in place, maps through
+// a property that replaces the whole map (a value that is no map is ignored).
+template <class T> void registerSetting(talvi::TypeBuilder<ClientPrefs>& type, const char* key, T* place) {
+    if constexpr (std::is_same_v<T, ClientPrefs::Modifiers>) {
+        type.staticProperty(
+            key,
+            [place] {
+                auto out = Dynamic::object();
+                for (const auto& [k, x] : *place)
+                    out.set(k, x);
+                return out;
+            },
+            [place](const Dynamic& v) {
+                if (!v.isObject()) return;
+                place->clear();
+                for (const auto& [k, x] : v.members())
+                    (*place)[k] = x;
+            });
+    } else if constexpr (std::is_same_v<T, ClientPrefs::KeyMap>) {
+        type.staticProperty(
+            key, [place] { return ClientPrefs::keyMapValue(*place); },
+            [place](const Dynamic& v) {
+                if (auto next = keyMapFrom(v)) *place = std::move(*next);
+            });
+    } else if constexpr (std::is_same_v<T, std::optional<ClientPrefs::KeyMap>>) {
+        type.staticProperty(
+            key, [place] { return *place ? ClientPrefs::keyMapValue(**place) : Dynamic(); },
+            [place](const Dynamic& v) {
+                if (v.isNull())
+                    place->reset();
+                else if (auto next = keyMapFrom(v))
+                    *place = std::move(next);
+            });
+    } else if constexpr (std::is_same_v<T, std::map<std::string, bool>>) {
+        // only other classes' fields have this kind
     } else {
-        FlxG::setDrawFramerate(rate);
-        FlxG::setUpdateFramerate(rate);
+        type.staticField(key, place);
     }
 }
 } // namespace
 
 void ClientPrefs::saveSettings() {
     auto& data = FlxG::save.data;
-    data.set("downScroll", downScroll);
-    data.set("middleScroll", middleScroll);
-    data.set("showFPS", showFPS);
-    data.set("flashing", flashing);
-    data.set("globalAntialiasing", globalAntialiasing);
-    data.set("noteSplashes", noteSplashes);
-    data.set("lowQuality", lowQuality);
-    data.set("framerate", framerate);
-    data.set("camZooms", camZooms);
-    data.set("noteOffset", noteOffset);
-    data.set("hideHud", hideHud);
-    data.set("arrowHSV", hsvList());
-    data.set("imagesPersist", imagesPersist);
-    data.set("ghostTapping", ghostTapping);
-    data.set("timeBarType", timeBarType);
-    data.set("scoreZoom", scoreZoom);
-    data.set("noReset", noReset);
-    data.set("healthBarAlpha", healthBarAlpha);
-    data.set("comboOffset", intList(comboOffset));
-    auto achievements = Dynamic::object();
-    for (const auto& [name, unlocked] : Achievements::achievementsMap)
-        achievements.set(name, unlocked);
-    data.set("achievementsMap", achievements);
-    data.set("henchmenDeath", Achievements::henchmenDeath);
-    data.set("ratingOffset", ratingOffset);
-    data.set("sickWindow", sickWindow);
-    data.set("goodWindow", goodWindow);
-    data.set("badWindow", badWindow);
-    data.set("safeFrames", safeFrames);
-    data.set("gameplaySettings", settingsValue());
+    for (const auto& s : settings())
+        if (s.stored()) data.set(s.key, s.value());
     flushOrTrace(FlxG::save, "settings");
 
     FlxSave controls;
@@ -80,58 +109,16 @@ void ClientPrefs::saveSettings() {
 
 void ClientPrefs::loadPrefs() {
     const auto& data = FlxG::save.data;
-    auto stored = [&](const char* name) -> const Dynamic* {
-        const auto& v = data.get(name);
-        return v.isNull() ? nullptr : &v;
-    };
-    auto loadBool = [&](const char* name, bool& to) {
-        if (auto* v = stored(name)) to = toBool(*v);
-        return stored(name) != nullptr;
-    };
-    auto loadInt = [&](const char* name, int& to) {
-        if (auto* v = stored(name)) to = toInt(*v);
-        return stored(name) != nullptr;
-    };
-    auto loadFloat = [&](const char* name, double& to) {
-        if (auto* v = stored(name)) to = toFloat(*v);
-    };
-
-    loadBool("downScroll", downScroll);
-    loadBool("middleScroll", middleScroll);
-    if (loadBool("showFPS", showFPS)) {
-        if (Main::fpsVar) Main::fpsVar->visible = showFPS;
+    // A missing or null field leaves the setting as it is.
+    for (const auto& s : settings()) {
+        if (!s.stored() || !s.own()) continue;
+        const auto& v = data.get(s.key);
+        if (v.isNull()) continue;
+        std::visit([&](auto* p) { take(*p, v); }, s.place);
+        if (s.loaded) s.loaded();
     }
-    loadBool("flashing", flashing);
-    loadBool("globalAntialiasing", globalAntialiasing);
-    loadBool("noteSplashes", noteSplashes);
-    loadBool("lowQuality", lowQuality);
-    if (loadInt("framerate", framerate)) applyFramerate(framerate);
-    loadBool("camZooms", camZooms);
-    loadBool("hideHud", hideHud);
-    loadInt("noteOffset", noteOffset);
-    if (auto* v = stored("arrowHSV"); v && v->isArray()) {
-        std::vector<std::vector<int>> lanes;
-        for (const auto& lane : v->elements())
-            lanes.push_back(intsFrom(lane, {0, 0, 0}));
-        arrowHSV = std::move(lanes);
-    }
-    if (loadBool("imagesPersist", imagesPersist)) FlxGraphic::defaultPersist = imagesPersist;
-    loadBool("ghostTapping", ghostTapping);
-    if (auto* v = stored("timeBarType")) timeBarType = toText(*v);
-    loadBool("scoreZoom", scoreZoom);
-    loadBool("noReset", noReset);
-    loadFloat("healthBarAlpha", healthBarAlpha);
-    if (auto* v = stored("comboOffset"); v && v->isArray()) comboOffset = intsFrom(*v, comboOffset);
-    loadInt("ratingOffset", ratingOffset);
-    loadInt("sickWindow", sickWindow);
-    loadInt("goodWindow", goodWindow);
-    loadInt("badWindow", badWindow);
-    loadFloat("safeFrames", safeFrames);
-    if (auto* v = stored("gameplaySettings"); v && v->isObject())
-        for (const auto& [name, value] : v->members())
-            gameplaySettings[name] = value;
-    if (auto* v = stored("volume")) FlxG::sound.volume = v->isNumber() ? v->asFloat() : 0;
-    if (auto* v = stored("mute")) FlxG::sound.muted = toBool(*v);
+    if (const auto& v = data.get("volume"); !v.isNull()) FlxG::sound.volume = v.isNumber() ? v.asFloat() : 0;
+    if (const auto& v = data.get("mute"); !v.isNull()) FlxG::sound.muted = toBool(v);
 
     FlxSave controls;
     controls.bind(CONTROLS_SLOT, SAVE_PATH);
@@ -161,65 +148,10 @@ void ClientPrefs::reloadControls() {
 
 void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
     using Args = std::span<const Dynamic>;
-    type.name("ClientPrefs")
-        .staticField("downScroll", &downScroll)
-        .staticField("middleScroll", &middleScroll)
-        .staticField("showFPS", &showFPS)
-        .staticField("flashing", &flashing)
-        .staticField("globalAntialiasing", &globalAntialiasing)
-        .staticField("noteSplashes", &noteSplashes)
-        .staticField("lowQuality", &lowQuality)
-        .staticField("framerate", &framerate)
-        .staticField("cursing", &cursing)
-        .staticField("violence", &violence)
-        .staticField("camZooms", &camZooms)
-        .staticField("hideHud", &hideHud)
-        .staticField("noteOffset", &noteOffset)
-        .staticField("arrowHSV", &arrowHSV)
-        .staticField("imagesPersist", &imagesPersist)
-        .staticField("ghostTapping", &ghostTapping)
-        .staticField("timeBarType", &timeBarType)
-        .staticField("scoreZoom", &scoreZoom)
-        .staticField("noReset", &noReset)
-        .staticField("healthBarAlpha", &healthBarAlpha)
-        .staticProperty(
-            "gameplaySettings", [] { return settingsValue(); },
-            [](const Dynamic& v) {
-                if (!v.isObject()) return;
-                gameplaySettings.clear();
-                for (const auto& [k, x] : v.members())
-                    gameplaySettings[k] = x;
-            })
-        .staticField("comboOffset", &comboOffset)
-        .staticField("keSustains", &keSustains)
-        .staticField("ratingOffset", &ratingOffset)
-        .staticField("sickWindow", &sickWindow)
-        .staticField("goodWindow", &goodWindow)
-        .staticField("badWindow", &badWindow)
-        .staticField("safeFrames", &safeFrames)
-        .staticProperty(
-            "keyBinds", [] { return keyMapValue(keyBinds); },
-            [](const Dynamic& v) {
-                if (!v.isObject()) return;
-                KeyMap next;
-                for (const auto& [k, keys] : v.members())
-                    next[k] = intsFrom(keys, {});
-                keyBinds = std::move(next);
-            })
-        .staticProperty(
-            "defaultKeys", [] { return defaultKeys ? keyMapValue(*defaultKeys) : Dynamic(); },
-            [](const Dynamic& v) {
-                if (v.isNull()) {
-                    defaultKeys.reset();
-                    return;
-                }
-                if (!v.isObject()) return;
-                KeyMap next;
-                for (const auto& [k, keys] : v.members())
-                    next[k] = intsFrom(keys, {});
-                defaultKeys = std::move(next);
-            })
-        .staticMethod("loadDefaultKeys",
+    type.name("ClientPrefs");
+    for (const auto& s : settings())
+        if (s.own()) std::visit([&](auto* p) { registerSetting(type, s.key, p); }, s.place);
+    type.staticMethod("loadDefaultKeys",
                       [](Args) -> Dynamic {
                           loadDefaultKeys();
                           return {};

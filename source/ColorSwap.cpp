@@ -60,7 +60,9 @@ const std::string& ColorSwapShader::fragmentSource() {
     return source;
 }
 
-ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(fragmentSource()) {}
+// The values differ from note to note (lane colours, hurt notes): they travel with each sprite so
+// that notes still draw in one batch.
+ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(fragmentSource(), "", {"uTime", "awesomeOutline"}) {}
 
 void ColorSwapShader::registerType(talvi::TypeBuilder<ColorSwapShader>& type) {
     // The parameters themselves (scripts write `uTime.value`); a list written to the name fills the value.

@@ -15,6 +15,15 @@ double Conductor::offset = 0;
 double Conductor::safeZoneOffset = ClientPrefs::DEFAULT_SAFE_FRAMES / 60.0 * 1000;
 std::vector<TempoChangeEntry> Conductor::bpmChangeMap;
 
+void Conductor::resetToDefaults() {
+    changeBPM(100);
+    songPosition = 0;
+    lastSongPos = 0;
+    offset = 0;
+    safeZoneOffset = ClientPrefs::DEFAULT_SAFE_FRAMES / 60.0 * 1000;
+    bpmChangeMap.clear();
+}
+
 void Conductor::changeBPM(double newBpm) {
     // A tempo that is not positive would make every length infinite and freeze the steps.
     if (!(newBpm > 0) || !std::isfinite(newBpm)) {
@@ -48,7 +57,8 @@ void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
         talvi::trace("the chart has no positive bpm; counting at " + talvi::Dynamic(bpm).toString());
         curBPM = bpm;
     }
-    int totalSteps = 0;
+    // 64 bits: a section may claim 2147483647 steps, and the sum of a few would wrap an int.
+    int64_t totalSteps = 0;
     double totalPos = 0;
     for (const auto& section : song.get("notes").elements()) {
         const auto& changeBpm = section.get("changeBPM");
@@ -60,7 +70,7 @@ void Conductor::mapBPMChanges(const talvi::Dynamic& song) {
                              std::to_string(totalSteps));
             } else if (secBpm.asFloat() != curBPM) {
                 curBPM = secBpm.asFloat();
-                map.push_back({totalSteps, totalPos, curBPM});
+                map.push_back({int(std::min<int64_t>(totalSteps, INT32_MAX)), totalPos, curBPM});
             }
         }
         int steps = section.get("lengthInSteps").asInt();

@@ -25,6 +25,8 @@ class Conductor {
     static double offset;
     static double safeZoneOffset;
     static std::vector<TempoChangeEntry> bpmChangeMap;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     static void changeBPM(double newBpm);
     // Rebuilds bpmChangeMap from the chart's sections ("bpm", "notes": changeBPM, bpm, lengthInSteps).

@@ -570,16 +570,14 @@ struct DeviceEnum {
     }
 };
 
-void registerInputMapClasses() {
+} // namespace
+
+void registerControlsClasses() {
     talvi::registerClass<ControlEnum>("Control");
     talvi::registerClass<KeyboardSchemeEnum>("KeyboardScheme");
     talvi::registerClass<DeviceEnum>("Device");
     talvi::registerClass<Controls>("Controls");
 }
-
-[[maybe_unused]] const bool registrarAdded = (talvi::addTypeRegistrar(&registerInputMapClasses), true);
-
-} // namespace
 
 Dynamic talvi::DynConvert<KeyboardScheme>::to(const KeyboardScheme& v) {
     Dynamic d = Dynamic::object({{"name", schemeName(v.kind)}, {"index", v.index()}});

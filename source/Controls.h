@@ -205,3 +205,6 @@ class Controls : public FlxActionSet {
     // The actions of a control with the trigger their bindings use, in binding order.
     std::vector<std::pair<Action, int>> boundActions(Control control) const;
 };
+
+// The class paths of the input map: "Control", "KeyboardScheme", "Device" and "Controls".
+void registerControlsClasses();

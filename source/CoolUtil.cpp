@@ -19,6 +19,11 @@ using talvi::Dynamic;
 std::vector<std::string> CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
 std::string CoolUtil::defaultDifficulty = "Normal";
 
+void CoolUtil::resetToDefaults() {
+    difficulties = {"Easy", "Normal", "Hard"};
+    defaultDifficulty = "Normal";
+}
+
 std::string CoolUtil::difficultyString() {
     int i = PlayState::storyDifficulty;
     if (i < 0 || i >= int(difficulties.size())) return "";

@@ -16,6 +16,8 @@ class CoolUtil {
   public:
     static std::vector<std::string> difficulties;
     static std::string defaultDifficulty;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     static std::string difficultyString();
     // The file suffix of a difficulty ("" for the default one, else "-<name>"); no index = the current one.

@@ -14,6 +14,11 @@
 std::function<void()> CustomFadeTransition::finishCallback;
 std::shared_ptr<FlxCamera> CustomFadeTransition::nextCamera;
 
+void CustomFadeTransition::resetToDefaults() {
+    finishCallback = nullptr;
+    nextCamera.reset();
+}
+
 CustomFadeTransition::Geometry CustomFadeTransition::geometry(double cameraZoom, int gameWidth,
                                                               int gameHeight) {
     double zoom = std::clamp(cameraZoom, 0.05, 1.0);

@@ -23,6 +23,8 @@ class CustomFadeTransition : public MusicBeatSubstate {
     static std::function<void()> finishCallback;
     // Camera of the next transition only; taken and cleared by the next one made.
     static std::shared_ptr<FlxCamera> nextCamera;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     void create() override;
     void update(double elapsed) override;

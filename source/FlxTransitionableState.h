@@ -15,6 +15,8 @@ class FlxTransitionableState : public FlxState {
   public:
     static bool skipNextTransIn;
     static bool skipNextTransOut;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     explicit FlxTransitionableState(talvi::Dynamic transIn = {}, talvi::Dynamic transOut = {})
         : transIn(std::move(transIn)), transOut(std::move(transOut)) {}

@@ -14,23 +14,34 @@
 #include "ClientPrefs.h"
 #include "ColorSwap.h"
 #include "Conductor.h"
+#include "Controls.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
+#include "DialogueBox.h"
+#include "GameOverSubstate.h"
+#include "FlashingState.h"
+#include "FreeplayState.h"
+#include "GameplayChangersSubstate.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
+#include "InputFormatter.h"
 #include "KovarLua.h"
 #include "Main.h"
+#include "MainMenuState.h"
 #include "ManifestResources.h"
 #include "ModchartSprite.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
 #include "Note.h"
 #include "NoteSplash.h"
+#include "OutdatedState.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "PlayerSettings.h"
 #include "Song.h"
 #include "StageData.h"
+#include "StoryMenuState.h"
 #include "StrumNote.h"
 #include "TitleState.h"
 #include "WeekData.h"
@@ -66,9 +77,23 @@ void registerGameClasses() {
     talvi::registerClass<AttachedText>("AttachedText");
     talvi::registerClass<AttachedSprite>("AttachedSprite");
     talvi::registerClass<CheckboxThingie>("CheckboxThingie");
+
+    // Input mapping: actions, bindings, player holders, key names
+    registerControlsClasses();
+    talvi::registerClass<PlayerSettings>("PlayerSettings");
+    talvi::registerClass<InputFormatter>("InputFormatter");
     // Statics the shell relies on from later screens
     talvi::registerClass<PlayState>("PlayState");
+    talvi::registerClass<GameOverSubstate>("GameOverSubstate");
+    talvi::registerClass<DialogueBox>("DialogueBox");
     talvi::registerClass<TitleState>("TitleState");
+    // Menus: warning, notice, main menu, story statics, free play and its modifiers overlay
+    talvi::registerClass<FlashingState>("FlashingState");
+    talvi::registerClass<OutdatedState>("OutdatedState");
+    talvi::registerClass<MainMenuState>("MainMenuState");
+    talvi::registerClass<StoryMenuState>("StoryMenuState");
+    talvi::registerClass<FreeplayState>("FreeplayState");
+    talvi::registerClass<GameplayChangersSubstate>("GameplayChangersSubstate");
     talvi::registerClass<Achievements>("Achievements");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");

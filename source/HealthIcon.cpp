@@ -4,6 +4,7 @@
 #include "Paths.h"
 
 #include "engine/dyn/Reflect.h"
+#include "engine/sys/Trace.h"
 
 #include <variant>
 
@@ -25,11 +26,13 @@ std::string HealthIcon::iconImage(const std::string& character) {
 
 void HealthIcon::changeIcon(const std::string& character) {
     if (character == char_) return;
-    auto src = Paths::image(iconImage(character));
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-        loadGraphic(*g, true, 150, 150);
-    else
-        loadGraphic(std::get<std::string>(src), true, 150, 150);
+    std::string name = iconImage(character);
+    loadGraphic(Paths::image(name), true, 150, 150);
+    // An icon file that is there but cannot be read shows the face, not nothing.
+    if (numFrames() == 0 && name != "icons/icon-face") {
+        talvi::trace("icon image images/" + name + ".png could not be loaded; using icons/icon-face");
+        loadGraphic(Paths::image("icons/icon-face"), true, 150, 150);
+    }
     animation.add(character, {0, 1, 2}, 0, false, isPlayer);
     animation.play(character);
     char_ = character;

@@ -15,6 +15,12 @@ std::map<std::string, int> Highscore::weekScores;
 std::map<std::string, int> Highscore::songScores;
 std::map<std::string, double> Highscore::songRating;
 
+void Highscore::resetToDefaults() {
+    weekScores.clear();
+    songScores.clear();
+    songRating.clear();
+}
+
 namespace {
 template <class V> Dynamic mapValue(const std::map<std::string, V>& m) {
     auto out = Dynamic::object();

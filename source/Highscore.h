@@ -11,6 +11,8 @@ class Highscore {
     static std::map<std::string, int> weekScores;
     static std::map<std::string, int> songScores;
     static std::map<std::string, double> songRating;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     static void resetSong(const std::string& song, int diff = 0);
     static void resetWeek(const std::string& week, int diff = 0);

@@ -23,11 +23,6 @@ const std::unordered_map<int, std::string>& shortNames() {
     return table;
 }
 
-void registerInputFormatterClass() {
-    talvi::registerClass<InputFormatter>("InputFormatter");
-}
-[[maybe_unused]] const bool registrarAdded = (talvi::addTypeRegistrar(&registerInputFormatterClass), true);
-
 } // namespace
 
 std::string InputFormatter::getKeyName(int key) {

@@ -12,6 +12,11 @@
 int KovarLua::stopValue = KovarLua::Function_Stop;
 int KovarLua::continueValue = KovarLua::Function_Continue;
 
+void KovarLua::resetToDefaults() {
+    stopValue = Function_Stop;
+    continueValue = Function_Continue;
+}
+
 namespace {
 // The number a result reads as; nothing for values that read as no number.
 std::optional<double> asNumber(const talvi::Dynamic& v) {

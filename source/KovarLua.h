@@ -24,6 +24,8 @@ class KovarLua : public talvi::Reflectable {
     // built.
     static constexpr int Function_Stop = 1, Function_Continue = 0;
     static int stopValue, continueValue;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     // Loads and runs the file, sets the globals, registers the functions and raises "onCreate".
     // A file that fails leaves the host without a state (an alert and a trace say why).

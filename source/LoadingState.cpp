@@ -14,6 +14,11 @@ std::shared_ptr<FlxState> LoadingState::getNextState(std::shared_ptr<FlxState> t
     std::string library = directory && !directory->empty() ? *directory : "shared";
     Paths::setCurrentLevel(library);
     talvi::trace("Setting asset folder to " + library);
+    // stop() also puts the position back to the start.
     if (stopMusic && FlxG::sound.music) FlxG::sound.music->stop();
     return target;
+}
+
+void LoadingState::loadAndSwitchState(std::shared_ptr<FlxState> target, bool stopMusic) {
+    switchState(getNextState(std::move(target), stopMusic));
 }

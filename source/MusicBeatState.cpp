@@ -15,6 +15,11 @@
 bool FlxTransitionableState::skipNextTransIn = false;
 bool FlxTransitionableState::skipNextTransOut = false;
 
+void FlxTransitionableState::resetToDefaults() {
+    skipNextTransIn = false;
+    skipNextTransOut = false;
+}
+
 void FlxTransitionableState::registerType(talvi::TypeBuilder<FlxTransitionableState>& type) {
     type.name("FlxTransitionableState")
         .staticField("skipNextTransIn", &skipNextTransIn)

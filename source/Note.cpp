@@ -7,9 +7,13 @@
 #include "editors/ChartingState.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/display/BitmapFrontEnd.h"
+#include "engine/display/TexturePage.h"
 #include "engine/dyn/Reflect.h"
+#include "engine/sys/Files.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <variant>
 
 using talvi::Dynamic;
@@ -21,17 +25,60 @@ int Note::GREEN_NOTE = 2;
 int Note::RED_NOTE = 3;
 
 namespace {
-void loadImage(FlxSprite& s, const Paths::ImageSource& src, bool animated = false, int w = 0, int h = 0) {
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-        s.loadGraphic(*g, animated, w, h);
-    else
-        s.loadGraphic(std::get<std::string>(src), animated, w, h);
-}
-
 // The chart's skin key when it is a non-empty string.
 std::string chartSkin(const char* key) {
     const Dynamic& v = PlayState::SONG.get(key);
     return v.isString() ? *v.stringPtr() : std::string();
+}
+
+// What the notes of one skin share: its frames, and the animations as the first head note and the first
+// sustain piece over them defined them. A chart builds thousands of notes from two or three skins.
+struct SharedSkin {
+    std::weak_ptr<FlxFramesCollection> frames; // the graphic cache keeps them alive
+    uint64_t generation = 0;
+    std::shared_ptr<const FlxAnimationSet> head, sustain;
+};
+
+std::unordered_map<std::string, SharedSkin>& sharedSkins() {
+    static std::unordered_map<std::string, SharedSkin> skins;
+    return skins;
+}
+
+// Everything the lookup of a skin's files depends on besides its name.
+SharedSkin& sharedSkin(const std::string& image, bool pixel) {
+    std::string key = std::string(pixel ? "pixel:" : "atlas:") + image + '\n' + Paths::currentModDirectory +
+                      '\n' + Paths::currentLevel.value_or("");
+    return sharedSkins()[key];
+}
+
+// The skin's frames while a fresh lookup would give the same: no file written or folder reloaded since,
+// and the graphic still the one the cache holds (a screen switch or a mod image reset drops it).
+std::shared_ptr<FlxFramesCollection> stillValid(const SharedSkin& skin) {
+    if (skin.generation != talvi::files::generation()) return nullptr;
+    auto frames = skin.frames.lock();
+    if (!frames || !frames->parent || !frames->parent->bitmap || frames->parent->bitmap->disposed())
+        return nullptr;
+    if (FlxG::bitmap.get(frames->parent->key) != frames->parent) return nullptr;
+    return frames;
+}
+
+// The note skins drawn from one texture, so that notes of every type draw in one batch.
+const std::shared_ptr<TexturePage>& notePage() {
+    static const auto page = std::make_shared<TexturePage>();
+    return page;
+}
+
+// Keeps what a note just loaded the slow way for the notes after it.
+void remember(SharedSkin& skin, uint64_t generation, FlxSprite& note, bool sustain) {
+    auto frames = note.frames();
+    if (!frames) return; // a failed load is tried (and reported) again by the next note
+    if (skin.frames.lock() != frames) {
+        skin.head = skin.sustain = nullptr;
+        if (frames->parent) notePage()->add(frames->parent->bitmap);
+    }
+    skin.frames = frames;
+    skin.generation = generation;
+    (sustain ? skin.sustain : skin.head) = note.animation.share();
 }
 
 int lane4(int lane) {
@@ -202,16 +249,36 @@ void Note::reloadNote(const std::string& prefix, const std::string& tex, const s
 
     if (PlayState::isPixelStage) {
         std::string image = "pixelUI/" + key + (isSustainNote ? "ENDS" : "");
-        auto src = Paths::image(image);
-        loadImage(*this, src);
-        double w = width / 4, h = height / (isSustainNote ? 2 : 5);
-        loadImage(*this, src, true, int(std::floor(w)), int(std::floor(h)));
-        setGraphicSize(int(width * PlayState::daPixelZoom));
-        loadPixelNoteAnims();
+        SharedSkin& skin = sharedSkin(image, true);
+        const auto& anims = isSustainNote ? skin.sustain : skin.head;
+        if (auto frames = stillValid(skin); frames && anims) {
+            setFrames(frames);
+            setGraphicSize(int(width * PlayState::daPixelZoom));
+            animation.useShared(anims);
+        } else {
+            uint64_t generation = talvi::files::generation();
+            auto src = Paths::image(image);
+            loadGraphic(src);
+            double w = width / 4, h = height / (isSustainNote ? 2 : 5);
+            loadGraphic(src, true, int(std::floor(w)), int(std::floor(h)));
+            setGraphicSize(int(width * PlayState::daPixelZoom));
+            loadPixelNoteAnims();
+            remember(skin, generation, *this, isSustainNote);
+        }
         antialiasing = false;
     } else {
-        setFrames(Paths::getSparrowAtlas(key));
-        loadNoteAnims();
+        SharedSkin& skin = sharedSkin(key, false);
+        const auto& anims = isSustainNote ? skin.sustain : skin.head;
+        if (auto frames = stillValid(skin); frames && anims) {
+            setFrames(frames);
+            animation.useShared(anims);
+            sizeToAtlas();
+        } else {
+            uint64_t generation = talvi::files::generation();
+            setFrames(Paths::getSparrowAtlas(key));
+            loadNoteAnims();
+            remember(skin, generation, *this, isSustainNote);
+        }
         antialiasing = ClientPrefs::globalAntialiasing;
     }
     if (isSustainNote) {
@@ -241,6 +308,10 @@ void Note::loadNoteAnims() {
         animation.addByPrefix("redhold", "red hold piece");
         animation.addByPrefix("bluehold", "blue hold piece");
     }
+    sizeToAtlas();
+}
+
+void Note::sizeToAtlas() {
     setGraphicSize(int(width * 0.7));
     updateHitbox();
 }
@@ -270,16 +341,6 @@ void Note::update(double elapsed) {
     if (tooLate && !inEditor && alpha > 0.3) alpha = 0.3;
 }
 
-namespace {
-Dynamic optText(const std::optional<std::string>& s) {
-    return s ? Dynamic(*s) : Dynamic();
-}
-std::optional<std::string> textOpt(const Dynamic& v) {
-    if (v.isNull()) return std::nullopt;
-    return v.isString() ? *v.stringPtr() : v.toString();
-}
-} // namespace
-
 void Note::registerType(talvi::TypeBuilder<Note>& type) {
     type.name("Note").flags(0);
     type.staticField("swagWidth", &Note::swagWidth)
@@ -301,9 +362,7 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
             [](Note& n, const Dynamic& v) { n.setPrevNote(v.asObject<Note>()); })
         .field("sustainLength", &Note::sustainLength)
         .field("isSustainNote", &Note::isSustainNote)
-        .property(
-            "noteType", [](Note& n) { return optText(n.noteType_); },
-            [](Note& n, const Dynamic& v) { n.set_noteType(textOpt(v)); })
+        .property("noteType", &Note::noteType, &Note::set_noteType)
         .field("eventName", &Note::eventName)
         .field("eventVal1", &Note::eventVal1)
         .field("eventVal2", &Note::eventVal2)
@@ -311,9 +370,7 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .field("inEditor", &Note::inEditor)
         .field("earlyHitMult", &Note::earlyHitMult)
         .field("noteSplashDisabled", &Note::noteSplashDisabled)
-        .property(
-            "noteSplashTexture", [](Note& n) { return optText(n.noteSplashTexture); },
-            [](Note& n, const Dynamic& v) { n.noteSplashTexture = textOpt(v); })
+        .field("noteSplashTexture", &Note::noteSplashTexture)
         .field("noteSplashHue", &Note::noteSplashHue)
         .field("noteSplashSat", &Note::noteSplashSat)
         .field("noteSplashBrt", &Note::noteSplashBrt)
@@ -327,20 +384,13 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .field("copyAlpha", &Note::copyAlpha)
         .field("hitHealth", &Note::hitHealth)
         .field("missHealth", &Note::missHealth)
-        .property(
-            "texture", [](Note& n) { return optText(n.texture_); },
-            [](Note& n, const Dynamic& v) { n.set_texture(textOpt(v)); })
+        .property("texture", &Note::texture, &Note::set_texture)
         .field("noAnimation", &Note::noAnimation)
         .field("hitCausesMiss", &Note::hitCausesMiss)
         .field("distance", &Note::distance)
         .method("loadNoteAnims", &Note::loadNoteAnims)
         .method("loadPixelNoteAnims", &Note::loadPixelNoteAnims)
         .method("reloadNote", &Note::reloadNote)
-        .method("set_noteType",
-                [](Note& n, std::span<const Dynamic> a) {
-                    return optText(n.set_noteType(a.empty() ? std::nullopt : textOpt(a[0])));
-                })
-        .method("set_texture", [](Note& n, std::span<const Dynamic> a) {
-            return optText(n.set_texture(a.empty() ? std::nullopt : textOpt(a[0])));
-        });
+        .method("set_noteType", &Note::set_noteType)
+        .method("set_texture", &Note::set_texture);
 }

@@ -83,6 +83,9 @@ class Note : public FlxSprite {
     void update(double elapsed) override;
 
   private:
+    // 0.7 of the atlas frame, both axes alike.
+    void sizeToAtlas();
+
     std::shared_ptr<Note> prevNote_; // null: this note itself (no ownership cycle)
     std::optional<std::string> noteType_;
     std::optional<std::string> texture_;

@@ -59,24 +59,10 @@ void NoteSplash::update(double elapsed) {
 }
 
 void NoteSplash::registerType(talvi::TypeBuilder<NoteSplash>& type) {
-    auto optText = [](const std::optional<std::string>& s) { return s ? Dynamic(*s) : Dynamic(); };
-    auto textOpt = [](const Dynamic& v) -> std::optional<std::string> {
-        if (v.isNull()) return std::nullopt;
-        return v.isString() ? *v.stringPtr() : v.toString();
-    };
     type.name("NoteSplash").flags(0);
     type.field("colorSwap", &NoteSplash::colorSwap)
-        .property(
-            "idleAnim", [optText](NoteSplash& s) { return optText(s.idleAnim); },
-            [textOpt](NoteSplash& s, const Dynamic& v) { s.idleAnim = textOpt(v); })
-        .property(
-            "textureLoaded", [optText](NoteSplash& s) { return optText(s.textureLoaded); },
-            [textOpt](NoteSplash& s, const Dynamic& v) { s.textureLoaded = textOpt(v); })
+        .field("idleAnim", &NoteSplash::idleAnim)
+        .field("textureLoaded", &NoteSplash::textureLoaded)
         .method("loadAnims", &NoteSplash::loadAnims)
-        .method("setupNoteSplash", [textOpt](NoteSplash& s, std::span<const Dynamic> a) {
-            auto num = [&](size_t i) { return i < a.size() ? a[i].asFloat() : 0.0; };
-            s.setupNoteSplash(num(0), num(1), a.size() > 2 ? a[2].asInt() : 0,
-                              a.size() > 3 ? textOpt(a[3]) : std::nullopt, num(4), num(5), num(6));
-            return Dynamic();
-        });
+        .method("setupNoteSplash", &NoteSplash::setupNoteSplash);
 }

@@ -15,17 +15,30 @@ const std::string Paths::SOUND_EXT = "ogg";
 const std::string Paths::VIDEO_EXT = "mp4";
 std::map<std::string, bool> Paths::customImagesLoaded;
 std::map<std::string, std::shared_ptr<const talvi::SoundBuffer>> Paths::customSoundsLoaded;
-std::vector<std::string> Paths::ignoreModFolders = {
-    "characters", "custom_events", "custom_notetypes", "data",   "songs", "music",
-    "sounds",     "videos",        "images",           "stages", "weeks"};
+namespace {
+// Folder names under mods/ that are the shared mod root's own, never mods.
+std::vector<std::string> neverMods() {
+    return {"characters", "custom_events", "custom_notetypes", "data",   "songs", "music",
+            "sounds",     "videos",        "images",           "stages", "weeks"};
+}
+} // namespace
+std::vector<std::string> Paths::ignoreModFolders = neverMods();
 std::string Paths::currentModDirectory;
 std::optional<std::string> Paths::currentLevel;
 
+void Paths::resetToDefaults() {
+    destroyLoadedImages(true);
+    customSoundsLoaded.clear();
+    ignoreModFolders = neverMods();
+    currentModDirectory.clear();
+    currentLevel.reset();
+}
+
 namespace {
-// Keys are relative to a root; a key that would climb out of it names nothing.
+// Keys are relative to a root; a key that would climb out of it names nothing. Judged by the text
+// alone: this runs on every lookup.
 bool safeKey(const std::string& key) {
-    if (key.empty()) return true;
-    return talvi::files::contain("root", key).has_value();
+    return talvi::files::isRelativeInside(key);
 }
 
 std::string lower(std::string s) {
@@ -58,6 +71,8 @@ std::optional<std::string> Paths::existingFile(const std::string& path) {
     if (!p) return std::nullopt;
     std::error_code ec;
     if (!fs::is_regular_file(*p, ec)) return std::nullopt;
+    // A link inside a mod must not lead out of the game folder.
+    if (!talvi::files::staysInside(".", *p)) return std::nullopt;
     return p->generic_string();
 }
 
@@ -156,6 +171,7 @@ std::vector<std::string> Paths::getModDirectories() {
     if (!fs::is_directory("mods", ec)) return list;
     for (const auto& name : talvi::files::listDirectory("mods")) {
         if (!fs::is_directory(fs::path("mods") / name, ec)) continue;
+        if (!talvi::files::staysInside(".", fs::path("mods") / name)) continue;
         if (std::find(ignoreModFolders.begin(), ignoreModFolders.end(), name) != ignoreModFolders.end())
             continue;
         if (std::find(list.begin(), list.end(), name) != list.end()) continue;

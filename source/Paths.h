@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/display/GraphicSource.h"
 #include "engine/dyn/Dynamic.h"
 #include "engine/dyn/TypeInfo.h"
 
@@ -20,8 +21,8 @@ struct SoundBuffer;
 // a key that would leave the game's folders names nothing (the empty path).
 class Paths {
   public:
-    // A loader's result: an asset id (for the engine to load) or an object already loaded from a mod file.
-    using ImageSource = std::variant<std::string, std::shared_ptr<FlxGraphic>>;
+    // A loader's result: an asset id (for the engine to load) or a graphic already loaded from a mod file.
+    using ImageSource = talvi::GraphicSource;
     // The engine's sound source: an asset id, or a decoded sound (null: silence).
     using SoundSource = std::variant<std::string, std::shared_ptr<const talvi::SoundBuffer>>;
 
@@ -33,6 +34,8 @@ class Paths {
     static std::vector<std::string> ignoreModFolders;
     static std::string currentModDirectory;
     static std::optional<std::string> currentLevel;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     // Asset-library paths.
     static void setCurrentLevel(const std::string& name);
@@ -89,9 +92,6 @@ class Paths {
     static bool isFile(const std::string& path) { return existingFile(path).has_value(); }
     // The key joined below root when it stays inside; null otherwise.
     static std::optional<std::string> contained(const std::string& root, const std::string& key);
-
-    // The asset id / loaded object forms handed to the engine's loaders.
-    static std::string sourceText(const ImageSource& s);
 
     static void registerType(talvi::TypeBuilder<Paths>& type);
 };

@@ -39,24 +39,26 @@ Paths::ImageSource Paths::image(const std::string& key, const std::string& lib) 
 }
 
 namespace {
+// A mod's description is handed over as the text read from its file, never as something the engine
+// could take for a path; without one the engine reads the asset id Paths gives.
 template <class Build>
 std::shared_ptr<FlxFramesCollection> atlas(const std::string& key, const std::string& lib, const char* ext,
                                            Build build) {
     auto graphic = Paths::addCustomGraphic(key);
     auto modDescription = Paths::existingFile(Paths::modFolders("images/" + key + ext));
-    std::string description;
+    auto image = [&]() {
+        return graphic ? graphic : FlxGraphic::fromAssetKey(Paths::image(key, lib).key());
+    };
     if (modDescription) {
         auto text = talvi::files::readFile(*modDescription);
         if (!text) {
             talvi::trace("could not read " + *modDescription);
             return nullptr;
         }
-        description = *text;
-    } else {
-        description = Paths::getPath("images/" + key + ext, "TEXT", lib);
+        return build(image(), FlxAtlasFrames::Text{std::move(*text), *modDescription});
     }
-    if (graphic) return build(graphic, description);
-    return build(Paths::sourceText(Paths::image(key, lib)), description);
+    auto id = Paths::getPath("images/" + key + ext, "TEXT", lib);
+    return build(image(), id);
 }
 
 std::shared_ptr<const SoundBuffer> cachedSound(const std::string& file) {
@@ -88,13 +90,13 @@ Paths::SoundSource track(const std::string& song, const char* name) {
 } // namespace
 
 std::shared_ptr<FlxFramesCollection> Paths::getSparrowAtlas(const std::string& key, const std::string& lib) {
-    return atlas(key, lib, ".xml", [](const auto& image, const std::string& d) {
+    return atlas(key, lib, ".xml", [](const std::shared_ptr<FlxGraphic>& image, const auto& d) {
         return FlxAtlasFrames::fromSparrow(image, d);
     });
 }
 
 std::shared_ptr<FlxFramesCollection> Paths::getPackerAtlas(const std::string& key, const std::string& lib) {
-    return atlas(key, lib, ".txt", [](const auto& image, const std::string& d) {
+    return atlas(key, lib, ".txt", [](const std::shared_ptr<FlxGraphic>& image, const auto& d) {
         return FlxAtlasFrames::fromSpriteSheetPacker(image, d);
     });
 }
@@ -136,17 +138,10 @@ void Paths::destroyLoadedImages(bool ignoreCheck) {
     customImagesLoaded.clear();
 }
 
-std::string Paths::sourceText(const ImageSource& s) {
-    if (auto* id = std::get_if<std::string>(&s)) return *id;
-    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
-    return g ? g->key : std::string();
-}
-
 namespace {
 talvi::Dynamic imageValue(const Paths::ImageSource& s) {
-    if (auto* id = std::get_if<std::string>(&s)) return *id;
-    auto& g = std::get<std::shared_ptr<FlxGraphic>>(s);
-    return g ? talvi::Dynamic(g->key) : talvi::Dynamic();
+    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&s); g && !*g) return {};
+    return s.key();
 }
 talvi::Dynamic soundValue(const Paths::SoundSource& s) {
     if (auto* id = std::get_if<std::string>(&s)) return *id;

@@ -1,29 +1,379 @@
 #include "PlayState.h"
 
+#include "AttachedSprite.h"
+#include "BGSprite.h"
+#include "BackgroundDancer.h"
+#include "BackgroundGirls.h"
+#include "Boyfriend.h"
+#include "Character.h"
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "CoolUtil.h"
+#include "CustomFadeTransition.h"
+#include "DialogueBox.h"
+#include "DiscordClient.h"
+#include "GameOverSubstate.h"
+#include "HealthIcon.h"
+#include "Note.h"
+#include "NoteSplash.h"
+#include "Paths.h"
+#include "Song.h"
+#include "StrumNote.h"
+#include "TitleState.h"
+#include "WeekData.h"
+#include "WiggleEffect.h"
+
+#include "engine/core/FlxG.h"
+#include "engine/display/BitmapFrontEnd.h"
+#include "engine/display/CameraFrontEnd.h"
+#include "engine/display/FlxBar.h"
+#include "engine/display/FlxSpriteGroup.h"
+#include "engine/display/FlxText.h"
+#include "engine/input/FlxKeyboard.h"
+#include "engine/sound/FlxSoundFrontEnd.h"
+#include "engine/sys/AlertService.h"
+#include "engine/sys/Trace.h"
+#include "engine/tween/FlxTimer.h"
+#include "engine/tween/FlxTween.h"
+
+#if __has_include("FreeplayState.h")
+#include "FreeplayState.h"
+#endif
+#include "KovarLua.h"
+
+int PlayState::STRUM_X = 42;
+int PlayState::STRUM_X_MIDDLESCROLL = -278;
+std::vector<std::pair<std::string, double>> PlayState::ratingStuff = {
+    {"Go play the tutorial lmao.", 0.2},
+    {"You suck!!", 0.4},
+    {"Bad", 0.5},
+    {"Bruh", 0.6},
+    {"Meh", 0.69},
+    {"Nice", 0.7},
+    {"Good", 0.8},
+    {"Great", 0.9},
+    {"Sick!", 1},
+    {"Perfect!!", 1},
+};
+std::string PlayState::curStage;
+bool PlayState::isPixelStage = false;
 talvi::Dynamic PlayState::SONG;
 bool PlayState::isStoryMode = false;
-std::vector<std::string> PlayState::storyPlaylist;
 int PlayState::storyWeek = 0;
+std::vector<std::string> PlayState::storyPlaylist;
 int PlayState::storyDifficulty = 1;
+std::shared_ptr<FlxPoint> PlayState::prevCamFollow;
+std::shared_ptr<FlxObject> PlayState::prevCamFollowPos;
+bool PlayState::changedDifficulty = false;
 int PlayState::campaignScore = 0;
 int PlayState::campaignMisses = 0;
-bool PlayState::isPixelStage = false;
+bool PlayState::seenCutscene = false;
+int PlayState::deathCounter = 0;
+double PlayState::daPixelZoom = 6;
 std::weak_ptr<PlayState> PlayState::instance;
 
-void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
-    type.name("PlayState")
-        .staticProperty(
-            "SONG", [] { return SONG; }, [](const talvi::Dynamic& v) { SONG = v; })
-        .staticField("isStoryMode", &isStoryMode)
-        .staticField("storyPlaylist", &storyPlaylist)
-        .staticField("storyWeek", &storyWeek)
-        .staticField("storyDifficulty", &storyDifficulty)
-        .staticField("campaignScore", &campaignScore)
-        .staticField("campaignMisses", &campaignMisses)
-        .staticField("isPixelStage", &isPixelStage)
-        .staticProperty("daPixelZoom", [] { return daPixelZoom; })
-        .staticProperty("STRUM_X", [] { return STRUM_X; })
-        .staticProperty("STRUM_X_MIDDLESCROLL", [] { return STRUM_X_MIDDLESCROLL; })
-        .staticProperty("instance", [] { return talvi::Dynamic(instance.lock()); })
-        .field("songSpeed", &PlayState::songSpeed);
+void PlayState::resetToDefaults() {
+    SONG = talvi::Dynamic();
+    isStoryMode = false;
+    storyPlaylist.clear();
+    storyWeek = 0;
+    storyDifficulty = 1;
+    campaignScore = 0;
+    campaignMisses = 0;
+    isPixelStage = false;
+    instance.reset();
+}
+
+PlayState::PlayState()
+    : noteTypeMap(std::make_unique<std::map<std::string, bool>>()),
+      eventPushedMap(std::make_unique<std::map<std::string, bool>>()) {
+    wiggleShit = std::make_shared<WiggleEffect>();
+}
+
+PlayState::~PlayState() = default;
+
+void PlayState::create() {
+    Paths::destroyLoadedImages();
+    instance = self<PlayState>();
+
+    auto keys = [](const char* name) {
+        auto it = ClientPrefs::keyBinds.find(name);
+        return it == ClientPrefs::keyBinds.end() ? std::vector<int>{} : ClientPrefs::copyKey(it->second);
+    };
+    debugKeysChart = keys("debug_1");
+    debugKeysCharacter = keys("debug_2");
+    keysArray = {keys("note_left"), keys("note_down"), keys("note_up"), keys("note_right")};
+    for (size_t i = 0; i < keysArray.size(); ++i)
+        keysPressed.push_back(false);
+
+    if (FlxG::sound.music) FlxG::sound.music->stop();
+
+    healthGain = ClientPrefs::getGameplaySetting("healthgain", 1).asFloat();
+    healthLoss = ClientPrefs::getGameplaySetting("healthloss", 1).asFloat();
+    instakillOnMiss = ClientPrefs::getGameplaySetting("instakill", false).asBool();
+    practiceMode = ClientPrefs::getGameplaySetting("practice", false).asBool();
+    cpuControlled = ClientPrefs::getGameplaySetting("botplay", false).asBool();
+
+    camGame = std::make_shared<FlxCamera>();
+    camHUD = std::make_shared<FlxCamera>();
+    camOther = std::make_shared<FlxCamera>();
+    camHUD->bgColor &= 0x00FFFFFF;
+    camOther->bgColor &= 0x00FFFFFF;
+    FlxG::cameras.reset(camGame);
+    FlxG::cameras.add(camHUD);
+    FlxG::cameras.add(camOther);
+
+    grpNoteSplashes = std::make_shared<FlxTypedGroup<NoteSplash>>();
+
+    FlxCamera::defaultCameras = {camGame};
+    CustomFadeTransition::nextCamera = camOther;
+
+    persistentUpdate = true;
+    persistentDraw = true;
+
+    if (SONG.isNullish()) {
+        try {
+            SONG = Song::loadFromJson("tutorial");
+        } catch (const ChartLoadError& e) {
+            leaveForMenu(e.what());
+            return;
+        }
+    }
+
+    Conductor::mapBPMChanges(SONG);
+    Conductor::changeBPM(SONG.get("bpm").asFloat());
+
+    if (storyDifficulty >= 0 && size_t(storyDifficulty) < CoolUtil::difficulties.size())
+        storyDifficultyText = CoolUtil::difficulties[size_t(storyDifficulty)];
+    else
+        storyDifficultyText.clear();
+
+    if (isStoryMode) {
+        auto week = WeekData::getCurrentWeek();
+        detailsText = "Story Mode: " + (week ? week->weekName : std::string());
+    } else {
+        detailsText = "Freeplay";
+    }
+    detailsPausedText = "Paused - " + detailsText;
+
+    GameOverSubstate::resetVariables();
+
+    chooseStage();
+    buildStageSprites();
+    if (isPixelStage) introSoundsSuffix = "-pixel";
+    layerStage();
+
+    startGlobalScripts();
+    startStageScript();
+    stageAfterScripts();
+
+    addCharacters();
+    stageAfterCharacters();
+
+    loadDialogue();
+
+    Conductor::songPosition = -5000;
+
+    buildStrumLine();
+    buildTimeBar();
+
+    strumLineNotes = std::make_shared<FlxTypedGroup<StrumNote>>();
+    add(strumLineNotes);
+    add(grpNoteSplashes);
+
+    if (ClientPrefs::timeBarType == "Song Name") {
+        timeTxt->setSize(24);
+        timeTxt->y += 3;
+    }
+
+    auto splash = std::make_shared<NoteSplash>(100, 100, 0);
+    grpNoteSplashes->add(splash);
+    splash->alpha = 0.0;
+
+    opponentStrums = std::make_shared<FlxTypedGroup<StrumNote>>();
+    playerStrums = std::make_shared<FlxTypedGroup<StrumNote>>();
+
+    generateSong(SONG.get("song").asString());
+    startTypeScripts();
+
+    setUpCamera();
+    buildHud();
+
+    for (const auto& b : std::initializer_list<std::shared_ptr<FlxBasic>>{
+             strumLineNotes, grpNoteSplashes, notes, healthBar, healthBarBG, healthBarOV, songinfo, iconP1,
+             iconP2, scoreTxt, botplayTxt, timeBar, timeBarBG, timeTxt, doof})
+        if (b) b->cameras = {camHUD};
+    startingSong = true;
+
+    startSongScripts();
+
+    runIntro();
+
+    RecalculateRating();
+
+    CoolUtil::precacheSound("missnote1");
+    CoolUtil::precacheSound("missnote2");
+    CoolUtil::precacheSound("missnote3");
+
+    DiscordClient::changePresence(detailsText, SONG.get("song").asString() + " (" + storyDifficultyText + ")",
+                                  iconP2 ? iconP2->getCharacter() : std::string());
+
+    std::weak_ptr<PlayState> weak = self<PlayState>();
+    keyDownListener_ = FlxG::keys.onKeyDown.add([weak](const talvi::KeyboardEvent& e) {
+        if (auto s = weak.lock()) s->onKeyPress(e);
+    });
+    keyUpListener_ = FlxG::keys.onKeyUp.add([weak](const talvi::KeyboardEvent& e) {
+        if (auto s = weak.lock()) s->onKeyRelease(e);
+    });
+
+    Conductor::safeZoneOffset = (ClientPrefs::safeFrames / 60.0) * 1000;
+
+    callOnLuas("onCreatePost", {});
+
+    MusicBeatState::create();
+}
+
+void PlayState::destroy() {
+    if (isDestroyed()) return;
+    preventLuaRemove = true;
+    auto scripts = luaArray;
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        scripts[i]->call("onDestroy", {});
+        scripts[i]->stop();
+    }
+    luaArray.clear();
+
+    if (keyDownListener_) FlxG::keys.onKeyDown.remove(keyDownListener_);
+    if (keyUpListener_) FlxG::keys.onKeyUp.remove(keyUpListener_);
+    keyDownListener_ = keyUpListener_ = 0;
+
+    if (instance.lock().get() == this) instance.reset();
+    MusicBeatState::destroy();
+}
+
+// The per-frame loop belongs to the play issue; until then the clock runs through the countdown so a
+// song starts, and follows the music once it plays.
+void PlayState::update(double elapsed) {
+    if (startingSong) {
+        if (startedCountdown) {
+            Conductor::songPosition += elapsed * 1000;
+            if (Conductor::songPosition >= 0) startSong();
+        }
+    } else if (FlxG::sound.music && FlxG::sound.music->playing()) {
+        Conductor::songPosition = FlxG::sound.music->getTime();
+    }
+    MusicBeatState::update(elapsed);
+}
+
+void PlayState::stepHit() {
+    MusicBeatState::stepHit();
+    if (curStep == lastStepHit) return;
+    lastStepHit = curStep;
+    setOnLuas("curStep", curStep);
+    callOnLuas("onStepHit", {});
+}
+
+void PlayState::beatHit() {
+    MusicBeatState::beatHit();
+    if (lastBeatHit >= curBeat) return;
+    lastBeatHit = curBeat;
+    setOnLuas("curBeat", curBeat);
+    callOnLuas("onBeatHit", {});
+}
+
+void PlayState::openSubState(std::shared_ptr<FlxSubState> sub) {
+    MusicBeatState::openSubState(std::move(sub));
+}
+void PlayState::closeSubState() {
+    MusicBeatState::closeSubState();
+}
+void PlayState::onFocus() {
+    MusicBeatState::onFocus();
+}
+void PlayState::onFocusLost() {
+    MusicBeatState::onFocusLost();
+}
+
+// Neutral bodies: the play, flow and stage issues fill these.
+void PlayState::startVideo(const std::string&) {
+    startAndEnd();
+}
+void PlayState::startDialogue(const talvi::Dynamic&, const std::string&) {
+    startAndEnd();
+}
+void PlayState::schoolIntro(const std::shared_ptr<DialogueBox>&) {
+    startCountdown();
+}
+void PlayState::startNextDialogue() {
+    ++dialogueCount;
+}
+void PlayState::skipDialogue() {}
+void PlayState::checkEventNote() {}
+bool PlayState::doDeathCheck(bool) {
+    return false;
+}
+bool PlayState::getControl(const std::string&) {
+    return false;
+}
+void PlayState::triggerEventNote(const std::string&, const std::string&, const std::string&) {}
+void PlayState::moveCameraSection(int) {}
+void PlayState::moveCamera(bool) {}
+void PlayState::tweenCamIn() {}
+void PlayState::finishSong(bool) {}
+bool PlayState::endSong() {
+    return true;
+}
+void PlayState::startAchievement(const std::string&) {}
+void PlayState::achievementEnd() {}
+void PlayState::popUpScore(const std::shared_ptr<Note>&) {}
+void PlayState::onKeyPress(const talvi::KeyboardEvent&) {}
+void PlayState::onKeyRelease(const talvi::KeyboardEvent&) {}
+int PlayState::getKeyFromEvent(int) {
+    return -1;
+}
+void PlayState::keyShit() {}
+void PlayState::noteMiss(const std::shared_ptr<Note>&) {}
+void PlayState::noteMissPress(int) {}
+void PlayState::opponentNoteHit(const std::shared_ptr<Note>&) {}
+void PlayState::goodNoteHit(const std::shared_ptr<Note>&) {}
+void PlayState::spawnNoteSplashOnNote(const std::shared_ptr<Note>&) {}
+void PlayState::spawnNoteSplash(double, double, int, const std::shared_ptr<Note>&) {}
+void PlayState::resetFastCar() {}
+void PlayState::fastCarDrive() {}
+void PlayState::trainStart() {}
+void PlayState::updateTrainPos() {}
+void PlayState::trainReset() {}
+void PlayState::lightningStrikeShit() {}
+void PlayState::killHenchmen() {}
+void PlayState::resetLimoKill() {}
+void PlayState::cancelFadeTween() {}
+void PlayState::StrumPlayAnim(bool, int, double) {}
+void PlayState::RecalculateRating() {}
+std::optional<std::string> PlayState::checkForAchievement(const std::vector<std::string>&) {
+    return std::nullopt;
+}
+
+void PlayState::snapCamFollowToPos(double x, double y) {
+    if (camFollow) camFollow->set(x, y);
+    if (camFollowPos) camFollowPos->setPosition(x, y);
+}
+
+// A song that cannot be built goes back to the song menu (the title screen until there is one).
+void PlayState::leaveForMenu(const std::string& why) {
+    talvi::trace("cannot play this chart: " + why);
+    talvi::AlertService::current().alert("Error", why);
+    FlxTransitionableState::skipNextTransIn = true;
+#if __has_include("FreeplayState.h")
+    MusicBeatState::switchState(makeState<FreeplayState>());
+#else
+    MusicBeatState::switchState(makeState<TitleState>());
+#endif
+}
+
+// The continuation rule of every cutscene.
+void PlayState::startAndEnd() {
+    if (endingSong)
+        endSong();
+    else
+        startCountdown();
 }

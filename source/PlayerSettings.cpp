@@ -59,6 +59,13 @@ void PlayerSettings::reset() {
     numPlayers = 0;
 }
 
+void PlayerSettings::resetToDefaults() {
+    reset();
+    numAvatars = 0;
+    onAvatarAdd.removeAll();
+    onAvatarRemove.removeAll();
+}
+
 void PlayerSettings::setKeyboardScheme(KeyboardScheme scheme) {
     controls->setKeyboardScheme(scheme, true);
 }
@@ -88,11 +95,6 @@ Dynamic signalValue(FlxTypedSignal<std::shared_ptr<PlayerSettings>>& signal) {
          })},
     });
 }
-
-void registerPlayerSettingsClass() {
-    talvi::registerClass<PlayerSettings>("PlayerSettings");
-}
-[[maybe_unused]] const bool registrarAdded = (talvi::addTypeRegistrar(&registerPlayerSettingsClass), true);
 
 } // namespace
 

@@ -26,6 +26,8 @@ class PlayerSettings : public talvi::Reflectable {
     // player1, 1 to player2) that the holder does not have yet. Safe to call on every title entry.
     static void init();
     static void reset();
+    // reset(), and the avatar signals lose their listeners (tests start from here).
+    static void resetToDefaults();
 
     // Applies the scheme to this player's keyboard, clearing the old keys first.
     void setKeyboardScheme(KeyboardScheme scheme);

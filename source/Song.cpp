@@ -67,14 +67,18 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-std::string readChartText(const std::string& relPath) {
+struct ChartText {
+    std::string text, file;
+};
+
+ChartText readChartText(const std::string& relPath) {
     if (auto mod = Paths::existingFile(Paths::modFolders(relPath))) {
-        if (auto text = talvi::files::readFile(*mod)) return *text;
+        if (auto text = talvi::files::readFile(*mod)) return {*text, *mod};
         throw ChartLoadError("could not read " + *mod);
     }
     std::string asset = talvi::Assets::path(Paths::getPath(relPath, "TEXT"));
     if (!asset.empty())
-        if (auto text = talvi::files::readFile(asset)) return *text;
+        if (auto text = talvi::files::readFile(asset)) return {*text, asset};
     throw ChartLoadError("no chart file " + relPath);
 }
 } // namespace
@@ -82,11 +86,17 @@ std::string readChartText(const std::string& relPath) {
 Dynamic Song::loadFromJson(const std::string& jsonInput, const std::string& folder) {
     std::string f = Paths::formatToSongPath(folder);
     std::string n = Paths::formatToSongPath(jsonInput);
-    std::string text = trimmed(readChartText("data/" + f + "/" + n + ".json"));
+    auto [raw, file] = readChartText("data/" + f + "/" + n + ".json");
+    std::string text = trimmed(raw);
     // Editors and hand edits leave stray bytes after the closing brace.
     size_t last = text.rfind('}');
     text.resize(last == std::string::npos ? 0 : last + 1);
-    Dynamic chart = parseJSONshit(text);
+    Dynamic chart;
+    try {
+        chart = parseJSONshit(text);
+    } catch (const ChartLoadError& e) {
+        throw ChartLoadError(file + ": " + e.what()); // a refused chart names its file
+    }
     if (jsonInput != "events") StageData::loadDirectory(chart);
     return chart;
 }

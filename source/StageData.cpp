@@ -2,6 +2,7 @@
 
 #include "LoadingState.h"
 #include "Paths.h"
+#include "RecordFile.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
@@ -13,6 +14,10 @@
 using talvi::Dynamic;
 
 std::optional<std::string> StageData::forceNextDirectory;
+
+void StageData::resetToDefaults() {
+    forceNextDirectory.reset();
+}
 
 namespace {
 struct SongStage {
@@ -43,22 +48,15 @@ Dynamic StageData::getStageFile(const std::string& stage) {
     std::optional<std::string> file = Paths::existingFile(Paths::modFolders(rel));
     if (!file) file = Paths::existingFile(Paths::getPreloadPath(rel));
     if (!file) return {};
-    auto text = talvi::files::readFile(*file);
-    if (!text) {
-        talvi::trace("could not read stage file " + *file);
-        return {};
-    }
-    Dynamic record;
-    try {
-        record = talvi::parseJson(*text);
-    } catch (const talvi::JsonError& e) {
-        talvi::trace("stage file " + *file + " is not JSON (line " + std::to_string(e.line) +
-                     "): " + e.what());
-        return {};
-    }
-    if (!record.isObject()) {
-        talvi::trace("stage file " + *file + " holds no record");
-        return {};
+    Dynamic record = talvi::readRecordFile(*file, "stage");
+    if (record.isNull()) return {};
+    // The directory names an asset library; one that is a path names none.
+    const Dynamic& dir = record.get("directory");
+    if (!dir.isNull() && !(dir.isString() && Paths::contained("assets", *dir.stringPtr()) &&
+                           dir.stringPtr()->find_first_of("/\\:") == std::string::npos)) {
+        talvi::trace("stage file " + *file + ": \"directory\" " + talvi::toJsonCompact(dir) +
+                     " is not a library name; using none");
+        record.set("directory", "");
     }
     return record;
 }

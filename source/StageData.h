@@ -11,6 +11,8 @@ class StageData {
     // The stage file's "directory" of the chart loaded last; unset at start and after the loading
     // screen has taken it.
     static std::optional<std::string> forceNextDirectory;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     // The parsed stage file (current mod folder, then mods/, then assets/), or null when there is
     // none. A file that is not JSON is traced and counts as none, so callers fall back to their

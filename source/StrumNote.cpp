@@ -15,13 +15,6 @@
 using talvi::Dynamic;
 
 namespace {
-void loadImage(FlxSprite& s, const Paths::ImageSource& src, bool animated = false, int w = 0, int h = 0) {
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&src))
-        s.loadGraphic(*g, animated, w, h);
-    else
-        s.loadGraphic(std::get<std::string>(src), animated, w, h);
-}
-
 struct LanePrefixes {
     const char* statik;
     const char* pressed;
@@ -48,9 +41,9 @@ StrumNote::StrumNote(double x_, double y_, int leData, int player_) : FlxSprite(
     int lane = std::abs(leData);
     if (PlayState::isPixelStage) {
         auto src = Paths::image("pixelUI/" + skin);
-        loadImage(*this, src);
+        loadGraphic(src);
         double w = width / 4, h = height / 5;
-        loadImage(*this, src, true, int(std::floor(w)), int(std::floor(h)));
+        loadGraphic(src, true, int(std::floor(w)), int(std::floor(h)));
         animation.add("green", {6});
         animation.add("red", {7});
         animation.add("blue", {5});

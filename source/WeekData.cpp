@@ -3,6 +3,7 @@
 #include "CoolUtil.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "RecordFile.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
@@ -18,6 +19,11 @@ namespace fs = std::filesystem;
 std::vector<std::string> WeekData::weeksList;
 std::map<std::string, std::shared_ptr<WeekData>> WeekData::weeksLoaded;
 
+void WeekData::resetToDefaults() {
+    weeksList.clear();
+    weeksLoaded.clear();
+}
+
 namespace {
 std::string textOf(const Dynamic& v) {
     if (v.isNull()) return "";
@@ -30,7 +36,7 @@ bool contains(const std::vector<std::string>& list, const std::string& s) {
 
 bool isDirectory(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(path, ec) && talvi::files::staysInside(".", path);
 }
 } // namespace
 
@@ -105,24 +111,20 @@ std::vector<std::string> WeekData::searchDirectories() {
 }
 
 void WeekData::reloadWeekFiles(bool isStoryMode) {
+    // Mods may have been added or changed while the game ran: look at the folders afresh.
+    talvi::files::invalidate();
     weeksList.clear();
     weeksLoaded.clear();
     std::vector<std::string> dirs = searchDirectories();
 
     auto tryLoad = [&](const std::string& name, const std::string& path, size_t dirIndex) {
-        Dynamic record;
-        try {
-            record = getWeekFile(path);
-        } catch (const talvi::JsonError& e) {
-            talvi::trace("week file " + path + " is not JSON (line " + std::to_string(e.line) +
-                         "): " + e.what());
-            return;
-        }
-        if (!record.isObject()) {
-            if (!record.isNull()) talvi::trace("week file " + path + " holds no record");
-            return;
-        }
+        Dynamic record = talvi::readRecordFile(path, "week", {.emptyIsMissing = true});
+        if (record.isNull()) return;
         auto week = std::make_shared<WeekData>(record);
+        if (!week->songs.isNull() && !week->songs.isArray()) {
+            talvi::trace("week file " + path + ": \"songs\" is not a list; using no songs");
+            week->songs = Dynamic();
+        }
         if (dirIndex >= 2) {
             std::string f = dirs[dirIndex].substr(5); // after "mods/"
             if (!f.empty() && f.back() == '/') f.pop_back();

@@ -28,6 +28,8 @@ class WeekData : public talvi::Reflectable {
 
     static std::vector<std::string> weeksList;
     static std::map<std::string, std::shared_ptr<WeekData>> weeksLoaded;
+    // The statics as at process start (tests start from here).
+    static void resetToDefaults();
 
     // Rebuilds weeksList and weeksLoaded: weeks of weeks/weekList.txt first, then every other week
     // file, searching mods/, assets/ and the enabled mod folders in the mods list's order. Weeks

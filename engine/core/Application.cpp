@@ -9,6 +9,8 @@
 
 namespace talvi {
 
+FlxSignal Application::onExit;
+
 namespace {
 std::unique_ptr<Application>& slot() {
     static std::unique_ptr<Application> app;

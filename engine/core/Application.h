@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Clock.h"
+#include "engine/core/FlxSignal.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Window.h"
 
@@ -18,6 +19,9 @@ public:
     static Application& initHeadless(std::shared_ptr<Clock> clock = nullptr, int width = 1280, int height = 720);
     static Application* current();
     static void shutdown();
+    // Raised once when the application is about to exit (after the game loop ends). Process-wide,
+    // so handlers added before a window exists are kept.
+    static FlxSignal onExit;
 
     Clock& clock() { return *clock_; }
     Renderer& renderer() { return *renderer_; }

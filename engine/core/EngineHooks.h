@@ -12,9 +12,8 @@ class FlxBasic;
 namespace talvi {
 
 // Listeners run by ascending order number, so modules need not be set up in any particular order.
-template <class... Args>
-class OrderedHooks {
-public:
+template <class... Args> class OrderedHooks {
+  public:
     void add(int order, std::function<void(Args...)> fn) {
         auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order,
                                    [](int o, const Entry& e) { return o < e.order; });
@@ -22,11 +21,12 @@ public:
     }
     void run(Args... args) {
         auto snapshot = hooks_;
-        for (auto& h : snapshot) h.fn(args...);
+        for (auto& h : snapshot)
+            h.fn(args...);
     }
     void clear() { hooks_.clear(); }
 
-private:
+  private:
     struct Entry {
         int order;
         std::function<void(Args...)> fn;
@@ -34,19 +34,35 @@ private:
     std::vector<Entry> hooks_;
 };
 
+// Order numbers of the engine's own hooks: one number per module, the same in every hook list it
+// joins, so the frame runs input, actions, timers, tweens, sound, then cameras and overlays.
+// Hooks of equal number run in the order they were added.
+namespace hookOrder {
+constexpr int INPUT = 0;    // key, mouse and gamepad state
+constexpr int ACTIONS = 5;  // action sets read the fresh key state
+constexpr int TIMERS = 10;  // before the tweens a timer may start
+constexpr int CAMERAS = 10; // postUpdate, preDraw, postDraw and the switch's camera reset
+constexpr int TWEENS = 20;
+constexpr int GRAPHICS = 20;    // the graphics cache is dropped at a switch
+constexpr int SOUND = 30;       // sounds update after the tweens that fade them
+constexpr int MAIN_THREAD = 50; // helper threads' results land after the frame's input
+constexpr int SOUND_BATCH = 90; // sounds started in one update start together after it
+constexpr int OVERLAYS = 100;   // drawn above the cameras (the frame counter)
+} // namespace hookOrder
+
 // Where engine modules (input, sound, tweens, cameras, graphics cache) plug into the frame.
 // Reached through engineHooks() so modules may register from static initialisers.
 struct EngineHooks {
-    OrderedHooks<> frameStart;                  // before events are polled (input rolls its frame state)
-    OrderedHooks<const SDL_Event&> event;       // each polled or injected event
-    OrderedHooks<> stateSwitch;                 // a switch is performed, before the new state's create
-    OrderedHooks<double> preUpdate;             // timers (10), tweens (20), sound (30)
-    OrderedHooks<double> postUpdate;            // cameras (10)
-    OrderedHooks<> preDraw;                     // cameras clear (10)
-    OrderedHooks<> postDraw;                    // cameras show (10), overlays such as the frame counter (100)
+    OrderedHooks<> frameStart;            // before events are polled (input rolls its frame state)
+    OrderedHooks<const SDL_Event&> event; // each polled or injected event
+    OrderedHooks<> stateSwitch;           // a switch is performed, before the new state's create
+    OrderedHooks<double> preUpdate;       // actions, timers, tweens, sound
+    OrderedHooks<double> postUpdate;      // cameras, then the sound batch ends
+    OrderedHooks<> preDraw;               // cameras clear
+    OrderedHooks<> postDraw;              // cameras show, then overlays such as the frame counter
     OrderedHooks<> focusLost, focusGained;
-    OrderedHooks<int, int> resized;             // window resized (device pixels)
-    FlxSignal subStateOpened;                   // an overlay opened that holds its parent's update
+    OrderedHooks<int, int> resized; // window resized (device pixels)
+    FlxSignal subStateOpened;       // an overlay opened that holds its parent's update
 };
 
 EngineHooks& engineHooks();

@@ -20,3 +20,16 @@ void FlxBasic::revive() {
     alive = true;
     exists = true;
 }
+
+void FlxBasic::registerType(talvi::TypeBuilder<FlxBasic>& t) {
+    t.name("flixel.FlxBasic")
+        .flags(talvi::TypeBasic)
+        .field("ID", &FlxBasic::ID)
+        .field("active", &FlxBasic::active)
+        .field("visible", &FlxBasic::visible)
+        .field("alive", &FlxBasic::alive)
+        .field("exists", &FlxBasic::exists)
+        .method("kill", &FlxBasic::kill)
+        .method("revive", &FlxBasic::revive)
+        .method("destroy", &FlxBasic::destroy);
+}

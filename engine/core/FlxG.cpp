@@ -67,3 +67,19 @@ void FlxG::setFullscreen(bool on) {
     auto* app = talvi::Application::current();
     if (app && app->window()) SDL_SetWindowFullscreen(app->window()->handle(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+void FlxG::registerType(talvi::TypeBuilder<FlxG>& t) {
+    t.name("flixel.FlxG")
+        .staticField("width", &FlxG::width)
+        .staticField("height", &FlxG::height)
+        .staticField("elapsed", &FlxG::elapsed)
+        .staticField("maxElapsed", &FlxG::maxElapsed)
+        .staticField("fixedTimestep", &FlxG::fixedTimestep)
+        .staticField("autoPause", &FlxG::autoPause)
+        .staticField("timeScale", &FlxG::timeScale)
+        .staticProperty("updateFramerate", &FlxG::getUpdateFramerate, &FlxG::setUpdateFramerate)
+        .staticProperty("drawFramerate", &FlxG::getDrawFramerate, &FlxG::setDrawFramerate)
+        .staticProperty("fullscreen", &FlxG::fullscreen, &FlxG::setFullscreen)
+        .staticProperty("state", &FlxG::state)
+        .staticMethod("resetState", &FlxG::resetState);
+}

@@ -66,8 +66,4 @@ public:
 
     static bool fullscreen();
     static void setFullscreen(bool on);
-
-    // Modules add their front ends (sound, keys, cameras, ...) to the by-name surface of "flixel.FlxG".
-    using Extension = std::function<void(talvi::TypeBuilder<FlxG>&)>;
-    static void addReflectionExtension(Extension ext);
 };

@@ -181,7 +181,9 @@ void FlxGame::step() {
         if (nextDraw_ < now) nextDraw_ = now + period;
     }
     (void)drew;
-    if (!quit_) clock.sleepUntil(focusPaused_ ? now + 0.05 : std::min(nextUpdate_, nextDraw_));
+    if (!quit_)
+        clock.sleepUntil(focusPaused_ ? now + 1.0 / std::max(focusLostFramerate, 1)
+                                      : std::min(nextUpdate_, nextDraw_));
 }
 
 int FlxGame::run() {

@@ -18,6 +18,8 @@ public:
 
     std::shared_ptr<FlxState> state;
     double zoom = 1;
+    // Passes of the loop per second while the window has lost focus (nothing is drawn then).
+    int focusLostFramerate = 10;
 
     // Whole milliseconds since the game started.
     int ticks() const;

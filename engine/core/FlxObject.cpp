@@ -48,3 +48,23 @@ void FlxObject::updateMotion(double elapsed) {
     velocity.y += dv;
     y += dy;
 }
+
+void FlxObject::registerType(talvi::TypeBuilder<FlxObject>& t) {
+    t.name("flixel.FlxObject")
+        .flags(talvi::TypeObject)
+        .field("x", &FlxObject::x)
+        .field("y", &FlxObject::y)
+        .field("width", &FlxObject::width)
+        .field("height", &FlxObject::height)
+        .field("angle", &FlxObject::angle)
+        .field("angularVelocity", &FlxObject::angularVelocity)
+        .field("velocity", &FlxObject::velocity)
+        .field("acceleration", &FlxObject::acceleration)
+        .field("drag", &FlxObject::drag)
+        .field("maxVelocity", &FlxObject::maxVelocity)
+        .field("scrollFactor", &FlxObject::scrollFactor)
+        .field("moves", &FlxObject::moves)
+        .field("immovable", &FlxObject::immovable)
+        .method("setPosition", &FlxObject::setPosition)
+        .method("setSize", &FlxObject::setSize);
+}

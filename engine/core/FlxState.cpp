@@ -56,3 +56,30 @@ void FlxState::destroy() {
     requestedSubState_ = nullptr;
     FlxGroup::destroy();
 }
+
+void FlxState::registerType(talvi::TypeBuilder<FlxState>& t) {
+    t.name("flixel.FlxState")
+        .flags(talvi::TypeGroup)
+        .field("members", &FlxState::members)
+        .property("length", &FlxState::length)
+        .field("persistentUpdate", &FlxState::persistentUpdate)
+        .field("persistentDraw", &FlxState::persistentDraw)
+        .field("destroySubStates", &FlxState::destroySubStates)
+        .field("bgColor", &FlxState::bgColor)
+        .field("subState", &FlxState::subState)
+        .method("add",
+                [](FlxState& s, std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
+                    if (args.empty()) return {};
+                    auto obj = args[0].asObject<FlxBasic>();
+                    if (obj) s.add(obj);
+                    return args[0];
+                })
+        .method("remove",
+                [](FlxState& s, std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
+                    if (args.empty()) return {};
+                    auto obj = args[0].asObject<FlxBasic>();
+                    if (obj) s.remove(obj, args.size() > 1 && args[1].asBool());
+                    return args[0];
+                })
+        .method("closeSubState", &FlxState::closeSubState);
+}

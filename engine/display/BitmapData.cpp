@@ -1,6 +1,7 @@
 #include "engine/display/BitmapData.h"
 
 #include "engine/core/Application.h"
+#include "engine/display/TexturePage.h"
 #include "engine/sys/Trace.h"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ bool BitmapData::materialize() {
     storage_ = Storage::Pixels;
     rows_.clear();
     dirty_ = true;
+    ++version_;
     return true;
 }
 
@@ -93,6 +95,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     if (!materialize()) return;
     fromArgb(&pixels_[(size_t(y) * width + x) * 4], argb);
     dirty_ = true;
+    ++version_;
 }
 
 void BitmapData::fillRect(const FlxRect& r, uint32_t argb) {
@@ -109,6 +112,7 @@ void BitmapData::fillRect(const FlxRect& r, uint32_t argb) {
         pixels_.shrink_to_fit();
         rows_.clear();
         dirty_ = true;
+        ++version_;
         return;
     }
     if (storage_ == Storage::Solid && argb == solid_) return;
@@ -117,6 +121,7 @@ void BitmapData::fillRect(const FlxRect& r, uint32_t argb) {
         for (int x = x0; x < x1; ++x)
             fromArgb(&pixels_[(size_t(y) * width + x) * 4], argb);
     dirty_ = true;
+    ++version_;
 }
 
 std::optional<uint32_t> BitmapData::solidColor() const {
@@ -156,10 +161,28 @@ talvi::TexturePtr BitmapData::texture() {
     return texture_;
 }
 
+BitmapData::TextureRegion BitmapData::textureRegion() {
+    TextureRegion region;
+    int x = 0, y = 0;
+    if (page_ && hasPixels() && page_->place(*this, region.texture, x, y)) {
+        region.x = x;
+        region.y = y;
+        region.width = region.texture->width;
+        region.height = region.texture->height;
+        return region;
+    }
+    region.texture = texture();
+    region.width = std::max(1, width);
+    region.height = std::max(1, height);
+    return region;
+}
+
 void BitmapData::dispose() {
     disposed_ = true;
     pixels_.clear();
     pixels_.shrink_to_fit();
     rows_.clear();
     texture_ = nullptr;
+    page_ = nullptr;
+    ++version_;
 }

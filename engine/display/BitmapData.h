@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TexturePage;
+
 // Pixels of a graphic, kept on the CPU (straight RGBA) and uploaded to the current renderer as a
 // premultiplied texture when drawn. A bitmap made in one colour stays a colour and needs no texture
 // (so a 3840×2160 backdrop costs nothing); a vertical gradient keeps one pixel per row. Either turns
@@ -41,14 +43,31 @@ class BitmapData {
 
     // Straight RGBA pixels, made real if needed; call markDirty after changing them.
     std::vector<uint8_t>& rgba();
-    void markDirty() { dirty_ = true; }
+    void markDirty() {
+        dirty_ = true;
+        ++version_;
+    }
+    // True when the bitmap holds a picture of its own (not one colour, not a gradient).
+    bool hasPixels() const { return storage_ == Storage::Pixels && !disposed_; }
+    // Counts the changes of the pixels.
+    uint64_t version() const { return version_; }
 
     // The texture for the current renderer; null for a solid bitmap, after dispose, or with no renderer.
     talvi::TexturePtr texture();
+
+    // What sprites draw the bitmap from: its own texture, or its place on the shared page it is on
+    // (TexturePage), with the size of that texture.
+    struct TextureRegion {
+        talvi::TexturePtr texture;
+        double x = 0, y = 0;
+        double width = 1, height = 1;
+    };
+    TextureRegion textureRegion();
     void dispose();
     bool disposed() const { return disposed_; }
 
   private:
+    friend class TexturePage;
     enum class Storage { Solid, Rows, Pixels };
     bool materialize();
 
@@ -60,4 +79,6 @@ class BitmapData {
     bool disposed_ = false;
     talvi::TexturePtr texture_;
     uint64_t textureRenderer_ = 0;
+    uint64_t version_ = 0;
+    std::shared_ptr<TexturePage> page_;
 };

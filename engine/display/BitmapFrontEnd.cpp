@@ -7,7 +7,7 @@ BitmapFrontEnd FlxG::bitmap;
 namespace {
 struct Registrar {
     Registrar() {
-        talvi::engineHooks().stateSwitch.add(20, [] { FlxG::bitmap.clearCache(); });
+        talvi::engineHooks().stateSwitch.add(talvi::hookOrder::GRAPHICS, [] { FlxG::bitmap.clearCache(); });
     }
 } registrar;
 } // namespace

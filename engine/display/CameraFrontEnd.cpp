@@ -13,10 +13,10 @@ namespace {
 struct Registrar {
     Registrar() {
         auto& h = talvi::engineHooks();
-        h.stateSwitch.add(10, [] { FlxG::cameras.reset(); });
-        h.postUpdate.add(10, [](double elapsed) { FlxG::cameras.update(elapsed); });
-        h.preDraw.add(10, [] { FlxG::cameras.clearDrawQueues(); });
-        h.postDraw.add(10, [] { FlxG::cameras.render(); });
+        h.stateSwitch.add(talvi::hookOrder::CAMERAS, [] { FlxG::cameras.reset(); });
+        h.postUpdate.add(talvi::hookOrder::CAMERAS, [](double elapsed) { FlxG::cameras.update(elapsed); });
+        h.preDraw.add(talvi::hookOrder::CAMERAS, [] { FlxG::cameras.clearDrawQueues(); });
+        h.postDraw.add(talvi::hookOrder::CAMERAS, [] { FlxG::cameras.render(); });
     }
 } registrar;
 } // namespace

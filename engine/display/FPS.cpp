@@ -52,7 +52,7 @@ void FPS::install(std::shared_ptr<FPS> counter) {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        talvi::engineHooks().postDraw.add(100, [] {
+        talvi::engineHooks().postDraw.add(talvi::hookOrder::OVERLAYS, [] {
             auto* app = talvi::Application::current();
             double now = app ? app->clock().now() : 0;
             for (auto& c : std::vector<std::shared_ptr<FPS>>(installed())) {

@@ -2,6 +2,7 @@
 
 #include "engine/display/FlxSprite.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 #include <cctype>
 
@@ -23,7 +24,77 @@ bool allDigits(const std::string& s) {
                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+std::shared_ptr<FlxAnimation> make(const FlxAnimationSet::Definition& d) {
+    return std::make_shared<FlxAnimation>(d.name, d.frames, d.frameRate, d.looped, d.flipX, d.flipY);
+}
+
+bool sameAs(const FlxAnimation& a, const FlxAnimationSet::Definition& d) {
+    return a.name == d.name && a.frames == d.frames && a.frameRate == d.frameRate && a.looped == d.looped &&
+           a.flipX == d.flipX && a.flipY == d.flipY && a.loopPoint == 0;
+}
+
 } // namespace
+
+const FlxAnimationSet::Definition* FlxAnimationSet::find(const std::string& name) const {
+    for (const auto& d : defs_)
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+std::shared_ptr<FlxAnimation> FlxAnimationController::find(const std::string& name) const {
+    auto it = anims_.find(name);
+    if (it != anims_.end()) return it->second;
+    if (!shared_) return nullptr;
+    const auto* d = shared_->find(name);
+    if (!d) return nullptr;
+    return anims_[name] = make(*d);
+}
+
+void FlxAnimationController::detach() {
+    if (!shared_) return;
+    auto set = std::move(shared_);
+    order_.clear();
+    for (const auto& d : set->defs_) {
+        if (!anims_.count(d.name)) anims_[d.name] = make(d);
+        order_.push_back(d.name);
+    }
+}
+
+void FlxAnimationController::release(const std::shared_ptr<FlxAnimation>& anim) {
+    if (!shared_ || !anim || anim == curAnim) return;
+    auto it = anims_.find(anim->name);
+    // Held here, by the caller and by nobody else; a later play starts it afresh anyway.
+    if (it == anims_.end() || it->second != anim || anim.use_count() > 2) return;
+    const auto* d = shared_->find(anim->name);
+    if (d && sameAs(*anim, *d)) anims_.erase(it);
+}
+
+std::shared_ptr<const FlxAnimationSet> FlxAnimationController::share() {
+    if (shared_ && anims_.empty()) return shared_;
+    detach();
+    auto set = std::make_shared<FlxAnimationSet>();
+    for (const auto& name : order_) {
+        const auto& a = *anims_[name];
+        set->defs_.push_back({a.name, a.frames, a.frameRate, a.looped, a.flipX, a.flipY});
+    }
+    shared_ = set;
+    order_.clear();
+    // Animations never played and unchanged are the set's now; the others keep their own state.
+    for (auto it = anims_.begin(); it != anims_.end();) {
+        const auto* d = set->find(it->first);
+        if (it->second != curAnim && it->second.use_count() == 1 && d && sameAs(*it->second, *d) &&
+            it->second->finished && it->second->curFrame == 0)
+            it = anims_.erase(it);
+        else
+            ++it;
+    }
+    return set;
+}
+
+void FlxAnimationController::useShared(std::shared_ptr<const FlxAnimationSet> set) {
+    destroyAnimations();
+    shared_ = std::move(set);
+}
 
 int FlxAnimationController::numFrames() const {
     auto f = sprite_ ? sprite_->frames() : nullptr;
@@ -33,6 +104,7 @@ int FlxAnimationController::numFrames() const {
 void FlxAnimationController::added(const std::string& name, std::vector<int> frames, double frameRate,
                                    bool looped, bool flipX, bool flipY) {
     if (frames.empty()) return;
+    detach();
     auto a = std::make_shared<FlxAnimation>(name, std::move(frames), frameRate, looped, flipX, flipY);
     if (!anims_.count(name)) order_.push_back(name);
     anims_[name] = a;
@@ -91,13 +163,15 @@ void FlxAnimationController::addByIndices(const std::string& name, const std::st
 }
 
 void FlxAnimationController::play(const std::string& name, bool force, bool reversed, int frame) {
-    auto it = anims_.find(name);
-    if (it == anims_.end()) return;
-    if (!force && curAnim && curAnim == it->second && !curAnim->finished) {
+    auto anim = find(name);
+    if (!anim) return;
+    if (!force && curAnim && curAnim == anim && !curAnim->finished) {
         curAnim->paused = false;
         return;
     }
-    curAnim = it->second;
+    auto before = std::move(curAnim);
+    curAnim = std::move(anim);
+    if (before != curAnim) release(before);
     curAnim->play(force, reversed, frame);
     lastReported_ = -1;
     if (curAnim->finished && finishCallback) finishCallback(curAnim->name);
@@ -122,11 +196,16 @@ void FlxAnimationController::finish() {
 }
 
 std::shared_ptr<FlxAnimation> FlxAnimationController::getByName(const std::string& name) const {
-    auto it = anims_.find(name);
-    return it == anims_.end() ? nullptr : it->second;
+    // Made from the shared set on first ask, then kept: the same object every time.
+    return find(name);
+}
+
+bool FlxAnimationController::exists(const std::string& name) const {
+    return anims_.count(name) != 0 || (shared_ && shared_->find(name));
 }
 
 void FlxAnimationController::remove(const std::string& name) {
+    detach();
     auto it = anims_.find(name);
     if (it == anims_.end()) return;
     if (curAnim == it->second) {
@@ -138,10 +217,15 @@ void FlxAnimationController::remove(const std::string& name) {
 }
 
 std::vector<std::string> FlxAnimationController::getNameList() const {
-    return order_;
+    if (!shared_) return order_;
+    std::vector<std::string> names;
+    for (const auto& d : shared_->definitions())
+        names.push_back(d.name);
+    return names;
 }
 
 void FlxAnimationController::destroyAnimations() {
+    shared_ = nullptr;
     anims_.clear();
     order_.clear();
     curAnim = nullptr;
@@ -178,4 +262,33 @@ void FlxAnimationController::update(double elapsed) {
         callback(anim->name, anim->curFrame, anim->frameIndex());
     }
     if (ended && finishCallback) finishCallback(anim->name);
+}
+
+void FlxAnimationController::registerType(talvi::TypeBuilder<FlxAnimationController>& t) {
+    using C = FlxAnimationController;
+    t.name("flixel.animation.FlxAnimationController")
+        .field("curAnim", &C::curAnim)
+        .property("name", &C::name)
+        .property("finished", &C::finished)
+        .property("paused", &C::paused)
+        .property("numFrames", &C::numFrames)
+        .property("frameIndex", &C::getFrameIndex, &C::setFrameIndex)
+        .method("play", &C::play, talvi::args("name", "force", "reversed", "frame"),
+                talvi::defaults(false, false, 0))
+        .method("addByPrefix", &C::addByPrefix,
+                talvi::args("name", "prefix", "frameRate", "looped", "flipX", "flipY"),
+                talvi::defaults(30.0, true, false, false))
+        .method("addByIndices", &C::addByIndices,
+                talvi::args("name", "prefix", "indices", "postfix", "frameRate", "looped", "flipX", "flipY"),
+                talvi::defaults(30.0, true, false, false))
+        .method("add", &C::add, talvi::args("name", "frames", "frameRate", "looped", "flipX", "flipY"),
+                talvi::defaults(30.0, true, false, false))
+        .method("exists", &C::exists)
+        .method("getByName", &C::getByName)
+        .method("remove", &C::remove)
+        .method("stop", &C::stop)
+        .method("pause", &C::pause)
+        .method("resume", &C::resume)
+        .method("reset", &C::reset)
+        .method("finish", &C::finish);
 }

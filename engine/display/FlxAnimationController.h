@@ -10,6 +10,24 @@
 
 class FlxSprite;
 
+// Animations as add, addByPrefix and addByIndices define them, in the order they were added. Sprites
+// over the same frames can share one set (the notes of a skin) instead of each holding copies.
+class FlxAnimationSet {
+  public:
+    struct Definition {
+        std::string name;
+        std::vector<int> frames;
+        double frameRate = 30;
+        bool looped = true, flipX = false, flipY = false;
+    };
+    const std::vector<Definition>& definitions() const { return defs_; }
+    const Definition* find(const std::string& name) const;
+
+  private:
+    friend class FlxAnimationController;
+    std::vector<Definition> defs_;
+};
+
 // The animations of one sprite (its `animation` member). Frames are looked up in the sprite's frames
 // when an animation is added, so adding needs the frames in place first.
 class FlxAnimationController {
@@ -47,10 +65,17 @@ class FlxAnimationController {
     void finish(); // jump to the end of the current animation
 
     std::shared_ptr<FlxAnimation> getByName(const std::string& name) const;
-    bool exists(const std::string& name) const { return anims_.count(name) != 0; }
+    bool exists(const std::string& name) const;
     void remove(const std::string& name);
     std::vector<std::string> getNameList() const;
     void destroyAnimations();
+
+    // The animations defined now, as a set other sprites over the same frames can take with useShared;
+    // this controller takes it too. An animation that was played or changed keeps its own state.
+    std::shared_ptr<const FlxAnimationSet> share();
+    // Replaces every animation by a shared set (the frames must be the ones it was made over). Only
+    // the animation being played gets an object of its own; adding or removing one copies the set.
+    void useShared(std::shared_ptr<const FlxAnimationSet> set);
 
     // The current animation's name, "" when none.
     std::string name() const { return curAnim ? curAnim->name : std::string(); }
@@ -68,11 +93,19 @@ class FlxAnimationController {
     void update(double elapsed);
 
   private:
+    // The animation of that name, made from the shared set when it is only defined there.
+    std::shared_ptr<FlxAnimation> find(const std::string& name) const;
+    // Turns the shared definitions into animations of this sprite's own, before a change.
+    void detach();
+    // Lets go of an animation that only repeats its shared definition and that no one else holds.
+    void release(const std::shared_ptr<FlxAnimation>& anim);
     void added(const std::string& name, std::vector<int> frames, double frameRate, bool looped, bool flipX,
                bool flipY);
     FlxSprite* sprite_;
-    std::map<std::string, std::shared_ptr<FlxAnimation>> anims_;
-    std::vector<std::string> order_;
+    // With a shared set only those in use (made on first ask, so `mutable`).
+    mutable std::map<std::string, std::shared_ptr<FlxAnimation>> anims_;
+    std::vector<std::string> order_; // without a shared set
+    std::shared_ptr<const FlxAnimationSet> shared_;
     int frameIndex_ = 0;
     int lastReported_ = -1;
 };

@@ -3,6 +3,9 @@
 #include "engine/display/AssetSource.h"
 #include "engine/sys/Trace.h"
 
+#include "engine/dyn/Dynamic.h"
+
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -36,62 +39,108 @@ double attribute(const pugi::xml_node& n, const char* name, const std::string& f
     return v;
 }
 
-// The description as text: given inline (Sparrow starts with '<'), or read from the file it names.
-struct Description {
-    std::string text, cacheKey;
-};
-
-std::optional<Description> readDescription(const std::string& description, bool looksInline,
-                                           const char* kind) {
-    if (looksInline)
-        return Description{description, std::string(kind) +
-                                            "-text:" + std::to_string(std::hash<std::string>{}(description))};
-    auto text = talvi::readAssetText(description);
-    if (!text) return std::nullopt;
-    return Description{*text, std::string(kind) + ":" + talvi::resolveAsset(description)};
+// What a trace calls a description: its file, or "(text)" for a description given as text, so that a
+// large atlas never becomes one huge trace line.
+std::string label(const std::string& description) {
+    if (description.empty() || description.size() > 256 ||
+        description.find_first_of("<\n=") != std::string::npos)
+        return "(text)";
+    return description;
 }
 
-std::shared_ptr<FlxFramesCollection> build(const std::shared_ptr<FlxGraphic>& graphic,
-                                           const std::string& description, bool sparrow) {
-    if (!graphic) {
-        talvi::trace("atlas \"" + description + "\": no graphic");
-        return nullptr;
+// Why a frame cannot be drawn (its numbers would not fit the sprite's int sizes), or empty.
+std::string badNumbers(const FlxFrame& f) {
+    struct Num {
+        const char* name;
+        double v;
+        bool size;
+    } nums[] = {{"x", f.frame.x, false},
+                {"y", f.frame.y, false},
+                {"width", f.frame.width, true},
+                {"height", f.frame.height, true},
+                {"frameX", -f.offset.x, false},
+                {"frameY", -f.offset.y, false},
+                {"frameWidth", f.sourceSize.x, true},
+                {"frameHeight", f.sourceSize.y, true}};
+    for (const auto& n : nums) {
+        bool ok = std::isfinite(n.v) && std::fabs(n.v) <= FlxAtlasFrames::MAX_COORD && (!n.size || n.v >= 0);
+        if (!ok) return std::string(n.name) + " " + talvi::Dynamic(n.v).toString() + " is out of range";
     }
-    std::string t = trim(description);
-    bool looksInline = sparrow ? (!t.empty() && t[0] == '<') : false;
-    const char* kind = sparrow ? "sparrow" : "packer";
-    if (!looksInline) {
-        // Many sprites share one sheet (a note each): a cached parse is found without reading the file again.
-        auto hit = graphic->framesCache.find(std::string(kind) + ":" + talvi::resolveAsset(description));
-        if (hit != graphic->framesCache.end() && hit->second) return hit->second;
+    return {};
+}
+
+void keepDrawable(std::vector<FlxFrame>& out, FlxFrame f, const std::string& source) {
+    if (auto why = badNumbers(f); !why.empty()) {
+        talvi::trace("atlas \"" + (source.empty() ? std::string("(text)") : source) + "\": frame \"" +
+                     f.name.substr(0, 100) + "\" skipped: " + why);
+        return;
     }
-    auto desc = readDescription(description, looksInline, kind);
-    if (!desc && !sparrow && t.find('=') != std::string::npos)
-        desc = readDescription(description, true, "packer");
-    if (!desc) {
-        talvi::trace("atlas \"" + description + "\" cannot be read");
-        return nullptr;
-    }
-    auto& slot = graphic->framesCache[desc->cacheKey];
-    if (slot) return slot;
+    out.push_back(std::move(f));
+}
+
+std::shared_ptr<FlxFramesCollection> parseInto(const std::shared_ptr<FlxGraphic>& graphic,
+                                               const std::string& text, const std::string& cacheKey,
+                                               bool sparrow, const std::string& name) {
+    auto& slot = graphic->framesCache[cacheKey];
+    if (auto hit = slot.lock()) return hit;
     try {
         auto frames =
-            sparrow ? FlxAtlasFrames::parseSparrow(desc->text) : FlxAtlasFrames::parsePacker(desc->text);
+            sparrow ? FlxAtlasFrames::parseSparrow(text, name) : FlxAtlasFrames::parsePacker(text, name);
         auto c = std::make_shared<FlxAtlasFrames>(graphic);
         for (auto& f : frames)
             c->addFrame(std::move(f));
         slot = c;
         return c;
     } catch (const AtlasError& e) {
-        graphic->framesCache.erase(desc->cacheKey);
-        talvi::trace("atlas \"" + (looksInline ? std::string("(text)") : description) + "\": " + e.what());
+        graphic->framesCache.erase(cacheKey);
+        talvi::trace("atlas \"" + name + "\": " + e.what());
         return nullptr;
     }
 }
 
+std::string textKey(const char* kind, const std::string& text) {
+    return std::string(kind) + "-text:" + std::to_string(std::hash<std::string>{}(text));
+}
+
+// The description is inline text (Sparrow starts with '<'; packer text that names no readable file)
+// or an asset id / path, read through the asset resolver.
+std::shared_ptr<FlxFramesCollection> build(const std::shared_ptr<FlxGraphic>& graphic,
+                                           const std::string& description, bool sparrow) {
+    if (!graphic) {
+        talvi::trace("atlas \"" + label(description) + "\": no graphic");
+        return nullptr;
+    }
+    std::string t = trim(description);
+    const char* kind = sparrow ? "sparrow" : "packer";
+    if (sparrow && !t.empty() && t[0] == '<')
+        return parseInto(graphic, description, textKey(kind, description), sparrow, "(text)");
+    // Many sprites share one sheet (a note each): a cached parse is found without reading the file again.
+    std::string fileKey = std::string(kind) + ":" + talvi::resolveAsset(description);
+    auto hit = graphic->framesCache.find(fileKey);
+    if (hit != graphic->framesCache.end())
+        if (auto c = hit->second.lock()) return c;
+    if (auto text = talvi::readAssetText(description))
+        return parseInto(graphic, *text, fileKey, sparrow, label(description));
+    if (!sparrow && t.find('=') != std::string::npos)
+        return parseInto(graphic, description, textKey(kind, description), sparrow, "(text)");
+    talvi::trace("atlas \"" + label(description) + "\" cannot be read");
+    return nullptr;
+}
+
+std::shared_ptr<FlxFramesCollection> buildFromText(const std::shared_ptr<FlxGraphic>& graphic,
+                                                   const FlxAtlasFrames::Text& description, bool sparrow) {
+    std::string name = description.file.empty() ? std::string("(text)") : description.file;
+    if (!graphic) {
+        talvi::trace("atlas \"" + name + "\": no graphic");
+        return nullptr;
+    }
+    return parseInto(graphic, description.text, textKey(sparrow ? "sparrow" : "packer", description.text),
+                     sparrow, name);
+}
+
 } // namespace
 
-std::vector<FlxFrame> FlxAtlasFrames::parseSparrow(const std::string& xmlText) {
+std::vector<FlxFrame> FlxAtlasFrames::parseSparrow(const std::string& xmlText, const std::string& source) {
     pugi::xml_document doc;
     auto res = doc.load_buffer(xmlText.data(), xmlText.size());
     if (!res)
@@ -117,12 +166,12 @@ std::vector<FlxFrame> FlxAtlasFrames::parseSparrow(const std::string& xmlText) {
         } else {
             f.sourceSize = {f.uprightWidth(), f.uprightHeight()};
         }
-        out.push_back(std::move(f));
+        keepDrawable(out, std::move(f), source);
     }
     return out;
 }
 
-std::vector<FlxFrame> FlxAtlasFrames::parsePacker(const std::string& text) {
+std::vector<FlxFrame> FlxAtlasFrames::parsePacker(const std::string& text, const std::string& source) {
     std::vector<FlxFrame> out;
     std::istringstream in(text);
     std::string line;
@@ -144,7 +193,7 @@ std::vector<FlxFrame> FlxAtlasFrames::parsePacker(const std::string& text) {
             throw AtlasError("line " + std::to_string(lineNo) + ": unexpected \"" + rest + "\"");
         f.frame = {v[0], v[1], v[2], v[3]};
         f.sourceSize = {v[2], v[3]};
-        out.push_back(std::move(f));
+        keepDrawable(out, std::move(f), source);
     }
     return out;
 }
@@ -168,4 +217,14 @@ FlxAtlasFrames::fromSpriteSheetPacker(const std::shared_ptr<FlxGraphic>& graphic
 std::shared_ptr<FlxFramesCollection> FlxAtlasFrames::fromSpriteSheetPacker(const std::string& graphicId,
                                                                            const std::string& description) {
     return build(FlxGraphic::fromAssetKey(graphicId), description, false);
+}
+
+std::shared_ptr<FlxFramesCollection> FlxAtlasFrames::fromSparrow(const std::shared_ptr<FlxGraphic>& graphic,
+                                                                 const Text& description) {
+    return buildFromText(graphic, description, true);
+}
+
+std::shared_ptr<FlxFramesCollection>
+FlxAtlasFrames::fromSpriteSheetPacker(const std::shared_ptr<FlxGraphic>& graphic, const Text& description) {
+    return buildFromText(graphic, description, false);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 
+#include "engine/dyn/Reflect.h"
 #include <cmath>
 
 FlxBackdrop::FlxBackdrop(const std::string& graphicId, FlxAxes axes, double sx, double sy)
@@ -48,4 +49,8 @@ void FlxBackdrop::drawOn(FlxCamera* camera) {
         for (int i = 0; i < countX; ++i)
             drawFramePart(camera, *f, src, {startX + i * tw, startY + j * th}, color, 1, tex,
                           std::max(1, bmp->width), std::max(1, bmp->height), solid);
+}
+
+void FlxBackdrop::registerType(talvi::TypeBuilder<FlxBackdrop>& t) {
+    t.name("flixel.addons.display.FlxBackdrop").field("spacing", &FlxBackdrop::spacing);
 }

@@ -1,5 +1,6 @@
 #include "engine/display/FlxBar.h"
 
+#include "engine/dyn/Reflect.h"
 #include <cmath>
 
 FlxBar::FlxBar(double x_, double y_, FlxBarFillDirection direction, int w, int h,
@@ -84,4 +85,17 @@ void FlxBar::drawOn(FlxCamera* camera) {
                             : FlxRect(inner.x, inner.y, inner.width - filled, inner.height);
     part(emptyRect, emptyColor);
     part(fillRect, fillColor);
+}
+
+void FlxBar::registerType(talvi::TypeBuilder<FlxBar>& t) {
+    t.name("flixel.ui.FlxBar")
+        .property("value", &FlxBar::value, &FlxBar::setValue)
+        .property("percent", &FlxBar::percent, &FlxBar::setPercent)
+        .property("min", &FlxBar::min)
+        .property("max", &FlxBar::max)
+        .field("numDivisions", &FlxBar::numDivisions)
+        .method("setRange", &FlxBar::setRange)
+        .method("createFilledBar", &FlxBar::createFilledBar,
+                talvi::args("empty", "fill", "showBorder", "border"),
+                talvi::defaults(false, FlxColor::WHITE));
 }

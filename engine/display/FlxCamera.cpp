@@ -4,6 +4,7 @@
 #include "engine/core/FlxRandom.h"
 #include "engine/gfx/NullRenderer.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 #include <cmath>
 
@@ -239,4 +240,27 @@ void FlxCamera::render(talvi::Renderer& r) {
         r.drawQuads(b.state, &vertices_[b.first * 4], b.count);
     if (flashAlpha_ > 0) solidQuad(r, flashColor_, flashAlpha_, clip);
     if (fadeActive_ || fadeAlpha_ > 0) solidQuad(r, fadeColor_, fadeAlpha_, clip);
+}
+
+void FlxCamera::registerType(talvi::TypeBuilder<FlxCamera>& t) {
+    t.name("flixel.FlxCamera")
+        .field("x", &FlxCamera::x)
+        .field("y", &FlxCamera::y)
+        .field("width", &FlxCamera::width)
+        .field("height", &FlxCamera::height)
+        .field("zoom", &FlxCamera::zoom)
+        .field("angle", &FlxCamera::angle)
+        .field("alpha", &FlxCamera::alpha)
+        .field("scroll", &FlxCamera::scroll)
+        .field("targetOffset", &FlxCamera::targetOffset)
+        .field("followLerp", &FlxCamera::followLerp)
+        .field("bgColor", &FlxCamera::bgColor)
+        .method("shake", &FlxCamera::shake,
+                talvi::args("intensity", "duration", "onComplete", "force", "axes"),
+                talvi::defaults(0.05, 0.5, nullptr, true, FlxAxes::XY))
+        .method("flash", &FlxCamera::flash, talvi::args("color", "duration", "onComplete", "force"),
+                talvi::defaults(FlxColor::WHITE, 1.0, nullptr, false))
+        .method("fade", &FlxCamera::fade, talvi::args("color", "duration", "fadeIn", "onComplete", "force"),
+                talvi::defaults(FlxColor::BLACK, 1.0, false, nullptr, false))
+        .method("stopFX", &FlxCamera::stopFX);
 }

@@ -19,7 +19,7 @@ std::shared_ptr<FlxFramesCollection>
 FlxFramesCollection::fromGraphic(const std::shared_ptr<FlxGraphic>& graphic) {
     if (!graphic) return nullptr;
     auto& slot = graphic->framesCache["image"];
-    if (slot) return slot;
+    if (auto hit = slot.lock()) return hit;
     auto c = std::make_shared<FlxFramesCollection>(graphic);
     FlxFrame f;
     f.frame = {0, 0, double(graphic->width()), double(graphic->height())};

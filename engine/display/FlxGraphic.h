@@ -38,8 +38,9 @@ class FlxGraphic : public std::enable_shared_from_this<FlxGraphic> {
     int height() const { return bitmap ? bitmap->height : 0; }
 
     // Frame collections built over this graphic, by what described them (atlas file or text), so that
-    // the same atlas is parsed once.
-    std::map<std::string, std::shared_ptr<FlxFramesCollection>> framesCache;
+    // the same atlas is parsed once while something uses it. Weak: a collection holds its graphic, and
+    // a strong entry here would keep both alive forever.
+    std::map<std::string, std::weak_ptr<FlxFramesCollection>> framesCache;
 
     void destroy();
 };

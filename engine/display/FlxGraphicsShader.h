@@ -21,9 +21,15 @@ struct FlxShaderParameter {
 // `bitmap`, `flixel_texture2D`); "#pragma header" marks where the standard header goes, and a source
 // without it gets the header in front. Parameters are made from the uniforms the source declares.
 // One shader may be given to many sprites; compiled programs are shared between equal sources.
+//
+// Parameters named in `perSprite` (up to four numbers in all, each a float, vecN, int or bool, not an
+// array) travel with each sprite's vertices instead of as uniforms, so sprites whose values differ still
+// draw in one batch. They are set and read like any other parameter. A shader with its own vertex
+// source, or a fragment program without the standard header, keeps them as uniforms.
 class FlxGraphicsShader : public talvi::Reflectable {
     TALVI_REFLECT(FlxGraphicsShader)
-    explicit FlxGraphicsShader(const std::string& fragmentSource = "", const std::string& vertexSource = "");
+    explicit FlxGraphicsShader(const std::string& fragmentSource = "", const std::string& vertexSource = "",
+                               const std::vector<std::string>& perSprite = {});
     ~FlxGraphicsShader() override = default;
 
     // The sources as compiled.
@@ -48,8 +54,11 @@ class FlxGraphicsShader : public talvi::Reflectable {
     // not compile, in which case sprites draw with the standard program.
     talvi::ShaderProgramPtr program();
     const std::string& error() const { return error_; }
-    // Every parameter's value for the renderer; the same pointer while the values stay equal.
+    // Every uniform parameter's value for the renderer; the same pointer while the values stay equal.
     std::shared_ptr<const std::vector<talvi::UniformValue>> uniforms();
+    // True when some parameters travel with the vertices; spriteValues gives them in their places.
+    bool carriesSpriteValues() const;
+    void spriteValues(float out[4]) const;
 
   private:
     std::shared_ptr<const Parsed> parsed_;

@@ -8,6 +8,8 @@
 #include "engine/display/FlxTileFrames.h"
 #include "engine/sys/Trace.h"
 
+#include "engine/display/BlendModes.h"
+#include "engine/dyn/Reflect.h"
 #include <array>
 #include <cmath>
 
@@ -26,12 +28,9 @@ void traceInexactBlend(talvi::BlendMode m) {
 }
 } // namespace
 
-FlxSprite::FlxSprite(double x_, double y_, const std::string& graphicId) : FlxObject(x_, y_) {
-    if (!graphicId.empty()) loadGraphic(graphicId);
-}
-
-FlxSprite::FlxSprite(double x_, double y_, std::shared_ptr<FlxGraphic> g) : FlxObject(x_, y_) {
-    if (g) loadGraphic(std::move(g));
+FlxSprite::FlxSprite(double x_, double y_, const talvi::GraphicSource& graphic) : FlxObject(x_, y_) {
+    auto* id = std::get_if<std::string>(&graphic);
+    if (!id || !id->empty()) loadGraphic(graphic);
 }
 
 void FlxSprite::setFrames(std::shared_ptr<FlxFramesCollection> f) {
@@ -70,14 +69,9 @@ void FlxSprite::syncFrame() {
     frameHeight = int(frames_->frames[size_t(idx)].sourceSize.y);
 }
 
-FlxSprite& FlxSprite::loadGraphic(const std::string& graphicId, bool animated, int fw, int fh, bool unique,
-                                  const std::string& key) {
-    auto g = FlxGraphic::fromAssetKey(graphicId, unique, key);
-    if (!g) return *this;
-    return loadGraphic(g, animated, fw, fh);
-}
-
-FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> g, bool animated, int fw, int fh) {
+FlxSprite& FlxSprite::loadGraphic(const talvi::GraphicSource& graphic, bool animated, int fw, int fh,
+                                  bool unique, const std::string& key) {
+    auto g = graphic.load(unique, key);
     if (!g) return *this;
     if (!animated) {
         setFrames(FlxFramesCollection::fromGraphic(g));
@@ -224,7 +218,7 @@ void FlxSprite::submit(FlxCamera* camera, const talvi::DrawState& state, talvi::
 
 void FlxSprite::drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src, FlxPoint shift, uint32_t rgb,
                               double alphaMul, const talvi::TexturePtr& texture, double texW, double texH,
-                              const std::optional<uint32_t>& solid) {
+                              const std::optional<uint32_t>& solid, FlxPoint texOffset) {
     double ox = f.offset.x, oy = f.offset.y;
     double x0 = std::max(src.x, ox), y0 = std::max(src.y, oy);
     double x1 = std::min(src.x + src.width, ox + f.uprightWidth()),
@@ -251,13 +245,15 @@ void FlxSprite::drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src,
     }
     if (ca <= 0) return;
     const double sx[4] = {x0, x1, x1, x0}, sy[4] = {y0, y0, y1, y1};
+    float values[4] = {0, 0, 0, 0};
+    if (shader && shader->carriesSpriteValues()) shader->spriteValues(values);
     talvi::Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         double lx = fx ? frameWidth - sx[i] : sx[i], ly = fy ? frameHeight - sy[i] : sy[i];
         double px = (lx - origin.x) * scale.x, py = (ly - origin.y) * scale.y;
         double u = sx[i] - ox, w = sy[i] - oy;
-        double tx = f.rotated ? f.frame.x + (f.frame.width - w) : f.frame.x + u;
-        double ty = f.rotated ? f.frame.y + u : f.frame.y + w;
+        double tx = texOffset.x + (f.rotated ? f.frame.x + (f.frame.width - w) : f.frame.x + u);
+        double ty = texOffset.y + (f.rotated ? f.frame.y + u : f.frame.y + w);
         v[i] = {float(px * c - py * s + base.x),
                 float(px * s + py * c + base.y),
                 float(tx / texW),
@@ -269,7 +265,8 @@ void FlxSprite::drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src,
                 0,
                 0,
                 0,
-                0};
+                0,
+                {values[0], values[1], values[2], values[3]}};
     }
     submit(camera, drawState(texture), v, 1);
 }
@@ -285,13 +282,18 @@ void FlxSprite::drawOn(FlxCamera* camera) {
         bmp->rgba();
         solid.reset();
     }
+    BitmapData::TextureRegion region;
     if (!solid) {
-        tex = bmp->texture();
+        region = bmp->textureRegion();
+        tex = region.texture;
         if (!tex) return;
+    } else {
+        region.width = std::max(1, bmp->width);
+        region.height = std::max(1, bmp->height);
     }
     FlxRect src = clipRect ? *clipRect : FlxRect(0, 0, frameWidth, frameHeight);
-    drawFramePart(camera, *f, src, {0, 0}, color, 1, tex, std::max(1, bmp->width), std::max(1, bmp->height),
-                  solid);
+    drawFramePart(camera, *f, src, {0, 0}, color, 1, tex, region.width, region.height, solid,
+                  {region.x, region.y});
 }
 
 void FlxSprite::destroy() {
@@ -302,4 +304,56 @@ void FlxSprite::destroy() {
     frames_ = nullptr;
     shader = nullptr;
     FlxObject::destroy();
+}
+
+namespace {
+// Colours are 32-bit ARGB; by name the tint reads as the signed 32-bit number scripts use, opaque.
+int32_t colorOut(uint32_t c) {
+    return static_cast<int32_t>(c);
+}
+uint32_t colorIn(const talvi::Dynamic& v) {
+    int64_t n = v.isInt() ? v.asInt() : static_cast<int64_t>(v.asFloat());
+    return static_cast<uint32_t>(n);
+}
+} // namespace
+
+void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
+    t.name("flixel.FlxSprite")
+        .flags(talvi::TypeSprite)
+        .field("animation", &FlxSprite::animation)
+        .field("frameWidth", &FlxSprite::frameWidth)
+        .field("frameHeight", &FlxSprite::frameHeight)
+        .field("offset", &FlxSprite::offset)
+        .field("origin", &FlxSprite::origin)
+        .field("scale", &FlxSprite::scale)
+        .property(
+            "alpha", [](FlxSprite& s) { return s.alpha.get(); },
+            [](FlxSprite& s, const talvi::Dynamic& v) { s.alpha = v.asFloat(); })
+        .property(
+            "color", [](FlxSprite& s) { return colorOut(s.color | 0xFF000000); },
+            [](FlxSprite& s, const talvi::Dynamic& v) { s.color = colorIn(v) & 0xFFFFFF; })
+        .field("flipX", &FlxSprite::flipX)
+        .field("flipY", &FlxSprite::flipY)
+        .field("antialiasing", &FlxSprite::antialiasing)
+        .property(
+            "blend", [](FlxSprite& s) { return talvi::blendModeNumber(s.blend); },
+            [](FlxSprite& s, const talvi::Dynamic& v) {
+                s.blend = v.isString() ? talvi::blendModeFromName(v.toString())
+                                       : talvi::blendModeFromNumber(int(v.asFloat()));
+            })
+        .field("shader", &FlxSprite::shader)
+        .property("numFrames", &FlxSprite::numFrames)
+        .method("loadGraphic",
+                static_cast<FlxSprite& (FlxSprite::*)(const std::string&, bool, int, int, bool,
+                                                      const std::string&)>(&FlxSprite::loadGraphic),
+                talvi::args("graphic", "animated", "frameWidth", "frameHeight", "unique", "key"),
+                talvi::defaults(false, 0, 0, false, ""))
+        .method("makeGraphic", &FlxSprite::makeGraphic,
+                talvi::args("width", "height", "color", "unique", "key"),
+                talvi::defaults(FlxColor::WHITE, false, ""))
+        .method("setGraphicSize", &FlxSprite::setGraphicSize)
+        .method("updateHitbox", &FlxSprite::updateHitbox)
+        .method("centerOffsets", &FlxSprite::centerOffsets)
+        .method("centerOrigin", &FlxSprite::centerOrigin)
+        .method("screenCenter", &FlxSprite::screenCenter, talvi::args("axes"), talvi::defaults(FlxAxes::XY));
 }

@@ -5,6 +5,7 @@
 #include "engine/display/FlxColor.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxGraphicsShader.h"
+#include "engine/display/GraphicSource.h"
 #include "engine/gfx/Renderer.h"
 
 #include <algorithm>
@@ -56,8 +57,7 @@ class FlxSprite : public FlxObject {
     TALVI_REFLECT(FlxSprite, FlxObject)
     static bool defaultAntialiasing;
 
-    explicit FlxSprite(double x = 0, double y = 0, const std::string& graphicId = "");
-    FlxSprite(double x, double y, std::shared_ptr<FlxGraphic> graphic);
+    explicit FlxSprite(double x = 0, double y = 0, const talvi::GraphicSource& graphic = {});
     ~FlxSprite() override = default;
 
     FlxAnimationController animation{this};
@@ -81,10 +81,9 @@ class FlxSprite : public FlxObject {
     BitmapData* pixels() const;
 
     // Grid frames when animated (frame size 0 takes the graphic's height, squares), else one frame.
-    FlxSprite& loadGraphic(const std::string& graphicId, bool animated = false, int frameWidth = 0,
+    // unique and key apply to an asset id that is loaded here.
+    FlxSprite& loadGraphic(const talvi::GraphicSource& graphic, bool animated = false, int frameWidth = 0,
                            int frameHeight = 0, bool unique = false, const std::string& key = "");
-    FlxSprite& loadGraphic(std::shared_ptr<FlxGraphic> graphic, bool animated = false, int frameWidth = 0,
-                           int frameHeight = 0);
     // A solid rectangle (no texture of that size is made while it stays one colour).
     FlxSprite& makeGraphic(int width, int height, uint32_t color = FlxColor::WHITE, bool unique = false,
                            const std::string& key = "");
@@ -119,10 +118,11 @@ class FlxSprite : public FlxObject {
 
   protected:
     // Queues a part of a frame: `src` in frame pixels (clipped to the stored pixels), drawn with this
-    // sprite's transform, shifted by `shift` world pixels, tinted `rgb` at `alphaMul` × alpha.
+    // sprite's transform, shifted by `shift` world pixels, tinted `rgb` at `alphaMul` × alpha. The
+    // graphic's pixels sit at `texOffset` in a texture of texW × texH.
     void drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src, FlxPoint shift, uint32_t rgb,
                        double alphaMul, const talvi::TexturePtr& texture, double texW, double texH,
-                       const std::optional<uint32_t>& solid);
+                       const std::optional<uint32_t>& solid, FlxPoint texOffset = {0, 0});
     // The draw state for this sprite's graphic (texture, shader, blend, smoothing).
     talvi::DrawState drawState(talvi::TexturePtr texture);
     void submit(FlxCamera* camera, const talvi::DrawState& state, talvi::Vertex* v, size_t quads);

@@ -6,6 +6,7 @@
 #include "engine/display/FlxCamera.h"
 #include "engine/sys/Trace.h"
 
+#include "engine/dyn/Reflect.h"
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cctype>
@@ -59,6 +60,8 @@ std::vector<std::string> splitLines(const std::string& text) {
             out.emplace_back();
         } else if (c == '\n') {
             out.emplace_back();
+        } else if (c == '\t') {
+            out.back() += "    "; // the fonts have no tab glyph: a tab takes the room of four blanks
         } else {
             out.back() += c;
         }
@@ -342,4 +345,34 @@ void FlxText::destroy() {
     if (destroyed_) return;
     glyphs_ = border_ = nullptr;
     FlxSprite::destroy();
+}
+
+void FlxText::registerType(talvi::TypeBuilder<FlxText>& t) {
+    t.name("flixel.text.FlxText")
+        .property("text", &FlxText::text,
+                  [](FlxText& x, const talvi::Dynamic& v) { x.setText(v.isNull() ? "" : v.toString()); })
+        .property("size", &FlxText::size, &FlxText::setSize)
+        .property("font", &FlxText::font,
+                  [](FlxText& x, const talvi::Dynamic& v) { x.setFont(v.toString()); })
+        .property("fieldWidth", &FlxText::fieldWidth, &FlxText::setFieldWidth)
+        .property("wordWrap", &FlxText::wordWrap, &FlxText::setWordWrap)
+        .property("borderSize", &FlxText::borderSize, &FlxText::setBorderSize)
+        .field("borderColor", &FlxText::borderColor)
+        .property(
+            "alignment",
+            [](FlxText& x) {
+                switch (x.alignment()) {
+                case FlxTextAlign::CENTER:
+                    return std::string("center");
+                case FlxTextAlign::RIGHT:
+                    return std::string("right");
+                case FlxTextAlign::JUSTIFY:
+                    return std::string("justify");
+                default:
+                    return std::string("left");
+                }
+            },
+            [](FlxText& x, const talvi::Dynamic& v) {
+                x.setAlignment(flxTextAlignFromString(v.toString()));
+            });
 }

@@ -4,7 +4,7 @@ std::shared_ptr<FlxFramesCollection> FlxTileFrames::fromGraphic(const std::share
                                                                 int tw, int th) {
     if (!graphic || tw <= 0 || th <= 0) return nullptr;
     auto& slot = graphic->framesCache["tiles:" + std::to_string(tw) + "x" + std::to_string(th)];
-    if (slot) return slot;
+    if (auto hit = slot.lock()) return hit;
     auto c = std::make_shared<FlxTileFrames>(graphic);
     int cols = graphic->width() / tw, rows = graphic->height() / th;
     for (int r = 0; r < rows; ++r)

@@ -4,8 +4,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <simdjson.h>
 
 namespace talvi {
@@ -130,6 +132,34 @@ void lineAndColumn(std::string_view text, size_t offset, int& line, int& column)
     }
 }
 
+// Offset of the first number outside strings that does not fit a double.
+std::optional<size_t> hugeNumberAt(std::string_view text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        size_t end = i;
+        while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) && text[end] != '\0')
+            ++end;
+        std::string number(text.substr(i, end - i));
+        double v = std::strtod(number.c_str(), nullptr);
+        if (std::isinf(v)) return i;
+        i = end - 1;
+    }
+    return std::nullopt;
+}
+
 // simdjson refused the text: the second parser either reads it (numbers too large for 64 bits,
 // nesting past simdjson's limit) or tells where the fault is.
 Dynamic reparse(std::string_view text, const char* simdReason) {
@@ -177,7 +207,17 @@ Dynamic reparse(std::string_view text, const char* simdReason) {
         throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " +
                             std::to_string(column) + ": " + reason,
                         line, column);
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const nlohmann::json::out_of_range&) {
+        // A number past double range (1e400) has no position in nlohmann's error: find it ourselves.
+        if (auto at = hugeNumberAt(text)) {
+            int line, column;
+            lineAndColumn(text, *at, line, column);
+            throw JsonError("JSON parse error at line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + ": number out of range",
+                            line, column);
+        }
+        throw JsonError(std::string("JSON parse error: ") + simdReason);
+    } catch (const nlohmann::json::exception&) {
         throw JsonError(std::string("JSON parse error: ") + simdReason);
     }
     return fromNlohmann(j, 0);
@@ -325,7 +365,7 @@ size_t shortDecimal(double v, char* p) {
     return 0;
 }
 
-void writeNumber(Out& out, double v) {
+void writeNumber(Out& out, double v, bool keepForm = false) {
     if (!std::isfinite(v)) {
         out.put("null", 4);
         return;
@@ -333,7 +373,12 @@ void writeNumber(Out& out, double v) {
     char* p = out.room(32);
     std::to_chars_result r;
     if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        if (keepForm && std::signbit(v) && v == 0) {
+            out.put("-0.0", 4);
+            return;
+        }
         r = std::to_chars(p, p + 32, static_cast<int64_t>(v)); // -0.0 writes 0
+        if (keepForm) *r.ptr++ = '.', *r.ptr++ = '0';
     } else if (v == std::trunc(v)) {
         // Large whole values in exponent form: plain digits past 2^64 would not read back.
         r = std::to_chars(p, p + 32, v, std::chars_format::scientific);
@@ -355,6 +400,7 @@ void writeInt(Out& out, int32_t v) {
 struct Writer {
     Out& out;
     bool pretty;
+    bool keepFloats = false;
 
     void newline(int depth) {
         if (!pretty) return;
@@ -376,7 +422,7 @@ struct Writer {
             writeInt(out, v.asInt());
             break;
         case Dynamic::Type::Float:
-            writeNumber(out, v.asFloat());
+            writeNumber(out, v.asFloat(), keepFloats);
             break;
         case Dynamic::Type::String:
             writeString(out, *v.stringPtr());
@@ -437,11 +483,11 @@ void appendJsonNumber(std::string& s, double v) {
     writeNumber(out, v);
 }
 
-std::string toJson(const Dynamic& value, JsonLayout layout) {
+std::string toJson(const Dynamic& value, JsonLayout layout, JsonFloats floats) {
     std::string s;
     {
         Out out(s);
-        Writer w{out, layout == JsonLayout::Pretty};
+        Writer w{out, layout == JsonLayout::Pretty, floats == JsonFloats::KeepForm};
         w.value(value, 0);
     }
     return s;

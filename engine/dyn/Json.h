@@ -25,12 +25,18 @@ enum class JsonLayout {
     Compact, // no white space between tokens
 };
 
+enum class JsonFloats {
+    Whole,    // whole floats as integers (the layouts of the game's files)
+    KeepForm, // whole floats below 1e15 get ".0" (and -0 stays "-0.0"), so every float reads back as one
+};
+
 // Writes the game's layouts: LF line ends and no final newline; "[]" and "{}" for empty lists and
 // records; whole floats as integers, other floats in their shortest round-trip form; NaN,
 // infinities, references and functions as null. Strings escape \b \t \n \f \r \" \\ and the other
 // control characters as \u00XX; everything else, UTF-8 included, is written raw.
 // Throws JsonError for a value nested deeper than 1024 levels (a record that holds itself).
-std::string toJson(const Dynamic& value, JsonLayout layout = JsonLayout::Pretty);
+std::string toJson(const Dynamic& value, JsonLayout layout = JsonLayout::Pretty,
+                   JsonFloats floats = JsonFloats::Whole);
 inline std::string toJsonPretty(const Dynamic& value) {
     return toJson(value, JsonLayout::Pretty);
 }

@@ -375,14 +375,6 @@ std::map<std::string, const TypeInfo*, std::less<>>& classes() {
     static std::map<std::string, const TypeInfo*, std::less<>> m;
     return m;
 }
-struct Registrars {
-    std::vector<TypeRegistrar> list;
-    std::vector<bool> ran;
-};
-Registrars& registrars() {
-    static Registrars r;
-    return r;
-}
 } // namespace
 
 void registerClass(std::string path, const TypeInfo& type) {
@@ -428,23 +420,6 @@ void setClassPath(std::string_view classPath, std::string_view path, const Dynam
     Dynamic c = classValue(classPath);
     if (c.isNull()) return;
     setPath(c, path, value);
-}
-
-void addTypeRegistrar(TypeRegistrar registrar) {
-    auto& r = registrars();
-    if (!registrar || std::find(r.list.begin(), r.list.end(), registrar) != r.list.end()) return;
-    r.list.push_back(registrar);
-    r.ran.push_back(false);
-}
-
-void registerEngineTypes() {
-    auto& r = registrars();
-    // A registrar may add another; index-based so the list may grow while we walk it.
-    for (size_t i = 0; i < r.list.size(); ++i) {
-        if (r.ran[i]) continue;
-        r.ran[i] = true;
-        r.list[i]();
-    }
 }
 
 } // namespace talvi

@@ -53,10 +53,9 @@ Dynamic classValue(std::string_view path);
 Dynamic getClassPath(std::string_view classPath, std::string_view path);
 void setClassPath(std::string_view classPath, std::string_view path, const Dynamic& value);
 
-// Start-up registration. Each module adds a function that registers its class paths; the game's
-// start-up calls registerEngineTypes() once the modules have added theirs. A registrar runs once.
-using TypeRegistrar = void (*)();
-void addTypeRegistrar(TypeRegistrar registrar);
+// Start-up registration of every engine module's class paths, in floor order; defined by the engine
+// library (engine/EngineTypes.cpp), which knows the modules. Each module offers its own function
+// (talvi::registerCoreTypes() and so on) for programs that link only that module. Runs once.
 void registerEngineTypes();
 
 } // namespace talvi

@@ -462,6 +462,11 @@ template <class A> std::decay_t<A> argAt(std::span<const Dynamic> args, size_t i
 
 template <class R> Dynamic resultOf(R&& r, const std::weak_ptr<void>& owner) {
     using V = std::remove_cvref_t<R>;
+    // A method that returns its own object (`makeGraphic`) gives the object, as its most derived class.
+    if constexpr (std::is_lvalue_reference_v<R> && std::is_base_of_v<Reflectable, V>) {
+        auto self = static_cast<const Reflectable&>(r).weak_from_this().lock();
+        if (self) return Dynamic(std::const_pointer_cast<Reflectable>(self));
+    }
     if constexpr (std::is_lvalue_reference_v<R> && Reachable<V>)
         return readPlace(r, owner);
     else
@@ -880,10 +885,22 @@ template <class T> struct TypeFactory {
 };
 } // namespace detail
 
+namespace detail {
+template <class T> TypeInfo& typeStorage() {
+    static TypeInfo info = TypeFactory<T>::build();
+    return info;
+}
+} // namespace detail
+
 // The registered type of T, built on first use from T's registration.
 template <class T> const TypeInfo& typeOf() {
-    static const TypeInfo info = detail::TypeFactory<std::remove_cv_t<T>>::build();
-    return info;
+    return detail::typeStorage<std::remove_cv_t<T>>();
+}
+
+// Adds names to a registered type from a module above it (the sound module puts FlxG.sound among
+// FlxG's statics). Start-up registration only: types already derived from T do not see the names.
+template <class T> TypeBuilder<T> extendType() {
+    return TypeBuilder<T>(detail::typeStorage<T>());
 }
 
 } // namespace talvi

@@ -5,6 +5,8 @@
 #include "engine/sys/Trace.h"
 
 #include <algorithm>
+#include "engine/gfx/Image.h"
+
 #include <epoxy/gl.h>
 #include <stdexcept>
 #include <string>
@@ -19,13 +21,16 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColorMultiplier;
 layout(location = 3) in vec4 aColorOffset;
+layout(location = 4) in vec4 aSpriteParams;
 uniform mat4 uProjection;
 out vec2 openfl_TextureCoordv;
 out float openfl_Alphav;
 out vec4 openfl_ColorMultiplierv;
 out vec4 openfl_ColorOffsetv;
+flat out vec4 talvi_SpriteParamsv;
 void main() {
     openfl_TextureCoordv = aTexCoord;
+    talvi_SpriteParamsv = aSpriteParams;
     openfl_Alphav = aColorMultiplier.a;
     openfl_ColorMultiplierv = aColorMultiplier;
     openfl_ColorOffsetv = aColorOffset;
@@ -39,6 +44,7 @@ in vec2 openfl_TextureCoordv;
 in float openfl_Alphav;
 in vec4 openfl_ColorMultiplierv;
 in vec4 openfl_ColorOffsetv;
+flat in vec4 talvi_SpriteParamsv;
 uniform sampler2D bitmap;
 uniform vec2 openfl_TextureSize;
 uniform bool hasTransform;
@@ -65,7 +71,7 @@ void main() {
 )";
 
 class GLTexture : public Texture {
-public:
+  public:
     GLuint id = 0;
     ~GLTexture() override {
         if (id) glDeleteTextures(1, &id);
@@ -79,7 +85,7 @@ struct UniformSlot {
 };
 
 class GLProgram : public ShaderProgram {
-public:
+  public:
     GLuint id = 0;
     GLint projection = -1, bitmap = -1, textureSize = -1, hasTexture = -1, hasTransform = -1,
           hasColorTransform = -1, openflHasColorTransform = -1;
@@ -110,9 +116,15 @@ void applyBlend(BlendMode m) {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     switch (m) {
-    case BlendMode::Add: glBlendFunc(GL_ONE, GL_ONE); break;
-    case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+    case BlendMode::Add:
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case BlendMode::Multiply:
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Screen:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+        break;
     case BlendMode::Subtract:
         glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
         glBlendFunc(GL_ONE, GL_ONE);
@@ -125,10 +137,18 @@ void applyBlend(BlendMode m) {
         glBlendEquation(GL_MAX);
         glBlendFunc(GL_ONE, GL_ONE);
         break;
-    case BlendMode::Erase: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Invert: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Alpha: glBlendFunc(GL_ZERO, GL_SRC_ALPHA); break;
-    default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Erase:
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Invert:
+        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Alpha:
+        glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
+        break;
+    default:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
     }
 }
 
@@ -141,37 +161,70 @@ void setUniform(const GLProgram& prog, const UniformValue& u) {
     int comps = 1;
     bool integer = false;
     switch (slot.type) {
-    case GL_FLOAT_VEC2: comps = 2; break;
-    case GL_FLOAT_VEC3: comps = 3; break;
-    case GL_FLOAT_VEC4: comps = 4; break;
+    case GL_FLOAT_VEC2:
+        comps = 2;
+        break;
+    case GL_FLOAT_VEC3:
+        comps = 3;
+        break;
+    case GL_FLOAT_VEC4:
+        comps = 4;
+        break;
     case GL_INT:
-    case GL_BOOL: integer = true; break;
+    case GL_BOOL:
+        integer = true;
+        break;
     case GL_INT_VEC2:
-    case GL_BOOL_VEC2: integer = true, comps = 2; break;
+    case GL_BOOL_VEC2:
+        integer = true, comps = 2;
+        break;
     case GL_INT_VEC3:
-    case GL_BOOL_VEC3: integer = true, comps = 3; break;
+    case GL_BOOL_VEC3:
+        integer = true, comps = 3;
+        break;
     case GL_INT_VEC4:
-    case GL_BOOL_VEC4: integer = true, comps = 4; break;
-    case GL_FLOAT: break;
-    default: return; // samplers and matrices beyond what the game uses
+    case GL_BOOL_VEC4:
+        integer = true, comps = 4;
+        break;
+    case GL_FLOAT:
+        break;
+    default:
+        return; // samplers and matrices beyond what the game uses
     }
     GLsizei n = GLsizei(std::min<size_t>(u.values.size() / comps, size_t(slot.size)));
     if (n <= 0) return;
     if (integer) {
         std::vector<GLint> iv(size_t(n) * comps);
-        for (size_t i = 0; i < iv.size(); ++i) iv[i] = GLint(u.values[i]);
+        for (size_t i = 0; i < iv.size(); ++i)
+            iv[i] = GLint(u.values[i]);
         switch (comps) {
-        case 1: glUniform1iv(loc, n, iv.data()); break;
-        case 2: glUniform2iv(loc, n, iv.data()); break;
-        case 3: glUniform3iv(loc, n, iv.data()); break;
-        default: glUniform4iv(loc, n, iv.data()); break;
+        case 1:
+            glUniform1iv(loc, n, iv.data());
+            break;
+        case 2:
+            glUniform2iv(loc, n, iv.data());
+            break;
+        case 3:
+            glUniform3iv(loc, n, iv.data());
+            break;
+        default:
+            glUniform4iv(loc, n, iv.data());
+            break;
         }
     } else {
         switch (comps) {
-        case 1: glUniform1fv(loc, n, u.values.data()); break;
-        case 2: glUniform2fv(loc, n, u.values.data()); break;
-        case 3: glUniform3fv(loc, n, u.values.data()); break;
-        default: glUniform4fv(loc, n, u.values.data()); break;
+        case 1:
+            glUniform1fv(loc, n, u.values.data());
+            break;
+        case 2:
+            glUniform2fv(loc, n, u.values.data());
+            break;
+        case 3:
+            glUniform3fv(loc, n, u.values.data());
+            break;
+        default:
+            glUniform4fv(loc, n, u.values.data());
+            break;
         }
     }
 }
@@ -211,6 +264,7 @@ struct GLRenderer::Impl {
         glBindAttribLocation(p->id, 1, "aTexCoord");
         glBindAttribLocation(p->id, 2, "aColorMultiplier");
         glBindAttribLocation(p->id, 3, "aColorOffset");
+        glBindAttribLocation(p->id, 4, "aSpriteParams");
         glLinkProgram(p->id);
         glDeleteShader(v);
         glDeleteShader(f);
@@ -259,7 +313,8 @@ struct GLRenderer::Impl {
             o[5] = b + 3;
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
         indexCapacity = cap;
     }
 
@@ -271,7 +326,8 @@ struct GLRenderer::Impl {
         vpX = (outW - vpW) / 2;
         vpY = (outH - vpH) / 2;
         float l = 0, r = float(logicalW), t = 0, b = float(logicalH);
-        float m[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, -(r + l) / (r - l), -(t + b) / (t - b), 0, 1};
+        float m[16] = {2 / (r - l),        0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, -(r + l) / (r - l),
+                       -(t + b) / (t - b), 0, 1};
         std::copy(m, m + 16, projection);
     }
 };
@@ -294,7 +350,12 @@ GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, r));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, ro));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, sp));
     d->ensureIndices(1024);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0) setMaxImageSide(maxTexture); // a bigger picture could never become a texture
     int w = 0, h = 0;
     window.drawableSize(w, h);
     setOutputSize(w, h);
@@ -306,8 +367,12 @@ GLRenderer::~GLRenderer() {
     if (d->vao) glDeleteVertexArrays(1, &d->vao);
 }
 
-const char* GLRenderer::standardVertexSource() { return kVertex; }
-const char* GLRenderer::standardFragmentHeader() { return kFragmentHeader; }
+const char* GLRenderer::standardVertexSource() {
+    return kVertex;
+}
+const char* GLRenderer::standardFragmentHeader() {
+    return kFragmentHeader;
+}
 
 TexturePtr GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
     auto t = std::make_shared<GLTexture>();
@@ -341,7 +406,9 @@ void GLRenderer::setOutputSize(int w, int h) {
     d->updateViewport();
 }
 
-void GLRenderer::setCapture(bool on) { d->capture = on; }
+void GLRenderer::setCapture(bool on) {
+    d->capture = on;
+}
 
 void GLRenderer::beginFrame(int w, int h, uint32_t argb) {
     if (w != d->logicalW || h != d->logicalH) {
@@ -403,7 +470,8 @@ void GLRenderer::flush() {
         glUniform2f(prog->textureSize, tex ? float(tex->width) : 1.f, tex ? float(tex->height) : 1.f);
     if (prog->openflHasColorTransform >= 0) glUniform1i(prog->openflHasColorTransform, 1);
     if (s.uniforms)
-        for (auto& u : *s.uniforms) setUniform(*prog, u);
+        for (auto& u : *s.uniforms)
+            setUniform(*prog, u);
     applyBlend(s.blend);
     if (s.clip.enabled) {
         // The clip is in logical pixels, top-left origin.
@@ -418,7 +486,8 @@ void GLRenderer::flush() {
     d->ensureIndices(quads);
     glBindVertexArray(d->vao);
     glBindBuffer(GL_ARRAY_BUFFER, d->vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d->vertices.size() * sizeof(Vertex)), d->vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d->vertices.size() * sizeof(Vertex)), d->vertices.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d->ibo);
     glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
     d->vertices.clear();
@@ -444,7 +513,8 @@ void GLRenderer::endFrame() {
             std::copy(b, b + row, a);
             std::copy(tmp.data(), tmp.data() + row, b);
         }
-        for (size_t i = 3; i < d->captured.size(); i += 4) d->captured[i] = 255;
+        for (size_t i = 3; i < d->captured.size(); i += 4)
+            d->captured[i] = 255;
     }
     d->window->swap();
 }
@@ -455,6 +525,14 @@ std::vector<uint8_t> GLRenderer::readPixels(int& w, int& h) {
     return d->captured;
 }
 
-RendererStats GLRenderer::lastFrameStats() const { return d->last; }
+RendererStats GLRenderer::lastFrameStats() const {
+    return d->last;
+}
+
+int GLRenderer::maxTextureSize() const {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? int(size) : 1024;
+}
 
 } // namespace talvi

@@ -9,7 +9,7 @@ class Window;
 
 // OpenGL 3.3 core: one batched quad renderer. Quads with equal DrawState are drawn in one call.
 class GLRenderer : public Renderer {
-public:
+  public:
     explicit GLRenderer(Window& window);
     ~GLRenderer() override;
 
@@ -25,6 +25,7 @@ public:
     std::vector<uint8_t> readPixels(int& w, int& h) override;
     RendererStats lastFrameStats() const override;
     void setOutputSize(int w, int h) override;
+    int maxTextureSize() const override;
 
     // Reads every finished frame back before it is shown (tests and screenshots).
     void setCapture(bool on);
@@ -33,7 +34,7 @@ public:
     static const char* standardVertexSource();
     static const char* standardFragmentHeader();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,5 +1,6 @@
 #include "engine/gfx/Image.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,9 +9,39 @@
 
 namespace talvi {
 
+namespace {
+int& maxSide() {
+    static int side = 16384;
+    return side;
+}
+} // namespace
+
+void setMaxImageSide(int side) {
+    maxSide() = side;
+}
+int maxImageSide() {
+    return maxSide();
+}
+
 Image decodeImage(const uint8_t* data, size_t size, std::string* error) {
     Image img;
     int w = 0, h = 0, n = 0;
+    if (size > size_t(INT_MAX)) {
+        if (error) *error = "file too large";
+        return img;
+    }
+    // A tiny file can claim a huge picture: its size is checked before any pixel is decoded.
+    if (stbi_info_from_memory(data, int(size), &w, &h, &n)) {
+        std::string why;
+        if (w > maxSide() || h > maxSide())
+            why = "larger than the maximum texture size " + std::to_string(maxSide());
+        else if ((long long)w * h > MAX_IMAGE_PIXELS)
+            why = "more than " + std::to_string(MAX_IMAGE_PIXELS) + " pixels";
+        if (!why.empty()) {
+            if (error) *error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " is " + why;
+            return img;
+        }
+    }
     unsigned char* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
     if (!px) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode image";

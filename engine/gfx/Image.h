@@ -12,6 +12,12 @@ struct Image {
     bool empty() const { return width == 0 || height == 0; }
 };
 
+// Pictures are refused before decoding when a side passes the renderer's maximum texture size (set
+// by the renderer; 16384 until then) or they hold more than MAX_IMAGE_PIXELS (256 MB decoded).
+constexpr long long MAX_IMAGE_PIXELS = 8192LL * 8192LL;
+void setMaxImageSide(int side);
+int maxImageSide();
+
 // Decodes PNG (and the other formats stb_image reads); empty image and an error text on failure.
 Image decodeImage(const uint8_t* data, size_t size, std::string* error = nullptr);
 Image loadImageFile(const std::string& path, std::string* error = nullptr);

@@ -8,7 +8,7 @@ namespace talvi {
 
 // A GPU texture (or, on the null renderer, just its size). Pixels are premultiplied RGBA.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     int width = 0, height = 0;
 };
@@ -16,22 +16,41 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // A compiled shader program; the renderer gives its uniforms by name.
 class ShaderProgram {
-public:
+  public:
     virtual ~ShaderProgram() = default;
 };
 using ShaderProgramPtr = std::shared_ptr<ShaderProgram>;
 
-enum class BlendMode { Normal, Add, Multiply, Screen, Subtract, Darken, Lighten, Difference, Erase, Invert, Alpha, Layer, Overlay, HardLight, Shader };
+enum class BlendMode {
+    Normal,
+    Add,
+    Multiply,
+    Screen,
+    Subtract,
+    Darken,
+    Lighten,
+    Difference,
+    Erase,
+    Invert,
+    Alpha,
+    Layer,
+    Overlay,
+    HardLight,
+    Shader
+};
 
 // True for the modes GL blending draws as named; the others are drawn as Normal.
 bool blendModeIsExact(BlendMode m);
 
 // One corner of a quad in screen pixels (of the logical game area). Textures hold premultiplied pixels.
 struct Vertex {
-    float x, y;     // position
-    float u, v;     // texture coordinate 0..1
+    float x, y;           // position
+    float u, v;           // texture coordinate 0..1
     float r, g, b, a;     // colour multiplier (straight tint) and alpha; the shader premultiplies
     float ro, go, bo, ao; // colour offset, 0..1
+    // Values of the sprite's shader that differ from sprite to sprite (the same at all four corners), so
+    // that sprites sharing a program batch whatever their values.
+    float sp[4] = {0, 0, 0, 0};
 };
 
 struct ClipRect {
@@ -50,7 +69,7 @@ struct UniformValue {
 
 // Everything that must be equal for two quads to land in one batch.
 struct DrawState {
-    TexturePtr texture; // null draws a solid colour (the vertex colour)
+    TexturePtr texture;      // null draws a solid colour (the vertex colour)
     ShaderProgramPtr shader; // null = the standard program
     std::shared_ptr<const std::vector<UniformValue>> uniforms;
     BlendMode blend = BlendMode::Normal;
@@ -64,7 +83,7 @@ struct RendererStats {
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     virtual ~Renderer() = default;
 
@@ -94,6 +113,9 @@ public:
 
     // Size of the drawable in device pixels (the window); the logical area is letterboxed into it.
     virtual void setOutputSize(int w, int h) = 0;
+
+    // The largest texture side the renderer takes.
+    virtual int maxTextureSize() const { return 8192; }
 };
 
 } // namespace talvi

@@ -5,6 +5,8 @@
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
 
+#include "engine/dyn/Reflect.h"
+#include "engine/input/FlxGamepadInputID.h"
 #include <algorithm>
 
 std::string FlxInputDevice::toString(int device) {
@@ -98,4 +100,34 @@ FlxActionDigital& FlxActionDigital::addMouse(int buttonID, int trigger) {
 
 void FlxActionDigital::update() {
     if (check() && callback) callback(*this);
+}
+
+void FlxAction::registerType(talvi::TypeBuilder<FlxAction>& t) {
+    t.name("flixel.input.actions.FlxAction")
+        .field("name", &FlxAction::name)
+        .field("inputs", &FlxAction::inputs)
+        .method("add", &FlxAction::add)
+        .method("remove", &FlxAction::remove)
+        .method("removeAll", &FlxAction::removeAll)
+        .method("update", &FlxAction::update)
+        .method("destroy", &FlxAction::destroy);
+}
+
+void FlxActionDigital::registerType(talvi::TypeBuilder<FlxActionDigital>& t) {
+    t.name("flixel.input.actions.FlxActionDigital")
+        .property("triggered", &FlxActionDigital::triggered)
+        .method("check", &FlxActionDigital::check)
+        .method("addKey", &FlxActionDigital::addKey, talvi::args("key", "trigger"),
+                talvi::defaults(FlxKey::NONE, FlxInputState::PRESSED))
+        .method(
+            "addGamepad", &FlxActionDigital::addGamepad, talvi::args("inputID", "trigger", "gamepadID"),
+            talvi::defaults(FlxGamepadInputID::NONE, FlxInputState::PRESSED, FlxInputDeviceID::FIRST_ACTIVE))
+        .method("addMouse", &FlxActionDigital::addMouse, talvi::args("buttonID", "trigger"),
+                talvi::defaults(FlxMouse::LEFT, FlxInputState::PRESSED));
+}
+
+void FlxActionAnalog::registerType(talvi::TypeBuilder<FlxActionAnalog>& t) {
+    t.name("flixel.input.actions.FlxActionAnalog")
+        .field("x", &FlxActionAnalog::x)
+        .field("y", &FlxActionAnalog::y);
 }

@@ -1,5 +1,6 @@
 #include "engine/input/FlxActionSet.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 
 namespace {
@@ -92,4 +93,41 @@ void FlxActionManager::updateAll() {
     auto snapshot = inputManagers();
     for (auto& m : snapshot)
         m->update();
+}
+
+namespace {
+using Args = std::span<const talvi::Dynamic>;
+} // namespace
+
+void FlxActionSet::registerType(talvi::TypeBuilder<FlxActionSet>& t) {
+    t.name("flixel.input.actions.FlxActionSet")
+        .field("name", &FlxActionSet::name)
+        .field("digitalActions", &FlxActionSet::digitalActions)
+        .field("analogActions", &FlxActionSet::analogActions)
+        .field("active", &FlxActionSet::active)
+        .method("add",
+                [](FlxActionSet& s, Args args) -> talvi::Dynamic {
+                    if (args.empty()) return false;
+                    if (auto d = args[0].asObject<FlxActionDigital>()) return s.add(d);
+                    if (auto a = args[0].asObject<FlxActionAnalog>()) return s.add(a);
+                    return false;
+                })
+        .method("remove",
+                [](FlxActionSet& s, Args args) -> talvi::Dynamic {
+                    if (args.empty()) return false;
+                    bool destroy = args.size() > 1 && args[1].asBool();
+                    if (auto d = args[0].asObject<FlxActionDigital>()) return s.remove(d, destroy);
+                    if (auto a = args[0].asObject<FlxActionAnalog>()) return s.remove(a, destroy);
+                    return false;
+                })
+        .method("update", &FlxActionSet::update)
+        .method("destroy", &FlxActionSet::destroy);
+}
+
+void FlxActionManager::registerType(talvi::TypeBuilder<FlxActionManager>& t) {
+    t.name("flixel.input.actions.FlxActionManager")
+        .field("sets", &FlxActionManager::sets)
+        .method("addSet", &FlxActionManager::addSet)
+        .method("removeSet", &FlxActionManager::removeSet)
+        .method("update", &FlxActionManager::update);
 }

@@ -1,5 +1,6 @@
 #include "engine/input/FlxGamepad.h"
 
+#include "engine/dyn/Reflect.h"
 #include <cmath>
 
 using ID = FlxGamepadInputID;
@@ -119,4 +120,16 @@ bool FlxGamepad::takeActivity() {
     bool a = activity_;
     activity_ = false;
     return a;
+}
+
+void FlxGamepad::registerType(talvi::TypeBuilder<FlxGamepad>& t) {
+    t.name("flixel.input.gamepad.FlxGamepad")
+        .field("id", &FlxGamepad::id)
+        .field("name", &FlxGamepad::name)
+        .field("connected", &FlxGamepad::connected)
+        .field("deadZone", &FlxGamepad::deadZone)
+        .method("pressed", &FlxGamepad::pressed)
+        .method("justPressed", &FlxGamepad::justPressed)
+        .method("justReleased", &FlxGamepad::justReleased)
+        .method("checkStatus", &FlxGamepad::checkStatus);
 }

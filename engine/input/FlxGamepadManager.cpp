@@ -2,6 +2,7 @@
 
 #include "engine/sys/Trace.h"
 
+#include "engine/dyn/Reflect.h"
 #include <SDL.h>
 #include <algorithm>
 
@@ -234,3 +235,15 @@ SDL_Event makeGamepadAxisEvent(int instanceID, SDL_GameControllerAxis axis, doub
 }
 
 } // namespace talvi
+
+void FlxGamepadManager::registerType(talvi::TypeBuilder<FlxGamepadManager>& t) {
+    t.name("flixel.input.gamepad.FlxGamepadManager")
+        .property("numActiveGamepads", &FlxGamepadManager::numActiveGamepads)
+        .property("firstActive", &FlxGamepadManager::firstActive)
+        .property("lastActive", &FlxGamepadManager::lastActive)
+        .method("getByID", &FlxGamepadManager::getByID)
+        .method("getFirstActiveGamepadID", &FlxGamepadManager::getFirstActiveGamepadID)
+        .method("anyPressed", &FlxGamepadManager::anyPressed)
+        .method("anyJustPressed", &FlxGamepadManager::anyJustPressed)
+        .method("anyJustReleased", &FlxGamepadManager::anyJustReleased);
+}

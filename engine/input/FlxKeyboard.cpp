@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/TextInputTarget.h"
 
+#include "engine/dyn/Reflect.h"
 #include <SDL.h>
 #include <algorithm>
 
@@ -114,4 +115,49 @@ void FlxKeyboard::handleEvent(const SDL_Event& e) {
     } else {
         onKeyUp.dispatch(ev);
     }
+}
+
+namespace {
+using Args = std::span<const talvi::Dynamic>;
+std::vector<int> intList(const talvi::Dynamic& d) {
+    std::vector<int> out;
+    talvi::DynConvert<std::vector<int>>::from(d, out);
+    return out;
+}
+} // namespace
+
+void FlxKeyboard::registerType(talvi::TypeBuilder<FlxKeyboard>& t) {
+    // Keys by code or by name ("SPACE").
+    auto code = [](Args a) {
+        if (a.empty()) return int(FlxKey::NONE);
+        if (a[0].isString()) return FlxKey::fromString(a[0].asString());
+        return int(a[0].asInt(FlxKey::NONE));
+    };
+    t.name("flixel.input.keyboard.FlxKeyboard")
+        .field("enabled", &FlxKeyboard::enabled)
+        .method("pressed", [code](FlxKeyboard& k, Args a) -> talvi::Dynamic { return k.pressed(code(a)); })
+        .method("justPressed",
+                [code](FlxKeyboard& k, Args a) -> talvi::Dynamic { return k.justPressed(code(a)); })
+        .method("justReleased",
+                [code](FlxKeyboard& k, Args a) -> talvi::Dynamic { return k.justReleased(code(a)); })
+        .method("checkStatus",
+                [code](FlxKeyboard& k, Args a) -> talvi::Dynamic {
+                    return k.checkStatus(code(a), a.size() > 1 ? a[1].asInt(FlxInputState::PRESSED)
+                                                               : int(FlxInputState::PRESSED));
+                })
+        .method("anyPressed",
+                [](FlxKeyboard& k, Args a) -> talvi::Dynamic {
+                    return !a.empty() && k.anyPressed(intList(a[0]));
+                })
+        .method("anyJustPressed",
+                [](FlxKeyboard& k, Args a) -> talvi::Dynamic {
+                    return !a.empty() && k.anyJustPressed(intList(a[0]));
+                })
+        .method("anyJustReleased",
+                [](FlxKeyboard& k, Args a) -> talvi::Dynamic {
+                    return !a.empty() && k.anyJustReleased(intList(a[0]));
+                })
+        .method("firstPressed", &FlxKeyboard::firstPressed)
+        .method("firstJustPressed", &FlxKeyboard::firstJustPressed)
+        .method("firstJustReleased", &FlxKeyboard::firstJustReleased);
 }

@@ -38,6 +38,9 @@ class FlxKeyboard {
     using List = std::vector<int>;
 
     bool enabled = true;
+    // Keys whose default handling by the platform is held back. SDL gives none of ours a default
+    // action, so the list only carries what the game sets.
+    List preventDefaultKeys;
 
     bool pressed(int key) const { return checkStatus(key, FlxInputState::PRESSED); }
     bool justPressed(int key) const { return checkStatus(key, FlxInputState::JUST_PRESSED); }

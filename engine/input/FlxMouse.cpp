@@ -5,6 +5,7 @@
 #include "engine/core/FlxGroup.h"
 #include "engine/core/FlxObject.h"
 
+#include "engine/dyn/Reflect.h"
 #include <SDL.h>
 #include <algorithm>
 
@@ -151,4 +152,25 @@ void FlxMouse::reset() {
     wheel = 0;
     justMoved_ = false;
     talvi::InputClock::changed();
+}
+
+void FlxMouse::registerType(talvi::TypeBuilder<FlxMouse>& t) {
+    t.name("flixel.input.mouse.FlxMouse")
+        .field("screenX", &FlxMouse::screenX)
+        .field("screenY", &FlxMouse::screenY)
+        .field("x", &FlxMouse::x)
+        .field("y", &FlxMouse::y)
+        .field("wheel", &FlxMouse::wheel)
+        .field("enabled", &FlxMouse::enabled)
+        .property("pressed", &FlxMouse::pressed)
+        .property("justPressed", &FlxMouse::justPressed)
+        .property("justReleased", &FlxMouse::justReleased)
+        .property("pressedMiddle", &FlxMouse::pressedMiddle)
+        .property("justPressedMiddle", &FlxMouse::justPressedMiddle)
+        .property("justReleasedMiddle", &FlxMouse::justReleasedMiddle)
+        .property("pressedRight", &FlxMouse::pressedRight)
+        .property("justPressedRight", &FlxMouse::justPressedRight)
+        .property("justReleasedRight", &FlxMouse::justReleasedRight)
+        .property("justMoved", &FlxMouse::justMoved)
+        .property("visible", &FlxMouse::visible, &FlxMouse::setVisible);
 }

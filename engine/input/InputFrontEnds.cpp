@@ -3,7 +3,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/EngineHooks.h"
 #include "engine/core/FlxG.h"
-#include "engine/dyn/Reflect.h"
 #include "engine/input/FlxActionSet.h"
 #include "engine/input/FlxGamepadManager.h"
 #include "engine/input/FlxKeyboard.h"
@@ -15,9 +14,6 @@ FlxMouse FlxG::mouse;
 FlxGamepadManager FlxG::gamepads;
 
 namespace talvi {
-
-void registerInputTypes();
-void extendFlxGWithInput(TypeBuilder<FlxG>& t);
 
 namespace {
 unsigned long long gFrame = 0, gRevision = 0;
@@ -41,7 +37,7 @@ namespace {
 struct InputHooks {
     InputHooks() {
         auto& h = engineHooks();
-        h.frameStart.add(0, [] {
+        h.frameStart.add(hookOrder::INPUT, [] {
             // Only a windowed game looks for real controllers; headless runs use fakes.
             auto* app = Application::current();
             if (app && !app->headless()) FlxGamepadManager::initSubsystem();
@@ -51,27 +47,24 @@ struct InputHooks {
             FlxG::gamepads.beginFrame();
         });
         // File dialog results and other work from helper threads land between frames.
-        h.frameStart.add(50, [] { MainThreadQueue::pump(); });
-        h.event.add(0, [](const SDL_Event& e) {
+        h.frameStart.add(hookOrder::MAIN_THREAD, [] { MainThreadQueue::pump(); });
+        h.event.add(hookOrder::INPUT, [](const SDL_Event& e) {
             FlxG::keys.handleEvent(e);
             FlxG::mouse.handleEvent(e);
             FlxG::gamepads.handleEvent(e);
         });
-        h.stateSwitch.add(0, [] {
+        h.stateSwitch.add(hookOrder::INPUT, [] {
             FlxG::keys.clearJust();
             FlxG::mouse.clearJust();
             FlxG::gamepads.clearJust();
         });
         // Keys held when the window lost focus never send their release to us.
-        h.focusLost.add(0, [] {
+        h.focusLost.add(hookOrder::INPUT, [] {
             FlxG::keys.reset();
             FlxG::mouse.reset();
             FlxG::gamepads.reset();
         });
-        h.preUpdate.add(5, [](double) { FlxActionManager::updateAll(); });
-        // Before any registrar builds FlxG's type.
-        FlxG::addReflectionExtension(&extendFlxGWithInput);
-        addTypeRegistrar(&registerInputTypes);
+        h.preUpdate.add(hookOrder::ACTIONS, [](double) { FlxActionManager::updateAll(); });
     }
 };
 const InputHooks installed;

@@ -8,8 +8,6 @@
 #include "engine/sys/StoragePaths.h"
 #include "engine/sys/Trace.h"
 
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 FlxSave FlxG::save;
@@ -21,63 +19,6 @@ namespace {
 
 constexpr const char* kFormat = "talvi-save";
 constexpr int kVersion = 1;
-constexpr int kMaxDepth = 1024;
-
-// JSON, except that floats always read back as floats: whole ones get ".0".
-void writeValue(std::string& out, const Dynamic& v, int depth) {
-    if (depth > kMaxDepth) throw std::runtime_error("value nested too deeply to save (does it hold itself?)");
-    switch (v.type()) {
-    case Dynamic::Type::Bool:
-        out += v.asBool() ? "true" : "false";
-        break;
-    case Dynamic::Type::Int:
-        out += std::to_string(v.asInt());
-        break;
-    case Dynamic::Type::Float: {
-        double d = v.asFloat();
-        if (!std::isfinite(d)) {
-            out += "null"; // no JSON form
-            break;
-        }
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, d);
-        std::string_view text(buf, size_t(r.ptr - buf));
-        out += text;
-        if (text.find_first_not_of("-0123456789") == std::string_view::npos) out += ".0";
-        break;
-    }
-    case Dynamic::Type::String:
-        talvi::appendJsonString(out, *v.stringPtr());
-        break;
-    case Dynamic::Type::Array: {
-        out += '[';
-        bool first = true;
-        for (const auto& e : v.elements()) {
-            if (!first) out += ',';
-            first = false;
-            writeValue(out, e, depth + 1);
-        }
-        out += ']';
-        break;
-    }
-    case Dynamic::Type::Object: {
-        out += '{';
-        bool first = true;
-        for (const auto& [k, e] : v.members()) {
-            if (!first) out += ',';
-            first = false;
-            talvi::appendJsonString(out, k);
-            out += ':';
-            writeValue(out, e, depth + 1);
-        }
-        out += '}';
-        break;
-    }
-    default:
-        out += "null";
-        break; // references and functions are not data
-    }
-}
 
 bool plainComponent(const std::string& s) {
     return !s.empty() && s != "." && s != ".." && s.find('/') == std::string::npos &&
@@ -107,7 +48,8 @@ std::string FlxSave::encode(const Dynamic& data) {
     std::string out = "{\"format\":\"";
     out += kFormat;
     out += "\",\"version\":" + std::to_string(kVersion) + ",\"data\":";
-    writeValue(out, data, 0);
+    // Floats keep their form (1.0 reads back as a float); references and functions are saved as null.
+    out += talvi::toJson(data, talvi::JsonLayout::Compact, talvi::JsonFloats::KeepForm);
     out += "}\n";
     return out;
 }
@@ -122,8 +64,12 @@ Dynamic FlxSave::decode(const std::string& text) {
     }
     if (!root.isObject() || root.get("format").asString() != kFormat)
         throw std::runtime_error("not a save file");
-    if (!root.get("version").isInt() || root.get("version").asInt() > kVersion)
-        throw std::runtime_error("saved by a newer version");
+    // A hand-edited file may write the version as 1.0: a whole number is a version all the same.
+    const Dynamic& version = root.get("version");
+    double v = version.asFloat();
+    if (!version.isNumber() || !std::isfinite(v) || v != std::floor(v) || v < 0)
+        throw std::runtime_error("has no valid version (" + talvi::toJsonCompact(version) + ")");
+    if (v > kVersion) throw std::runtime_error("saved by a newer version");
     Dynamic data = root.get("data");
     if (!data.isObject()) throw std::runtime_error("holds no record");
     return data;
@@ -149,6 +95,8 @@ bool FlxSave::bind(const std::string& name_, const std::string& path_) {
     path = path_;
     file_ = *folder / name;
     bound_ = true;
+    // Temp files of writes that a killed process never renamed.
+    talvi::files::removeStaleTemps(file_);
     load();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/sound/SoundCache.h"
 #include "engine/tween/NumTween.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 #include <cmath>
 
@@ -292,4 +293,39 @@ void FlxSoundGroup::pause() {
 void FlxSoundGroup::resume() {
     for (auto& w : sounds_)
         if (auto s = w.lock()) s->resume();
+}
+
+namespace {
+using Args = std::span<const talvi::Dynamic>;
+// The fades take no completion callback by name (a tween is not reachable by name).
+double num(Args a, size_t i, double def) {
+    return i < a.size() && a[i].isNumber() ? a[i].asFloat() : def;
+}
+} // namespace
+
+void FlxSound::registerType(talvi::TypeBuilder<FlxSound>& t) {
+    t.name("flixel.sound.FlxSound")
+        .property("time", &FlxSound::getTime, &FlxSound::setTime)
+        .property("volume", &FlxSound::getVolume, &FlxSound::setVolume)
+        .property("length", &FlxSound::length)
+        .property("playing", &FlxSound::playing)
+        .field("looped", &FlxSound::looped)
+        .field("autoDestroy", &FlxSound::autoDestroy)
+        .field("persist", &FlxSound::persist)
+        .method("play", &FlxSound::play, talvi::args("forceRestart", "startTime"),
+                talvi::defaults(false, 0.0))
+        .method("pause", &FlxSound::pause)
+        .method("resume", &FlxSound::resume)
+        .method("stop", &FlxSound::stop)
+        .method("fadeIn",
+                [](FlxSound& s, Args a) -> talvi::Dynamic {
+                    s.fadeIn(num(a, 0, 1), num(a, 1, 0), num(a, 2, 1));
+                    return {};
+                })
+        .method("fadeOut",
+                [](FlxSound& s, Args a) -> talvi::Dynamic {
+                    s.fadeOut(num(a, 0, 1), num(a, 1, 0));
+                    return {};
+                })
+        .method("destroy", &FlxSound::destroy);
 }

@@ -6,31 +6,27 @@
 #include "engine/sound/FlxSoundGroup.h"
 #include "engine/sound/SoundCache.h"
 
+#include "engine/dyn/Reflect.h"
 #include <algorithm>
 #include <cmath>
 
 FlxSoundFrontEnd FlxG::sound;
 
-namespace talvi {
-void installSoundReflection();
-}
-
 namespace {
 struct Registrar {
     Registrar() {
-        talvi::installSoundReflection();
         auto& h = talvi::engineHooks();
         // Sounds started during one update start together on the device (music and vocals).
-        h.frameStart.add(30, [] {
+        h.frameStart.add(talvi::hookOrder::SOUND, [] {
             if (auto* b = talvi::AudioBackend::existing()) b->beginBatch();
         });
-        h.postUpdate.add(90, [](double) {
+        h.postUpdate.add(talvi::hookOrder::SOUND_BATCH, [](double) {
             if (auto* b = talvi::AudioBackend::existing()) b->endBatch();
         });
-        h.preUpdate.add(30, [](double elapsed) { FlxG::sound.update(elapsed); });
-        h.stateSwitch.add(30, [] { FlxG::sound.destroy(false); });
-        h.focusLost.add(30, [] { FlxG::sound.pause(); });
-        h.focusGained.add(30, [] { FlxG::sound.resume(); });
+        h.preUpdate.add(talvi::hookOrder::SOUND, [](double elapsed) { FlxG::sound.update(elapsed); });
+        h.stateSwitch.add(talvi::hookOrder::SOUND, [] { FlxG::sound.destroy(false); });
+        h.focusLost.add(talvi::hookOrder::SOUND, [] { FlxG::sound.pause(); });
+        h.focusGained.add(talvi::hookOrder::SOUND, [] { FlxG::sound.resume(); });
     }
 } registrar;
 
@@ -147,4 +143,41 @@ void FlxSoundFrontEnd::update(double elapsed) {
     });
     // Sounds destroyed at their end leave the list.
     std::erase_if(list.members, [](const std::shared_ptr<FlxSound>& s) { return !s || s->isDestroyed(); });
+}
+
+namespace {
+using Args = std::span<const talvi::Dynamic>;
+// Sounds by name are given as a path or asset id.
+double num(Args a, size_t i, double def) {
+    return i < a.size() && a[i].isNumber() ? a[i].asFloat() : def;
+}
+bool flag(Args a, size_t i, bool def) {
+    return i < a.size() && !a[i].isNull() ? a[i].asBool() : def;
+}
+std::string text(Args a, size_t i) {
+    return i < a.size() ? a[i].asString() : std::string();
+}
+} // namespace
+
+void FlxSoundFrontEnd::registerType(talvi::TypeBuilder<FlxSoundFrontEnd>& t) {
+    t.name("flixel.system.frontEnds.SoundFrontEnd")
+        .field("music", &FlxSoundFrontEnd::music)
+        .field("list", &FlxSoundFrontEnd::list)
+        .field("volume", &FlxSoundFrontEnd::volume)
+        .field("muted", &FlxSoundFrontEnd::muted)
+        .field("muteKeys", &FlxSoundFrontEnd::muteKeys)
+        .field("volumeDownKeys", &FlxSoundFrontEnd::volumeDownKeys)
+        .field("volumeUpKeys", &FlxSoundFrontEnd::volumeUpKeys)
+        .method("playMusic",
+                [](FlxSoundFrontEnd& f, Args a) -> talvi::Dynamic {
+                    f.playMusic(text(a, 0), num(a, 1, 1), flag(a, 2, true));
+                    return talvi::Dynamic(f.music);
+                })
+        .method("play",
+                [](FlxSoundFrontEnd& f, Args a) -> talvi::Dynamic {
+                    return talvi::Dynamic(f.play(text(a, 0), num(a, 1, 1), flag(a, 2, false)));
+                })
+        .method("pause", &FlxSoundFrontEnd::pause)
+        .method("resume", &FlxSoundFrontEnd::resume)
+        .method("toggleMuted", &FlxSoundFrontEnd::toggleMuted);
 }

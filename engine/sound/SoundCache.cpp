@@ -27,10 +27,13 @@ std::shared_ptr<const SoundBuffer> SoundCache::load(const std::string& idOrPath)
         auto buffer = std::make_shared<const SoundBuffer>(SoundDecoder::decodeFile(path));
         c.emplace(path, buffer);
         return buffer;
-    } catch (const SoundDecodeError& e) {
-        trace("Could not load the sound \"" + idOrPath + "\" (" + path + "): " + e.what());
     } catch (const std::bad_alloc&) {
         trace("Could not load the sound \"" + idOrPath + "\" (" + path + "): out of memory");
+    } catch (const std::exception& e) {
+        // Whatever a damaged file makes the decoder throw, the game plays silence instead.
+        trace("Could not load the sound \"" + idOrPath + "\" (" + path + "): " + e.what());
+    } catch (...) {
+        trace("Could not load the sound \"" + idOrPath + "\" (" + path + "): unknown error");
     }
     return nullptr;
 }

@@ -49,6 +49,15 @@ uint16_t le16(const char* p) {
     return static_cast<uint16_t>(u[0] | (u[1] << 8));
 }
 
+// Rates a sound card plays; anything else is a damaged header (a rate past 2^31 would also wrap).
+bool plausibleRate(long long rate) {
+    return rate >= SoundDecoder::MIN_RATE && rate <= SoundDecoder::MAX_RATE;
+}
+
+std::string rateError(long long rate) {
+    return "implausible sample rate " + std::to_string(rate) + " Hz";
+}
+
 } // namespace
 
 SoundBuffer SoundDecoder::decode(std::string_view bytes) {
@@ -72,11 +81,18 @@ SoundBuffer SoundDecoder::decodeOgg(std::string_view bytes) {
     vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1 || info->rate < 1)
         throw SoundDecodeError("Ogg Vorbis stream without audio");
+    if (!plausibleRate(info->rate)) throw SoundDecodeError(rateError(info->rate));
     SoundBuffer out;
     out.sampleRate = static_cast<int>(info->rate);
     out.channels = info->channels;
+    // The length comes from the last page's header, which a damaged file can set to anything: reserve
+    // no more than the file could plausibly hold and let the buffer grow past that as it decodes.
     ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0) out.samples.reserve(static_cast<size_t>(total) * out.channels);
+    if (total > 0) {
+        uint64_t plausible = uint64_t(bytes.size()) * 32;
+        uint64_t values = std::min<uint64_t>(uint64_t(total), plausible / uint64_t(out.channels) + 1);
+        out.samples.reserve(size_t(values * uint64_t(out.channels)));
+    }
 
     // Links of a chained stream with another channel count or rate are not mixed into this buffer.
     std::vector<char> chunk(65536);
@@ -129,6 +145,7 @@ SoundBuffer SoundDecoder::decodeWav(std::string_view bytes) {
     if (!haveFmt) throw SoundDecodeError("WAVE file without a format chunk");
     if (!haveData) throw SoundDecodeError("WAVE file without a data chunk");
     if (channels < 1 || rate < 1) throw SoundDecodeError("WAVE file without audio");
+    if (!plausibleRate(rate)) throw SoundDecodeError(rateError(rate));
     bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     bool flt = format == 3 && bits == 32;
     if (!pcm && !flt)

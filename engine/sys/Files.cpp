@@ -1,15 +1,22 @@
 #include "engine/sys/Files.h"
 
+#include "engine/sys/Trace.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace talvi::files {
 
@@ -69,7 +76,147 @@ std::string errnoText(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+// ---- the listing cache ----
+
+// A folder changed this shortly before it was listed may change again within the same timestamp tick
+// (coarse clocks, 2 s on some file systems): such a listing is used once and taken again next time.
+constexpr int64_t kRacyNs = 2'000'000'000;
+
+int64_t nanos(const timespec& t) {
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    int64_t mtime = 0, ctime = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+std::optional<Stamp> folderStamp(const fs::path& dir) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, nanos(st.st_mtim), nanos(st.st_ctim)};
+}
+
+struct CachedFolder {
+    std::shared_ptr<const Directory> dir;
+    Stamp stamp;
+    bool trusted = false;
+};
+
+struct ListingCache {
+    std::mutex m;
+    std::unordered_map<std::string, CachedFolder> folders; // by absolute path
+    std::atomic<uint64_t> generation{0};
+};
+ListingCache& listings() {
+    static ListingCache c;
+    return c;
+}
+
+fs::path absoluteFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(dir.empty() ? fs::path(".") : dir, ec);
+    if (ec) abs = dir;
+    abs = abs.lexically_normal();
+    if (!abs.has_filename() && abs != abs.root_path()) abs = abs.parent_path();
+    return abs;
+}
+
+std::optional<std::vector<std::string>> listNow(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) return std::nullopt;
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void forgetFolder(const fs::path& dir) {
+    auto& c = listings();
+    {
+        std::lock_guard lock(c.m);
+        c.folders.erase(absoluteFolder(dir).string());
+    }
+    ++c.generation;
+}
+
 } // namespace
+
+const std::string* Directory::findIgnoringCase(std::string_view name) const {
+    for (const auto& entry : names)
+        if (equalsIgnoreCase(entry, name)) return &entry;
+    return nullptr;
+}
+
+const std::optional<fs::path>& Directory::realPath() const {
+    std::call_once(realOnce_, [this] {
+        std::error_code ec;
+        fs::path real = fs::canonical(path, ec);
+        if (!ec) real_ = std::move(real);
+    });
+    return real_;
+}
+
+std::shared_ptr<const Directory> directory(const fs::path& dir) {
+    fs::path abs = absoluteFolder(dir);
+    std::string key = abs.string();
+    auto& c = listings();
+    // The stamp is taken before the listing: a change in between shows as a stamp that moved.
+    auto stamp = folderStamp(abs);
+    if (!stamp) {
+        std::lock_guard lock(c.m);
+        c.folders.erase(key);
+        return nullptr;
+    }
+    {
+        std::lock_guard lock(c.m);
+        auto it = c.folders.find(key);
+        if (it != c.folders.end() && it->second.trusted && it->second.stamp == *stamp) return it->second.dir;
+    }
+    auto names = listNow(abs);
+    if (!names) return nullptr;
+    auto record = std::make_shared<Directory>();
+    record->path = abs;
+    record->names = std::move(*names);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // Adding, removing or renaming an entry moves the modification time to the present.
+    bool trusted = nanos(now) - stamp->mtime > kRacyNs;
+    std::lock_guard lock(c.m);
+    c.folders[key] = CachedFolder{record, *stamp, trusted};
+    return record;
+}
+
+void invalidate() {
+    auto& c = listings();
+    {
+        std::lock_guard lock(c.m);
+        c.folders.clear();
+    }
+    ++c.generation;
+}
+
+uint64_t generation() {
+    return listings().generation.load();
+}
+
+bool isRelativeInside(std::string_view name) {
+    if (name.find('\0') != std::string_view::npos) return false;
+    std::string normal(name);
+    std::replace(normal.begin(), normal.end(), '\\', '/');
+    if (!normal.empty() && normal.front() == '/') return false;
+    fs::path rel(normal);
+    if (rel.has_root_path()) return false;
+    for (const auto& comp : rel)
+        if (comp == "..") return false;
+    return true;
+}
 
 std::optional<fs::path> resolve(const fs::path& path) {
     if (path.empty()) return std::nullopt;
@@ -83,13 +230,8 @@ std::optional<fs::path> resolve(const fs::path& path) {
             cur = exact;
             continue;
         }
-        std::optional<std::string> match;
-        for (const auto& entry : listDirectory(cur.empty() ? fs::path(".") : cur)) {
-            if (equalsIgnoreCase(entry, name)) {
-                match = entry; // listing is sorted: the first match in name order
-                break;
-            }
-        }
+        auto folder = directory(cur.empty() ? fs::path(".") : cur);
+        const std::string* match = folder ? folder->findIgnoringCase(name) : nullptr;
         if (!match) return std::nullopt;
         cur /= *match;
     }
@@ -101,14 +243,10 @@ bool exists(const fs::path& path) {
 }
 
 std::optional<fs::path> contain(const fs::path& root, std::string_view name) {
-    if (name.find('\0') != std::string_view::npos) return std::nullopt;
+    if (!isRelativeInside(name)) return std::nullopt;
     std::string normal(name);
     std::replace(normal.begin(), normal.end(), '\\', '/');
-    if (!normal.empty() && normal.front() == '/') return std::nullopt;
     fs::path rel(normal);
-    if (rel.has_root_path()) return std::nullopt;
-    for (const auto& comp : rel)
-        if (comp == "..") return std::nullopt;
     fs::path joined = normal.empty() ? root : root / rel;
     if (escapes(root, joined)) return std::nullopt;
     return joined;
@@ -122,17 +260,83 @@ std::optional<fs::path> resolveContained(const fs::path& root, std::string_view 
     return found;
 }
 
-std::vector<std::string> listDirectory(const fs::path& dir) {
-    std::vector<std::string> names;
+namespace {
+
+// One folder as first seen: where it really is and where its links lead.
+struct FolderLinks {
+    fs::path real;                         // empty when the folder cannot be resolved
+    std::map<std::string, fs::path> links; // entry name -> real target (empty when dangling)
+    std::set<std::string> names;
+    std::set<std::string> traced;
+};
+
+std::map<std::string, FolderLinks>& folderMemo() {
+    static std::map<std::string, FolderLinks> memo;
+    return memo;
+}
+
+FolderLinks& folderLinks(const fs::path& dir) {
+    auto [it, fresh] = folderMemo().try_emplace(dir.string());
+    FolderLinks& f = it->second;
+    if (!fresh) return f;
     std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    if (ec) return names;
-    for (; it != end; it.increment(ec)) {
-        if (ec) break;
-        names.push_back(it->path().filename().string());
+    f.real = fs::canonical(dir, ec);
+    if (ec) f.real.clear();
+    fs::directory_iterator entries(dir, ec), end;
+    for (; !ec && entries != end; entries.increment(ec)) {
+        std::string name = entries->path().filename().string();
+        f.names.insert(name);
+        std::error_code lec;
+        if (entries->is_symlink(lec)) {
+            fs::path target = fs::canonical(entries->path(), lec);
+            f.links[name] = lec ? fs::path() : target;
+        }
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    return f;
+}
+
+} // namespace
+
+bool staysInside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
+    fs::path abs = fs::absolute(path, ec).lexically_normal();
+    if (ec || rootReal.empty()) return false;
+    if (abs.filename().empty()) abs = abs.parent_path();
+    FolderLinks& f = folderLinks(abs.parent_path());
+    if (f.real.empty()) {
+        // No such folder: nothing there leads anywhere. Not remembered, as it may be made later.
+        folderMemo().erase(abs.parent_path().string());
+        return true;
+    }
+    std::string name = abs.filename().string();
+    fs::path real;
+    if (auto link = f.links.find(name); link != f.links.end()) {
+        if (link->second.empty()) return true; // dangling: missing anyway
+        real = link->second;
+    } else if (f.names.count(name)) {
+        real = f.real / name;
+    } else if (fs::is_symlink(fs::symlink_status(abs, ec))) {
+        // Made after the folder was first seen.
+        real = fs::canonical(abs, ec);
+        if (ec) return true;
+    } else {
+        real = f.real / name;
+    }
+    if (within(rootReal, real)) return true;
+    if (f.traced.insert(name).second)
+        trace("\"" + path.generic_string() + "\" leads out of the game folder (to " + real.string() +
+              "); treated as missing");
+    return false;
+}
+
+void forgetRealPaths() {
+    folderMemo().clear();
+}
+
+std::vector<std::string> listDirectory(const fs::path& dir) {
+    auto folder = directory(dir);
+    return folder ? folder->names : std::vector<std::string>();
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
@@ -198,6 +402,8 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
         ::unlink(tmp.c_str());
         return fail(why);
     }
+    forgetFolder(dir);
+    if (!dir.empty()) forgetFolder(dir.parent_path());
     // The rename itself must survive a crash too.
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
@@ -205,6 +411,25 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
         ::close(dfd);
     }
     return true;
+}
+
+int removeStaleTemps(const fs::path& path) {
+    fs::path dir = path.parent_path();
+    std::string prefix = path.filename().string() + ".tmp-";
+    int removed = 0;
+    for (const auto& entry : listDirectory(dir.empty() ? fs::path(".") : dir)) {
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = entry.substr(prefix.size());
+        size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9) continue;
+        if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+        pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
+        // A live process may be writing it (our own writes finish before we return).
+        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ec;
+        if (fs::remove(dir / entry, ec)) ++removed;
+    }
+    return removed;
 }
 
 namespace testing {

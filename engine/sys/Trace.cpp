@@ -20,7 +20,7 @@ std::string_view baseName(std::string_view path) {
 }
 } // namespace
 
-std::string formatTrace(std::string_view text, const std::source_location& where) {
+std::string formatTrace(std::string_view text, const SourceLocation& where) {
     std::string line(baseName(where.file_name()));
     line += ':';
     line += std::to_string(where.line());
@@ -29,7 +29,7 @@ std::string formatTrace(std::string_view text, const std::source_location& where
     return line;
 }
 
-void trace(std::string_view text, std::source_location where) {
+void trace(std::string_view text, SourceLocation where) {
     std::string line = formatTrace(text, where);
     std::lock_guard lock(traceMutex());
     if (auto& sink = sinkRef()) {

@@ -9,9 +9,10 @@ FlxTimerManager FlxTimer::globalManager;
 namespace {
 struct Registrar {
     Registrar() {
-        talvi::engineHooks().preUpdate.add(10,
+        talvi::engineHooks().preUpdate.add(talvi::hookOrder::TIMERS,
                                            [](double elapsed) { FlxTimer::globalManager.update(elapsed); });
-        talvi::engineHooks().stateSwitch.add(10, [] { FlxTimer::globalManager.clear(); });
+        talvi::engineHooks().stateSwitch.add(talvi::hookOrder::TIMERS,
+                                             [] { FlxTimer::globalManager.clear(); });
     }
 } registrar;
 
@@ -78,48 +79,37 @@ bool FlxTimer::update(double elapsed) {
 }
 
 void FlxTimerManager::update(double elapsed) {
-    auto snapshot = timers_;
     std::vector<std::pair<std::shared_ptr<FlxTimer>, unsigned>> fired;
-    for (auto& t : snapshot)
-        if (t->inManager_ && t->active && t->update(elapsed)) fired.emplace_back(t, t->generation_);
+    timers_.forEach([&](const std::shared_ptr<FlxTimer>& t) {
+        if (t->active && t->update(elapsed)) fired.emplace_back(t, t->generation_);
+    });
     for (auto& [t, generation] : fired)
-        if (t->inManager_ && t->generation_ == generation) fire(*t);
+        if (contains(*t) && t->generation_ == generation) fire(*t);
 }
 
 void FlxTimerManager::add(const std::shared_ptr<FlxTimer>& timer) {
-    if (!timer || timer->inManager_) return;
-    timer->inManager_ = true;
-    timers_.push_back(timer);
+    timers_.add(timer);
 }
 
 void FlxTimerManager::remove(FlxTimer& timer) {
-    if (!timer.inManager_) return;
-    timer.inManager_ = false;
-    std::erase_if(timers_, [&](const std::shared_ptr<FlxTimer>& t) { return t.get() == &timer; });
+    timers_.remove(timer);
 }
 
 void FlxTimerManager::clear() {
-    auto all = std::move(timers_);
-    timers_.clear();
-    for (auto& t : all) {
-        t->inManager_ = false;
+    for (auto& t : timers_.takeAll())
         t->active = false;
-    }
 }
 
 void FlxTimerManager::completeAll() {
-    auto snapshot = timers_;
-    for (auto& t : snapshot) {
-        if (!t->inManager_ || !t->active || t->loops == 0) continue;
+    timers_.forEach([](const std::shared_ptr<FlxTimer>& t) {
+        if (!t->active || t->loops == 0) return;
         t->loopsCounter_ = t->loops;
         t->counter_ = t->time;
         t->finished = true;
         fire(*t);
-    }
+    });
 }
 
 void FlxTimerManager::forEach(const std::function<void(FlxTimer&)>& fn) const {
-    auto snapshot = timers_;
-    for (auto& t : snapshot)
-        if (t->inManager_) fn(*t);
+    timers_.forEach([&](const std::shared_ptr<FlxTimer>& t) { fn(*t); });
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/ActiveList.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,7 +51,6 @@ class FlxTimer : public std::enable_shared_from_this<FlxTimer> {
   private:
     friend class FlxTimerManager;
     FlxTimerManager* manager_;
-    bool inManager_ = false;
     double counter_ = 0;
     int loopsCounter_ = 0;
     unsigned generation_ = 0; // counts starts, so a restart in another callback is not fired
@@ -67,7 +68,8 @@ class FlxTimerManager {
     void completeAll();
     void forEach(const std::function<void(FlxTimer&)>& fn) const;
     size_t size() const { return timers_.size(); }
+    bool contains(const FlxTimer& timer) const { return timers_.contains(timer); }
 
   private:
-    std::vector<std::shared_ptr<FlxTimer>> timers_;
+    talvi::ActiveList<FlxTimer> timers_;
 };

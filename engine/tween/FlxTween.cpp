@@ -18,9 +18,10 @@ namespace {
 // The global tweens run each frame before the state, and a state switch ends them.
 struct Registrar {
     Registrar() {
-        talvi::engineHooks().preUpdate.add(20,
+        talvi::engineHooks().preUpdate.add(talvi::hookOrder::TWEENS,
                                            [](double elapsed) { FlxTween::globalManager.update(elapsed); });
-        talvi::engineHooks().stateSwitch.add(20, [] { FlxTween::globalManager.clear(); });
+        talvi::engineHooks().stateSwitch.add(talvi::hookOrder::TWEENS,
+                                             [] { FlxTween::globalManager.clear(); });
     }
 } registrar;
 } // namespace
@@ -52,6 +53,10 @@ FlxTween& FlxTween::start() {
     return *this;
 }
 
+bool FlxTween::inManager() const {
+    return manager_->contains(*this);
+}
+
 void FlxTween::cancel() {
     active = false;
     cancelled_ = true;
@@ -59,7 +64,7 @@ void FlxTween::cancel() {
 }
 
 void FlxTween::complete() {
-    if (!inManager_ || finished) return;
+    if (!inManager() || finished) return;
     if (!targetAlive()) {
         cancel();
         return;
@@ -90,7 +95,7 @@ void FlxTween::update(double elapsed) {
         begun_ = true;
         begin();
         if (onStart && executions == 0) onStart(*this);
-        if (!active || finished || !inManager_) return;
+        if (!active || finished || !inManager()) return;
     }
     double run = seconds_ - delay;
     double p = duration > 0 ? std::min(1.0, run / duration) : 1.0;
@@ -98,7 +103,7 @@ void FlxTween::update(double elapsed) {
     if (backward) scale = 1 - scale;
     apply();
     if (onUpdate) onUpdate(*this);
-    if (!active || finished || !inManager_) return;
+    if (!active || finished || !inManager()) return;
     if (run >= duration) finishRun(run - duration);
 }
 
@@ -117,7 +122,7 @@ void FlxTween::finishRun(double overflow) {
     }
     if (onComplete) onComplete(*this);
     // A one-shot leaves unless its callback started it again.
-    if (finished && type != FlxTweenType::PERSIST && inManager_) manager_->remove(*this);
+    if (finished && type != FlxTweenType::PERSIST && inManager()) manager_->remove(*this);
 }
 
 // ---- factories ---------------------------------------------------------------------------------
@@ -154,43 +159,34 @@ std::shared_ptr<NumTween> FlxTween::num(double from, double to, double duration,
 // ---- FlxTweenManager ---------------------------------------------------------------------------
 
 void FlxTweenManager::update(double elapsed) {
-    auto snapshot = tweens_;
-    for (auto& t : snapshot)
-        if (t->inManager_ && t->manager_ == this && t->active) t->update(elapsed);
+    tweens_.forEach([&](const std::shared_ptr<FlxTween>& t) {
+        if (t->manager_ == this && t->active) t->update(elapsed);
+    });
 }
 
 void FlxTweenManager::add(const std::shared_ptr<FlxTween>& tween) {
-    if (!tween || tween->inManager_) return;
-    tween->inManager_ = true;
-    tweens_.push_back(tween);
+    tweens_.add(tween);
 }
 
 void FlxTweenManager::remove(FlxTween& tween) {
-    if (!tween.inManager_) return;
-    tween.inManager_ = false;
-    std::erase_if(tweens_, [&](const std::shared_ptr<FlxTween>& t) { return t.get() == &tween; });
+    tweens_.remove(tween);
 }
 
 void FlxTweenManager::clear() {
-    auto all = std::move(tweens_);
-    tweens_.clear();
-    for (auto& t : all) {
-        t->inManager_ = false;
+    for (auto& t : tweens_.takeAll()) {
         t->active = false;
         t->cancelled_ = true;
     }
 }
 
 void FlxTweenManager::completeAll() {
-    auto snapshot = tweens_;
-    for (auto& t : snapshot)
+    tweens_.forEach([](const std::shared_ptr<FlxTween>& t) {
         if (t->type != FlxTweenType::LOOPING && t->type != FlxTweenType::PINGPONG && t->active) t->complete();
+    });
 }
 
 void FlxTweenManager::forEach(const std::function<void(FlxTween&)>& fn) const {
-    auto snapshot = tweens_;
-    for (auto& t : snapshot)
-        if (t->inManager_) fn(*t);
+    tweens_.forEach([&](const std::shared_ptr<FlxTween>& t) { fn(*t); });
 }
 
 // ---- VarTween ----------------------------------------------------------------------------------

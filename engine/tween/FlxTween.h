@@ -107,8 +107,9 @@ class FlxTween : public std::enable_shared_from_this<FlxTween> {
     friend class FlxTweenManager;
     void finishRun(double overflow);
 
+    bool inManager() const;
+
     FlxTweenManager* manager_;
-    bool inManager_ = false;
     bool begun_ = false;
     bool cancelled_ = false;
     double seconds_ = 0; // since the current run (with its delay) began

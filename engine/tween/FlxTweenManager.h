@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/ActiveList.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -6,7 +8,7 @@
 class FlxTween;
 
 // Updates its tweens each frame. Tweens may be started, cancelled or restarted from inside their
-// own callbacks: the walk goes over a snapshot, and a tween that left is skipped.
+// own callbacks (an ActiveList).
 class FlxTweenManager {
   public:
     void update(double elapsed);
@@ -18,7 +20,8 @@ class FlxTweenManager {
     void completeAll();
     void forEach(const std::function<void(FlxTween&)>& fn) const;
     size_t size() const { return tweens_.size(); }
+    bool contains(const FlxTween& tween) const { return tweens_.contains(tween); }
 
   private:
-    std::vector<std::shared_ptr<FlxTween>> tweens_;
+    talvi::ActiveList<FlxTween> tweens_;
 };

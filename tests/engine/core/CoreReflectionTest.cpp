@@ -1,4 +1,5 @@
 #include "HeadlessGame.h"
+#include "engine/core/CoreTypes.h"
 #include "engine/core/FlxObject.h"
 #include "engine/dyn/Reflect.h"
 
@@ -22,7 +23,7 @@ TEST(CoreReflection, ObjectFieldsAndNestedPointsByName) {
 TEST(CoreReflection, FlxGStaticsAndGroupsByClassPath) {
     talvi::test::HeadlessGame g;
     g.frame();
-    talvi::registerEngineTypes();
+    talvi::registerCoreTypes();
     EXPECT_EQ(talvi::getClassPath("flixel.FlxG", "width").asInt(), 1280);
     talvi::setClassPath("flixel.FlxG", "updateFramerate", Dynamic(90));
     EXPECT_EQ(FlxG::getUpdateFramerate(), 90);

@@ -1,7 +1,9 @@
 #include "engine/display/FlxAtlasFrames.h"
 #include "engine/display/FlxSprite.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 std::shared_ptr<FlxSprite> atlasSprite() {
@@ -154,4 +156,49 @@ TEST(Animation, AssigningFramesClearsAnimations) {
                    10);
     EXPECT_FALSE(s->animation.curAnim);
     EXPECT_TRUE(s->animation.getNameList().empty());
+}
+
+// Frames advance arithmetically: any rate and any elapsed time cost one step, and land where
+// frame-by-frame stepping would.
+TEST(Animation, AdvancesByWholeFramesForAnyRate) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double fps;
+        bool looped;
+        int loopPoint;
+        double elapsed;
+        int frame;
+        bool finished;
+    } cases[] = {
+        {"two frames", 10, true, 0, 0.25, 2, false},
+        {"wraps to the loop point", 10, true, 1, 0.5, 2, false}, // 0 1 2 3 1 2
+        {"many loops at once", 10, true, 0, 10.1, 1, false},     // 101 steps over 4 frames
+        {"non-looping stops on the last", 10, false, 0, 0.35, 3, false},
+        {"non-looping finishes a period later", 10, false, 0, 0.45, 3, true},
+        {"fps 2147483647 looping", 2147483647.0, true, 0, 0.016, -1, false},
+        {"fps 1e20 non-looping", 1e20, false, 0, 0.016, 3, true},
+        {"fps 1e20 looping", 1e20, true, 0, 0.016, -1, false},
+        {"fps infinite never advances", inf, true, 0, 1, 0, false},
+        {"fps NaN never advances", std::nan(""), true, 0, 1, 0, false},
+        {"fps negative never advances", -5, true, 0, 1, 0, false},
+        {"fps 0 never advances", 0, true, 0, 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        FlxAnimation a("x", {0, 1, 2, 3}, c.fps, c.looped);
+        a.loopPoint = c.loopPoint;
+        a.play(true);
+        bool done = a.update(c.elapsed);
+        if (c.frame >= 0) {
+            EXPECT_EQ(a.curFrame, c.frame) << c.what;
+        }
+        EXPECT_TRUE(a.curFrame >= 0 && a.curFrame < 4) << c.what;
+        EXPECT_EQ(a.finished, c.finished) << c.what;
+        EXPECT_EQ(done, c.finished) << c.what;
+    }
+    // Reversed: counted from the end, wrapping back to the end.
+    FlxAnimation r("r", {0, 1, 2, 3}, 10, true);
+    r.play(true, true);
+    r.update(0.5); // 3 2 1 0 3 2
+    EXPECT_EQ(r.curFrame, 2);
 }

@@ -1,9 +1,11 @@
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxAtlasFrames.h"
+#include "engine/display/FlxSprite.h"
 #include "engine/display/FlxTileFrames.h"
 #include "engine/sys/Trace.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,4 +126,85 @@ TEST(TileFrames, CutsRowByRowAndDropsPartialTiles) {
     EXPECT_EQ(tiles->frames[4].frame, FlxRect(16, 10, 16, 10));
     EXPECT_EQ(FlxTileFrames::fromGraphic(g, 0, 10), nullptr);
     EXPECT_EQ(FlxTileFrames::fromGraphic(g, 16, 10), tiles);
+}
+
+// The frames hold their graphic; the graphic's cache must not hold the frames back, or neither is
+// ever freed once the state switch drops the graphic.
+TEST(SparrowAtlas, GraphicAndFramesAreFreedAfterTheSwitchDropsThem) {
+    std::weak_ptr<FlxGraphic> graphic;
+    std::weak_ptr<FlxFramesCollection> frames;
+    auto sprite = std::make_shared<FlxSprite>();
+    {
+        auto g = FlxGraphic::fromBitmapData(std::make_shared<BitmapData>(32, 16), false, "switch-sheet");
+        g->persist = false;
+        auto f = FlxAtlasFrames::fromSparrow(g, fixture("trimmed.xml"));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(FlxAtlasFrames::fromSparrow(g, fixture("trimmed.xml")), f); // still parsed once
+        sprite->setFrames(f);
+        graphic = g;
+        frames = f;
+    }
+    FlxG::bitmap.clearCache();
+    EXPECT_FALSE(graphic.expired()); // the sprite still shows it
+    sprite.reset();
+    EXPECT_TRUE(graphic.expired());
+    EXPECT_TRUE(frames.expired());
+}
+
+// Numbers the sprite could not hold as int sizes skip their frame, with a trace naming the atlas file
+// and the frame; the other frames stay.
+TEST(SparrowAtlas, FramesWithNumbersOutOfRangeAreSkipped) {
+    const char* values[] = {"nan", "inf", "-inf", "1e308", "2147483648", "-1", "1e9"};
+    for (const char* v : values) {
+        std::string xml = std::string("<TextureAtlas><SubTexture name=\"good\" x=\"0\" y=\"0\" width=\"2\" "
+                                      "height=\"2\"/><SubTexture name=\"bad\" x=\"0\" y=\"0\" width=\"") +
+                          v + "\" height=\"2\"/></TextureAtlas>";
+        TraceCapture trace;
+        auto frames =
+            FlxAtlasFrames::fromSparrow(blank(8, 8), FlxAtlasFrames::Text{xml, "mods/images/odd.xml"});
+        ASSERT_TRUE(frames) << v;
+        ASSERT_EQ(frames->numFrames(), 1) << v;
+        EXPECT_EQ(frames->frames[0].name, "good");
+        ASSERT_EQ(trace.lines.size(), 1u) << v;
+        EXPECT_NE(trace.lines[0].find("atlas \"mods/images/odd.xml\": frame \"bad\" skipped: width"),
+                  std::string::npos)
+            << trace.lines[0];
+    }
+    // Offsets may be negative; sizes may not.
+    auto frames = FlxAtlasFrames::parseSparrow(
+        "<TextureAtlas><SubTexture name=\"t\" x=\"0\" y=\"0\" width=\"2\" height=\"2\" frameX=\"-3\" "
+        "frameY=\"-1\" frameWidth=\"8\" frameHeight=\"8\"/><SubTexture name=\"n\" x=\"0\" y=\"0\" "
+        "width=\"2\" "
+        "height=\"2\" frameX=\"0\" frameY=\"0\" frameWidth=\"-8\" frameHeight=\"8\"/></TextureAtlas>");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].name, "t");
+    TraceCapture trace;
+    auto packed = FlxAtlasFrames::parsePacker("a = 0 0 4 4\nb = 0 0 -4 4\nc = 0 0 4 1e300\n", "pack.txt");
+    ASSERT_EQ(packed.size(), 1u);
+    EXPECT_EQ(trace.lines.size(), 2u);
+}
+
+// A trace names the description's file and the reason, never the whole text.
+TEST(SparrowAtlas, TracesNameTheFileNotTheText) {
+    std::string big = "<TextureAtlas>" + std::string(100000, ' ') + "<SubTexture name=\"x\"";
+    std::string packer = std::string(50000, 'a') + " = 1 2 3";
+    struct Case {
+        std::function<std::shared_ptr<FlxFramesCollection>()> load;
+        const char* expectInTrace;
+    } cases[] = {
+        {[&] {
+             return FlxAtlasFrames::fromSparrow(blank(8, 8),
+                                                FlxAtlasFrames::Text{big, "mods/images/big.xml"});
+         },
+         "atlas \"mods/images/big.xml\": malformed XML"},
+        {[&] { return FlxAtlasFrames::fromSparrow(blank(8, 8), big); }, "atlas \"(text)\": malformed XML"},
+        {[&] { return FlxAtlasFrames::fromSpriteSheetPacker(blank(8, 8), packer); }, "atlas \"(text)\""},
+    };
+    for (const auto& c : cases) {
+        TraceCapture trace;
+        EXPECT_FALSE(c.load());
+        ASSERT_EQ(trace.lines.size(), 1u);
+        EXPECT_NE(trace.lines[0].find(c.expectInTrace), std::string::npos) << trace.lines[0].substr(0, 200);
+        EXPECT_LT(trace.lines[0].size(), 300u);
+    }
 }

@@ -219,6 +219,16 @@ TEST(DisplayLifecycle, TextIsMeasuredWithoutAWindow) {
     EXPECT_EQ(flxTextAlignFromString("sideways"), FlxTextAlign::LEFT);
 }
 
+TEST(DisplayLifecycle, TabsTakeTheRoomOfFourBlanks) {
+    talvi::test::HeadlessGame game;
+    auto tabbed = std::make_shared<FlxText>(0, 0, 0, "\tx", 16);
+    auto blanks = std::make_shared<FlxText>(0, 0, 0, "    x", 16);
+    EXPECT_EQ(tabbed->text(), "\tx");
+    ASSERT_EQ(tabbed->lines().size(), 1u);
+    EXPECT_EQ(tabbed->lines()[0], "    x");
+    EXPECT_EQ(tabbed->width, blanks->width);
+}
+
 TEST(DisplayLifecycle, BarBackdropTrailAndCounter) {
     talvi::test::HeadlessGame game;
     game.frame();

@@ -1,6 +1,7 @@
 #include "HeadlessGame.h"
 #include "engine/display/BlendModes.h"
 #include "engine/display/CameraFrontEnd.h"
+#include "engine/display/DisplayTypes.h"
 #include "engine/display/FlxSpriteGroup.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Reflect.h"
@@ -56,7 +57,7 @@ TEST(DisplayReflection, ScriptsReachSpritesTextsGroupsAndCameras) {
     Dynamic cam(FlxG::camera);
     talvi::setField(cam, "zoom", Dynamic(1.5));
     EXPECT_EQ(FlxG::camera->zoom, 1.5);
-    talvi::registerEngineTypes();
+    talvi::registerDisplayTypes();
     EXPECT_EQ(talvi::getClassPath("flixel.FlxG", "camera").asObject<FlxCamera>(), FlxG::camera);
     EXPECT_TRUE(talvi::findClass("flixel.FlxSprite"));
 }

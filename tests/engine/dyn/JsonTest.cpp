@@ -114,6 +114,37 @@ TEST(JsonWriter, NumberForms) {
     }
 }
 
+// Saves keep a float a float: whole ones carry ".0"; ints and other forms are as in the game's files.
+TEST(JsonWriter, KeepFloatFormForSaves) {
+    struct Case {
+        Dynamic value;
+        const char* json;
+    } cases[] = {
+        {1.0, "1.0"},
+        {-0.0, "-0.0"},
+        {0.0, "0.0"},
+        {-35.0, "-35.0"},
+        {0.35, "0.35"},
+        {1e15, "1e+15"},
+        {999999999999999.0, "999999999999999.0"},
+        {-2.5e-7, "-2.5e-07"},
+        {std::numeric_limits<double>::quiet_NaN(), "null"},
+        {7, "7"},
+    };
+    for (const auto& c : cases) {
+        auto text = talvi::toJson(c.value, talvi::JsonLayout::Compact, talvi::JsonFloats::KeepForm);
+        EXPECT_EQ(text, c.json) << c.json;
+        if (c.value.isFloat() && std::isfinite(c.value.asFloat())) {
+            auto back = talvi::parseJson(text);
+            EXPECT_TRUE(back.isFloat()) << c.json;
+            EXPECT_EQ(std::signbit(back.asFloat()), std::signbit(c.value.asFloat())) << c.json;
+        }
+    }
+    auto record = Dynamic::object({{"list", Dynamic::array({1.0, 2})}, {"speed", 2.5}});
+    EXPECT_EQ(talvi::toJson(record, talvi::JsonLayout::Compact, talvi::JsonFloats::KeepForm),
+              "{\"list\":[1.0,2],\"speed\":2.5}");
+}
+
 TEST(JsonWriter, EmptyContainersAndScalarsAtTheTop) {
     EXPECT_EQ(talvi::toJsonPretty(Dynamic::object()), "{}");
     EXPECT_EQ(talvi::toJsonPretty(Dynamic::array()), "[]");
@@ -154,8 +185,15 @@ TEST(JsonReader, ErrorsTellLineAndColumn) {
         const char* text;
         int line, column;
     } cases[] = {
-        {"{\n\t\"a\": tru\n}", 2, 10}, {"[1,2", 1, 5}, {"{\"a\":1,}", 1, 8}, {"", 1, 1}, {"   \n  ", 2, 3},
+        {"{\n\t\"a\": tru\n}", 2, 10},
+        {"[1,2", 1, 5},
+        {"{\"a\":1,}", 1, 8},
+        {"", 1, 1},
+        {"   \n  ", 2, 3},
         {"{\"a\":1}}", 1, 8},
+        // A number past double range is placed too.
+        {"{\"a\": [1,\n  1e400]}", 2, 3},
+        {"[\"1e999\", -2e308]", 1, 11},
     };
     for (const auto& c : cases) {
         try {

@@ -311,23 +311,6 @@ TEST_F(ReflectTest, ExpiredObjectsReadNullAndIgnoreWrites) {
     EXPECT_EQ(ref.toString(), "null");
 }
 
-void registerA() {
-    talvi::registerClass<Thing>("test.A");
-}
-void registerB() {
-    talvi::registerClassAlias("test.B", "test.A");
-}
-
-TEST(TypeRegistrars, RunOnceInTheOrderAdded) {
-    talvi::addTypeRegistrar(&registerA);
-    talvi::addTypeRegistrar(&registerB);
-    talvi::addTypeRegistrar(&registerA);
-    EXPECT_EQ(talvi::findClass("test.B"), nullptr);
-    talvi::registerEngineTypes();
-    EXPECT_EQ(talvi::findClass("test.B"), &talvi::typeOf<Thing>());
-    talvi::registerEngineTypes();
-}
-
 } // namespace
 
 namespace {

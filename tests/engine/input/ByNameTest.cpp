@@ -1,12 +1,13 @@
 #include "InputFixture.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/input/FlxActionSet.h"
+#include "engine/input/InputTypes.h"
 #include "engine/sys/FileReference.h"
 
 using talvi::Dynamic;
 
 TEST_F(InputTest, InputFrontEndsAreReachableByName) {
-    talvi::registerEngineTypes();
+    talvi::registerInputTypes();
     key(FlxKey::SPACE, true);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -24,7 +25,7 @@ TEST_F(InputTest, InputFrontEndsAreReachableByName) {
 }
 
 TEST_F(InputTest, ActionSetsAreReachableByName) {
-    talvi::registerEngineTypes();
+    talvi::registerInputTypes();
     auto set = std::make_shared<FlxActionSet>("player0");
     auto accept = std::make_shared<FlxActionDigital>("accept");
     accept->addKey(FlxKey::ENTER, FlxInputState::JUST_PRESSED);

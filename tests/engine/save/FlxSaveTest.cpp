@@ -9,6 +9,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using talvi::Dynamic;
@@ -248,4 +250,59 @@ TEST_F(SaveTest, StorageFolderFollowsTheApplicationMeta) {
     ASSERT_TRUE(FlxG::save.bind("kovar", "dravemoss"));
     EXPECT_EQ(FlxG::save.filePath(), home / "Acme/Rhythm/dravemoss/kovar");
     FlxG::save.close();
+}
+
+TEST_F(SaveTest, VersionIsReadAsAWholeNumber) {
+    struct Case {
+        const char* version;
+        const char* expectInTrace; // null: loads
+    } cases[] = {
+        {"1", nullptr},
+        {"1.0", nullptr},
+        {"99", "saved by a newer version"},
+        {"1.5", "has no valid version (1.5)"},
+        {"\"1\"", "has no valid version (\"1\")"},
+        {"null", "has no valid version (null)"},
+    };
+    for (const auto& c : cases) {
+        fs::path file = slotFile("dravemoss", "kovar");
+        fs::create_directories(file.parent_path());
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            << R"({"format":"talvi-save","version":)" << c.version << R"(,"data":{"a":1}})";
+        traces.clear();
+        FlxSave save;
+        ASSERT_TRUE(save.bind("kovar", "dravemoss")) << c.version;
+        if (!c.expectInTrace) {
+            EXPECT_EQ(save.data.get("a").asInt(), 1) << c.version;
+            EXPECT_TRUE(traces.empty()) << c.version;
+        } else {
+            ASSERT_EQ(traces.size(), 1u) << c.version;
+            EXPECT_NE(traces[0].find(c.expectInTrace), std::string::npos) << traces[0];
+        }
+    }
+}
+
+// A process killed between writing the temp file and renaming it leaves the temp behind; the next
+// bind of that slot removes it, and leaves alone what a live process or another slot may own.
+TEST_F(SaveTest, BindRemovesTempFilesOfDeadWriters) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0); // gone now
+    fs::path dir = slotFile("dravemoss", "kovar").parent_path();
+    fs::create_directories(dir);
+    const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+    for (const auto& name :
+         {"kovar.tmp-" + dead + "-0", "kovar.tmp-" + dead + "-7", "kovar.tmp-" + live + "-1",
+          "other.tmp-" + dead + "-0", std::string("kovar.tmp-notes")})
+        std::ofstream(dir / name) << "half a save";
+    FlxSave save;
+    ASSERT_TRUE(save.bind("kovar", "dravemoss"));
+    auto names = talvi::files::listDirectory(dir);
+    std::vector<std::string> expected = {"kovar.tmp-" + live + "-1", "kovar.tmp-notes",
+                                         "other.tmp-" + dead + "-0"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }

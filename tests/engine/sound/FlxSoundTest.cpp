@@ -7,6 +7,7 @@
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sound/FlxSoundGroup.h"
 #include "engine/sound/SoundCache.h"
+#include "engine/sound/SoundTypes.h"
 #include "engine/sys/Trace.h"
 #include "engine/tween/FlxTweenManager.h"
 
@@ -397,7 +398,7 @@ TEST_F(Sounds, DecodedSamplesAreReachable) {
 }
 
 TEST_F(Sounds, ReachableByName) {
-    talvi::registerEngineTypes();
+    talvi::registerSoundTypes();
     FlxG::sound.playMusic(soundtest::buffer(4), 0.6);
     wait(0.5);
     EXPECT_NEAR(talvi::getClassPath("flixel.FlxG", "sound.music.volume").asFloat(), 0.6, 1e-12);

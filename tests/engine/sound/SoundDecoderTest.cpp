@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using soundtest::put16;
 using soundtest::put32;
@@ -172,4 +173,109 @@ TEST(SoundCache, DecodesOncePerPathAndForgetsFailures) {
     EXPECT_EQ(b->frames(), 1);
     std::filesystem::remove_all(dir);
     SoundCache::clear();
+}
+
+namespace {
+// Ogg page checksum: CRC-32, polynomial 0x04C11DB7, not reflected, over the page with its CRC field zero.
+uint32_t oggCrc(std::string_view page) {
+    uint32_t crc = 0;
+    for (unsigned char c : page) {
+        crc ^= uint32_t(c) << 24;
+        for (int i = 0; i < 8; ++i)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+size_t pageLength(const std::string& ogg, size_t at) {
+    auto segments = size_t(uint8_t(ogg[at + 26]));
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i)
+        body += uint8_t(ogg[at + 27 + i]);
+    return 27 + segments + body;
+}
+
+void refreshCrc(std::string& ogg, size_t at) {
+    std::memset(&ogg[at + 22], 0, 4);
+    uint32_t crc = oggCrc(std::string_view(ogg).substr(at, pageLength(ogg, at)));
+    for (int i = 0; i < 4; ++i)
+        ogg[at + 22 + i] = char(crc >> (8 * i));
+}
+
+// tick.ogg with its last page claiming `granule` samples.
+std::string tickClaiming(uint64_t granule) {
+    std::string ogg = readFile(TICK);
+    size_t last = ogg.rfind("OggS");
+    for (int i = 0; i < 8; ++i)
+        ogg[last + 6 + i] = char(granule >> (8 * i));
+    refreshCrc(ogg, last);
+    return ogg;
+}
+
+// tick.ogg whose identification header states `rate`.
+std::string tickAtRate(uint32_t rate) {
+    std::string ogg = readFile(TICK);
+    size_t packet = 27 + size_t(uint8_t(ogg[26]));
+    for (int i = 0; i < 4; ++i)
+        ogg[packet + 12 + i] = char(rate >> (8 * i));
+    refreshCrc(ogg, 0);
+    return ogg;
+}
+
+std::string wavAtRate(uint32_t rate) {
+    std::string w = wav(1, 1, 8000, 16, bytesOf({1, 0}));
+    for (int i = 0; i < 4; ++i)
+        w[24 + i] = char(rate >> (8 * i));
+    return w;
+}
+} // namespace
+
+TEST(SoundDecoder, HugeClaimedOggLengthDecodesWhatIsThere) {
+    auto plain = SoundDecoder::decodeOgg(readFile(TICK));
+    for (uint64_t granule : {uint64_t(1) << 33, uint64_t(1) << 62}) {
+        SCOPED_TRACE(granule);
+        auto b = SoundDecoder::decodeOgg(tickClaiming(granule));
+        // Only the last packet's trim is lost: what the file holds, not what it claims.
+        EXPECT_GE(b.frames(), plain.frames());
+        EXPECT_LT(b.frames(), plain.frames() + 8192);
+        EXPECT_LT(b.samples.capacity(), size_t(1) << 24);
+    }
+}
+
+TEST(SoundDecoder, ImplausibleSampleRatesAreRefused) {
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"WAVE 2^31", wavAtRate(0x80000000u)},
+        {"WAVE 4294967295", wavAtRate(0xFFFFFFFFu)},
+        {"WAVE 10", wavAtRate(10)},
+        {"Ogg 2^31", tickAtRate(0x80000000u)},
+        {"Ogg 3000000", tickAtRate(3000000)},
+    };
+    for (const auto& c : cases) {
+        try {
+            SoundDecoder::decode(c.file);
+            ADD_FAILURE() << c.what << " decoded";
+        } catch (const SoundDecodeError& e) {
+            EXPECT_NE(std::string(e.what()).find("sample rate"), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
+}
+
+// A load never lets an exception out: the game gets silence and a trace naming the file.
+TEST(SoundCache, DamagedFileIsSilenceWithATrace) {
+    SoundCache::clear();
+    auto dir = std::filesystem::temp_directory_path() / ("talvi-sound-damaged-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = (dir / "rate.ogg").string();
+    std::ofstream(file, std::ios::binary) << tickAtRate(0x80000000u);
+    std::vector<std::string> lines;
+    auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(SoundCache::load(file), nullptr);
+    talvi::setTraceSink(old);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(file), std::string::npos);
+    std::filesystem::remove_all(dir);
 }

@@ -1,13 +1,15 @@
-#include "TempDir.h"
 #include "engine/sys/FileReference.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/MainThreadQueue.h"
 #include "engine/sys/Process.h"
 #include "engine/sys/Trace.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+using talvi::test::TempDir;
 
 namespace fs = std::filesystem;
 using namespace talvi;

@@ -1,8 +1,11 @@
 #include "engine/sys/Files.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
+#include "engine/sys/Trace.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+
+using talvi::test::TempDir;
 
 namespace fs = std::filesystem;
 using namespace talvi;
@@ -136,4 +139,37 @@ TEST(Files, ReadFileOfAFolderOrMissingFileIsEmpty) {
     EXPECT_FALSE(files::readFile(t / "none"));
     put(t / "empty", "");
     EXPECT_EQ(files::readFile(t / "empty"), "");
+}
+
+// The real location counts: links are followed, once per folder, and one that leads out is traced once.
+TEST(Files, StaysInsideFollowsLinks) {
+    TempDir t;
+    fs::path root = t / "game";
+    put(root / "mods/m/real.txt", "in");
+    put(t / "outside/secret.txt", "out");
+    fs::create_symlink(t / "outside/secret.txt", root / "mods/m/file-out.txt");
+    fs::create_symlink(root / "mods/m/real.txt", root / "mods/m/file-in.txt");
+    fs::create_directory_symlink(t / "outside", root / "mods/linked");
+    struct Case {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"mods/m/real.txt", true},      {"mods/m/file-in.txt", true},      {"mods/m/missing.txt", true},
+        {"mods/m/file-out.txt", false}, {"mods/linked/secret.txt", false}, {"mods/linked", false},
+        {"mods/nothing/x.txt", true},
+    };
+    std::vector<std::string> lines;
+    auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::staysInside(root, root / c.path), c.inside) << c.path;
+        EXPECT_EQ(files::staysInside(root, root / c.path), c.inside) << c.path << " (remembered)";
+    }
+    // A link made after the folder was first seen is checked too.
+    fs::create_symlink(t / "outside/secret.txt", root / "mods/m/late.txt");
+    EXPECT_FALSE(files::staysInside(root, root / "mods/m/late.txt"));
+    setTraceSink(old);
+    EXPECT_EQ(lines.size(), 4u); // one per refused link
+    for (const auto& l : lines)
+        EXPECT_NE(l.find("leads out of the game folder"), std::string::npos) << l;
+    files::forgetRealPaths();
 }

@@ -390,3 +390,58 @@ TEST_F(Characters, ReachableByName) {
     talvi::setField(ref, "colorTween", Dynamic());
     EXPECT_EQ(c->colorTween, nullptr);
 }
+
+// A damaged file says what is wrong, once per key, naming the file, and the default takes over.
+TEST_F(Characters, WrongKindsAreTracedAndTakeTheirDefaults) {
+    struct Case {
+        const char* key;
+        Dynamic value;
+        const char* expectInTrace;
+    } cases[] = {
+        {"scale", "big", "\"scale\" is not a number; using 0"},
+        {"healthbar_colors", Dynamic::array({1}), "\"healthbar_colors\" is not a list of three numbers"},
+        {"position", "left", "\"position\" is not a pair of numbers"},
+        {"flip_x", 1, "\"flip_x\" is not a boolean; using false"},
+        {"animations", Dynamic::array({Dynamic::object({{"anim", "idle"}, {"name", "Idle"}, {"fps", -5}})}),
+         "animation 0 \"fps\" -5 is not a frame rate; using 0"},
+        {"animations",
+         Dynamic::array(
+             {Dynamic::object({{"anim", "idle"}, {"name", "Idle"}, {"indices", Dynamic::array({1e9, 2})}})}),
+         "animation 0 \"indices\": 1 entries name no frame"},
+        {"animations", Dynamic::array({7}), "animation 0 is not a record; skipped"},
+    };
+    for (const auto& c : cases) {
+        character("damaged", {{c.key, c.value}});
+        traces.clear();
+        auto ch = std::make_shared<Character>(0, 0, "damaged");
+        ASSERT_EQ(traces.size(), 1u) << c.key << ": " << (traces.empty() ? "" : traces[0]);
+        EXPECT_NE(traces[0].find("characters/damaged.json"), std::string::npos) << traces[0];
+        EXPECT_NE(traces[0].find(c.expectInTrace), std::string::npos) << traces[0];
+    }
+    character("damaged", {{"scale", "big"}, {"healthbar_colors", Dynamic::array({1})}});
+    auto ch = std::make_shared<Character>(0, 0, "damaged");
+    EXPECT_DOUBLE_EQ(ch->jsonScale, 0);
+    EXPECT_EQ(ch->healthColorArray, (std::vector<int>{255, 0, 0}));
+    character(
+        "damaged",
+        {{"animations", Dynamic::array({Dynamic::object(
+                            {{"anim", "idle"}, {"name", "Idle"}, {"indices", Dynamic::array({1e9, 2})}})})}});
+    ch = std::make_shared<Character>(0, 0, "damaged");
+    ASSERT_TRUE(ch->animation.getByName("idle"));
+    EXPECT_EQ(ch->animation.getByName("idle")->numFrames(), 1);
+}
+
+// A record the character cannot be built from falls back to the default character, as a broken file does.
+TEST_F(Characters, UnusableRecordFallsBackToTheDefault) {
+    write("assets/characters/anims7.json", R"({"animations": 7})");
+    write("assets/characters/noimage.json", R"({"animations": []})");
+    for (const char* name : {"anims7", "noimage"}) {
+        traces.clear();
+        auto ch = std::make_shared<Character>(0, 0, name);
+        EXPECT_EQ(ch->curCharacter, name);
+        EXPECT_EQ(ch->healthIcon, "bf") << name; // the default's file was read
+        EXPECT_GT(ch->numFrames(), 0) << name;
+        EXPECT_TRUE(traced(std::string("characters/") + name + ".json")) << name;
+        EXPECT_TRUE(traced("falls back to bf")) << name;
+    }
+}

@@ -1,8 +1,5 @@
 #pragma once
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "Paths.h"
-#include "PlayState.h"
+#include "GameState.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
@@ -29,8 +26,6 @@ class ContentTree : public ::testing::Test {
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
         std::filesystem::current_path(root_);
-        Paths::currentModDirectory = "";
-        Paths::currentLevel.reset();
         talvi::Assets::reset();
         resetGameStatics();
         traces.clear();
@@ -39,8 +34,6 @@ class ContentTree : public ::testing::Test {
     void TearDown() override {
         talvi::setTraceSink(nullptr);
         resetGameStatics();
-        Paths::currentModDirectory = "";
-        Paths::currentLevel.reset();
         std::filesystem::current_path(old_);
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -48,14 +41,8 @@ class ContentTree : public ::testing::Test {
 
     // Settings, chart and song clock as at a fresh start; no cached pictures of an earlier tree.
     static void resetGameStatics() {
-        ClientPrefs::resetToDefaults();
+        talvi::test::resetGameState();
         PlayState::SONG = talvi::Dynamic::object();
-        PlayState::isPixelStage = false;
-        PlayState::instance.reset();
-        Conductor::changeBPM(100);
-        Conductor::songPosition = 0;
-        Conductor::safeZoneOffset = ClientPrefs::DEFAULT_SAFE_FRAMES / 60.0 * 1000;
-        Paths::destroyLoadedImages(true);
         FlxG::bitmap.clearCache();
     }
 

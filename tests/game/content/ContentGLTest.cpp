@@ -5,11 +5,11 @@
 #include "StrumNote.h"
 #include "WiggleEffect.h"
 
+#include "OffscreenScene.h"
 #include "engine/core/Application.h"
 #include "engine/display/CameraFrontEnd.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/gfx/GLRenderer.h"
-#include "OffscreenScene.h"
 
 #include <SDL.h>
 
@@ -200,7 +200,7 @@ TEST_F(ContentGL, ReceptorRowsWearTheLaneColourWhenPressed) {
     strums[6]->playAnim("confirm");
     strums[7]->playAnim("pressed");
     int pressed = frame(all);
-    EXPECT_EQ(pressed, one + 3); // three runs of other values after the first five
+    EXPECT_EQ(pressed, one); // other colours ride in the vertices: still one batch
 
     const int cy = 50 + 35;
     for (int i = 0; i < 8; ++i) {

@@ -44,6 +44,16 @@ TEST_F(Icons, LookupOrderAndTheLoadedName) {
     }
 }
 
+TEST_F(Icons, UnreadableIconShowsTheFace) {
+    write("mods/images/icons/broken.png", "not a picture");
+    traces.clear();
+    auto icon = std::make_shared<HealthIcon>("broken");
+    EXPECT_NE(keyOf(*icon).find("icons/icon-face.png"), std::string::npos) << keyOf(*icon);
+    EXPECT_EQ(icon->getCharacter(), "broken");
+    EXPECT_EQ(icon->numFrames(), 2);
+    EXPECT_TRUE(traced("icons/broken.png could not be loaded; using icons/icon-face"));
+}
+
 TEST_F(Icons, TwoFrameIconsShowTheirLastFrameForWinning) {
     auto icon = std::make_shared<HealthIcon>("old");
     icon->animation.curAnim->curFrame = std::min(2, icon->animation.curAnim->numFrames() - 1);

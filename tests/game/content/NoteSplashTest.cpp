@@ -125,3 +125,24 @@ TEST_F(Splashes, ReachableByName) {
     talvi::setField(ref, "idleAnim", "x");
     EXPECT_EQ(s->idleAnim.value_or(""), "x");
 }
+
+// Optional texts by name: null is "none", any other value is its text.
+TEST_F(Splashes, OptionalTextsByName) {
+    auto s = std::make_shared<NoteSplash>();
+    Dynamic ref(s);
+    struct Case {
+        Dynamic written;
+        std::optional<std::string> held;
+        Dynamic read;
+    } cases[] = {
+        {"idle", "idle", "idle"},
+        {Dynamic(), std::nullopt, Dynamic()},
+        {5, "5", "5"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        talvi::setField(ref, "idleAnim", c.written);
+        EXPECT_EQ(s->idleAnim, c.held) << c.written.toString();
+        EXPECT_EQ(talvi::getField(ref, "idleAnim"), c.read) << c.written.toString();
+    }
+}

@@ -326,6 +326,7 @@ TEST_F(NoteSprites, ScrollSpeedOnlyFromARunningGameplayScreen) {
         // The gameplay screen that the game shows is read.
         talvi::test::HeadlessGame game([&] { return screen; });
         game.frame();
+        screen->songSpeed = 2.5; // set-up took the chart's speed
         EXPECT_EQ(Note::runningSongSpeed().value_or(0), 2.5);
     }
     screen = std::make_shared<PlayState>();

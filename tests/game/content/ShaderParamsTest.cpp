@@ -43,8 +43,15 @@ TEST(ColorSwapValues, EqualValuesShareOneDrawState) {
     b.set(0.25, 0.1, 0);
     EXPECT_EQ(a.shader->glFragmentSource(), b.shader->glFragmentSource());
     EXPECT_EQ(*a.shader->uniforms(), *b.shader->uniforms());
+    // Different values still share the draw state: they travel with each sprite's vertices.
     b.set_hue(0.5);
-    EXPECT_NE(*a.shader->uniforms(), *b.shader->uniforms());
+    EXPECT_EQ(*a.shader->uniforms(), *b.shader->uniforms());
+    float va[4], vb[4];
+    a.shader->spriteValues(va);
+    b.shader->spriteValues(vb);
+    EXPECT_FLOAT_EQ(va[0], 0.25f);
+    EXPECT_FLOAT_EQ(vb[0], 0.5f);
+    EXPECT_FLOAT_EQ(vb[1], 0.1f);
 }
 
 TEST(ColorSwapValues, PropertyWritesByNameRunTheSetters) {

@@ -77,6 +77,18 @@ TEST_F(SongLoad, FailuresRaiseToTheCaller) {
     write("assets/data/list/list.json", "[{\"song\": {}}]");
     for (const char* name : {"missing", "bad", "nosong", "list"})
         EXPECT_THROW(Song::loadFromJson(name, name), ChartLoadError) << name;
+    // A refused chart names its file along with the line and column.
+    write("mods/data/modbad/modbad.json", "{\"song\":\n 1e400}");
+    for (const char* name : {"bad", "modbad"}) {
+        try {
+            Song::loadFromJson(name, name);
+            ADD_FAILURE() << name;
+        } catch (const ChartLoadError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(std::string(name) + "/" + name + ".json: "), std::string::npos) << what;
+            EXPECT_NE(what.find("line "), std::string::npos) << what;
+        }
+    }
 }
 
 TEST_F(SongLoad, ChartPicksTheStageLibraryButEventsDoNot) {

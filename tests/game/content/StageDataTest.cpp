@@ -57,6 +57,17 @@ TEST_F(StageFiles, NextDirectoryFromTheStageFile) {
     EXPECT_TRUE(traced("list.json"));
 }
 
+TEST_F(StageFiles, DirectoryThatIsAPathNamesNoLibrary) {
+    for (const char* dir : {R"("../../..")", R"("/etc")", R"("week4/../..")", R"("a:b")", "7"}) {
+        write("assets/stages/odd.json", std::string(R"({"directory": )") + dir + "}");
+        traces.clear();
+        StageData::loadDirectory(Dynamic::object({{"stage", "odd"}}));
+        EXPECT_EQ(StageData::forceNextDirectory.value_or("<unset>"), "") << dir;
+        ASSERT_EQ(traces.size(), 1u) << dir;
+        EXPECT_NE(traces[0].find("assets/stages/odd.json: \"directory\""), std::string::npos) << traces[0];
+    }
+}
+
 TEST_F(StageFiles, CurrentModFolderCopyWins) {
     write("assets/stages/mall.json", R"({"directory": "week5"})");
     write("mods/stages/mall.json", R"({"directory": "root"})");

@@ -17,12 +17,6 @@ std::string week(const std::string& name, const std::string& extra = "") {
 
 class WeekFiles : public ContentTree {
   protected:
-    void TearDown() override {
-        WeekData::weeksList.clear();
-        WeekData::weeksLoaded.clear();
-        PlayState::storyWeek = 0;
-        ContentTree::TearDown();
-    }
     static std::vector<std::string> folders() {
         std::vector<std::string> out;
         for (const auto& n : WeekData::weeksList)
@@ -76,7 +70,10 @@ TEST_F(WeekFiles, ListedWeeksFirstThenFoundOnes) {
     EXPECT_EQ(folders(), (std::vector<std::string>{"tutorial@", "week1@", "aaa@Y", "extra@X"}));
     EXPECT_EQ(WeekData::weeksLoaded.at("tutorial")->weekName, "rootTut");
     EXPECT_EQ(WeekData::weeksLoaded.at("week1")->weekName, "assets1");
-    EXPECT_TRUE(traces.empty());
+    // Only the empty and the null file are worth a word; missing listed weeks are not.
+    EXPECT_EQ(traces.size(), 2u);
+    EXPECT_TRUE(traced("mods/Y/weeks/empty.json is empty or null"));
+    EXPECT_TRUE(traced("mods/Y/weeks/null.json is empty or null"));
 }
 
 TEST_F(WeekFiles, HiddenWeeksAndTheCopyOfALaterFolder) {
@@ -103,6 +100,20 @@ TEST_F(WeekFiles, BrokenWeekFileIsSkippedWithATrace) {
     EXPECT_TRUE(traced("assets/weeks/bad.json"));
     EXPECT_TRUE(traced("list.json"));
     EXPECT_THROW(WeekData::getWeekFile("assets/weeks/bad.json"), talvi::JsonError);
+}
+
+TEST_F(WeekFiles, EmptyNullAndWrongSongsAreTraced) {
+    write("assets/weeks/empty.json", "");
+    write("assets/weeks/null.json", "null");
+    write("assets/weeks/text.json", R"({"songs": "not a list", "weekName": "text"})");
+    WeekData::reloadWeekFiles();
+    EXPECT_EQ(WeekData::weeksList, std::vector<std::string>{"text"});
+    EXPECT_TRUE(WeekData::weeksLoaded.at("text")->songs.isNull());
+    for (const char* line : {"assets/weeks/empty.json is empty or null; skipped",
+                             "assets/weeks/null.json is empty or null; skipped",
+                             "assets/weeks/text.json: \"songs\" is not a list; using no songs"})
+        EXPECT_TRUE(traced(line)) << line;
+    EXPECT_EQ(traces.size(), 3u);
 }
 
 TEST_F(WeekFiles, WeekFieldsCurrentWeekAndDirectory) {

@@ -1,4 +1,5 @@
 #include "PackFixture.h"
+#include "GameState.h"
 
 #include "HeadlessGame.h"
 #include "ManifestResources.h"
@@ -15,21 +16,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-// The generator's writers are never called here: the test only reads the pack.
-namespace content {
-void Pack::writeBytes(std::string_view rel, const void*, size_t) const {
-    throw std::logic_error("the pack test does not write " + std::string(rel));
-}
-void Pack::writeText(std::string_view rel, std::string_view) const {
-    throw std::logic_error("the pack test does not write " + std::string(rel));
-}
-} // namespace content
-namespace content::art {
-std::vector<uint8_t> encodePng(const Canvas&) {
-    throw std::logic_error("the pack test does not encode images");
-}
-} // namespace content::art
-
 namespace packtest {
 
 namespace {
@@ -43,8 +29,7 @@ class GameFolder : public ::testing::Environment {
         ManifestResources::init(nullptr);
         for (const auto& name : ManifestResources::preloadLibraryNames)
             talvi::Assets::loadLibrary(name);
-        Paths::currentModDirectory.clear();
-        Paths::currentLevel.reset();
+        talvi::test::resetGameState();
     }
     void TearDown() override { game_.reset(); }
 

@@ -1,4 +1,6 @@
 #include "ClientPrefs.h"
+#include "GameClasses.h"
+#include "GameState.h"
 #include "InputDriver.h"
 #include "InputFormatter.h"
 #include "InputMapByName.h"
@@ -16,9 +18,10 @@ class ByName : public ::testing::Test {
   protected:
     void SetUp() override {
         talvi::registerEngineTypes();
-        PlayerSettings::reset();
+        registerGameClasses();
+        talvi::test::resetGameState();
     }
-    void TearDown() override { PlayerSettings::reset(); }
+    void TearDown() override { talvi::test::resetGameState(); }
 
     static Dynamic call(const Dynamic& target, std::string_view name,
                         std::initializer_list<Dynamic> args = {}) {

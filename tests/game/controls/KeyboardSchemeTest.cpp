@@ -1,5 +1,6 @@
 #include "ClientPrefs.h"
 #include "Controls.h"
+#include "GameState.h"
 #include "InputDriver.h"
 
 #include <algorithm>
@@ -68,11 +69,10 @@ void expectPresses(Controls& c, const std::vector<PressCase>& cases) {
 class KeyboardSchemes : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_ = ClientPrefs::keyBinds;
+        talvi::test::resetGameState();
         setFixtureBindings();
     }
-    void TearDown() override { ClientPrefs::keyBinds = saved_; }
-    decltype(ClientPrefs::keyBinds) saved_;
+    void TearDown() override { talvi::test::resetGameState(); }
 };
 
 TEST_F(KeyboardSchemes, DuoFirstHalf) {

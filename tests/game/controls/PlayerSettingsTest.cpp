@@ -1,5 +1,6 @@
 #include "PlayerSettings.h"
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "InputDriver.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,10 @@ constexpr int DPAD_UP = 11, LS_UP = 34, START = 7;
 class PlayerHolders : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedKeys_ = ClientPrefs::keyBinds;
+        talvi::test::resetGameState();
         ClientPrefs::keyBinds = {{"ui_up", {87, 38}}, {"accept", {13, -1}}, {"pause", {13, 27}}};
-        PlayerSettings::reset();
     }
-    void TearDown() override {
-        PlayerSettings::reset();
-        ClientPrefs::keyBinds = savedKeys_;
-    }
-    ClientPrefs::KeyMap savedKeys_;
+    void TearDown() override { talvi::test::resetGameState(); }
     InputDriver in;
 };
 

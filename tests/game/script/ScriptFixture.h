@@ -1,6 +1,7 @@
 #pragma once
 #include "DebugLuaText.h"
 #include "GameClasses.h"
+#include "GameState.h"
 #include "KovarLua.h"
 #include "LuaRecorder.h"
 #include "Paths.h"
@@ -30,6 +31,7 @@ struct ScriptTest : ::testing::Test {
 
     void SetUp() override {
         registerGameClasses();
+        talvi::test::resetGameState();
         static int counter = 0;
         root = std::filesystem::temp_directory_path() /
                ("talvi-script-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -51,8 +53,7 @@ struct ScriptTest : ::testing::Test {
             host->stop();
         screen->luaArray.clear();
         screen.reset();
-        PlayState::instance.reset();
-        Paths::currentModDirectory.clear();
+        talvi::test::resetGameState();
         talvi::setTraceSink(oldSink);
         talvi::AlertService::install(nullptr);
         std::filesystem::current_path(oldDir);

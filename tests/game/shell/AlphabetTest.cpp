@@ -1,6 +1,7 @@
 #include "Alphabet.h"
 #include "AtlasFixture.h"
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
@@ -12,7 +13,7 @@ using K = AlphaCharacter::Kind;
 namespace {
 // Every prefix of both styles, each with its own size so that widths tell letters apart.
 struct AlphabetFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     std::unique_ptr<talvi::test::HeadlessGame> game;
     void SetUp() override {
         std::vector<std::pair<std::string, std::pair<int, int>>> frames;
@@ -35,13 +36,13 @@ struct AlphabetFixture : ::testing::Test {
         addAll(AlphaCharacter::numbers, K::Number);
         addAll(AlphaCharacter::symbols, K::Symbol);
         shelltest::writeAtlas(dir, "alphabet", frames);
-        Paths::currentModDirectory.clear();
+        talvi::test::resetGameState();
         game = std::make_unique<talvi::test::HeadlessGame>(nullptr, 100);
         game->frame(0.01); // the first screen is made (a switch clears the timers)
     }
     void TearDown() override {
         game.reset();
-        Paths::destroyLoadedImages(true);
+        talvi::test::resetGameState();
     }
     static std::string frameName(const AlphaCharacter& c) {
         return c.frame() ? c.frame()->name : std::string();

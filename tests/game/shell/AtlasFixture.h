@@ -10,7 +10,7 @@ namespace shelltest {
 
 // Writes mods/images/<name>.png and .xml holding one frame per prefix (frames "prefix0000" and
 // "prefix0001"), with the given sizes (all frames cut from the top-left of one white image).
-inline void writeAtlas(const TempWorkDir& dir, const std::string& name,
+inline void writeAtlas(const talvi::test::TempDir& dir, const std::string& name,
                        const std::vector<std::pair<std::string, std::pair<int, int>>>& frames) {
     int w = 1, h = 1;
     for (const auto& [p, size] : frames) {

@@ -1,5 +1,6 @@
 #include "Achievements.h"
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "SaveHome.h"
 #include "TitleState.h"
 #include "engine/core/FlxG.h"
@@ -16,20 +17,16 @@ namespace {
 struct SaveFixture : ::testing::Test {
     shelltest::SaveHome home;
     void SetUp() override {
-        ClientPrefs::resetToDefaults();
-        Achievements::achievementsMap.clear();
-        Achievements::henchmenDeath = 0;
+        talvi::test::resetGameState();
         FlxG::save.close();
         FlxG::save.bind("kovar", ClientPrefs::SAVE_PATH);
         FlxG::setUpdateFramerate(120);
         FlxG::setDrawFramerate(120);
-        FlxGraphic::defaultPersist = false;
     }
     void TearDown() override {
         talvi::files::testing::setWriteFault(nullptr);
         FlxG::save.close();
-        ClientPrefs::resetToDefaults();
-        FlxGraphic::defaultPersist = false;
+        talvi::test::resetGameState();
     }
     // Another start: the statics back to their defaults, the slot read again from disk.
     void restart() {

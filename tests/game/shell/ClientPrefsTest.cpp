@@ -1,4 +1,5 @@
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "PlayState.h"
 
 #include <cmath>
@@ -8,10 +9,7 @@ using talvi::Dynamic;
 
 namespace {
 struct PrefsFixture : ::testing::Test {
-    void SetUp() override {
-        ClientPrefs::resetToDefaults();
-        PlayState::isStoryMode = false;
-    }
+    void SetUp() override { talvi::test::resetGameState(); }
     void TearDown() override { SetUp(); }
 };
 } // namespace

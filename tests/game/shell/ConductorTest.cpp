@@ -1,5 +1,6 @@
 #include "Conductor.h"
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Trace.h"
 
@@ -14,9 +15,7 @@ struct ConductorFixture : ::testing::Test {
     std::vector<std::string> lines;
     talvi::TraceSink old;
     void SetUp() override {
-        ClientPrefs::resetToDefaults();
-        Conductor::changeBPM(100);
-        Conductor::bpmChangeMap.clear();
+        talvi::test::resetGameState();
         old = talvi::setTraceSink([this](const std::string& l) { lines.push_back(l); });
     }
     void TearDown() override { talvi::setTraceSink(old); }
@@ -92,6 +91,11 @@ TEST_F(ConductorFixture, TempoMapFromSections) {
              {"lengthInSteps":16,"changeBPM":true,"bpm":-5},{"lengthInSteps":4,"changeBPM":true,"bpm":150}]})",
          {{32, 4800, 150}}},
         {"no sections", R"({"bpm":100})", {}},
+        // Two sections of 2^31-1 steps: the count passes int range; the time stays positive.
+        {"huge section lengths do not wrap",
+         R"({"bpm":100,"notes":[{"lengthInSteps":2147483647},{"lengthInSteps":2147483647},
+             {"lengthInSteps":16,"changeBPM":true,"bpm":200},{"lengthInSteps":16,"changeBPM":true,"bpm":100}]})",
+         {{2147483647, 150.0 * 4294967294.0, 200}, {2147483647, 150.0 * 4294967294.0 + 1200, 100}}},
     };
     for (const auto& c : cases) {
         Conductor::mapBPMChanges(chart(c.song));

@@ -1,4 +1,5 @@
 #include "CoolUtil.h"
+#include "GameState.h"
 #include "PlayState.h"
 #include "TempDir.h"
 #include "engine/sys/Url.h"
@@ -8,11 +9,7 @@
 
 namespace {
 struct CoolUtilFixture : ::testing::Test {
-    void SetUp() override {
-        CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
-        CoolUtil::defaultDifficulty = "Normal";
-        PlayState::storyDifficulty = 1;
-    }
+    void SetUp() override { talvi::test::resetGameState(); }
     void TearDown() override { SetUp(); }
 };
 } // namespace
@@ -50,7 +47,7 @@ TEST_F(CoolUtilFixture, CurrentDifficultyWhenNoIndex) {
 }
 
 TEST_F(CoolUtilFixture, TextFileLines) {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("list.txt", "a\r\n b \r\n\r\nc\r\n");
     dir.write("empty.txt", "");
     dir.write("tabs.txt", "\t x\t\n\v\n y \f");
@@ -63,7 +60,7 @@ TEST_F(CoolUtilFixture, TextFileLines) {
 }
 
 TEST_F(CoolUtilFixture, UnreadableListReadsEmpty) {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.mkdir("folder.txt");
     EXPECT_EQ(CoolUtil::coolTextFile("folder.txt"), std::vector<std::string>{});
 }

@@ -1,5 +1,6 @@
 #include "Highscore.h"
 #include "CoolUtil.h"
+#include "GameState.h"
 #include "SaveHome.h"
 #include "engine/core/FlxG.h"
 #include "engine/save/FlxSave.h"
@@ -14,13 +15,9 @@ namespace {
 struct HighscoreFixture : ::testing::Test {
     shelltest::SaveHome home;
     void SetUp() override {
-        CoolUtil::difficulties = {"Easy", "Normal", "Hard"};
-        CoolUtil::defaultDifficulty = "Normal";
+        talvi::test::resetGameState();
         FlxG::save.bind("scores_test", "shelltest");
         FlxG::save.erase();
-        Highscore::songScores.clear();
-        Highscore::songRating.clear();
-        Highscore::weekScores.clear();
     }
     void TearDown() override {
         talvi::files::testing::setWriteFault(nullptr);

@@ -1,6 +1,7 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "CustomFadeTransition.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
@@ -32,14 +33,7 @@ struct OverlayProbe : MusicBeatSubstate {
 
 struct ClockFixture : ::testing::Test {
     void SetUp() override {
-        ClientPrefs::resetToDefaults();
-        Conductor::changeBPM(100); // 150 ms steps
-        Conductor::bpmChangeMap.clear();
-        Conductor::songPosition = 0;
-        FlxTransitionableState::skipNextTransIn = false;
-        FlxTransitionableState::skipNextTransOut = false;
-        CustomFadeTransition::finishCallback = nullptr;
-        CustomFadeTransition::nextCamera = nullptr;
+        talvi::test::resetGameState(); // 100 bpm: 150 ms steps
     }
     void TearDown() override { SetUp(); }
 };

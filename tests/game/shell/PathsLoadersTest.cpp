@@ -1,7 +1,6 @@
 #include "ClientPrefs.h"
 #include "CoolUtil.h"
-#include "engine/display/FlxSprite.h"
-#include "engine/sound/SoundBuffer.h"
+#include "GameState.h"
 #include "Paths.h"
 #include "TempDir.h"
 #include "engine/core/FlxG.h"
@@ -9,25 +8,19 @@
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxGraphic.h"
+#include "engine/display/FlxSprite.h"
 #include "engine/gfx/Image.h"
+#include "engine/sound/SoundBuffer.h"
 #include "engine/sys/Trace.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
 struct LoaderFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
-    void SetUp() override {
-        Paths::currentModDirectory.clear();
-        Paths::destroyLoadedImages(true);
-        Paths::customSoundsLoaded.clear();
-        ClientPrefs::imagesPersist = false;
-    }
-    void TearDown() override {
-        Paths::destroyLoadedImages(true);
-        Paths::customSoundsLoaded.clear();
-        Paths::currentModDirectory.clear();
-    }
+    talvi::test::TempWorkDir dir;
+    void SetUp() override { talvi::test::resetGameState(); }
+    void TearDown() override { talvi::test::resetGameState(); }
     // A one-colour PNG of the given size.
     void png(const std::string& rel, int w, int h, uint32_t rgba) {
         talvi::Image img;
@@ -104,6 +97,75 @@ TEST_F(LoaderFixture, AtlasImageAndDescriptionLookedUpApart) {
     EXPECT_EQ(packed->numFrames(), 2);
 }
 
+// A mod's description is its text: one that holds a path never opens that file.
+TEST_F(LoaderFixture, ModDescriptionHoldingAPathIsParsedAsText) {
+    auto outside = dir.root().parent_path() / ("outside-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "real.xml")
+        << R"(<TextureAtlas><SubTexture name="a" x="0" y="0" width="1" height="1"/></TextureAtlas>)";
+    std::ofstream(outside / "real.txt") << "a = 0 0 1 1\n";
+    png("mods/images/bf.png", 2, 2, 0xFF0000FF);
+    struct Case {
+        const char* file;
+        std::string content;
+        bool sparrow;
+    } cases[] = {
+        {"mods/images/bf.xml", (outside / "real.xml").string(), true},
+        {"mods/images/bf.xml", "/dev/zero", true},
+        {"mods/images/bf.txt", (outside / "real.txt").string(), false},
+    };
+    for (const auto& c : cases) {
+        dir.write(c.file, c.content);
+        std::vector<std::string> lines;
+        auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+        auto frames = c.sparrow ? Paths::getSparrowAtlas("bf") : Paths::getPackerAtlas("bf");
+        talvi::setTraceSink(old);
+        EXPECT_FALSE(frames) << c.content;
+        ASSERT_EQ(lines.size(), 1u) << c.content;
+        EXPECT_NE(lines[0].find(c.file), std::string::npos) << lines[0];
+        std::filesystem::remove(dir.root() / c.file);
+    }
+    std::filesystem::remove_all(outside);
+}
+
+// Links inside mods are followed to their real place: one that leaves the game folder is missing.
+TEST_F(LoaderFixture, ModLinksLeavingTheGameFolderCountAsMissing) {
+    namespace fs = std::filesystem;
+    auto outside = dir.root().parent_path() / ("links-" + std::to_string(::getpid()));
+    fs::create_directories(outside / "mod/images");
+    std::ofstream(outside / "secret.json") << "{}";
+    std::ofstream(outside / "tick.ogg") << "OggS";
+    png("inside.png", 2, 2, 0xFF0000FF);
+    fs::copy_file(dir.root() / "inside.png", outside / "face.png");
+    fs::copy_file(dir.root() / "inside.png", outside / "mod/images/face.png");
+    dir.mkdir("mods/images");
+    dir.mkdir("mods/sounds");
+    dir.mkdir("mods/characters");
+    fs::create_symlink(outside / "face.png", dir.root() / "mods/images/face.png");
+    fs::create_symlink(dir.root() / "inside.png", dir.root() / "mods/images/alias.png");
+    fs::create_symlink(outside / "tick.ogg", dir.root() / "mods/sounds/tick.ogg");
+    fs::create_symlink(outside / "secret.json", dir.root() / "mods/characters/bf.json");
+    fs::create_directory_symlink(outside / "mod", dir.root() / "mods/Evil");
+    dir.mkdir("mods/Good");
+
+    std::vector<std::string> lines;
+    auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(Paths::image("face"), Paths::ImageSource(std::string("assets/images/face.png")));
+    EXPECT_EQ(colourOf(Paths::image("alias")), 0xFFFF0000u); // a link that stays inside loads
+    EXPECT_EQ(Paths::sound("tick"), Paths::SoundSource(std::string("assets/sounds/tick.ogg")));
+    EXPECT_FALSE(Paths::existingFile(Paths::modFolders("characters/bf.json")));
+    EXPECT_FALSE(Paths::fileExists("characters/bf.json", "TEXT"));
+    EXPECT_EQ(Paths::getModDirectories(), std::vector<std::string>{"Good"});
+    Paths::currentModDirectory = "Evil";
+    EXPECT_EQ(Paths::image("face"), Paths::ImageSource(std::string("assets/images/face.png")));
+    talvi::setTraceSink(old);
+    bool traced = false;
+    for (const auto& l : lines)
+        traced |= l.find("leads out of the game folder") != std::string::npos;
+    EXPECT_TRUE(traced);
+    fs::remove_all(outside);
+}
+
 TEST_F(LoaderFixture, BrokenModSoundIsSilenceAndRetried) {
     dir.write("mods/sounds/click.ogg", "not a sound");
     std::vector<std::string> lines;
@@ -155,9 +217,11 @@ TEST_F(LoaderFixture, DominantColourOfASpriteFrame) {
     talvi::Image img;
     img.width = 4;
     img.height = 2;
-    const uint32_t px[] = {0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0x0000FFFF, 0xFF0000FF, 0x000000FF, 0x0000FFFF, 0x0000FFFF};
+    const uint32_t px[] = {0xFF0000FF, 0xFF0000FF, 0x0000FFFF, 0x0000FFFF,
+                           0xFF0000FF, 0x000000FF, 0x0000FFFF, 0x0000FFFF};
     for (uint32_t p : px)
-        for (int s : {24, 16, 8, 0}) img.rgba.push_back(uint8_t(p >> s));
+        for (int s : {24, 16, 8, 0})
+            img.rgba.push_back(uint8_t(p >> s));
     dir.write("icon.png", "");
     ASSERT_TRUE(talvi::writePng((dir.root() / "icon.png").string(), img));
     auto sprite = std::make_shared<FlxSprite>();

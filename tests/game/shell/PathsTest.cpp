@@ -1,4 +1,5 @@
 #include "Paths.h"
+#include "GameState.h"
 #include "TempDir.h"
 #include "engine/core/Assets.h"
 
@@ -8,15 +9,13 @@ using talvi::Assets;
 
 namespace {
 struct PathsFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     void SetUp() override {
-        Paths::currentModDirectory.clear();
-        Paths::currentLevel.reset();
+        talvi::test::resetGameState();
         Assets::reset();
     }
     void TearDown() override {
-        Paths::currentModDirectory.clear();
-        Paths::currentLevel.reset();
+        talvi::test::resetGameState();
         Assets::reset();
     }
     // A library "name" holding the given files (written to disk too).

@@ -5,6 +5,7 @@
 #include "CoolUtil.h"
 #include "FlxTransitionableState.h"
 #include "GameClasses.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -18,13 +19,9 @@ namespace {
 struct ByName : ::testing::Test {
     void SetUp() override {
         registerGameClasses();
-        ClientPrefs::resetToDefaults();
+        talvi::test::resetGameState();
     }
-    void TearDown() override {
-        ClientPrefs::resetToDefaults();
-        Conductor::songPosition = 0;
-        Paths::currentModDirectory.clear();
-    }
+    void TearDown() override { talvi::test::resetGameState(); }
 };
 } // namespace
 
@@ -85,7 +82,7 @@ TEST_F(ByName, StaticFunctions) {
 }
 
 TEST_F(ByName, WidgetFieldsAndSetters) {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     shelltest::writeAtlas(dir, "checkboxanim",
                           {{"checkbox0", {10, 10}},
                            {"checkbox anim reverse", {10, 10}},

@@ -1,9 +1,11 @@
 #include "ClientPrefs.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Highscore.h"
 #include "LoadingState.h"
 #include "Paths.h"
 #include "SaveHome.h"
+#include "StoryMenuState.h"
 #include "TempDir.h"
 #include "TitleState.h"
 #include "engine/core/FlxG.h"
@@ -34,19 +36,21 @@ TEST(TitleModsList, FirstEnabledFolder) {
 // the folder another screen chose.
 TEST(TitleDuties, NoEnabledModKeepsTheCurrentFolder) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\n");
     Paths::currentModDirectory = "ChosenByFreeplay";
-    TitleState::prepareServices();
+    {
+        talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
+        game.frame();
+    }
     EXPECT_EQ(Paths::currentModDirectory, "ChosenByFreeplay");
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
-TEST(TitleDuties, PrepareServicesInOrder) {
+TEST(TitleDuties, CreationRunsTheDuties) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     dir.write("modsList.txt", "Off|0\nOn|1\n");
     {
         FlxSave seed;
@@ -57,26 +61,23 @@ TEST(TitleDuties, PrepareServicesInOrder) {
         seed.flush();
     }
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
-    TitleState::prepareServices();
+    talvi::test::resetGameState();
+    talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
+    game.frame();
     EXPECT_EQ(Paths::currentModDirectory, "On");
     EXPECT_TRUE(FlxG::save.isBound());
     EXPECT_EQ(FlxG::save.name, "kovar");
     EXPECT_EQ(FlxG::save.path, "dravemoss");
     EXPECT_TRUE(ClientPrefs::downScroll);
     EXPECT_EQ(Highscore::songScores.at("song-hard"), 900);
-    EXPECT_EQ(TitleState::weekCompleted.get("week1"), Dynamic(true));
+    EXPECT_EQ(StoryMenuState::weekCompleted.at("week1"), true);
     FlxG::save.close();
-    ClientPrefs::resetToDefaults();
-    Highscore::songScores.clear();
-    Paths::currentModDirectory.clear();
+    talvi::test::resetGameState();
 }
 
 TEST(TitleDuties, TitleScreenIsAScreenBase) {
     shelltest::SaveHome home;
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     talvi::test::HeadlessGame game([] { return makeState<TitleState>(); });
     game.frame();
     EXPECT_TRUE(std::dynamic_pointer_cast<MusicBeatState>(game.game().state));

@@ -2,6 +2,7 @@
 #include "AttachedSprite.h"
 #include "AttachedText.h"
 #include "CheckboxThingie.h"
+#include "GameState.h"
 #include "HeadlessGame.h"
 #include "Paths.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 struct WidgetFixture : ::testing::Test {
-    shelltest::TempWorkDir dir;
+    talvi::test::TempWorkDir dir;
     std::unique_ptr<talvi::test::HeadlessGame> game;
     void SetUp() override {
         shelltest::writeAtlas(dir, "checkboxanim",
@@ -19,12 +20,13 @@ struct WidgetFixture : ::testing::Test {
                                {"checkbox finish", {130, 130}}});
         shelltest::writeAtlas(dir, "alphabet", {{"A bold", {40, 50}}, {"B bold", {30, 50}}});
         shelltest::writeAtlas(dir, "icon", {{"spin", {20, 20}}});
+        talvi::test::resetGameState();
         game = std::make_unique<talvi::test::HeadlessGame>(nullptr, 60);
         game->frame();
     }
     void TearDown() override {
         game.reset();
-        Paths::destroyLoadedImages(true);
+        talvi::test::resetGameState();
     }
     // Updates the box until its animation settles (each switch lasts two frames at 24 fps).
     static void settle(CheckboxThingie& box) {

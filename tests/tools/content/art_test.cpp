@@ -16,23 +16,6 @@
 #include <set>
 #include <sstream>
 
-// The generator's own writers are never called here; the test only reads the pack.
-namespace content {
-void Pack::writeBytes(std::string_view rel, const void*, size_t) const {
-    throw std::logic_error("the content test does not write " + std::string(rel));
-}
-void Pack::writeText(std::string_view rel, std::string_view) const {
-    throw std::logic_error("the content test does not write " + std::string(rel));
-}
-} // namespace content
-
-// Nor does it encode images (that needs zlib, which only the generator links).
-namespace content::art {
-std::vector<uint8_t> encodePng(const Canvas&) {
-    throw std::logic_error("the content test does not encode images");
-}
-} // namespace content::art
-
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 #include "engine/core/FlxG.h"
 #include "engine/gfx/GLRenderer.h"
 #include "engine/gfx/Image.h"
+#include "engine/save/FlxSave.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -11,11 +12,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-// Starts the real game window on the X display that scripts/test provides.
+// Starts the real game window on the X display that scripts/test provides. A returning player (the
+// flashing choice saved) sees one second of black before the title scene.
 TEST(GameWindow, ShowsABlackFrameAndQuitsCleanly) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     auto cwd = std::filesystem::current_path();
     ASSERT_EQ(chdir(TALVI_GAME_DIR), 0);
+    {
+        FlxSave seed;
+        seed.bind("kovar", "dravemoss");
+        seed.data.set("flashing", true);
+        seed.flush();
+    }
     ApplicationMain::setup(nullptr);
     auto* app = talvi::Application::current();
     ASSERT_NE(app, nullptr);

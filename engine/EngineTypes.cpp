@@ -1,0 +1,13 @@
+// The engine's start-up registration: every module's class paths, in floor order.
+#include "engine/core/CoreTypes.h"
+#include "engine/display/DisplayTypes.h"
+#include "engine/dyn/Reflect.h"
+#include "engine/input/InputTypes.h"
+#include "engine/sound/SoundTypes.h"
+
+void talvi::registerEngineTypes() {
+    registerCoreTypes();
+    registerDisplayTypes();
+    registerInputTypes();
+    registerSoundTypes();
+}

@@ -1,0 +1,32 @@
+#include "RecordFile.h"
+
+#include "Paths.h"
+#include "engine/dyn/Json.h"
+#include "engine/sys/Files.h"
+#include "engine/sys/Trace.h"
+
+namespace talvi {
+
+Dynamic readRecordFile(const std::string& path, std::string_view what, RecordFileOptions options) {
+    auto fail = [&](const std::string& file, const std::string& why) {
+        trace(std::string(what) + " file " + file + " " + why);
+        return Dynamic();
+    };
+    auto found = Paths::existingFile(path);
+    if (!found) return options.traceMissing ? fail(path, "is not there") : Dynamic();
+    auto text = files::readFile(*found);
+    if (!text) return fail(*found, "could not be read");
+    // Skipped as missing, but said: an empty file is more often a mistake than a choice.
+    if (text->empty() && options.emptyIsMissing) return fail(*found, "is empty or null; skipped");
+    Dynamic record;
+    try {
+        record = parseJson(*text);
+    } catch (const JsonError& e) {
+        return fail(*found, "is not JSON (line " + std::to_string(e.line) + "): " + e.what());
+    }
+    if (record.isObject()) return record;
+    if (record.isNull() && options.emptyIsMissing) return fail(*found, "is empty or null; skipped");
+    return fail(*found, "holds no record");
+}
+
+} // namespace talvi

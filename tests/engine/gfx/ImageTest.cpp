@@ -1,0 +1,69 @@
+#include "engine/gfx/Image.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+uint32_t crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    }
+    return ~c;
+}
+
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+
+// A real 1×1 PNG whose header then claims w×h: a few hundred bytes that would decode to gigabytes.
+std::vector<uint8_t> pngClaiming(uint32_t w, uint32_t h) {
+    auto file =
+        std::filesystem::temp_directory_path() / ("talvi-claim-" + std::to_string(::getpid()) + ".png");
+    talvi::Image one;
+    one.width = one.height = 1;
+    one.rgba = {0, 0, 0, 0};
+    EXPECT_TRUE(talvi::writePng(file.string(), one));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    put32(png, 16, w); // IHDR data follows the signature (8), length (4) and type (4)
+    put32(png, 20, h);
+    put32(png, 29, crc32(&png[12], 17));
+    return png;
+}
+} // namespace
+
+TEST(ImageDecode, PicturesPastTheLimitsAreRefusedBeforeDecoding) {
+    struct Case {
+        uint32_t w, h;
+        const char* expectInError;
+    } cases[] = {
+        {16384, 16384, "more than 67108864 pixels"},
+        {16385, 1, "larger than the maximum texture size 16384"},
+        {1, 20000, "larger than the maximum texture size"},
+    };
+    for (const auto& c : cases) {
+        auto png = pngClaiming(c.w, c.h);
+        std::string error;
+        auto img = talvi::decodeImage(png.data(), png.size(), &error);
+        EXPECT_TRUE(img.empty()) << c.w << "x" << c.h;
+        EXPECT_NE(error.find(c.expectInError), std::string::npos) << error;
+    }
+    talvi::setMaxImageSide(8);
+    std::string error;
+    auto png = pngClaiming(9, 1);
+    EXPECT_TRUE(talvi::decodeImage(png.data(), png.size(), &error).empty());
+    EXPECT_NE(error.find("maximum texture size 8"), std::string::npos) << error;
+    talvi::setMaxImageSide(16384);
+    // Within the limits the same file decodes (its pixel data is still the 1×1 original).
+    png = pngClaiming(1, 1);
+    EXPECT_EQ(talvi::decodeImage(png.data(), png.size(), &error).width, 1);
+}

@@ -1,2 +1,0 @@
-// The audio share of the table of required names.
-#include "tools/content/audio/Required.cpp"

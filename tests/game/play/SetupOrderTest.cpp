@@ -1,0 +1,109 @@
+// Which scripts set-up loads, from which folder, in which order, and what they are told.
+#include "PlayFixture.h"
+
+#include "Conductor.h"
+#include "KovarLua.h"
+#include "LuaRecorder.h"
+#include "Paths.h"
+
+#include "engine/sys/Files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace playtest;
+using talvi::Dynamic;
+
+namespace {
+class SetupOrder : public TempFolderFixture {
+  public:
+    static std::vector<std::string> loaded(const PlayState& play) {
+        std::vector<std::string> out;
+        for (const auto& host : play.luaArray)
+            out.push_back(host->scriptName);
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(SetupOrder, FoldersOverrideInOrderAndOnCreatePostComesLast) {
+    Paths::currentModDirectory = "MyMod";
+    script("mods/MyMod/scripts/a.lua");
+    script("mods/scripts/a.lua"); // same name: the current mod's wins
+    script("assets/scripts/a.lua");
+    script("assets/scripts/b.lua"); // another name still loads
+    write("assets/scripts/notes.txt", "not a script");
+    script("mods/stages/teststage.lua");
+    script("assets/stages/teststage.lua");
+    script("mods/characters/bf.lua");
+    script("mods/custom_notetypes/Hurt Note.lua");
+    script("assets/custom_notetypes/Hurt Note.lua");
+    script("assets/custom_events/Flash.lua");
+    script("assets/data/test-song/song.lua");
+    script("mods/data/test-song/song.lua");
+
+    PlayState::SONG =
+        chart({{true, {Dynamic::array({0, 0, 0, "Hurt Note"}), Dynamic::array({500, -1, "Flash", "", ""})}}});
+    PlayState::SONG.set("stage", "teststage");
+    auto play = start();
+    ASSERT_TRUE(play);
+
+    std::vector<std::string> want = {
+        "mods/MyMod/scripts/a.lua",
+        "assets/scripts/b.lua",
+        "mods/stages/teststage.lua",
+        "mods/characters/bf.lua",
+        "mods/custom_notetypes/Hurt Note.lua",
+        "assets/custom_events/Flash.lua",
+        "mods/data/test-song/song.lua",
+    };
+    EXPECT_EQ(loaded(*play), want);
+
+    for (const auto& host : play->luaArray) {
+        auto events = talvi::test::recordedEvents(*host);
+        ASSERT_FALSE(events.empty()) << host->scriptName;
+        EXPECT_EQ(events.front(), "onCreate") << host->scriptName;
+        EXPECT_EQ(events.back(), "onCreatePost") << host->scriptName;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "onStartCountdown"), 1) << host->scriptName;
+    }
+    // The receptor globals reach every script once the countdown builds the rows.
+    auto& song = *play->luaArray.back();
+    EXPECT_EQ(talvi::test::globalValue(song, "defaultPlayerStrumX0"), Dynamic(732.0));
+    EXPECT_EQ(talvi::test::globalValue(song, "startedCountdown"), Dynamic(true));
+}
+
+TEST_F(SetupOrder, AStopFromOnStartCountdownHoldsTheScreenUntilAskedAgain) {
+    write("mods/scripts/stop.lua",
+          "function onStartCountdown() if not allowed then return Function_Stop end end");
+    PlayState::SONG = chart({{true, {Dynamic::array({0, 0, 0})}}});
+    auto play = start();
+    ASSERT_EQ(play->luaArray.size(), 1u);
+    EXPECT_FALSE(play->startedCountdown);
+    EXPECT_FALSE(play->inCutscene);
+    EXPECT_EQ(play->strumLineNotes->length(), 0);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, -5000);
+    run(1);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, -5000); // the clock waits too
+
+    play->luaArray[0]->set("allowed", true);
+    play->startCountdown();
+    EXPECT_TRUE(play->startedCountdown);
+    EXPECT_EQ(play->strumLineNotes->length(), 8);
+    play->startCountdown(); // a second call only asks the scripts
+    EXPECT_EQ(play->strumLineNotes->length(), 8);
+}
+
+TEST_F(SetupOrder, DestroyTellsEveryScriptAndStopsThem) {
+    script("mods/scripts/a.lua");
+    script("mods/scripts/b.lua");
+    PlayState::SONG = chart({{true, {}}});
+    auto play = start();
+    ASSERT_EQ(play->luaArray.size(), 2u);
+    auto hosts = play->luaArray;
+    game.reset(); // the game destroys its screen
+    for (const auto& host : hosts)
+        EXPECT_FALSE(host->lua) << host->scriptName;
+    EXPECT_TRUE(play->luaArray.empty());
+    EXPECT_FALSE(PlayState::instance.lock());
+}

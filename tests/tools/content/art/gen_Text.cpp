@@ -1,2 +1,0 @@
-// The content test builds the art generator too, for its table of required names.
-#include "tools/content/art/Text.cpp"
