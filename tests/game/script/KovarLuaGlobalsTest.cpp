@@ -11,15 +11,7 @@
 using talvi::Dynamic;
 using namespace scripttest;
 
-struct ScriptGlobals : ScriptTest {
-    void TearDown() override {
-        PlayState::SONG = Dynamic();
-        PlayState::storyWeek = 0;
-        WeekData::weeksList.clear();
-        ClientPrefs::resetToDefaults();
-        ScriptTest::TearDown();
-    }
-};
+using ScriptGlobals = ScriptTest;
 
 TEST_F(ScriptGlobals, TheSeventyEightInOrder) {
     const std::vector<std::string> expected = {

@@ -2,6 +2,7 @@
 #include "DebugLuaText.h"
 #include "GameClasses.h"
 #include "GameState.h"
+#include "GameState.h"
 #include "KovarLua.h"
 #include "LuaRecorder.h"
 #include "Paths.h"
@@ -31,6 +32,7 @@ struct ScriptTest : ::testing::Test {
 
     void SetUp() override {
         registerGameClasses();
+        talvi::test::resetGameState();
         talvi::test::resetGameState();
         static int counter = 0;
         root = std::filesystem::temp_directory_path() /
