@@ -343,11 +343,16 @@ void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
             })
         .field("shader", &FlxSprite::shader)
         .property("numFrames", &FlxSprite::numFrames)
+        // By name the picture is an asset id or path.
         .method("loadGraphic",
-                static_cast<FlxSprite& (FlxSprite::*)(const std::string&, bool, int, int, bool,
-                                                      const std::string&)>(&FlxSprite::loadGraphic),
-                talvi::args("graphic", "animated", "frameWidth", "frameHeight", "unique", "key"),
-                talvi::defaults(false, 0, 0, false, ""))
+                [](FlxSprite& s, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
+                    auto at = [&](size_t i) -> const talvi::Dynamic& {
+                        return i < a.size() ? a[i] : talvi::Dynamic::nullValue();
+                    };
+                    s.loadGraphic(talvi::GraphicSource(at(0).asString()), at(1).asBool(), at(2).asInt(),
+                                  at(3).asInt(), at(4).asBool(), at(5).asString());
+                    return {};
+                })
         .method("makeGraphic", &FlxSprite::makeGraphic,
                 talvi::args("width", "height", "color", "unique", "key"),
                 talvi::defaults(FlxColor::WHITE, false, ""))

@@ -8,6 +8,7 @@
 #include "engine/sys/StoragePaths.h"
 #include "engine/sys/Trace.h"
 
+#include <cmath>
 #include <stdexcept>
 
 FlxSave FlxG::save;
