@@ -52,7 +52,9 @@ Dynamic close(KovarLua& host, Args args) {
 }
 
 // A missing text is sent as none.
-std::string presenceText(Args args, size_t i) { return arg(args, i).isNull() ? std::string() : text(args, i); }
+std::string presenceText(Args args, size_t i) {
+    return arg(args, i).isNull() ? std::string() : text(args, i);
+}
 
 Dynamic changePresence(KovarLua&, Args args) {
     DiscordClient::changePresence(presenceText(args, 0), presenceText(args, 1), presenceText(args, 2),

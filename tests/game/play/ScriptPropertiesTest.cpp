@@ -175,8 +175,8 @@ TEST_F(ScriptProperties, CameraNames) {
         const char* name;
         std::shared_ptr<FlxCamera> PlayState::*camera;
     } cases[] = {
-        {"HUD", &PlayState::camHUD},       {"camhud", &PlayState::camHUD}, {"CamOther", &PlayState::camOther},
-        {"other", &PlayState::camOther},   {" hud", &PlayState::camGame},  {"", &PlayState::camGame},
+        {"HUD", &PlayState::camHUD},      {"camhud", &PlayState::camHUD}, {"CamOther", &PlayState::camOther},
+        {"other", &PlayState::camOther},  {" hud", &PlayState::camGame},  {"", &PlayState::camGame},
         {"camGame", &PlayState::camGame},
     };
     for (const auto& c : cases)

@@ -90,7 +90,8 @@ TEST_F(ScriptSandbox, ValuesWithoutAPlaceInTheGameBecomeNull) {
 TEST_F(ScriptSandbox, ClassPathsReachRegisteredClassesOnly) {
     auto host = script("classes", "");
     auto get = [&](const char* cls, const char* path) {
-        return host->lua->runString(std::string("result = getPropertyFromClass('") + cls + "', '" + path + "')")
+        return host->lua->runString(std::string("result = getPropertyFromClass('") + cls + "', '" + path +
+                                    "')")
                    ? Dynamic("error")
                    : host->lua->getGlobal("result");
     };

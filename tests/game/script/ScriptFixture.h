@@ -2,7 +2,6 @@
 #include "DebugLuaText.h"
 #include "GameClasses.h"
 #include "GameState.h"
-#include "GameState.h"
 #include "KovarLua.h"
 #include "LuaRecorder.h"
 #include "Paths.h"
