@@ -62,7 +62,12 @@ const std::string& ColorSwapShader::fragmentSource() {
 
 // The values differ from note to note (lane colours, hurt notes): they travel with each sprite so
 // that notes still draw in one batch.
-ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(fragmentSource(), "", {"uTime", "awesomeOutline"}) {}
+ColorSwapShader::ColorSwapShader() : FlxGraphicsShader(parsed()) {}
+
+const std::shared_ptr<const FlxGraphicsShader::Parsed>& ColorSwapShader::parsed() {
+    static const auto p = FlxGraphicsShader::parse(fragmentSource(), "", {"uTime", "awesomeOutline"});
+    return p;
+}
 
 void ColorSwapShader::registerType(talvi::TypeBuilder<ColorSwapShader>& type) {
     // The parameters themselves (scripts write `uTime.value`); a list written to the name fills the value.

@@ -13,6 +13,8 @@ class ColorSwapShader : public FlxGraphicsShader {
 
     // The one fragment program every colour swap shares (so equal values batch together).
     static const std::string& fragmentSource();
+    // Its parse, made once: a chart builds a colour swap for every note.
+    static const std::shared_ptr<const FlxGraphicsShader::Parsed>& parsed();
 
     // [hue, saturation, brightness] shifts.
     FlxShaderParameter& uTime() { return *param("uTime"); }

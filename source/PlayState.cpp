@@ -36,9 +36,7 @@
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 
-#if __has_include("FreeplayState.h")
 #include "FreeplayState.h"
-#endif
 #include "KovarLua.h"
 
 int PlayState::STRUM_X = 42;
@@ -358,16 +356,12 @@ void PlayState::snapCamFollowToPos(double x, double y) {
     if (camFollowPos) camFollowPos->setPosition(x, y);
 }
 
-// A song that cannot be built goes back to the song menu (the title screen until there is one).
+// A song that cannot be built goes back to the song menu.
 void PlayState::leaveForMenu(const std::string& why) {
     talvi::trace("cannot play this chart: " + why);
     talvi::AlertService::current().alert("Error", why);
     FlxTransitionableState::skipNextTransIn = true;
-#if __has_include("FreeplayState.h")
     MusicBeatState::switchState(makeState<FreeplayState>());
-#else
-    MusicBeatState::switchState(makeState<TitleState>());
-#endif
 }
 
 // The continuation rule of every cutscene.

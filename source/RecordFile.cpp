@@ -16,8 +16,8 @@ Dynamic readRecordFile(const std::string& path, std::string_view what, RecordFil
     if (!found) return options.traceMissing ? fail(path, "is not there") : Dynamic();
     auto text = files::readFile(*found);
     if (!text) return fail(*found, "could not be read");
-    // Skipped as missing, but said: an empty file is more often a mistake than a choice.
-    if (text->empty() && options.emptyIsMissing) return fail(*found, "is empty or null; skipped");
+    auto skipEmpty = [&] { return options.traceEmpty ? fail(*found, "is empty or null; skipped") : Dynamic(); };
+    if (text->empty() && options.emptyIsMissing) return skipEmpty();
     Dynamic record;
     try {
         record = parseJson(*text);
@@ -25,7 +25,7 @@ Dynamic readRecordFile(const std::string& path, std::string_view what, RecordFil
         return fail(*found, "is not JSON (line " + std::to_string(e.line) + "): " + e.what());
     }
     if (record.isObject()) return record;
-    if (record.isNull() && options.emptyIsMissing) return fail(*found, "is empty or null; skipped");
+    if (record.isNull() && options.emptyIsMissing) return skipEmpty();
     return fail(*found, "holds no record");
 }
 

@@ -9,6 +9,7 @@ namespace talvi {
 struct RecordFileOptions {
     bool traceMissing = false;   // a file that is not there is worth a trace line
     bool emptyIsMissing = false; // an empty file or a bare null counts as no file
+    bool traceEmpty = false;     // ...and is worth a trace line
 };
 
 // The JSON record in a content file (found through Paths' case-insensitive lookup), or null after

@@ -118,7 +118,7 @@ void WeekData::reloadWeekFiles(bool isStoryMode) {
     std::vector<std::string> dirs = searchDirectories();
 
     auto tryLoad = [&](const std::string& name, const std::string& path, size_t dirIndex) {
-        Dynamic record = talvi::readRecordFile(path, "week", {.emptyIsMissing = true});
+        Dynamic record = talvi::readRecordFile(path, "week", {.emptyIsMissing = true, .traceEmpty = true});
         if (record.isNull()) return;
         auto week = std::make_shared<WeekData>(record);
         if (!week->songs.isNull() && !week->songs.isArray()) {

@@ -182,9 +182,17 @@ parsedFor(const std::string& fragment, const std::string& vertex, const std::vec
 }
 } // namespace
 
+std::shared_ptr<const FlxGraphicsShader::Parsed>
+FlxGraphicsShader::parse(const std::string& fragmentSource, const std::string& vertexSource,
+                         const std::vector<std::string>& perSprite) {
+    return parsedFor(fragmentSource, vertexSource, perSprite);
+}
+
 FlxGraphicsShader::FlxGraphicsShader(const std::string& fragmentSource, const std::string& vertexSource,
                                      const std::vector<std::string>& perSprite)
-    : parsed_(parsedFor(fragmentSource, vertexSource, perSprite)) {
+    : FlxGraphicsShader(parsedFor(fragmentSource, vertexSource, perSprite)) {}
+
+FlxGraphicsShader::FlxGraphicsShader(std::shared_ptr<const Parsed> parsed) : parsed_(std::move(parsed)) {
     params_.reserve(parsed_->decls.size());
     for (auto& d : parsed_->decls) {
         auto p = std::make_unique<FlxShaderParameter>();

@@ -32,12 +32,18 @@ class FlxGraphicsShader : public talvi::Reflectable {
                                const std::vector<std::string>& perSprite = {});
     ~FlxGraphicsShader() override = default;
 
+    // What a source turns into (compiled text and declared uniforms); made once per source pair.
+    struct Parsed;
+    // The parse of a source, for classes that make many shaders of one source (a colour swap per note)
+    // and keep it rather than look it up by the whole text each time.
+    static std::shared_ptr<const Parsed> parse(const std::string& fragmentSource,
+                                               const std::string& vertexSource = "",
+                                               const std::vector<std::string>& perSprite = {});
+    explicit FlxGraphicsShader(std::shared_ptr<const Parsed> parsed);
+
     // The sources as compiled.
     const std::string& glFragmentSource() const;
     const std::string& glVertexSource() const;
-
-    // What a source turns into (compiled text and declared uniforms); made once per source pair.
-    struct Parsed;
 
     // Null when the source declares no such uniform.
     FlxShaderParameter* param(const std::string& name);

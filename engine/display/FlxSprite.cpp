@@ -317,6 +317,17 @@ uint32_t colorIn(const talvi::Dynamic& v) {
 }
 } // namespace
 
+// By name a picture is an asset id or path.
+template <> struct talvi::DynConvert<talvi::GraphicSource> {
+    static Dynamic to(const GraphicSource& g) { return g.key(); }
+    static bool from(const Dynamic& v, GraphicSource& out) {
+        std::string id;
+        DynConvert<std::string>::from(v, id);
+        out = std::move(id);
+        return true;
+    }
+};
+
 void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
     t.name("flixel.FlxSprite")
         .flags(talvi::TypeSprite)
@@ -343,16 +354,9 @@ void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
             })
         .field("shader", &FlxSprite::shader)
         .property("numFrames", &FlxSprite::numFrames)
-        // By name the picture is an asset id or path.
-        .method("loadGraphic",
-                [](FlxSprite& s, std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-                    auto at = [&](size_t i) -> const talvi::Dynamic& {
-                        return i < a.size() ? a[i] : talvi::Dynamic::nullValue();
-                    };
-                    s.loadGraphic(talvi::GraphicSource(at(0).asString()), at(1).asBool(), at(2).asInt(),
-                                  at(3).asInt(), at(4).asBool(), at(5).asString());
-                    return {};
-                })
+        .method("loadGraphic", &FlxSprite::loadGraphic,
+                talvi::args("graphic", "animated", "frameWidth", "frameHeight", "unique", "key"),
+                talvi::defaults(false, 0, 0, false, ""))
         .method("makeGraphic", &FlxSprite::makeGraphic,
                 talvi::args("width", "height", "color", "unique", "key"),
                 talvi::defaults(FlxColor::WHITE, false, ""))

@@ -7,6 +7,7 @@
 
 namespace fs = std::filesystem;
 using namespace talvi;
+using talvi::test::TempDir;
 
 namespace {
 void put(const fs::path& p, const std::string& text = "") {

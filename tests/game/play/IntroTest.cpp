@@ -3,6 +3,7 @@
 
 #include "Conductor.h"
 #include "DiscordClient.h"
+#include "FreeplayState.h"
 #include "HealthIcon.h"
 #include "TitleState.h"
 
@@ -86,6 +87,6 @@ TEST_F(NoChart, AChartThatCannotLoadGoesBackToTheMenu) {
     EXPECT_EQ(alerts->alerts[0].title, "Error");
     EXPECT_TRUE(traced("cannot play this chart"));
     game->frame();
-    EXPECT_TRUE(game->state<TitleState>());
+    EXPECT_TRUE(game->state<FreeplayState>());
     EXPECT_FALSE(PlayState::instance.lock());
 }
