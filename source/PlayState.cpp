@@ -12,6 +12,7 @@
 #include "CustomFadeTransition.h"
 #include "DialogueBox.h"
 #include "DiscordClient.h"
+#include "FreeplayState.h"
 #include "GameOverSubstate.h"
 #include "HealthIcon.h"
 #include "Note.h"
@@ -19,7 +20,6 @@
 #include "Paths.h"
 #include "Song.h"
 #include "StrumNote.h"
-#include "TitleState.h"
 #include "WeekData.h"
 #include "WiggleEffect.h"
 
@@ -36,12 +36,10 @@
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 
-#include "FreeplayState.h"
 #include "KovarLua.h"
 
-int PlayState::STRUM_X = 42;
-int PlayState::STRUM_X_MIDDLESCROLL = -278;
-std::vector<std::pair<std::string, double>> PlayState::ratingStuff = {
+namespace {
+const std::vector<std::pair<std::string, double>> kRatings = {
     {"Go play the tutorial lmao.", 0.2},
     {"You suck!!", 0.4},
     {"Bad", 0.5},
@@ -53,6 +51,11 @@ std::vector<std::pair<std::string, double>> PlayState::ratingStuff = {
     {"Sick!", 1},
     {"Perfect!!", 1},
 };
+} // namespace
+
+int PlayState::STRUM_X = 42;
+int PlayState::STRUM_X_MIDDLESCROLL = -278;
+std::vector<std::pair<std::string, double>> PlayState::ratingStuff = kRatings;
 std::string PlayState::curStage;
 bool PlayState::isPixelStage = false;
 talvi::Dynamic PlayState::SONG;
@@ -71,14 +74,24 @@ double PlayState::daPixelZoom = 6;
 std::weak_ptr<PlayState> PlayState::instance;
 
 void PlayState::resetToDefaults() {
+    STRUM_X = 42;
+    STRUM_X_MIDDLESCROLL = -278;
+    ratingStuff = kRatings;
+    curStage.clear();
+    isPixelStage = false;
     SONG = talvi::Dynamic();
     isStoryMode = false;
-    storyPlaylist.clear();
     storyWeek = 0;
+    storyPlaylist.clear();
     storyDifficulty = 1;
+    prevCamFollow.reset();
+    prevCamFollowPos.reset();
+    changedDifficulty = false;
     campaignScore = 0;
     campaignMisses = 0;
-    isPixelStage = false;
+    seenCutscene = false;
+    deathCounter = 0;
+    daPixelZoom = 6;
     instance.reset();
 }
 

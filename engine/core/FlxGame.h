@@ -19,7 +19,7 @@ public:
     std::shared_ptr<FlxState> state;
     double zoom = 1;
     // Passes of the loop per second while the window has lost focus (nothing is drawn then).
-    int focusLostFramerate = 10;
+    int focusLostFramerate = 20;
 
     // Whole milliseconds since the game started.
     int ticks() const;

@@ -129,7 +129,7 @@ std::optional<uint32_t> BitmapData::solidColor() const {
     return std::nullopt;
 }
 
-std::vector<uint8_t>& BitmapData::rgba() {
+talvi::PixelBuffer& BitmapData::rgba() {
     materialize();
     return pixels_;
 }
@@ -149,7 +149,7 @@ talvi::TexturePtr BitmapData::texture() {
         for (size_t i = 0; i < rows_.size(); ++i)
             fromArgb(&px[i * 4], rows_[i]);
     } else {
-        px = pixels_;
+        px.assign(pixels_.begin(), pixels_.end());
     }
     talvi::premultiply(px);
     if (texture_ && textureRenderer_ == r.serial && texture_->width == tw && texture_->height == th)

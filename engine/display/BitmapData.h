@@ -42,7 +42,7 @@ class BitmapData {
     std::optional<uint32_t> solidColor() const;
 
     // Straight RGBA pixels, made real if needed; call markDirty after changing them.
-    std::vector<uint8_t>& rgba();
+    talvi::PixelBuffer& rgba();
     void markDirty() {
         dirty_ = true;
         ++version_;
@@ -73,8 +73,8 @@ class BitmapData {
 
     Storage storage_ = Storage::Solid;
     uint32_t solid_ = 0;
-    std::vector<uint32_t> rows_;  // ARGB, Storage::Rows
-    std::vector<uint8_t> pixels_; // straight RGBA, Storage::Pixels
+    std::vector<uint32_t> rows_; // ARGB, Storage::Rows
+    talvi::PixelBuffer pixels_;  // straight RGBA, Storage::Pixels
     bool dirty_ = true;
     bool disposed_ = false;
     talvi::TexturePtr texture_;

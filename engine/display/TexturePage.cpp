@@ -91,7 +91,7 @@ void TexturePage::build(talvi::Renderer& r) {
     for (size_t i = 0; i < members_.size(); ++i) {
         auto& b = bitmaps[i];
         if (!b->hasPixels()) continue;
-        const std::vector<uint8_t>& src = b->rgba();
+        const talvi::PixelBuffer& src = b->rgba();
         int w = b->width, h = b->height;
         auto& m = members_[i];
         for (int row = -BORDER; row < h + BORDER; ++row) {

@@ -353,9 +353,8 @@ GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, sp));
     d->ensureIndices(1024);
-    GLint maxTexture = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    if (maxTexture > 0) setMaxImageSide(maxTexture); // a bigger picture could never become a texture
+    // A bigger picture could never become a texture: it is refused when decoded.
+    if (int side = maxTextureSize(); side > 0) setMaxImageSide(side);
     int w = 0, h = 0;
     window.drawableSize(w, h);
     setOutputSize(w, h);

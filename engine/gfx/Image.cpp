@@ -49,8 +49,8 @@ Image decodeImage(const uint8_t* data, size_t size, std::string* error) {
     }
     img.width = w;
     img.height = h;
-    img.rgba.assign(px, px + size_t(w) * h * 4);
-    stbi_image_free(px);
+    // stb_image allocates with malloc: the buffer is taken over, not copied.
+    img.rgba = PixelBuffer::adopt(px, size_t(w) * h * 4);
     return img;
 }
 
@@ -68,14 +68,24 @@ bool writePng(const std::string& path, const Image& img) {
     return stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4) != 0;
 }
 
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+namespace {
+void premultiplyBytes(uint8_t* rgba, size_t size) {
+    for (size_t i = 0; i + 3 < size; i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 255) continue;
         rgba[i] = uint8_t((rgba[i] * a + 127) / 255);
         rgba[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
         rgba[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
     }
+}
+
+} // namespace
+
+void premultiply(std::vector<uint8_t>& rgba) {
+    premultiplyBytes(rgba.data(), rgba.size());
+}
+void premultiply(PixelBuffer& rgba) {
+    premultiplyBytes(rgba.data(), rgba.size());
 }
 
 } // namespace talvi

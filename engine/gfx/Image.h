@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/gfx/PixelBuffer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@ namespace talvi {
 // Decoded pixels, straight RGBA, top row first.
 struct Image {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;
     bool empty() const { return width == 0 || height == 0; }
 };
 
@@ -25,5 +27,6 @@ bool writePng(const std::string& path, const Image& img);
 
 // In place: straight RGBA -> premultiplied RGBA.
 void premultiply(std::vector<uint8_t>& rgba);
+void premultiply(PixelBuffer& rgba);
 
 } // namespace talvi

@@ -262,37 +262,42 @@ std::optional<fs::path> resolveContained(const fs::path& root, std::string_view 
 
 namespace {
 
-// One folder as first seen: where it really is and where its links lead.
+// Where a folder's links lead, worked out once per listing record: a changed folder gets a new record
+// from the listing cache, and its links are looked at again.
 struct FolderLinks {
-    fs::path real;                         // empty when the folder cannot be resolved
+    std::shared_ptr<const Directory> record;
     std::map<std::string, fs::path> links; // entry name -> real target (empty when dangling)
-    std::set<std::string> names;
     std::set<std::string> traced;
 };
 
+std::mutex& linksMutex() {
+    static std::mutex m;
+    return m;
+}
 std::map<std::string, FolderLinks>& folderMemo() {
     static std::map<std::string, FolderLinks> memo;
     return memo;
 }
 
-FolderLinks& folderLinks(const fs::path& dir) {
-    auto [it, fresh] = folderMemo().try_emplace(dir.string());
-    FolderLinks& f = it->second;
-    if (!fresh) return f;
-    std::error_code ec;
-    f.real = fs::canonical(dir, ec);
-    if (ec) f.real.clear();
-    fs::directory_iterator entries(dir, ec), end;
-    for (; !ec && entries != end; entries.increment(ec)) {
-        std::string name = entries->path().filename().string();
-        f.names.insert(name);
-        std::error_code lec;
-        if (entries->is_symlink(lec)) {
-            fs::path target = fs::canonical(entries->path(), lec);
-            f.links[name] = lec ? fs::path() : target;
-        }
+// Null record: no such folder (not remembered, as it may be made later).
+FolderLinks* folderLinks(const fs::path& dir) {
+    auto record = directory(dir);
+    if (!record || !record->realPath()) {
+        folderMemo().erase(dir.string());
+        return nullptr;
     }
-    return f;
+    FolderLinks& f = folderMemo()[dir.string()];
+    if (f.record == record) return &f;
+    f.record = record;
+    f.links.clear();
+    for (const auto& name : record->names) {
+        std::error_code ec;
+        fs::path entry = record->path / name;
+        if (!fs::is_symlink(fs::symlink_status(entry, ec))) continue;
+        fs::path target = fs::canonical(entry, ec);
+        f.links[name] = ec ? fs::path() : target;
+    }
+    return &f;
 }
 
 } // namespace
@@ -303,34 +308,33 @@ bool staysInside(const fs::path& root, const fs::path& path) {
     fs::path abs = fs::absolute(path, ec).lexically_normal();
     if (ec || rootReal.empty()) return false;
     if (abs.filename().empty()) abs = abs.parent_path();
-    FolderLinks& f = folderLinks(abs.parent_path());
-    if (f.real.empty()) {
-        // No such folder: nothing there leads anywhere. Not remembered, as it may be made later.
-        folderMemo().erase(abs.parent_path().string());
-        return true;
-    }
+    std::lock_guard lock(linksMutex());
+    FolderLinks* f = folderLinks(abs.parent_path());
+    if (!f) return true; // no such folder: nothing there leads anywhere
     std::string name = abs.filename().string();
     fs::path real;
-    if (auto link = f.links.find(name); link != f.links.end()) {
+    const auto& names = f->record->names;
+    if (auto link = f->links.find(name); link != f->links.end()) {
         if (link->second.empty()) return true; // dangling: missing anyway
         real = link->second;
-    } else if (f.names.count(name)) {
-        real = f.real / name;
+    } else if (std::binary_search(names.begin(), names.end(), name)) {
+        real = *f->record->realPath() / name;
     } else if (fs::is_symlink(fs::symlink_status(abs, ec))) {
-        // Made after the folder was first seen.
+        // Made since the folder was listed.
         real = fs::canonical(abs, ec);
         if (ec) return true;
     } else {
-        real = f.real / name;
+        real = *f->record->realPath() / name;
     }
     if (within(rootReal, real)) return true;
-    if (f.traced.insert(name).second)
+    if (f->traced.insert(name).second)
         trace("\"" + path.generic_string() + "\" leads out of the game folder (to " + real.string() +
               "); treated as missing");
     return false;
 }
 
 void forgetRealPaths() {
+    std::lock_guard lock(linksMutex());
     folderMemo().clear();
 }
 

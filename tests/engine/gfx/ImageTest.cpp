@@ -1,6 +1,8 @@
 #include "engine/gfx/Image.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -66,4 +68,25 @@ TEST(ImageDecode, PicturesPastTheLimitsAreRefusedBeforeDecoding) {
     // Within the limits the same file decodes (its pixel data is still the 1×1 original).
     png = pngClaiming(1, 1);
     EXPECT_EQ(talvi::decodeImage(png.data(), png.size(), &error).width, 1);
+}
+
+TEST(PixelBuffer, AdoptsCopiesAndGrows) {
+    auto* block = static_cast<uint8_t*>(std::malloc(4));
+    std::memcpy(block, "\x01\x02\x03\x04", 4);
+    auto a = talvi::PixelBuffer::adopt(block, 4);
+    talvi::PixelBuffer b = a; // a copy of its own
+    b[0] = 9;
+    EXPECT_EQ(a[0], 1);
+    for (int i = 0; i < 100; ++i)
+        b.push_back(uint8_t(i));
+    EXPECT_EQ(b.size(), 104u);
+    EXPECT_EQ(b[103], 99);
+    b.assign(3, 7);
+    EXPECT_EQ(b, (talvi::PixelBuffer{7, 7, 7}));
+    talvi::PixelBuffer moved = std::move(a);
+    EXPECT_EQ(moved, (talvi::PixelBuffer{1, 2, 3, 4}));
+    moved.clear();
+    moved.shrink_to_fit();
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(moved.data(), nullptr);
 }

@@ -2,10 +2,11 @@
 #include "PlayFixture.h"
 
 #include "Conductor.h"
+#include "DialogueBox.h"
+#include "DialogueBoxTalvi.h"
 #include "DiscordClient.h"
 #include "FreeplayState.h"
 #include "HealthIcon.h"
-#include "TitleState.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
@@ -89,4 +90,29 @@ TEST_F(NoChart, AChartThatCannotLoadGoesBackToTheMenu) {
     game->frame();
     EXPECT_TRUE(game->state<FreeplayState>());
     EXPECT_FALSE(PlayState::instance.lock());
+}
+
+TEST_F(NoChart, TheSongsJsonDialogueIsReadWhenItsAssetExists) {
+    write("dialogue.json", R"({"dialogue": [{"text": "hi"}]})");
+    write("broken.json", "{");
+    EXPECT_EQ(DialogueBoxTalvi::parseDialogue("dialogue.json").get("dialogue").size(), 1u);
+    EXPECT_TRUE(DialogueBoxTalvi::parseDialogue("broken.json").isNull());
+    EXPECT_TRUE(DialogueBoxTalvi::parseDialogue("missing.json").isNull());
+    EXPECT_TRUE(traced("dialogue file"));
+}
+
+TEST_F(Intro, DialogueFilesOfTheSongAreRead) {
+    loadChart("sidestep");
+    auto play = start();
+    EXPECT_TRUE(play->dialogueJson.isObject());
+    EXPECT_FALSE(play->dialogueJson.get("dialogue").empty());
+    EXPECT_EQ(play->dialogue, (std::vector<std::string>{"blah blah blah", "coolswag"})); // no text dialogue
+
+    loadChart("harkun");
+    play = start();
+    EXPECT_TRUE(play->dialogueJson.isNull());
+    EXPECT_NE(play->dialogue, (std::vector<std::string>{"blah blah blah", "coolswag"}));
+    ASSERT_TRUE(play->doof);
+    EXPECT_EQ(play->doof->dialogueList, play->dialogue);
+    EXPECT_EQ(play->indexOf(play->doof), -1); // held for the intro, not shown
 }

@@ -5,6 +5,7 @@
 #include "FlxTransitionableState.h"
 #include "GameClasses.h"
 #include "GameOverSubstate.h"
+#include "GameState.h"
 #include "LoadingState.h"
 #include "LuaRecorder.h"
 #include "ManifestResources.h"
@@ -37,23 +38,8 @@ class GameFolder : public ::testing::Environment {
 [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment(new GameFolder);
 
 void resetStatics() {
-    ClientPrefs::resetToDefaults();
-    PlayState::SONG = talvi::Dynamic();
-    PlayState::isStoryMode = false;
-    PlayState::seenCutscene = false;
-    PlayState::storyDifficulty = 1;
-    PlayState::storyWeek = 0;
-    PlayState::storyPlaylist.clear();
-    PlayState::curStage.clear();
-    PlayState::isPixelStage = false;
-    PlayState::prevCamFollow.reset();
-    PlayState::prevCamFollowPos.reset();
-    PlayState::instance.reset();
+    talvi::test::resetGameState();
     GameOverSubstate::resetVariables();
-    Conductor::changeBPM(100);
-    Conductor::songPosition = 0;
-    Paths::currentModDirectory.clear();
-    Paths::currentLevel.reset();
     FlxCamera::defaultCameras.clear();
     // The fade-in would open an overlay over the screen: tests look at the screen itself.
     FlxTransitionableState::skipNextTransOut = true;

@@ -107,3 +107,35 @@ TEST_F(SetupOrder, DestroyTellsEveryScriptAndStopsThem) {
     EXPECT_TRUE(play->luaArray.empty());
     EXPECT_FALSE(PlayState::instance.lock());
 }
+
+TEST_F(SetupOrder, EachScriptSeesTheScreenAsItIsWhenItLoads) {
+    // What a script reads while it loads (its onCreate): the stage script sees no characters yet, a
+    // character's script sees its own character, the song's scripts see the notes and the interface.
+    const char* probe = R"(function onCreate()
+        sawDad = getProperty("dad.x") ~= nil
+        sawBoyfriend = getProperty("boyfriend.x") ~= nil
+        sawHealthBar = getProperty("healthBar.x") ~= nil
+        sawGfGroup = getProperty("gfGroup.x") ~= nil
+    end)";
+    write("mods/stages/teststage.lua", probe);
+    write("mods/characters/bf.lua", probe);
+    write("mods/data/test-song/song.lua", probe);
+    PlayState::SONG = chart({{true, {Dynamic::array({0, 0, 0})}}});
+    PlayState::SONG.set("stage", "teststage");
+    auto play = start();
+    ASSERT_EQ(play->luaArray.size(), 3u);
+    struct Row {
+        const char* global;
+        bool stage, character, song;
+    } rows[] = {
+        {"sawGfGroup", true, true, true},
+        {"sawDad", false, true, true},
+        {"sawBoyfriend", false, true, true},
+        {"sawHealthBar", false, false, true},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(play->luaArray[0]->getBool(r.global), r.stage) << r.global;
+        EXPECT_EQ(play->luaArray[1]->getBool(r.global), r.character) << r.global;
+        EXPECT_EQ(play->luaArray[2]->getBool(r.global), r.song) << r.global;
+    }
+}

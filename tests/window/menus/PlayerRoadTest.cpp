@@ -122,8 +122,14 @@ TEST(PlayerRoad, NewPlayerReachesTheFirstSong) {
     stop("preview");
     key(FlxKey::ENTER);
     run(2);
-    EXPECT_TRUE(std::dynamic_pointer_cast<PlayState>(game.state));
+    ASSERT_TRUE(std::dynamic_pointer_cast<PlayState>(game.state));
     EXPECT_FALSE(PlayState::SONG.get("song").isNull());
+    run(4); // the countdown, then the song
+    ASSERT_TRUE(std::dynamic_pointer_cast<PlayState>(game.state));
+    ASSERT_TRUE(FlxG::sound.music);
+    EXPECT_TRUE(FlxG::sound.music->playing());
+    EXPECT_GT(FlxG::sound.music->getTime(), 0);
+    stop("song");
     EXPECT_FALSE(game.quitRequested());
 
     for (size_t i = 0; i < stops.size(); ++i) {
