@@ -366,31 +366,26 @@ void Alphabet::destroy() {
 }
 
 void AlphaCharacter::registerType(talvi::TypeBuilder<AlphaCharacter>& type) {
-    using Args = std::span<const Dynamic>;
-    auto letterArg = [](Args a) { return a.empty() ? std::string() : a[0].asString(); };
     type.name("AlphaCharacter")
         .field("row", &AlphaCharacter::row)
         .field("textSize", &AlphaCharacter::textSize)
         .staticField("alphabet", &alphabet)
         .staticField("numbers", &numbers)
         .staticField("symbols", &symbols)
-        .method("createBoldLetter",
-                [=](AlphaCharacter& c, Args a) { return c.createBoldLetter(letterArg(a)), Dynamic(); })
-        .method("createBoldNumber",
-                [=](AlphaCharacter& c, Args a) { return c.createBoldNumber(letterArg(a)), Dynamic(); })
-        .method("createBoldSymbol",
-                [=](AlphaCharacter& c, Args a) { return c.createBoldSymbol(letterArg(a)), Dynamic(); })
-        .method("createLetter",
-                [=](AlphaCharacter& c, Args a) { return c.createLetter(letterArg(a)), Dynamic(); })
-        .method("createNumber",
-                [=](AlphaCharacter& c, Args a) { return c.createNumber(letterArg(a)), Dynamic(); })
-        .method("createSymbol",
-                [=](AlphaCharacter& c, Args a) { return c.createSymbol(letterArg(a)), Dynamic(); });
+        .method("createBoldLetter", &AlphaCharacter::createBoldLetter, talvi::args("letter"))
+        .method("createBoldNumber", &AlphaCharacter::createBoldNumber, talvi::args("letter"))
+        .method("createBoldSymbol", &AlphaCharacter::createBoldSymbol, talvi::args("letter"))
+        .method("createLetter", &AlphaCharacter::createLetter, talvi::args("letter"))
+        .method("createNumber", &AlphaCharacter::createNumber, talvi::args("letter"))
+        .method("createSymbol", &AlphaCharacter::createSymbol, talvi::args("letter"));
 }
 
 void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
     using Args = std::span<const Dynamic>;
     type.name("Alphabet")
+        .constructor<double, double, std::string, bool, bool, double, double>(
+            talvi::args("x", "y", "text", "bold", "typed", "typingSpeed", "textSize"),
+            talvi::defaults("", false, false, 0.05, 1.0))
         .field("delay", &Alphabet::delay)
         .field("paused", &Alphabet::paused)
         .field("forceX", &Alphabet::forceX)
@@ -424,18 +419,11 @@ void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
             "alpha", [](Alphabet& a) { return a.alpha.get(); },
             [](Alphabet& a, const Dynamic& v) { a.alpha = v.asFloat(); })
         .field("visible", &Alphabet::visible)
-        .method("addText", [](Alphabet& a, Args) { return a.addText(), Dynamic(); })
-        .method("changeText",
-                [](Alphabet& a, Args args) {
-                    a.changeText(args.empty() ? std::string() : args[0].asString(),
-                                 args.size() > 1 && args[1].isNumber() ? args[1].asFloat() : -1);
-                    return Dynamic();
-                })
-        .method("doSplitWords", [](Alphabet& a, Args) { return a.doSplitWords(), Dynamic(); })
-        .method("killTheTimer", [](Alphabet& a, Args) { return a.killTheTimer(), Dynamic(); })
-        .method("startTypedText",
-                [](Alphabet& a, Args args) {
-                    return a.startTypedText(args.empty() ? 0 : args[0].asFloat()), Dynamic();
-                })
+        .method("addText", &Alphabet::addText)
+        .method("changeText", &Alphabet::changeText, talvi::args("newText", "newTypingSpeed"),
+                talvi::defaults(-1.0))
+        .method("doSplitWords", &Alphabet::doSplitWords)
+        .method("killTheTimer", &Alphabet::killTheTimer)
+        .method("startTypedText", &Alphabet::startTypedText, talvi::args("speed"))
         .method("timerCheck", [](Alphabet& a, Args) { return a.timerCheck(nullptr), Dynamic(); });
 }

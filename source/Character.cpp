@@ -311,7 +311,10 @@ void Character::update(double elapsed) {
 }
 
 void Character::registerType(talvi::TypeBuilder<Character>& type) {
-    type.name("Character").flags(0);
+    type.name("Character")
+        .flags(0)
+        .constructor<double, double, std::string, bool>(talvi::args("x", "y", "character", "isPlayer"),
+                                                        talvi::defaults("bf", false));
     type.staticField("DEFAULT_CHARACTER", &Character::DEFAULT_CHARACTER)
         .property(
             "animOffsets",

@@ -236,31 +236,11 @@ void ClientPrefs::registerType(talvi::TypeBuilder<ClientPrefs>& type) {
     type.name("ClientPrefs");
     for (const auto& s : settings())
         if (s.own()) std::visit([&](auto* p) { registerSetting(type, s.key, p); }, s.place);
-    type.staticMethod("loadDefaultKeys",
-                      [](Args) -> Dynamic {
-                          loadDefaultKeys();
-                          return {};
-                      })
-        .staticMethod("saveSettings",
-                      [](Args) -> Dynamic {
-                          saveSettings();
-                          return {};
-                      })
-        .staticMethod("loadPrefs",
-                      [](Args) -> Dynamic {
-                          loadPrefs();
-                          return {};
-                      })
-        .staticMethod("reloadControls",
-                      [](Args) -> Dynamic {
-                          reloadControls();
-                          return {};
-                      })
-        .staticMethod("getGameplaySetting",
-                      [](Args a) -> Dynamic {
-                          return getGameplaySetting(a.empty() ? std::string() : a[0].asString(),
-                                                    a.size() > 1 ? a[1] : Dynamic());
-                      })
+    type.staticMethod("loadDefaultKeys", &loadDefaultKeys)
+        .staticMethod("saveSettings", &saveSettings)
+        .staticMethod("loadPrefs", &loadPrefs)
+        .staticMethod("reloadControls", &reloadControls)
+        .staticMethod("getGameplaySetting", &getGameplaySetting, talvi::args("name", "defaultValue"))
         .staticMethod("copyKey", [](Args a) -> Dynamic {
             return intList(copyKey(a.empty() ? KeyList{} : intsFrom(a[0], {})));
         });

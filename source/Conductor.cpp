@@ -107,17 +107,8 @@ void Conductor::registerType(talvi::TypeBuilder<Conductor>& type) {
         .staticField("offset", &offset)
         .staticField("safeZoneOffset", &safeZoneOffset)
         .staticField("bpmChangeMap", &bpmChangeMap)
-        .staticMethod("changeBPM",
-                      [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-                          changeBPM(a.empty() ? 0 : a[0].asFloat());
-                          return {};
-                      })
-        .staticMethod("mapBPMChanges",
-                      [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-                          mapBPMChanges(a.empty() ? talvi::Dynamic() : a[0]);
-                          return {};
-                      })
-        .staticMethod("judgeNote", [](std::span<const talvi::Dynamic> a) -> talvi::Dynamic {
-            return judgeNote(a.empty() ? talvi::Dynamic() : a[0], a.size() > 1 ? a[1].asFloat() : 0);
-        });
+        .staticMethod("changeBPM", &changeBPM, talvi::args("newBpm"))
+        .staticMethod("mapBPMChanges", &mapBPMChanges, talvi::args("song"))
+        .staticMethod("judgeNote", &judgeNote, talvi::args("note", "diff"),
+                      talvi::defaults(talvi::Dynamic(), 0.0));
 }

@@ -127,49 +127,20 @@ void CoolUtil::browserLoad(const std::string& site) {
 
 void CoolUtil::registerType(talvi::TypeBuilder<CoolUtil>& type) {
     using Args = std::span<const Dynamic>;
-    auto strings = [](const std::vector<std::string>& v) {
-        auto out = Dynamic::array();
-        for (const auto& s : v)
-            out.push(s);
-        return out;
-    };
-    auto str = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
     type.name("CoolUtil")
         .staticField("difficulties", &difficulties)
         .staticField("defaultDifficulty", &defaultDifficulty)
-        .staticMethod("difficultyString", [](Args) -> Dynamic { return difficultyString(); })
-        .staticMethod("getDifficultyFilePath",
-                      [](Args a) -> Dynamic {
-                          if (a.empty() || a[0].isNull()) return getDifficultyFilePath();
-                          return getDifficultyFilePath(a[0].asInt());
-                      })
-        .staticMethod("boundTo",
-                      [](Args a) -> Dynamic {
-                          auto n = [&](size_t i) { return i < a.size() ? a[i].asFloat() : 0.0; };
-                          return boundTo(n(0), n(1), n(2));
-                      })
-        .staticMethod("coolTextFile", [=](Args a) -> Dynamic { return strings(coolTextFile(str(a, 0))); })
-        .staticMethod("listFromString", [=](Args a) -> Dynamic { return strings(listFromString(str(a, 0))); })
-        .staticMethod("numberArray",
-                      [](Args a) -> Dynamic {
-                          auto out = Dynamic::array();
-                          for (int v :
-                               numberArray(a.empty() ? 0 : a[0].asInt(), a.size() > 1 ? a[1].asInt() : 0))
-                              out.push(v);
-                          return out;
-                      })
+        .staticMethod("difficultyString", &difficultyString)
+        .staticMethod("getDifficultyFilePath", &getDifficultyFilePath, talvi::args("num"))
+        .staticMethod("boundTo", &boundTo, talvi::args("value", "min", "max"))
+        .staticMethod("coolTextFile", &coolTextFile, talvi::args("path"))
+        .staticMethod("listFromString", &listFromString, talvi::args("string"))
+        .staticMethod("numberArray", &numberArray, talvi::args("max", "min"), talvi::defaults(0))
         .staticMethod("dominantColor",
                       [](Args a) -> Dynamic {
                           return a.empty() ? Dynamic(int32_t(0xFF000000))
                                            : Dynamic(dominantColor(a[0].asObject<FlxSprite>()));
                       })
-        .staticMethod("precacheSound",
-                      [=](Args a) -> Dynamic {
-                          precacheSound(str(a, 0), str(a, 1));
-                          return {};
-                      })
-        .staticMethod("browserLoad", [=](Args a) -> Dynamic {
-            browserLoad(str(a, 0));
-            return {};
-        });
+        .staticMethod("precacheSound", &precacheSound, talvi::args("sound", "library"), talvi::defaults(""))
+        .staticMethod("browserLoad", &browserLoad, talvi::args("site"));
 }

@@ -58,7 +58,9 @@ void HealthIcon::updateHitbox() {
 }
 
 void HealthIcon::registerType(talvi::TypeBuilder<HealthIcon>& type) {
-    type.name("HealthIcon").flags(0);
+    type.name("HealthIcon")
+        .flags(0)
+        .constructor<std::string, bool>(talvi::args("char", "isPlayer"), talvi::defaults("bf", false));
     type.field("sprTracker", &HealthIcon::sprTracker)
         .field("isOldIcon", &HealthIcon::isOldIcon)
         .field("isPlayer", &HealthIcon::isPlayer)

@@ -130,66 +130,23 @@ void Highscore::load() {
 }
 
 void Highscore::registerType(talvi::TypeBuilder<Highscore>& type) {
-    using Args = std::span<const Dynamic>;
-    auto str = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
-    auto num = [](Args a, size_t i, double def) {
-        return i < a.size() && a[i].isNumber() ? a[i].asFloat() : def;
-    };
     type.name("Highscore")
         .staticProperty("weekScores", [] { return mapValue(weekScores); })
         .staticProperty("songScores", [] { return mapValue(songScores); })
         .staticProperty("songRating", [] { return mapValue(songRating); })
-        .staticMethod("resetSong",
-                      [=](Args a) -> Dynamic {
-                          resetSong(str(a, 0), talvi::toInt32(num(a, 1, 0)));
-                          return {};
-                      })
-        .staticMethod("resetWeek",
-                      [=](Args a) -> Dynamic {
-                          resetWeek(str(a, 0), talvi::toInt32(num(a, 1, 0)));
-                          return {};
-                      })
-        .staticMethod(
-            "floorDecimal",
-            [=](Args a) -> Dynamic { return floorDecimal(num(a, 0, 0), talvi::toInt32(num(a, 1, 0))); })
-        .staticMethod("saveScore",
-                      [=](Args a) -> Dynamic {
-                          saveScore(str(a, 0), talvi::toInt32(num(a, 1, 0)), talvi::toInt32(num(a, 2, 0)),
-                                    num(a, 3, -1));
-                          return {};
-                      })
-        .staticMethod("saveWeekScore",
-                      [=](Args a) -> Dynamic {
-                          saveWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0)),
-                                        talvi::toInt32(num(a, 2, 0)));
-                          return {};
-                      })
-        .staticMethod("setScore",
-                      [=](Args a) -> Dynamic {
-                          setScore(str(a, 0), talvi::toInt32(num(a, 1, 0)));
-                          return {};
-                      })
-        .staticMethod("setWeekScore",
-                      [=](Args a) -> Dynamic {
-                          setWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0)));
-                          return {};
-                      })
-        .staticMethod("setRating",
-                      [=](Args a) -> Dynamic {
-                          setRating(str(a, 0), num(a, 1, 0));
-                          return {};
-                      })
-        .staticMethod("formatSong",
-                      [=](Args a) -> Dynamic { return formatSong(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
-        .staticMethod("getScore",
-                      [=](Args a) -> Dynamic { return getScore(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
-        .staticMethod("getRating",
-                      [=](Args a) -> Dynamic { return getRating(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
-        .staticMethod(
-            "getWeekScore",
-            [=](Args a) -> Dynamic { return getWeekScore(str(a, 0), talvi::toInt32(num(a, 1, 0))); })
-        .staticMethod("load", [](Args) -> Dynamic {
-            load();
-            return {};
-        });
+        .staticMethod("resetSong", &resetSong, talvi::args("song", "diff"), talvi::defaults(0))
+        .staticMethod("resetWeek", &resetWeek, talvi::args("week", "diff"), talvi::defaults(0))
+        .staticMethod("floorDecimal", &floorDecimal, talvi::args("value", "decimals"))
+        .staticMethod("saveScore", &saveScore, talvi::args("song", "score", "diff", "rating"),
+                      talvi::defaults(0, 0, -1.0))
+        .staticMethod("saveWeekScore", &saveWeekScore, talvi::args("week", "score", "diff"),
+                      talvi::defaults(0, 0))
+        .staticMethod("setScore", &setScore, talvi::args("song", "score"))
+        .staticMethod("setWeekScore", &setWeekScore, talvi::args("week", "score"))
+        .staticMethod("setRating", &setRating, talvi::args("song", "rating"))
+        .staticMethod("formatSong", &formatSong, talvi::args("song", "diff"))
+        .staticMethod("getScore", &getScore, talvi::args("song", "diff"))
+        .staticMethod("getRating", &getRating, talvi::args("song", "diff"))
+        .staticMethod("getWeekScore", &getWeekScore, talvi::args("week", "diff"))
+        .staticMethod("load", &load);
 }

@@ -145,55 +145,19 @@ void MusicBeatState::registerType(talvi::TypeBuilder<MusicBeatState>& type) {
         .field("lastStep", &MusicBeatState::lastStep)
         .property("controls", [](MusicBeatState&) { return MusicBeatState::controlsValue(); })
         .method("get_controls", [](MusicBeatState&, Args) { return MusicBeatState::controlsValue(); })
-        .method("create",
-                [](MusicBeatState& s, Args) {
-                    s.create();
-                    return Dynamic();
-                })
-        .method("update",
-                [](MusicBeatState& s, Args a) {
-                    s.update(a.empty() ? 0 : a[0].asFloat());
-                    return Dynamic();
-                })
-        .method("stepHit",
-                [](MusicBeatState& s, Args) {
-                    s.stepHit();
-                    return Dynamic();
-                })
-        .method("beatHit",
-                [](MusicBeatState& s, Args) {
-                    s.beatHit();
-                    return Dynamic();
-                })
-        .method("updateCurStep",
-                [](MusicBeatState& s, Args) {
-                    s.updateCurStep();
-                    return Dynamic();
-                })
-        .method("updateBeat",
-                [](MusicBeatState& s, Args) {
-                    s.updateBeat();
-                    return Dynamic();
-                })
-        .method("onFocus",
-                [](MusicBeatState& s, Args) {
-                    s.onFocus();
-                    return Dynamic();
-                })
-        .method("onFocusLost",
-                [](MusicBeatState& s, Args) {
-                    s.onFocusLost();
-                    return Dynamic();
-                })
+        .method("create", &MusicBeatState::create)
+        .method("update", &MusicBeatState::update, talvi::args("elapsed"))
+        .method("stepHit", &MusicBeatState::stepHit)
+        .method("beatHit", &MusicBeatState::beatHit)
+        .method("updateCurStep", &MusicBeatState::updateCurStep)
+        .method("updateBeat", &MusicBeatState::updateBeat)
+        .method("onFocus", &MusicBeatState::onFocus)
+        .method("onFocusLost", &MusicBeatState::onFocusLost)
         .staticMethod("switchState",
                       [](Args a) {
                           if (!a.empty()) switchState(a[0].asObject<FlxState>());
                           return Dynamic();
                       })
-        .staticMethod("resetState",
-                      [](Args) {
-                          resetState();
-                          return Dynamic();
-                      })
-        .staticMethod("getState", [](Args) { return Dynamic(getState()); });
+        .staticMethod("resetState", &resetState)
+        .staticMethod("getState", &getState);
 }

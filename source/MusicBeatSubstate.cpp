@@ -38,23 +38,8 @@ void MusicBeatSubstate::registerType(talvi::TypeBuilder<MusicBeatSubstate>& type
         .field("lastStep", &MusicBeatSubstate::lastStep)
         .property("controls", [](MusicBeatSubstate&) { return MusicBeatState::controlsValue(); })
         .method("get_controls", [](MusicBeatSubstate&, Args) { return MusicBeatState::controlsValue(); })
-        .method("update",
-                [](MusicBeatSubstate& s, Args a) {
-                    s.update(a.empty() ? 0 : a[0].asFloat());
-                    return Dynamic();
-                })
-        .method("stepHit",
-                [](MusicBeatSubstate& s, Args) {
-                    s.stepHit();
-                    return Dynamic();
-                })
-        .method("beatHit",
-                [](MusicBeatSubstate& s, Args) {
-                    s.beatHit();
-                    return Dynamic();
-                })
-        .method("updateCurStep", [](MusicBeatSubstate& s, Args) {
-            s.updateCurStep();
-            return Dynamic();
-        });
+        .method("update", &MusicBeatSubstate::update, talvi::args("elapsed"))
+        .method("stepHit", &MusicBeatSubstate::stepHit)
+        .method("beatHit", &MusicBeatSubstate::beatHit)
+        .method("updateCurStep", &MusicBeatSubstate::updateCurStep);
 }

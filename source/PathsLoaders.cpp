@@ -154,7 +154,6 @@ void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
     using talvi::Dynamic;
     using Args = std::span<const Dynamic>;
     auto s = [](Args a, size_t i) { return i < a.size() ? a[i].asString() : std::string(); };
-    auto text = [](std::string v) { return Dynamic(std::move(v)); };
     type.name("Paths")
         .staticProperty("SOUND_EXT", [] { return SOUND_EXT; })
         .staticProperty("VIDEO_EXT", [] { return VIDEO_EXT; })
@@ -182,48 +181,38 @@ void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
                 else
                     currentLevel = v.asString(v.toString());
             })
-        .staticMethod("setCurrentLevel", [=](Args a) { return setCurrentLevel(s(a, 0)), Dynamic(); })
-        .staticMethod(
-            "getPath",
-            [=](Args a) { return text(getPath(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
-        .staticMethod("getLibraryPath",
-                      [=](Args a) {
-                          return text(
-                              getLibraryPath(s(a, 0), a.size() > 1 && !a[1].isNull() ? s(a, 1) : "preload"));
-                      })
-        .staticMethod("getLibraryPathForce",
-                      [=](Args a) { return text(getLibraryPathForce(s(a, 0), s(a, 1))); })
-        .staticMethod("getPreloadPath", [=](Args a) { return text(getPreloadPath(s(a, 0))); })
-        .staticMethod("file",
-                      [=](Args a) { return text(file(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT", s(a, 2))); })
-        .staticMethod("txt", [=](Args a) { return text(txt(s(a, 0), s(a, 1))); })
-        .staticMethod("xml", [=](Args a) { return text(xml(s(a, 0), s(a, 1))); })
-        .staticMethod("json", [=](Args a) { return text(json(s(a, 0), s(a, 1))); })
-        .staticMethod("lua", [=](Args a) { return text(lua(s(a, 0), s(a, 1))); })
-        .staticMethod("font", [=](Args a) { return text(font(s(a, 0))); })
-        .staticMethod("mods", [=](Args a) { return text(mods(s(a, 0))); })
-        .staticMethod("modFolders", [=](Args a) { return text(modFolders(s(a, 0))); })
-        .staticMethod("modsJson", [=](Args a) { return text(modsJson(s(a, 0))); })
-        .staticMethod("modsVideo", [=](Args a) { return text(modsVideo(s(a, 0))); })
-        .staticMethod("modsMusic", [=](Args a) { return text(modsMusic(s(a, 0))); })
-        .staticMethod("modsSounds", [=](Args a) { return text(modsSounds(s(a, 0))); })
-        .staticMethod("modsSongs", [=](Args a) { return text(modsSongs(s(a, 0))); })
-        .staticMethod("modsImages", [=](Args a) { return text(modsImages(s(a, 0))); })
-        .staticMethod("modsXml", [=](Args a) { return text(modsXml(s(a, 0))); })
-        .staticMethod("modsTxt", [=](Args a) { return text(modsTxt(s(a, 0))); })
-        .staticMethod("getModDirectories",
-                      [](Args) {
-                          auto out = Dynamic::array();
-                          for (const auto& d : getModDirectories())
-                              out.push(d);
-                          return out;
-                      })
+        .staticMethod("setCurrentLevel", &setCurrentLevel, talvi::args("name"))
+        .staticMethod("getPath", &getPath, talvi::args("file", "type", "library"),
+                      talvi::defaults("TEXT", ""))
+        .staticMethod("getLibraryPath", &getLibraryPath, talvi::args("file", "library"),
+                      talvi::defaults("preload"))
+        .staticMethod("getLibraryPathForce", &getLibraryPathForce, talvi::args("file", "library"))
+        .staticMethod("getPreloadPath", &getPreloadPath, talvi::args("file"), talvi::defaults(""))
+        .staticMethod("file", &file, talvi::args("file", "type", "library"), talvi::defaults("TEXT", ""))
+        .staticMethod("txt", &txt, talvi::args("key", "library"), talvi::defaults(""))
+        .staticMethod("xml", &xml, talvi::args("key", "library"), talvi::defaults(""))
+        .staticMethod("json", &json, talvi::args("key", "library"), talvi::defaults(""))
+        .staticMethod("lua", &lua, talvi::args("key", "library"), talvi::defaults(""))
+        .staticMethod("font", &font, talvi::args("key"))
+        .staticMethod("mods", &mods, talvi::args("key"), talvi::defaults(""))
+        .staticMethod("modFolders", &modFolders, talvi::args("key"))
+        .staticMethod("modsJson", &modsJson, talvi::args("key"))
+        .staticMethod("modsVideo", &modsVideo, talvi::args("key"))
+        .staticMethod("modsMusic", &modsMusic, talvi::args("key"))
+        .staticMethod("modsSounds", &modsSounds, talvi::args("key"))
+        .staticMethod("modsSongs", &modsSongs, talvi::args("key"))
+        .staticMethod("modsImages", &modsImages, talvi::args("key"))
+        .staticMethod("modsXml", &modsXml, talvi::args("key"))
+        .staticMethod("modsTxt", &modsTxt, talvi::args("key"))
+        .staticMethod("getModDirectories", &getModDirectories)
         .staticMethod("addCustomGraphic",
                       [=](Args a) {
                           auto g = addCustomGraphic(s(a, 0));
                           return g ? Dynamic(g->key) : Dynamic();
                       })
         .staticMethod("image", [=](Args a) { return imageValue(image(s(a, 0), s(a, 1))); })
+        .staticMethod("getSparrowAtlas", &getSparrowAtlas, talvi::args("key", "library"), talvi::defaults(""))
+        .staticMethod("getPackerAtlas", &getPackerAtlas, talvi::args("key", "library"), talvi::defaults(""))
         .staticMethod("sound", [=](Args a) { return soundValue(sound(s(a, 0), s(a, 1))); })
         .staticMethod("soundRandom",
                       [=](Args a) {
@@ -233,20 +222,17 @@ void Paths::registerType(talvi::TypeBuilder<Paths>& type) {
         .staticMethod("music", [=](Args a) { return soundValue(music(s(a, 0), s(a, 1))); })
         .staticMethod("inst", [=](Args a) { return soundValue(inst(s(a, 0))); })
         .staticMethod("voices", [=](Args a) { return soundValue(voices(s(a, 0))); })
-        .staticMethod("video", [=](Args a) { return text(video(s(a, 0))); })
-        .staticMethod("getTextFromFile",
+        .staticMethod("returnSongFile",
                       [=](Args a) {
-                          auto t = getTextFromFile(s(a, 0), a.size() > 1 && a[1].asBool());
-                          return t ? Dynamic(*t) : Dynamic();
+                          auto b = returnSongFile(s(a, 0));
+                          return b ? Dynamic(b->path) : Dynamic();
                       })
-        .staticMethod("fileExists",
-                      [=](Args a) {
-                          return Dynamic(fileExists(s(a, 0), a.size() > 1 ? s(a, 1) : "TEXT",
-                                                    a.size() > 2 && a[2].asBool(), s(a, 3)));
-                      })
-        .staticMethod("formatToSongPath", [=](Args a) { return text(formatToSongPath(s(a, 0))); })
-        .staticMethod("destroyLoadedImages", [](Args a) {
-            destroyLoadedImages(!a.empty() && a[0].asBool());
-            return Dynamic();
-        });
+        .staticMethod("video", &video, talvi::args("key"))
+        .staticMethod("getTextFromFile", &getTextFromFile, talvi::args("key", "ignoreMods"),
+                      talvi::defaults(false))
+        .staticMethod("fileExists", &fileExists, talvi::args("key", "type", "ignoreMods", "library"),
+                      talvi::defaults("TEXT", false, ""))
+        .staticMethod("formatToSongPath", &formatToSongPath, talvi::args("name"))
+        .staticMethod("destroyLoadedImages", &destroyLoadedImages, talvi::args("ignoreCheck"),
+                      talvi::defaults(false));
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Thin on purpose: content classes include this header for the statics. Only forward declarations and
-// members by pointer here; the screen's parts live in PlayState*.cpp.
+// Thin on purpose: notes, receptors, settings, songs and weeks include this header for its statics.
+// It holds the statics and the fields scripts reach; everything else of the screen is forward
+// declared and held by pointer, and its parts live in PlayState*.cpp. Include nothing heavy here
+// (no Character.h, no script host, no stage headers): tests/game/shell/ThinHeadersTest.cpp checks.
 #include "MusicBeatState.h"
 #include "engine/dyn/Dynamic.h"
 

@@ -192,24 +192,14 @@ void WeekData::registerType(talvi::TypeBuilder<WeekData>& type) {
                                 map.set(name, Dynamic(week));
                             return map;
                         })
-        .staticMethod("reloadWeekFiles",
-                      [](std::span<const Dynamic> a) {
-                          reloadWeekFiles(!a.empty() && a[0].asBool());
-                          return Dynamic();
-                      })
-        .staticMethod(
-            "getWeekFile",
-            [](std::span<const Dynamic> a) { return getWeekFile(a.empty() ? "" : a[0].asString()); })
+        .staticMethod("reloadWeekFiles", &reloadWeekFiles, talvi::args("isStoryMode"), talvi::defaults(false))
+        .staticMethod("getWeekFile", &getWeekFile, talvi::args("path"))
         .staticMethod("getWeekFileName",
                       [](std::span<const Dynamic>) {
                           std::string n = getWeekFileName();
                           return n.empty() ? Dynamic() : Dynamic(n);
                       })
-        .staticMethod("getCurrentWeek", [](std::span<const Dynamic>) { return Dynamic(getCurrentWeek()); })
-        .staticMethod("setDirectoryFromWeek",
-                      [](std::span<const Dynamic> a) {
-                          setDirectoryFromWeek(a.empty() ? nullptr : a[0].asObject<WeekData>());
-                          return Dynamic();
-                      })
-        .staticMethod("createWeekFile", [](std::span<const Dynamic>) { return createWeekFile(); });
+        .staticMethod("getCurrentWeek", &getCurrentWeek)
+        .staticMethod("setDirectoryFromWeek", &setDirectoryFromWeek, talvi::args("week"))
+        .staticMethod("createWeekFile", &createWeekFile);
 }

@@ -28,3 +28,8 @@ FlxFramesCollection::fromGraphic(const std::shared_ptr<FlxGraphic>& graphic) {
     slot = c;
     return c;
 }
+
+void FlxFramesCollection::registerType(talvi::TypeBuilder<FlxFramesCollection>& type) {
+    type.name("flixel.graphics.frames.FlxFramesCollection")
+        .property("numFrames", &FlxFramesCollection::numFrames);
+}

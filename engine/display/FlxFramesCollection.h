@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/FlxPoint.h"
 #include "engine/display/FlxGraphic.h"
+#include "engine/dyn/TypeInfo.h"
 
 #include <memory>
 #include <stdexcept>
@@ -42,6 +43,8 @@ class FlxFramesCollection {
     const FlxFrame* getByName(const std::string& name) const;
     int indexOf(const std::string& name) const;
     void addFrame(FlxFrame f);
+
+    TALVI_REFLECT_STRUCT(FlxFramesCollection)
 
     // The whole graphic as one frame (cached on the graphic).
     static std::shared_ptr<FlxFramesCollection> fromGraphic(const std::shared_ptr<FlxGraphic>& graphic);

@@ -330,6 +330,8 @@ template <> struct talvi::DynConvert<talvi::GraphicSource> {
 
 void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
     t.name("flixel.FlxSprite")
+        .constructor<double, double, std::string>(talvi::args("x", "y", "graphic"),
+                                                  talvi::defaults(0.0, 0.0, ""))
         .flags(talvi::TypeSprite)
         .field("animation", &FlxSprite::animation)
         .field("frameWidth", &FlxSprite::frameWidth)

@@ -349,6 +349,9 @@ void FlxText::destroy() {
 
 void FlxText::registerType(talvi::TypeBuilder<FlxText>& t) {
     t.name("flixel.text.FlxText")
+        .constructor<double, double, double, std::string, int, bool>(
+            talvi::args("x", "y", "fieldWidth", "text", "size", "embeddedFont"),
+            talvi::defaults(0.0, 0.0, 0.0, "", 8, true))
         .property("text", &FlxText::text,
                   [](FlxText& x, const talvi::Dynamic& v) { x.setText(v.isNull() ? "" : v.toString()); })
         .property("size", &FlxText::size, &FlxText::setSize)

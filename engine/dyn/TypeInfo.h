@@ -580,6 +580,9 @@ template <class... D> ArgDefaults<std::decay_t<D>...> defaults(D&&... values) {
 // gives the last ones, which a missing or null argument takes. A hand-written callable
 // Dynamic(T&, std::span<const Dynamic>) is for what a plain call cannot say (overloads, unpacking).
 // Getters and setters may also be callables taking (T&) and (T&, const Dynamic&).
+// Class paths are registered explicitly, never by a static initialiser: an engine class is a line in
+// its module's register<Module>Types() (engine/<module>/<Module>Types.cpp), a game class a line in
+// source/GameClasses.cpp.
 template <class T> class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}

@@ -1,4 +1,8 @@
 #pragma once
+// Thin on purpose: notes include this header for the editor's statics. It holds the statics and the
+// fields scripts reach; the editor's widgets, grid and play-test parts are forward declared and held
+// by pointer, and live in ChartingState*.cpp. Include nothing heavy here (no Character.h, no script
+// host, no stage headers): tests/game/shell/ThinHeadersTest.cpp checks.
 #include "MusicBeatState.h"
 
 #include <string>
