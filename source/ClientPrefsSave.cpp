@@ -7,6 +7,11 @@
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Trace.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string_view>
+
 using talvi::Dynamic;
 
 namespace {
@@ -54,6 +59,54 @@ std::optional<ClientPrefs::KeyMap> keyMapFrom(const Dynamic& v) {
     return next;
 }
 
+// What the option pages and the modifiers menu allow; writes by name (scripts) keep to it too.
+struct Limits {
+    double min, max;
+};
+const Limits* limitsOf(std::string_view key) {
+    static const std::map<std::string_view, Limits> limits = {
+        {"framerate", {60, 240}},     {"ratingOffset", {-30, 30}}, {"sickWindow", {15, 45}},
+        {"goodWindow", {15, 90}},     {"badWindow", {15, 135}},    {"safeFrames", {2, 10}},
+        {"healthBarAlpha", {0.2, 1}}, {"scrollspeed", {0.5, 3}},   {"healthgain", {0, 5}},
+        {"healthloss", {0.5, 5}},
+    };
+    auto it = limits.find(key);
+    return it == limits.end() ? nullptr : &it->second;
+}
+const std::vector<std::string> kTimeBarChoices = {"Time Left", "Time Elapsed", "Song Name", "Disabled"};
+
+[[noreturn]] void refuse(std::string_view key, const Dynamic& v) {
+    throw talvi::ReflectError("cannot store " + v.toString() + " in field " + std::string(key));
+}
+
+// A number in the setting's range: out of range is clamped with a trace; no number is refused.
+double limited(std::string_view key, const Dynamic& v, const Limits& lim) {
+    if (!v.isNumber()) refuse(key, v);
+    double d = v.asFloat();
+    double c = std::isnan(d) ? lim.min : std::clamp(d, lim.min, lim.max);
+    if (c != d)
+        talvi::trace(std::string(key) + " " + v.toString() + " is out of range, set to " +
+                     Dynamic(c).toString());
+    return c;
+}
+
+// A modifier keeps the kind of its built-in value and its range.
+void setModifier(ClientPrefs::Modifiers& map, const std::string& k, const Dynamic& x) {
+    auto builtIn = ClientPrefs::builtInGameplaySettings();
+    auto it = builtIn.find(k);
+    if (it == builtIn.end()) {
+        map[k] = x;
+        return;
+    }
+    const Dynamic& kind = it->second;
+    if (kind.isBool() ? !x.isBool() : kind.isNumber() ? !x.isNumber() : kind.isString() && !x.isString()) {
+        if (map[k] != x) talvi::trace("gameplaySettings." + k + " cannot hold " + x.toString());
+        return;
+    }
+    const Limits* lim = limitsOf(k);
+    map[k] = lim ? Dynamic(limited(k, x, *lim)) : x;
+}
+
 // By name, a setting reads as its stored form; plain fields are reached in place, maps through
 // a property that replaces the whole map (a value that is no map is ignored).
 template <class T> void registerSetting(talvi::TypeBuilder<ClientPrefs>& type, const char* key, T* place) {
@@ -68,9 +121,10 @@ template <class T> void registerSetting(talvi::TypeBuilder<ClientPrefs>& type, c
             },
             [place](const Dynamic& v) {
                 if (!v.isObject()) return;
-                place->clear();
+                ClientPrefs::Modifiers next = *place;
                 for (const auto& [k, x] : v.members())
-                    (*place)[k] = x;
+                    setModifier(next, k, x);
+                *place = std::move(next);
             });
     } else if constexpr (std::is_same_v<T, ClientPrefs::KeyMap>) {
         type.staticProperty(
@@ -89,6 +143,37 @@ template <class T> void registerSetting(talvi::TypeBuilder<ClientPrefs>& type, c
             });
     } else if constexpr (std::is_same_v<T, std::map<std::string, bool>>) {
         // only other classes' fields have this kind
+    } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, double>) {
+        const Limits* lim = limitsOf(key);
+        if (!lim) {
+            type.staticField(key, place);
+            return;
+        }
+        type.staticProperty(
+            key, [place] { return Dynamic(*place); },
+            [place, key, lim](const Dynamic& v) {
+                double d = limited(key, v, *lim);
+                if constexpr (std::is_same_v<T, int>)
+                    *place = talvi::toInt32(d);
+                else
+                    *place = d;
+            });
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (std::string_view(key) != "timeBarType") {
+            type.staticField(key, place);
+            return;
+        }
+        type.staticProperty(
+            key, [place] { return Dynamic(*place); },
+            [place, key](const Dynamic& v) {
+                if (!v.isString()) refuse(key, v);
+                if (std::find(kTimeBarChoices.begin(), kTimeBarChoices.end(), v.asString()) ==
+                    kTimeBarChoices.end()) {
+                    talvi::trace(std::string(key) + " has no choice " + v.asString());
+                    return;
+                }
+                *place = v.asString();
+            });
     } else {
         type.staticField(key, place);
     }

@@ -96,8 +96,8 @@ void KovarLua::luaTrace(const std::string& text, bool forceShow, bool deprecatio
 
 std::shared_ptr<FlxState> KovarLua::getInstance() {
     auto screen = PlayState::instance.lock();
-    // By name: the game-over screen and the flag live with the gameplay flow.
-    if (screen && talvi::getField(talvi::Dynamic(screen), "isDead").asBool())
+    // By name: the game-over screen lives with the gameplay flow.
+    if (screen && screen->isDead)
         return talvi::getClassPath("GameOverSubstate", "instance").asObject<FlxState>();
     return screen;
 }

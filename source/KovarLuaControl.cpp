@@ -1,4 +1,5 @@
 // Starting other scripts, debug prints, closing and the rich presence.
+#include "DiscordClient.h"
 #include "KovarLuaRows.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -50,9 +51,14 @@ Dynamic close(KovarLua& host, Args args) {
     return {};
 }
 
-// The rich-presence client is not built yet: say what would be sent.
+// A missing text is sent as none.
+std::string presenceText(Args args, size_t i) {
+    return arg(args, i).isNull() ? std::string() : text(args, i);
+}
+
 Dynamic changePresence(KovarLua&, Args args) {
-    talvi::trace("changePresence: " + text(args, 0) + " / " + text(args, 1) + " / " + text(args, 2));
+    DiscordClient::changePresence(presenceText(args, 0), presenceText(args, 1), presenceText(args, 2),
+                                  flag(args, 3), number(args, 4));
     return {};
 }
 

@@ -131,12 +131,20 @@ Dynamic removeFromGroup(KovarLua&, Args args) {
     return {};
 }
 
+// Enumerations are registered for the game's own by-name use; scripts find no class there.
+bool scriptClass(const std::string& path) {
+    const talvi::TypeInfo* type = talvi::findClass(path);
+    return type && !type->is(talvi::TypeEnum);
+}
+
 Dynamic getPropertyFromClass(KovarLua&, Args args) {
-    return talvi::getClassPath(text(args, 0), text(args, 1));
+    const std::string path = text(args, 0);
+    return scriptClass(path) ? talvi::getClassPath(path, text(args, 1)) : Dynamic();
 }
 
 Dynamic setPropertyFromClass(KovarLua&, Args args) {
-    talvi::setClassPath(text(args, 0), text(args, 1), arg(args, 2));
+    const std::string path = text(args, 0);
+    if (scriptClass(path)) talvi::setClassPath(path, text(args, 1), arg(args, 2));
     return {};
 }
 

@@ -15,7 +15,8 @@ std::shared_ptr<ModchartSprite> taggedSprite(const std::string& tag) {
     // The tags are always the gameplay screen's, also while the game-over screen is open.
     auto screen = PlayState::instance.lock();
     if (!screen) return nullptr;
-    return talvi::getField(talvi::Dynamic(screen), "modchartSprites").get(tag).asObject<ModchartSprite>();
+    auto it = screen->modchartSprites.find(tag);
+    return it != screen->modchartSprites.end() ? it->second : nullptr;
 }
 
 talvi::Dynamic targetScreen() {

@@ -127,6 +127,7 @@ void WiggleEffect::registerType(talvi::TypeBuilder<WiggleEffect>& type) {
 
 void WiggleEffectTypes::registerType(talvi::TypeBuilder<WiggleEffectTypes>& type) {
     type.name("WiggleEffectType")
+        .flags(talvi::TypeEnum)
         .staticProperty("DREAMY", [] { return static_cast<int>(WiggleEffectType::DREAMY); })
         .staticProperty("WAVY", [] { return static_cast<int>(WiggleEffectType::WAVY); })
         .staticProperty("HEAT_WAVE_HORIZONTAL",

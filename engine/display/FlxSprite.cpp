@@ -317,17 +317,6 @@ uint32_t colorIn(const talvi::Dynamic& v) {
 }
 } // namespace
 
-// By name a picture is an asset id or path.
-template <> struct talvi::DynConvert<talvi::GraphicSource> {
-    static Dynamic to(const GraphicSource& g) { return g.key(); }
-    static bool from(const Dynamic& v, GraphicSource& out) {
-        std::string id;
-        DynConvert<std::string>::from(v, id);
-        out = std::move(id);
-        return true;
-    }
-};
-
 void FlxSprite::registerType(talvi::TypeBuilder<FlxSprite>& t) {
     t.name("flixel.FlxSprite")
         .constructor<double, double, std::string>(talvi::args("x", "y", "graphic"),

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/dyn/TypeInfo.h"
+
 #include <memory>
 #include <string>
 #include <variant>
@@ -17,6 +19,21 @@ struct GraphicSource : std::variant<std::string, std::shared_ptr<FlxGraphic>> {
     std::shared_ptr<FlxGraphic> load(bool unique = false, const std::string& key = "") const;
     // The asset id, or the loaded graphic's key; empty for none.
     std::string key() const;
+};
+
+// By name a graphic source is its text: an asset id (a script's loadGraphic("path")); it reads
+// as the id or the loaded graphic's key.
+template <> struct DynConvert<GraphicSource> {
+    static Dynamic to(const GraphicSource& v) {
+        if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&v); g && !*g) return {};
+        return v.key();
+    }
+    static bool from(const Dynamic& v, GraphicSource& out) {
+        std::string id;
+        DynConvert<std::string>::from(v, id);
+        out = std::move(id);
+        return true;
+    }
 };
 
 } // namespace talvi

@@ -34,6 +34,7 @@ enum TypeFlags : uint32_t {
     TypeSprite = 1u << 2,      // a sprite
     TypeGroup = 1u << 3,       // an engine group with a members list
     TypeSpriteGroup = 1u << 4, // a sprite that holds sprites (not a group)
+    TypeEnum = 1u << 5,        // the values of an enumeration: scripts' class lookups find nothing
 };
 
 // `self` is the target: a Reflectable* (as void*) for reflectable types, else the object itself.

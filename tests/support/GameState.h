@@ -4,12 +4,13 @@
 #include "Conductor.h"
 #include "CoolUtil.h"
 #include "CustomFadeTransition.h"
-#include "FlxTransitionableState.h"
-#include "Highscore.h"
-#include "KovarLua.h"
 #include "DiscordClient.h"
 #include "FlashingState.h"
+#include "FlxTransitionableState.h"
 #include "FreeplayState.h"
+#include "GameOverSubstate.h"
+#include "Highscore.h"
+#include "KovarLua.h"
 #include "MainMenuState.h"
 #include "OutdatedState.h"
 #include "Paths.h"
@@ -34,6 +35,7 @@ inline void resetGameState() {
     FlxG::save.close();
     ClientPrefs::resetToDefaults();
     PlayState::resetToDefaults();
+    GameOverSubstate::resetVariables();
     Conductor::resetToDefaults();
     Paths::resetToDefaults();
     Highscore::resetToDefaults();

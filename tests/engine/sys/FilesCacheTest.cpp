@@ -1,6 +1,6 @@
 // The folder listing cache behind resolve() and listDirectory().
-#include "support/TempDir.h"
 #include "engine/sys/Files.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -28,6 +28,7 @@ TEST_F(RecordFiles, RecordOrNullWithOneLineNamingFileAndReason) {
         {"assets/data/empty.json", {.emptyIsMissing = true}, false, nullptr},
         {"assets/data/null.json", {}, false, "holds no record"},
         {"assets/data/null.json", {.emptyIsMissing = true}, false, nullptr},
+        {"assets/data/empty.json", {.emptyIsMissing = true, .traceEmpty = true}, false, "is empty or null"},
     };
     for (const auto& c : cases) {
         traces.clear();

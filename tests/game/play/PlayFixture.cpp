@@ -1,4 +1,5 @@
 #include "PlayFixture.h"
+#include "GameState.h"
 
 #include "ClientPrefs.h"
 #include "Conductor.h"
@@ -39,7 +40,6 @@ class GameFolder : public ::testing::Environment {
 
 void resetStatics() {
     talvi::test::resetGameState();
-    GameOverSubstate::resetVariables();
     FlxCamera::defaultCameras.clear();
     // The fade-in would open an overlay over the screen: tests look at the screen itself.
     FlxTransitionableState::skipNextTransOut = true;

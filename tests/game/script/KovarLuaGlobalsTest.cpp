@@ -11,32 +11,87 @@
 using talvi::Dynamic;
 using namespace scripttest;
 
-struct ScriptGlobals : ScriptTest {
-    void TearDown() override {
-        PlayState::SONG = Dynamic();
-        PlayState::storyWeek = 0;
-        WeekData::weeksList.clear();
-        ClientPrefs::resetToDefaults();
-        ScriptTest::TearDown();
-    }
-};
+using ScriptGlobals = ScriptTest;
 
 TEST_F(ScriptGlobals, TheSeventyEightInOrder) {
-    const std::vector<std::string> expected = {
-        "Function_Stop", "Function_Continue", "luaDebugMode", "luaDeprecatedWarnings", "inChartEditor", "curBpm",
-        "bpm", "scrollSpeed", "crochet", "stepCrochet", "songLength", "songName", "startedCountdown",
-        "isStoryMode", "difficulty", "weekRaw", "week", "seenCutscene", "cameraX", "cameraY", "screenWidth",
-        "screenHeight", "curBeat", "curStep", "score", "misses", "hits", "rating", "ratingName", "ratingFC",
-        "version", "inGameOver", "mustHitSection", "altAnim", "gfSection", "healthGainMult", "healthLossMult",
-        "instakillOnMiss", "botPlay", "practice", "defaultPlayerStrumX0", "defaultPlayerStrumY0",
-        "defaultOpponentStrumX0", "defaultOpponentStrumY0", "defaultPlayerStrumX1", "defaultPlayerStrumY1",
-        "defaultOpponentStrumX1", "defaultOpponentStrumY1", "defaultPlayerStrumX2", "defaultPlayerStrumY2",
-        "defaultOpponentStrumX2", "defaultOpponentStrumY2", "defaultPlayerStrumX3", "defaultPlayerStrumY3",
-        "defaultOpponentStrumX3", "defaultOpponentStrumY3", "defaultBoyfriendX", "defaultBoyfriendY",
-        "defaultOpponentX", "defaultOpponentY", "defaultGirlfriendX", "defaultGirlfriendY", "boyfriendName",
-        "dadName", "gfName", "downscroll", "middlescroll", "framerate", "ghostTapping", "hideHud", "timeBarType",
-        "scoreZoom", "cameraZoomOnBeat", "flashingLights", "noteOffset", "healthBarAlpha", "noResetButton",
-        "lowQuality"};
+    const std::vector<std::string> expected = {"Function_Stop",
+                                               "Function_Continue",
+                                               "luaDebugMode",
+                                               "luaDeprecatedWarnings",
+                                               "inChartEditor",
+                                               "curBpm",
+                                               "bpm",
+                                               "scrollSpeed",
+                                               "crochet",
+                                               "stepCrochet",
+                                               "songLength",
+                                               "songName",
+                                               "startedCountdown",
+                                               "isStoryMode",
+                                               "difficulty",
+                                               "weekRaw",
+                                               "week",
+                                               "seenCutscene",
+                                               "cameraX",
+                                               "cameraY",
+                                               "screenWidth",
+                                               "screenHeight",
+                                               "curBeat",
+                                               "curStep",
+                                               "score",
+                                               "misses",
+                                               "hits",
+                                               "rating",
+                                               "ratingName",
+                                               "ratingFC",
+                                               "version",
+                                               "inGameOver",
+                                               "mustHitSection",
+                                               "altAnim",
+                                               "gfSection",
+                                               "healthGainMult",
+                                               "healthLossMult",
+                                               "instakillOnMiss",
+                                               "botPlay",
+                                               "practice",
+                                               "defaultPlayerStrumX0",
+                                               "defaultPlayerStrumY0",
+                                               "defaultOpponentStrumX0",
+                                               "defaultOpponentStrumY0",
+                                               "defaultPlayerStrumX1",
+                                               "defaultPlayerStrumY1",
+                                               "defaultOpponentStrumX1",
+                                               "defaultOpponentStrumY1",
+                                               "defaultPlayerStrumX2",
+                                               "defaultPlayerStrumY2",
+                                               "defaultOpponentStrumX2",
+                                               "defaultOpponentStrumY2",
+                                               "defaultPlayerStrumX3",
+                                               "defaultPlayerStrumY3",
+                                               "defaultOpponentStrumX3",
+                                               "defaultOpponentStrumY3",
+                                               "defaultBoyfriendX",
+                                               "defaultBoyfriendY",
+                                               "defaultOpponentX",
+                                               "defaultOpponentY",
+                                               "defaultGirlfriendX",
+                                               "defaultGirlfriendY",
+                                               "boyfriendName",
+                                               "dadName",
+                                               "gfName",
+                                               "downscroll",
+                                               "middlescroll",
+                                               "framerate",
+                                               "ghostTapping",
+                                               "hideHud",
+                                               "timeBarType",
+                                               "scoreZoom",
+                                               "cameraZoomOnBeat",
+                                               "flashingLights",
+                                               "noteOffset",
+                                               "healthBarAlpha",
+                                               "noResetButton",
+                                               "lowQuality"};
     ASSERT_EQ(expected.size(), 78u);
     auto host = recorder();
     Dynamic globals = talvi::test::recordedGlobals(*host);
@@ -59,10 +114,14 @@ TEST_F(ScriptGlobals, ValuesComeFromTheirSourcesWhenTheHostIsBuilt) {
         const char* name;
         Dynamic value;
     } cases[] = {
-        {"songName", "Bopeebo"}, {"bpm", 100}, {"scrollSpeed", 1.5},   {"curBpm", 150},
-        {"crochet", 400},        {"week", "week1"}, {"weekRaw", 1},    {"boyfriendName", "bf"},
-        {"dadName", "dad"},      {"gfName", Dynamic()}, {"downscroll", true}, {"timeBarType", "Song Name"},
-        {"songLength", 0},       {"screenWidth", 1280}, {"screenHeight", 720}, {"defaultOpponentStrumY3", 0},
+        {"songName", "Bopeebo"}, {"bpm", 100},
+        {"scrollSpeed", 1.5},    {"curBpm", 150},
+        {"crochet", 400},        {"week", "week1"},
+        {"weekRaw", 1},          {"boyfriendName", "bf"},
+        {"dadName", "dad"},      {"gfName", Dynamic()},
+        {"downscroll", true},    {"timeBarType", "Song Name"},
+        {"songLength", 0},       {"screenWidth", 1280},
+        {"screenHeight", 720},   {"defaultOpponentStrumY3", 0},
         {"luaDebugMode", false}, {"inChartEditor", false},
     };
     for (const auto& c : cases)
@@ -90,11 +149,13 @@ TEST_F(ScriptGlobals, FunctionsRegisterInTheTablesOrder) {
     // Every row that exists, in the table's order.
     std::vector<std::string> inOrder;
     for (const auto& name : order)
-        if (std::find(registered.begin(), registered.end(), name) != registered.end()) inOrder.push_back(name);
-    EXPECT_EQ(std::vector<std::string>(registered.begin(), registered.begin() + long(inOrder.size())), inOrder);
-    for (const char* name : {"addLuaScript", "getProperty", "setProperty", "getPropertyFromGroup",
-                             "setPropertyFromGroup", "removeFromGroup", "getPropertyFromClass",
-                             "setPropertyFromClass", "getObjectOrder", "setObjectOrder", "debugPrint", "close",
-                             "changePresence"})
+        if (std::find(registered.begin(), registered.end(), name) != registered.end())
+            inOrder.push_back(name);
+    EXPECT_EQ(std::vector<std::string>(registered.begin(), registered.begin() + long(inOrder.size())),
+              inOrder);
+    for (const char* name :
+         {"addLuaScript", "getProperty", "setProperty", "getPropertyFromGroup", "setPropertyFromGroup",
+          "removeFromGroup", "getPropertyFromClass", "setPropertyFromClass", "getObjectOrder",
+          "setObjectOrder", "debugPrint", "close", "changePresence"})
         EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << name;
 }

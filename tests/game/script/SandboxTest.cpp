@@ -1,5 +1,6 @@
 #include "ScriptFixture.h"
 
+#include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
 
 #include <lua.hpp>
@@ -84,4 +85,56 @@ TEST_F(ScriptSandbox, ValuesWithoutAPlaceInTheGameBecomeNull) {
     EXPECT_TRUE(cyclic.at(1).isNull());
     EXPECT_TRUE(traced("return value not supported"));
     EXPECT_TRUE(host->call("sparse", {}).isObject());
+}
+
+TEST_F(ScriptSandbox, ClassPathsReachRegisteredClassesOnly) {
+    auto host = script("classes", "");
+    auto get = [&](const char* cls, const char* path) {
+        return host->lua->runString(std::string("result = getPropertyFromClass('") + cls + "', '" + path +
+                                    "')")
+                   ? Dynamic("error")
+                   : host->lua->getGlobal("result");
+    };
+    EXPECT_EQ(get("PlayState", "storyDifficulty"), Dynamic(PlayState::storyDifficulty));
+    EXPECT_TRUE(get("no.such.Class", "x").isNull());
+    EXPECT_TRUE(get("PlayState", "notAStatic").isNull());
+    EXPECT_TRUE(get("WiggleEffectType", "DREAMY").isNull()); // an enumeration
+    EXPECT_FALSE(host->lua->runString("setPropertyFromClass('PlayState', 'notAStatic', 1)"));
+    EXPECT_FALSE(host->lua->runString("setPropertyFromClass('no.such.Class', 'x', 1)"));
+}
+
+TEST_F(ScriptSandbox, SettingsKeepTheirKindAndRange) {
+    auto host = script("settings", R"(
+        function try(code) local ok = pcall(loadstring(code)) return ok end
+    )");
+    struct Case {
+        const char* code;
+        bool runs;
+        const char* path;
+        Dynamic after;
+    } cases[] = {
+        {"setPropertyFromClass('ClientPrefs', 'framerate', 100000)", true, "framerate", 240},
+        {"setPropertyFromClass('ClientPrefs', 'framerate', 10)", true, "framerate", 60},
+        {"setPropertyFromClass('ClientPrefs', 'framerate', 144.7)", true, "framerate", 144},
+        {"setPropertyFromClass('ClientPrefs', 'framerate', 'fast')", false, "framerate", 144},
+        {"setPropertyFromClass('ClientPrefs', 'sickWindow', 5)", true, "sickWindow", 15},
+        {"setPropertyFromClass('ClientPrefs', 'badWindow', 500)", true, "badWindow", 135},
+        {"setPropertyFromClass('ClientPrefs', 'ratingOffset', -99)", true, "ratingOffset", -30},
+        {"setPropertyFromClass('ClientPrefs', 'safeFrames', 0.5)", true, "safeFrames", 2.0},
+        {"setPropertyFromClass('ClientPrefs', 'healthBarAlpha', 0)", true, "healthBarAlpha", 0.2},
+        {"setPropertyFromClass('ClientPrefs', 'timeBarType', 'Song Name')", true, "timeBarType", "Song Name"},
+        {"setPropertyFromClass('ClientPrefs', 'timeBarType', 'Anything')", true, "timeBarType", "Song Name"},
+        {"setPropertyFromClass('ClientPrefs', 'downScroll', 'yes')", false, "downScroll", false},
+        {"setPropertyFromClass('ClientPrefs', 'gameplaySettings.scrollspeed', 50)", true,
+         "gameplaySettings.scrollspeed", 3},
+        {"setPropertyFromClass('ClientPrefs', 'gameplaySettings.botplay', 'on')", true,
+         "gameplaySettings.botplay", false},
+        {"setPropertyFromClass('ClientPrefs', 'gameplaySettings.botplay', true)", true,
+         "gameplaySettings.botplay", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host->call("try", {c.code}), Dynamic(c.runs)) << c.code;
+        EXPECT_EQ(talvi::getClassPath("ClientPrefs", c.path), c.after) << c.code;
+    }
+    EXPECT_TRUE(traced("framerate 100000 is out of range, set to 240"));
 }

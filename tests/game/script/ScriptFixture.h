@@ -32,6 +32,7 @@ struct ScriptTest : ::testing::Test {
     void SetUp() override {
         registerGameClasses();
         talvi::test::resetGameState();
+        talvi::test::resetGameState();
         static int counter = 0;
         root = std::filesystem::temp_directory_path() /
                ("talvi-script-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
