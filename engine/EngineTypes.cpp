@@ -4,10 +4,12 @@
 #include "engine/dyn/Reflect.h"
 #include "engine/input/InputTypes.h"
 #include "engine/sound/SoundTypes.h"
+#include "engine/ui/UiTypes.h"
 
 void talvi::registerEngineTypes() {
     registerCoreTypes();
     registerDisplayTypes();
     registerInputTypes();
     registerSoundTypes();
+    registerUiTypes();
 }

@@ -46,7 +46,9 @@
 #include "TitleState.h"
 #include "WeekData.h"
 #include "WiggleEffect.h"
+#include "editors/AttachedFlxText.h"
 #include "editors/ChartingState.h"
+#include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/dyn/Reflect.h"
 
 // One line per class, grouped by the screen or service they belong to.
@@ -97,6 +99,8 @@ void registerGameClasses() {
     talvi::registerClass<Achievements>("Achievements");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
+    talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
+    talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 
     // Song, stage and character content
     talvi::registerClass<Song>("Song");

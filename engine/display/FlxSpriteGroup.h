@@ -131,10 +131,10 @@ template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteG
                 if (alphaChanged)
                     m->alpha = lastAlpha_ > 0 ? m->alpha.get() * alpha.get() / lastAlpha_ : alpha.get();
                 if (colorChanged) m->color = color;
-                if (visibleChanged) m->visible = visible;
                 if (scrollChanged) m->scrollFactor = scrollFactor;
                 if (camerasChanged) m->cameras = cameras;
             }
+            if (visibleChanged) visibilityChanged();
             remember();
         }
         updateBounds();
@@ -162,6 +162,13 @@ template <class T = FlxSprite> class FlxTypedSpriteGroup : public talvi::SpriteG
         if (destroyed_) return;
         group.destroy();
         FlxSprite::destroy();
+    }
+
+  protected:
+    // A change of the group's visibility; widgets that show only some members override it.
+    virtual void visibilityChanged() {
+        for (auto& m : members)
+            if (m) m->visible = visible;
     }
 
   private:
