@@ -8,7 +8,8 @@
 namespace {
 struct IdleState : FlxState {
     void create() override {
-        for (int i = 0; i < 1000; ++i) add(std::make_shared<FlxObject>(i, i, 10, 10));
+        for (int i = 0; i < 1000; ++i)
+            add(std::make_shared<FlxObject>(i, i, 10, 10));
     }
 };
 } // namespace
@@ -17,7 +18,8 @@ static void BM_FrameLoopUpdate1000Idle(benchmark::State& st) {
     auto clock = std::make_shared<talvi::SimulatedClock>();
     talvi::Application::initHeadless(clock);
     {
-        FlxGame game(1280, 720, [] { return std::make_shared<IdleState>(); }, 1, 120, 120);
+        FlxGame game(
+            1280, 720, [] { return std::make_shared<IdleState>(); }, 1, 120, 120);
         game.update();
         for (auto _ : st) {
             clock->advance(1.0 / 120);

@@ -16,8 +16,12 @@ std::pair<int, int> ApplicationMain::preloadProgress{0, 0};
 
 void ApplicationMain::registerType(talvi::TypeBuilder<ApplicationMain>& t) {
     t.name("ApplicationMain")
-        .staticMethod("main", [](std::span<const talvi::Dynamic>) { return talvi::Dynamic(ApplicationMain::main(0, nullptr)); })
-        .staticMethod("create", [](std::span<const talvi::Dynamic>) { return talvi::Dynamic(ApplicationMain::create(nullptr)); })
+        .staticMethod(
+            "main",
+            [](std::span<const talvi::Dynamic>) { return talvi::Dynamic(ApplicationMain::main(0, nullptr)); })
+        .staticMethod(
+            "create",
+            [](std::span<const talvi::Dynamic>) { return talvi::Dynamic(ApplicationMain::create(nullptr)); })
         .staticMethod("start", &ApplicationMain::start);
 }
 
@@ -63,15 +67,24 @@ void applyConfig(talvi::WindowAttributes& a, const StartupConfig& config) {
         if (!value) continue;
         const std::string& v = *value;
         auto flag = [&] { return v == "true" || v == "1"; };
-        if (key == "title") a.title = v;
-        else if (key == "width") a.width = std::stoi(v);
-        else if (key == "height") a.height = std::stoi(v);
-        else if (key == "resizable") a.resizable = flag();
-        else if (key == "fullscreen") a.fullscreen = flag();
-        else if (key == "borderless") a.borderless = flag();
-        else if (key == "hidden") a.hidden = flag();
-        else if (key == "vsync") a.context.vsync = flag();
-        else if (key == "antialiasing") a.context.antialiasing = std::stoi(v);
+        if (key == "title")
+            a.title = v;
+        else if (key == "width")
+            a.width = std::stoi(v);
+        else if (key == "height")
+            a.height = std::stoi(v);
+        else if (key == "resizable")
+            a.resizable = flag();
+        else if (key == "fullscreen")
+            a.fullscreen = flag();
+        else if (key == "borderless")
+            a.borderless = flag();
+        else if (key == "hidden")
+            a.hidden = flag();
+        else if (key == "vsync")
+            a.context.vsync = flag();
+        else if (key == "antialiasing")
+            a.context.antialiasing = std::stoi(v);
     }
 }
 } // namespace
@@ -83,7 +96,8 @@ void ApplicationMain::setup(const StartupConfig* config) {
     if (config) applyConfig(attrs, *config);
     auto& app = talvi::Application::initWindowed(attrs);
     talvi::connectEngineModules();
-    for (auto& [k, v] : metaValues()) app.meta[k] = v;
+    for (auto& [k, v] : metaValues())
+        app.meta[k] = v;
 
     // The preloader: every library is loaded before the first screen.
     std::vector<std::string> queue = ManifestResources::preloadLibraries;

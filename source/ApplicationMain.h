@@ -12,7 +12,7 @@
 class ApplicationMain {
     TALVI_REFLECT_STRUCT(ApplicationMain)
 
-public:
+  public:
     // The process entry's body: any error that escapes start-up or the loop ends here with an "Error"
     // box and exit code -1.
     static int main(int argc, char** argv);

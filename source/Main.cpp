@@ -46,7 +46,9 @@ void talvi::TypeRegistration<FPS>::registerType(talvi::TypeBuilder<FPS>& t) {
         .property("text", [](FPS& f) { return f.text(); });
 }
 
-void DocumentClass::registerType(talvi::TypeBuilder<DocumentClass>& t) { t.name("DocumentClass"); }
+void DocumentClass::registerType(talvi::TypeBuilder<DocumentClass>& t) {
+    t.name("DocumentClass");
+}
 
 void Main::main() {
     root_ = std::make_unique<Main>();
@@ -55,7 +57,9 @@ void Main::main() {
     root_->init();
 }
 
-void Main::init() { setupGame(); }
+void Main::init() {
+    setupGame();
+}
 
 void Main::shutdown() {
     instance = nullptr;
@@ -73,7 +77,8 @@ Main::Fit Main::fitZoom(int stageWidth, int stageHeight, int gw, int gh) {
 
 void Main::setupGame() {
     int stageWidth = 1280, stageHeight = 720;
-    if (auto* app = talvi::Application::current(); app && app->window()) app->window()->drawableSize(stageWidth, stageHeight);
+    if (auto* app = talvi::Application::current(); app && app->window())
+        app->window()->drawableSize(stageWidth, stageHeight);
     if (zoom == -1) {
         auto fit = fitZoom(stageWidth, stageHeight, gameWidth, gameHeight);
         zoom = fit.zoom;
@@ -82,8 +87,8 @@ void Main::setupGame() {
     }
     initialState = titleFactory();
     ClientPrefs::loadDefaultKeys();
-    game = std::make_unique<FlxGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate, skipSplash,
-                                     startFullscreen);
+    game = std::make_unique<FlxGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate,
+                                     skipSplash, startFullscreen);
     // Above the game; the counter always exists, shown or not.
     if (!fpsVar) {
         fpsVar = std::make_shared<FPS>(10, 3, 0xFFFFFF);

@@ -6,15 +6,13 @@
 #include <memory>
 
 // Scripts reach the frame-rate counter through Main.fpsVar (to hide it, move it, read the rate).
-template <> struct talvi::TypeRegistration<FPS> {
-    static void registerType(talvi::TypeBuilder<FPS>& type);
-};
+template <> struct talvi::TypeRegistration<FPS> { static void registerType(talvi::TypeBuilder<FPS>& type); };
 
 // The program's display root: holds the game object and the frame-rate counter above it.
 class Main {
     TALVI_REFLECT_STRUCT(Main)
 
-public:
+  public:
     Main();
 
     int gameWidth = 1280;
@@ -44,7 +42,7 @@ public:
     // The fit-to-stage rule: the smaller ratio wins and the game grows to cover the stage.
     static Fit fitZoom(int stageWidth, int stageHeight, int gameWidth, int gameHeight);
 
-private:
+  private:
     static std::unique_ptr<Main> root_;
 };
 
@@ -52,6 +50,6 @@ private:
 class DocumentClass : public Main {
     TALVI_REFLECT_STRUCT(DocumentClass)
 
-public:
+  public:
     DocumentClass();
 };

@@ -13,7 +13,7 @@ using StartupConfig = std::map<std::string, std::optional<std::string>>;
 class ManifestResources {
     TALVI_REFLECT_STRUCT(ManifestResources)
 
-public:
+  public:
     static std::optional<std::string> rootPath;
     // Libraries already held by the application layer, and the names of those still to load.
     static std::vector<std::string> preloadLibraries;

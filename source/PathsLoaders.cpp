@@ -46,9 +46,7 @@ std::shared_ptr<FlxFramesCollection> atlas(const std::string& key, const std::st
                                            Build build) {
     auto graphic = Paths::addCustomGraphic(key);
     auto modDescription = Paths::existingFile(Paths::modFolders("images/" + key + ext));
-    auto image = [&]() {
-        return graphic ? graphic : FlxGraphic::fromAssetKey(Paths::image(key, lib).key());
-    };
+    auto image = [&]() { return graphic ? graphic : FlxGraphic::fromAssetKey(Paths::image(key, lib).key()); };
     if (modDescription) {
         auto text = talvi::files::readFile(*modDescription);
         if (!text) {

@@ -16,7 +16,9 @@ Dynamic readRecordFile(const std::string& path, std::string_view what, RecordFil
     if (!found) return options.traceMissing ? fail(path, "is not there") : Dynamic();
     auto text = files::readFile(*found);
     if (!text) return fail(*found, "could not be read");
-    auto skipEmpty = [&] { return options.traceEmpty ? fail(*found, "is empty or null; skipped") : Dynamic(); };
+    auto skipEmpty = [&] {
+        return options.traceEmpty ? fail(*found, "is empty or null; skipped") : Dynamic();
+    };
     if (text->empty() && options.emptyIsMissing) return skipEmpty();
     Dynamic record;
     try {

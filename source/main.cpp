@@ -1,3 +1,5 @@
 #include "ApplicationMain.h"
 
-int main(int argc, char** argv) { return ApplicationMain::main(argc, argv); }
+int main(int argc, char** argv) {
+    return ApplicationMain::main(argc, argv);
+}

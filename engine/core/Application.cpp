@@ -17,7 +17,8 @@ std::unique_ptr<Application>& slot() {
     return app;
 }
 void initSdlBase() {
-    if (!(SDL_WasInit(SDL_INIT_EVENTS) & SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (!(SDL_WasInit(SDL_INIT_EVENTS) & SDL_INIT_EVENTS))
+        SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 } // namespace
 
@@ -45,9 +46,13 @@ Application& Application::initHeadless(std::shared_ptr<Clock> clock, int, int) {
     return *slot();
 }
 
-Application* Application::current() { return slot().get(); }
+Application* Application::current() {
+    return slot().get();
+}
 
-void Application::shutdown() { slot().reset(); }
+void Application::shutdown() {
+    slot().reset();
+}
 
 Application::~Application() {
     renderer_.reset(); // GL objects go before their context

@@ -12,11 +12,12 @@ namespace talvi {
 
 // The application layer: window, renderer, clock and meta data. One per process.
 class Application {
-public:
+  public:
     // Opens the window and its GL renderer. Throws std::runtime_error when that fails.
     static Application& initWindowed(const WindowAttributes& attrs, std::shared_ptr<Clock> clock = nullptr);
     // No window: the null renderer; the clock defaults to the real one.
-    static Application& initHeadless(std::shared_ptr<Clock> clock = nullptr, int width = 1280, int height = 720);
+    static Application& initHeadless(std::shared_ptr<Clock> clock = nullptr, int width = 1280,
+                                     int height = 720);
     static Application* current();
     static void shutdown();
     // Raised once when the application is about to exit (after the game loop ends). Process-wide,
@@ -37,7 +38,7 @@ public:
 
     ~Application();
 
-private:
+  private:
     Application() = default;
     std::shared_ptr<Clock> clock_;
     std::unique_ptr<Window> window_;

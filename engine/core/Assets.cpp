@@ -31,16 +31,25 @@ bool typeMatches(AssetType have, AssetType want) {
 }
 const char* typeName(AssetType t) {
     switch (t) {
-    case AssetType::Text: return "TEXT";
-    case AssetType::Binary: return "BINARY";
-    case AssetType::Image: return "IMAGE";
-    case AssetType::Sound: return "SOUND";
-    case AssetType::Music: return "MUSIC";
-    case AssetType::Font: return "FONT";
-    default: return "BINARY";
+    case AssetType::Text:
+        return "TEXT";
+    case AssetType::Binary:
+        return "BINARY";
+    case AssetType::Image:
+        return "IMAGE";
+    case AssetType::Sound:
+        return "SOUND";
+    case AssetType::Music:
+        return "MUSIC";
+    case AssetType::Font:
+        return "FONT";
+    default:
+        return "BINARY";
     }
 }
-bool isRootLibrary(const std::string& name) { return name == "default" || name == "preload"; }
+bool isRootLibrary(const std::string& name) {
+    return name == "default" || name == "preload";
+}
 } // namespace
 
 AssetType assetTypeFromName(const std::string& name) {
@@ -77,7 +86,9 @@ void Assets::registerLibrary(const std::string& name, const std::string& manifes
     l.manifestPath = manifestPath;
 }
 
-bool Assets::hasLibrary(const std::string& name) { return libs().count(name) > 0; }
+bool Assets::hasLibrary(const std::string& name) {
+    return libs().count(name) > 0;
+}
 
 bool Assets::isLoaded(const std::string& name) {
     auto it = libs().find(name);
@@ -89,14 +100,16 @@ void Assets::loadLibrary(const std::string& name) {
     if (it == libs().end()) throw std::runtime_error("unknown asset library \"" + name + "\"");
     auto& lib = it->second;
     std::ifstream in(lib.manifestPath, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the manifest of library \"" + name + "\": " + lib.manifestPath);
+    if (!in)
+        throw std::runtime_error("cannot read the manifest of library \"" + name + "\": " + lib.manifestPath);
     nlohmann::json j;
     try {
         in >> j;
     } catch (const std::exception& e) {
         throw std::runtime_error("broken manifest " + lib.manifestPath + ": " + e.what());
     }
-    std::string root = j.value("rootPath", std::string(isRootLibrary(name) ? "assets/" : "assets/" + name + "/"));
+    std::string root =
+        j.value("rootPath", std::string(isRootLibrary(name) ? "assets/" : "assets/" + name + "/"));
     lib.entries.clear();
     for (auto& a : j.value("assets", nlohmann::json::array())) {
         std::string p = a.value("path", "");
@@ -107,7 +120,9 @@ void Assets::loadLibrary(const std::string& name) {
     lib.loaded = true;
 }
 
-std::vector<std::string> Assets::libraryNames() { return order(); }
+std::vector<std::string> Assets::libraryNames() {
+    return order();
+}
 
 void Assets::reset() {
     libs().clear();
@@ -156,7 +171,8 @@ std::string Assets::makeManifest(const std::string& library, const std::vector<s
     auto arr = nlohmann::ordered_json::array();
     auto files = relFiles;
     std::sort(files.begin(), files.end());
-    for (auto& f : files) arr.push_back({{"path", f}, {"type", typeName(assetTypeOfFile(f))}});
+    for (auto& f : files)
+        arr.push_back({{"path", f}, {"type", typeName(assetTypeOfFile(f))}});
     j["assets"] = arr;
     return j.dump(1, '\t');
 }

@@ -15,7 +15,7 @@ AssetType assetTypeOfFile(const std::string& relPath);
 // (manifest/<library>.json): ids are "assets/<file>" for the root library ("default", also "preload")
 // and "<library>:assets/<library>/<file>" for the others.
 class Assets {
-public:
+  public:
     struct Entry {
         std::string file; // path of the file relative to the working directory
         AssetType type;

@@ -7,14 +7,17 @@ namespace talvi {
 
 namespace {
 int64_t steadyNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 } // namespace
 
 RealClock::RealClock() : origin_(steadyNanos()) {}
 
-double RealClock::now() const { return double(steadyNanos() - origin_) * 1e-9; }
+double RealClock::now() const {
+    return double(steadyNanos() - origin_) * 1e-9;
+}
 
 void RealClock::sleepUntil(double t) {
     // Sleep most of the way, then yield-spin the last stretch: sleep granularity would miss 120 Hz deadlines.

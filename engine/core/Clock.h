@@ -6,7 +6,7 @@ namespace talvi {
 // A source of monotonic time in seconds. The game loop sleeps through it, so a simulated clock makes
 // every frame-timed behaviour testable without waiting in real time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
     // Blocks (or jumps) until now() >= t.
@@ -14,18 +14,18 @@ public:
 };
 
 class RealClock : public Clock {
-public:
+  public:
     RealClock();
     double now() const override;
     void sleepUntil(double t) override;
 
-private:
+  private:
     int64_t origin_;
 };
 
 // Advances only when told (or when the game loop sleeps on it).
 class SimulatedClock : public Clock {
-public:
+  public:
     explicit SimulatedClock(double start = 0.0) : time_(start) {}
     double now() const override { return time_; }
     void sleepUntil(double t) override {
@@ -34,7 +34,7 @@ public:
     void advance(double seconds) { time_ += seconds; }
     void set(double t) { time_ = t; }
 
-private:
+  private:
     double time_;
 };
 

@@ -25,7 +25,8 @@ void flushDeferredDestroys() {
     while (!graveyard().empty()) {
         auto batch = std::move(graveyard());
         graveyard().clear();
-        for (auto& o : batch) o->destroy();
+        for (auto& o : batch)
+            o->destroy();
     }
 }
 

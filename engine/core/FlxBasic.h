@@ -11,7 +11,7 @@ class FlxCamera;
 class FlxBasic : public talvi::Reflectable {
     TALVI_REFLECT(FlxBasic)
 
-public:
+  public:
     FlxBasic() = default;
     FlxBasic(const FlxBasic&) = delete;
     FlxBasic& operator=(const FlxBasic&) = delete;
@@ -36,11 +36,10 @@ public:
 
     bool isDestroyed() const { return destroyed_; }
 
-    template <class T = FlxBasic>
-    std::shared_ptr<T> self() {
+    template <class T = FlxBasic> std::shared_ptr<T> self() {
         return std::dynamic_pointer_cast<T>(shared_from_this());
     }
 
-protected:
+  protected:
     bool destroyed_ = false;
 };

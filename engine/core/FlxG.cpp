@@ -23,14 +23,19 @@ namespace {
 int updateRate = 60, drawRate = 60;
 }
 
-int FlxG::getUpdateFramerate() { return updateRate; }
-int FlxG::getDrawFramerate() { return drawRate; }
+int FlxG::getUpdateFramerate() {
+    return updateRate;
+}
+int FlxG::getDrawFramerate() {
+    return drawRate;
+}
 
 void FlxG::setUpdateFramerate(int fps) {
     fps = std::max(1, fps);
     updateRate = fps;
     if (drawRate > updateRate) {
-        talvi::trace("the draw rate may not exceed the update rate: draw rate lowered to " + std::to_string(fps));
+        talvi::trace("the draw rate may not exceed the update rate: draw rate lowered to " +
+                     std::to_string(fps));
         drawRate = updateRate;
     }
 }
@@ -44,7 +49,9 @@ void FlxG::setDrawFramerate(int fps) {
     drawRate = fps;
 }
 
-std::shared_ptr<FlxState> FlxG::state() { return game ? game->state : nullptr; }
+std::shared_ptr<FlxState> FlxG::state() {
+    return game ? game->state : nullptr;
+}
 
 void FlxG::switchState(std::shared_ptr<FlxState> next) {
     if (game) game->requestSwitch(std::move(next));
@@ -65,7 +72,8 @@ bool FlxG::fullscreen() {
 
 void FlxG::setFullscreen(bool on) {
     auto* app = talvi::Application::current();
-    if (app && app->window()) SDL_SetWindowFullscreen(app->window()->handle(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (app && app->window())
+        SDL_SetWindowFullscreen(app->window()->handle(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void FlxG::registerType(talvi::TypeBuilder<FlxG>& t) {

@@ -31,12 +31,12 @@ struct FlxSignalFrontEnd {
 class FlxG {
     TALVI_REFLECT_STRUCT(FlxG)
 
-public:
-    static int width, height;   // game size in game pixels
-    static double elapsed;      // seconds covered by the current update
-    static double maxElapsed;   // cap of elapsed (0.1 s)
-    static bool fixedTimestep;  // elapsed is always 1 / updateFramerate
-    static bool autoPause;      // focus loss holds the game until focus returns
+  public:
+    static int width, height;  // game size in game pixels
+    static double elapsed;     // seconds covered by the current update
+    static double maxElapsed;  // cap of elapsed (0.1 s)
+    static bool fixedTimestep; // elapsed is always 1 / updateFramerate
+    static bool autoPause;     // focus loss holds the game until focus returns
     static double timeScale;
 
     static FlxGame* game;

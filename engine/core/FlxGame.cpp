@@ -14,8 +14,8 @@
 using talvi::Application;
 using talvi::engineHooks;
 
-FlxGame::FlxGame(int w, int h, StateFactory initialState, double zoom_, int updateFramerate, int drawFramerate, bool,
-                 bool startFullscreen)
+FlxGame::FlxGame(int w, int h, StateFactory initialState, double zoom_, int updateFramerate,
+                 int drawFramerate, bool, bool startFullscreen)
     : zoom(zoom_), initial_(std::move(initialState)) {
     if (!Application::current()) Application::initHeadless();
     FlxG::game = this;
@@ -46,7 +46,9 @@ void FlxGame::requestSwitch(std::shared_ptr<FlxState> next) {
     if (next) requested_ = std::move(next);
 }
 
-void FlxGame::injectEvent(const SDL_Event& e) { injected_.push_back(e); }
+void FlxGame::injectEvent(const SDL_Event& e) {
+    injected_.push_back(e);
+}
 
 void FlxGame::quit(int exitCode) {
     quit_ = true;
@@ -87,7 +89,8 @@ void FlxGame::handleEvent(const SDL_Event& e) {
             if (state) state->onResize(w, h);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     engineHooks().event.run(e);
@@ -100,7 +103,8 @@ void FlxGame::pollEvents() {
         handleEvent(e);
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
+    while (SDL_PollEvent(&e))
+        handleEvent(e);
 }
 
 void FlxGame::performSwitch() {
@@ -187,6 +191,7 @@ void FlxGame::step() {
 }
 
 int FlxGame::run() {
-    while (!quit_) step();
+    while (!quit_)
+        step();
     return exitCode_;
 }

@@ -9,9 +9,10 @@
 // requested state switch, timers, tweens, the state (then its overlay), cameras; deferred destroys
 // at its end. Draws run at their own rate. The loop sleeps on the application clock to the next deadline.
 class FlxGame {
-public:
-    FlxGame(int gameWidth, int gameHeight, StateFactory initialState, double zoom = 1, int updateFramerate = 60,
-            int drawFramerate = 60, bool skipSplash = true, bool startFullscreen = false);
+  public:
+    FlxGame(int gameWidth, int gameHeight, StateFactory initialState, double zoom = 1,
+            int updateFramerate = 60, int drawFramerate = 60, bool skipSplash = true,
+            bool startFullscreen = false);
     ~FlxGame();
     FlxGame(const FlxGame&) = delete;
     FlxGame& operator=(const FlxGame&) = delete;
@@ -45,7 +46,7 @@ public:
     int updatesRun() const { return updates_; }
     int drawsRun() const { return draws_; }
 
-private:
+  private:
     void pollEvents();
     void handleEvent(const SDL_Event& e);
     void performSwitch();

@@ -16,7 +16,7 @@ struct DrawCameras {
 // What every group offers whatever its member type, so code can tell a group from other objects and walk
 // its members without knowing T.
 class GroupBase : public FlxBasic {
-public:
+  public:
     virtual int memberCount() const = 0;
     // Null slots included.
     virtual std::shared_ptr<FlxBasic> memberAt(int index) const = 0;
@@ -25,8 +25,7 @@ public:
 
 // A list of members with null slots (remove without splice leaves one; add fills the first free slot).
 // Walks go over a snapshot, so members may be added or removed from inside an update, a draw or a callback.
-template <class T>
-class FlxTypedGroup : public talvi::GroupBase {
+template <class T> class FlxTypedGroup : public talvi::GroupBase {
     TALVI_REFLECT(FlxTypedGroup, FlxBasic)
     using Ptr = std::shared_ptr<T>;
 
@@ -196,7 +195,7 @@ class FlxTypedGroup : public talvi::GroupBase {
         FlxBasic::destroy();
     }
 
-private:
+  private:
     static Ptr makeDefault() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             return std::make_shared<T>();
@@ -205,8 +204,7 @@ private:
     }
 };
 
-template <class T>
-void FlxTypedGroup<T>::registerType(talvi::TypeBuilder<FlxTypedGroup<T>>& t) {
+template <class T> void FlxTypedGroup<T>::registerType(talvi::TypeBuilder<FlxTypedGroup<T>>& t) {
     using G = FlxTypedGroup<T>;
     auto member = [](std::span<const talvi::Dynamic> args, size_t i) {
         return i < args.size() ? args[i].asObject<T>() : nullptr;
@@ -246,8 +244,7 @@ struct FlxSort {
         if (a > b) return -order;
         return 0;
     }
-    template <class P>
-    static int byY(int order, const P& a, const P& b) {
+    template <class P> static int byY(int order, const P& a, const P& b) {
         return byValues(order, a->y, b->y);
     }
 };

@@ -34,6 +34,6 @@ class FlxObject : public FlxBasic {
     // World-space overlap of the hitboxes.
     bool overlapsObject(const FlxObject& o) const { return getHitbox().overlaps(o.getHitbox()); }
 
-protected:
+  protected:
     void updateMotion(double elapsed);
 };

@@ -45,6 +45,8 @@ struct FlxRect {
     bool overlaps(const FlxRect& o) const {
         return o.x + o.width > x && o.x < x + width && o.y + o.height > y && o.y < y + height;
     }
-    bool containsPoint(double px, double py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool containsPoint(double px, double py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
     bool operator==(const FlxRect&) const = default;
 };

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 
-FlxRandom::FlxRandom() { resetInitialSeed(); }
+FlxRandom::FlxRandom() {
+    resetInitialSeed();
+}
 
 void FlxRandom::setSeed(uint64_t seed) {
     initial_ = seed;
@@ -40,9 +42,13 @@ double FlxRandom::float_(double min, double max) {
     return min + unit * (max - min);
 }
 
-bool FlxRandom::bool_(double chance) { return float_(0, 100) < chance; }
+bool FlxRandom::bool_(double chance) {
+    return float_(0, 100) < chance;
+}
 
-int FlxRandom::sign(double chance) { return bool_(chance) ? 1 : -1; }
+int FlxRandom::sign(double chance) {
+    return bool_(chance) ? 1 : -1;
+}
 
 double FlxRandom::floatNormal(double mean, double stdDev) {
     double u1 = std::max(1e-12, float_(0, 1)), u2 = float_(0, 1);
@@ -51,7 +57,8 @@ double FlxRandom::floatNormal(double mean, double stdDev) {
 
 int FlxRandom::weightedPick(const std::vector<double>& weights) {
     double total = 0;
-    for (double w : weights) total += std::max(0.0, w);
+    for (double w : weights)
+        total += std::max(0.0, w);
     if (weights.empty()) return 0;
     double r = float_(0, total);
     for (size_t i = 0; i < weights.size(); ++i) {

@@ -6,7 +6,7 @@
 
 // The engine's random generator (deterministic for a given seed).
 class FlxRandom {
-public:
+  public:
     FlxRandom();
     explicit FlxRandom(uint64_t seed) { setSeed(seed); }
 
@@ -20,18 +20,17 @@ public:
     bool bool_(double chance = 50); // chance in percent
     int sign(double chance = 50);
     double floatNormal(double mean = 0, double stdDev = 1);
-    template <class T>
-    void shuffle(std::vector<T>& v) {
-        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[size_t(int_(0, int(i) - 1))]);
+    template <class T> void shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[size_t(int_(0, int(i) - 1))]);
     }
-    template <class T>
-    const T* getObject(const std::vector<T>& v) {
+    template <class T> const T* getObject(const std::vector<T>& v) {
         return v.empty() ? nullptr : &v[size_t(int_(0, int(v.size()) - 1))];
     }
     // Index drawn by weight.
     int weightedPick(const std::vector<double>& weights);
 
-private:
+  private:
     uint64_t next();
     uint64_t state_ = 0, initial_ = 0;
 };

@@ -6,9 +6,8 @@
 
 // A list of listeners. Dispatch walks a snapshot, so listeners may add or remove listeners (themselves
 // included) while it runs; a listener removed during a dispatch is not called after its removal.
-template <class... Args>
-class FlxTypedSignal {
-public:
+template <class... Args> class FlxTypedSignal {
+  public:
     using Handler = std::function<void(Args...)>;
     using Id = unsigned;
 
@@ -20,7 +19,8 @@ public:
         std::erase_if(slots_, [](auto& s) { return !s->alive; });
     }
     void removeAll() {
-        for (auto& s : slots_) s->alive = false;
+        for (auto& s : slots_)
+            s->alive = false;
         slots_.clear();
     }
     bool empty() const { return slots_.empty(); }
@@ -35,7 +35,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Slot {
         Id id;
         Handler handler;

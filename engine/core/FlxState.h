@@ -46,14 +46,13 @@ class FlxState : public FlxGroup {
 
     bool hasPendingSubStateChange() const { return requestSubStateReset_; }
 
-private:
+  private:
     std::shared_ptr<FlxSubState> requestedSubState_;
     bool requestSubStateReset_ = false;
 };
 
 // Builds a state of class T and records how to build a fresh one of the same class.
-template <class T, class... Args>
-std::shared_ptr<T> makeState(Args... args) {
+template <class T, class... Args> std::shared_ptr<T> makeState(Args... args) {
     auto s = std::make_shared<T>(args...);
     s->factory = [args...]() -> std::shared_ptr<FlxState> { return makeState<T>(args...); };
     return s;

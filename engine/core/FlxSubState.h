@@ -16,7 +16,7 @@ class FlxSubState : public FlxState {
 
     std::shared_ptr<FlxState> parentState() const { return parent_.lock(); }
 
-private:
+  private:
     friend class FlxState;
     std::weak_ptr<FlxState> parent_;
     bool created_ = false;

@@ -24,12 +24,16 @@ bool FontRegistry::registerFile(const std::string& path) {
     return true;
 }
 
-const std::vector<std::string>& FontRegistry::files() { return list(); }
+const std::vector<std::string>& FontRegistry::files() {
+    return list();
+}
 
 bool FontRegistry::isRegistered(const std::string& path) {
     return std::find(list().begin(), list().end(), path) != list().end();
 }
 
-void FontRegistry::clear() { list().clear(); }
+void FontRegistry::clear() {
+    list().clear();
+}
 
 } // namespace talvi

@@ -7,7 +7,7 @@ namespace talvi {
 // Font files registered at start-up, in order. Text objects may name a registered file or a family
 // that the display layer maps to one.
 class FontRegistry {
-public:
+  public:
     // Returns false (and traces) when the file does not exist; it is still recorded.
     static bool registerFile(const std::string& path);
     static const std::vector<std::string>& files();

@@ -4,8 +4,8 @@
 #include "engine/gfx/Window.h"
 #include "engine/sys/Trace.h"
 
-#include <algorithm>
 #include "engine/gfx/Image.h"
+#include <algorithm>
 
 #include <epoxy/gl.h>
 #include <stdexcept>

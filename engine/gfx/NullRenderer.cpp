@@ -15,8 +15,10 @@ bool blendModeIsExact(BlendMode m) {
     case BlendMode::Difference:
     case BlendMode::Overlay:
     case BlendMode::HardLight:
-    case BlendMode::Shader: return false;
-    default: return true;
+    case BlendMode::Shader:
+        return false;
+    default:
+        return true;
     }
 }
 

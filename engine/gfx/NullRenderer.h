@@ -5,7 +5,7 @@ namespace talvi {
 
 // Headless: keeps sizes and counts batches like the GL renderer, draws nothing.
 class NullRenderer : public Renderer {
-public:
+  public:
     bool isNull() const override { return true; }
     TexturePtr createTexture(int w, int h, const uint8_t*) override;
     void updateTexture(Texture&, const uint8_t*) override {}
@@ -18,7 +18,7 @@ public:
     RendererStats lastFrameStats() const override { return last_; }
     void setOutputSize(int, int) override {}
 
-private:
+  private:
     bool pending_ = false;
     DrawState batch_;
     RendererStats current_, last_;

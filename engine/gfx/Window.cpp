@@ -63,9 +63,15 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-void Window::swap() { SDL_GL_SwapWindow(window_); }
-bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+void Window::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+bool Window::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 std::string Window::videoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "";

@@ -37,7 +37,7 @@ struct WindowAttributes {
 
 // An SDL window with an OpenGL 3.3 core context.
 class Window {
-public:
+  public:
     // Throws std::runtime_error when no window or context can be made.
     explicit Window(const WindowAttributes& attrs);
     ~Window();
@@ -50,7 +50,7 @@ public:
     bool isFullscreen() const;
     std::string videoDriver() const;
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
 };

@@ -409,7 +409,9 @@ LuaNesting::LuaNesting() : allowed_(nestingDepth < kMaxNesting) {
 LuaNesting::~LuaNesting() {
     if (allowed_) --nestingDepth;
 }
-int LuaNesting::depth() { return nestingDepth; }
+int LuaNesting::depth() {
+    return nestingDepth;
+}
 
 std::shared_ptr<LuaState> LuaState::create(LuaSandbox sandbox) {
     return std::make_shared<LuaState>(std::move(sandbox));
@@ -465,8 +467,8 @@ LuaState::CallResult LuaState::call(const std::string& name, std::span<const Dyn
     if (!L_) return out;
     LuaNesting nesting;
     if (!nesting.allowed()) {
-        trace("Lua calls nested deeper than " + std::to_string(LuaNesting::kMaxNesting) + " levels: \"" + name +
-              "\" skipped");
+        trace("Lua calls nested deeper than " + std::to_string(LuaNesting::kMaxNesting) + " levels: \"" +
+              name + "\" skipped");
         out.status = CallStatus::TooDeep;
         return out;
     }

@@ -10,9 +10,13 @@
 namespace talvi::lua {
 namespace {
 
-void unsupported() { trace("return value not supported\n"); }
+void unsupported() {
+    trace("return value not supported\n");
+}
 
-bool isWhole(double d) { return std::isfinite(d) && d == std::floor(d); }
+bool isWhole(double d) {
+    return std::isfinite(d) && d == std::floor(d);
+}
 
 Dynamic readNumber(double d) {
     if (isWhole(d) && d >= -1 && d <= 255) return Dynamic(static_cast<int>(d));

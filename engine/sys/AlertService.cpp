@@ -31,10 +31,13 @@ AlertService& AlertService::current() {
     return *s;
 }
 
-void AlertService::install(std::shared_ptr<AlertService> service) { slot() = std::move(service); }
+void AlertService::install(std::shared_ptr<AlertService> service) {
+    slot() = std::move(service);
+}
 
 void SdlAlertService::alert(const std::string& title, const std::string& message) {
-    if (haveDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
+    if (haveDisplay() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
         return;
     std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
     std::fflush(stderr);

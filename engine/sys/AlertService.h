@@ -8,7 +8,7 @@ namespace talvi {
 // Modal alert boxes. SDL message boxes block and ignore SIGTERM, so they only ever run behind this
 // service; tests install a recorder instead.
 class AlertService {
-public:
+  public:
     virtual ~AlertService() = default;
     virtual void alert(const std::string& title, const std::string& message) = 0;
 
@@ -19,13 +19,13 @@ public:
 
 // Shows an SDL message box when a video driver with a display is running, else writes to standard error.
 class SdlAlertService : public AlertService {
-public:
+  public:
     void alert(const std::string& title, const std::string& message) override;
 };
 
 // Keeps every alert for tests to read.
 class RecordingAlertService : public AlertService {
-public:
+  public:
     struct Alert {
         std::string title, message;
     };

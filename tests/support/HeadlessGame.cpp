@@ -2,7 +2,8 @@
 
 namespace talvi::test {
 
-HeadlessGame::HeadlessGame(StateFactory initial, int fps) : clock_(std::make_shared<SimulatedClock>()), fps_(fps) {
+HeadlessGame::HeadlessGame(StateFactory initial, int fps)
+    : clock_(std::make_shared<SimulatedClock>()), fps_(fps) {
     Application::initHeadless(clock_);
     if (!initial) initial = [] { return std::make_shared<FlxState>(); };
     game_ = std::make_unique<FlxGame>(1280, 720, std::move(initial), 1, fps, fps, true, false);
@@ -20,7 +21,8 @@ void HeadlessGame::frame(double dt) {
 }
 
 void HeadlessGame::frames(int n, double dt) {
-    for (int i = 0; i < n; ++i) frame(dt);
+    for (int i = 0; i < n; ++i)
+        frame(dt);
 }
 
 } // namespace talvi::test

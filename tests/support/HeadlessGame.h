@@ -10,7 +10,7 @@ namespace talvi::test {
 // A game without a window on a simulated clock: frame() advances one update period and runs one
 // update and one draw, so nothing waits in real time.
 class HeadlessGame {
-public:
+  public:
     explicit HeadlessGame(StateFactory initial = nullptr, int fps = 60);
     ~HeadlessGame();
 
@@ -21,12 +21,9 @@ public:
     void frame(double dt = -1);
     void frames(int n, double dt = -1);
 
-    template <class T>
-    std::shared_ptr<T> state() {
-        return std::dynamic_pointer_cast<T>(game_->state);
-    }
+    template <class T> std::shared_ptr<T> state() { return std::dynamic_pointer_cast<T>(game_->state); }
 
-private:
+  private:
     std::shared_ptr<SimulatedClock> clock_;
     std::unique_ptr<FlxGame> game_;
     int fps_;

@@ -22,7 +22,7 @@ struct Rgb {
 };
 
 class OffscreenScene {
-public:
+  public:
     // False, with the reason, when no GL context can be made here.
     bool open(const char* title, std::string& why) {
         WindowAttributes a;
@@ -56,7 +56,8 @@ public:
         auto& r = Application::current()->renderer();
         r.beginFrame(FlxG::width, FlxG::height, 0xFF000000);
         FlxG::cameras.clearDrawQueues();
-        for (auto& o : objects) o->draw();
+        for (auto& o : objects)
+            o->draw();
         FlxG::cameras.render();
         r.endFrame();
         pixels = r.readPixels(w, h);

@@ -17,9 +17,10 @@ struct Pack {
 
 // A name the game asks for: the generator must write it and the content test checks it.
 struct RequiredAsset {
-    std::string path;                  // relative to assets/, e.g. "shared/images/NOTE_assets.png"
-    std::vector<std::string> prefixes; // atlas animation prefixes that must have frames (Sparrow XML beside the PNG)
-    int minFrames = 1;                 // frames each prefix must have at least
+    std::string path; // relative to assets/, e.g. "shared/images/NOTE_assets.png"
+    std::vector<std::string>
+        prefixes;      // atlas animation prefixes that must have frames (Sparrow XML beside the PNG)
+    int minFrames = 1; // frames each prefix must have at least
 };
 
 // The one table of required names, made of the parts each generator contributes.
@@ -33,7 +34,7 @@ inline std::vector<RequiredAsset> requiredAssets() {
 }
 
 // Each generator writes its share of the pack; they run in parallel and touch disjoint files.
-void generateArt(const Pack& pack);   // images, atlases, characters, stages, menus, fonts, data files for them
+void generateArt(const Pack& pack); // images, atlases, characters, stages, menus, fonts, data files for them
 void generateAudio(const Pack& pack); // sounds, music, songs (Inst/Voices), their charts, events and weeks
 
 } // namespace content

@@ -15,12 +15,15 @@ int main(int argc, char** argv) {
     }
     fs::path game = argv[1];
     fs::path assets = game / "assets";
-    const std::set<std::string> named{"videos", "songs", "shared", "week2", "week3", "week4", "week5", "week6"};
+    const std::set<std::string> named{"videos", "songs", "shared", "week2",
+                                      "week3",  "week4", "week5",  "week6"};
     std::map<std::string, std::vector<std::string>> files;
-    for (auto& lib : named) files[lib];
+    for (auto& lib : named)
+        files[lib];
     files["default"];
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(assets, ec); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(assets, ec); it != fs::recursive_directory_iterator();
+         ++it) {
         if (!it->is_regular_file()) continue;
         auto rel = fs::relative(it->path(), assets).generic_string();
         if (rel.empty() || rel[0] == '.') continue;

@@ -54,7 +54,7 @@ struct Overlay : FlxSubState {
 };
 
 class StateMachine : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal.clear(); }
 };
 
@@ -207,7 +207,8 @@ TEST(FrameLoop, StepKeepsSeparateUpdateAndDrawRatesOnTheClock) {
     auto& game = g.game();
     int u0 = game.updatesRun(), d0 = game.drawsRun();
     double t0 = g.clock().now();
-    while (g.clock().now() - t0 < 1.0 - 1e-9) game.step();
+    while (g.clock().now() - t0 < 1.0 - 1e-9)
+        game.step();
     EXPECT_NEAR(game.updatesRun() - u0, 120, 2);
     EXPECT_NEAR(game.drawsRun() - d0, 60, 2);
 }

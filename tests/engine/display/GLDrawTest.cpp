@@ -1,5 +1,6 @@
 // Pixel checks on SDL's offscreen GL driver (llvmpipe): small scenes drawn, read back and compared in
 // memory with loose tolerances. A failing test writes its frame as a PNG beside the test home.
+#include "OffscreenScene.h"
 #include "engine/core/Application.h"
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/CameraFrontEnd.h"
@@ -8,7 +9,6 @@
 #include "engine/display/FlxGradient.h"
 #include "engine/display/FlxText.h"
 #include "engine/gfx/GLRenderer.h"
-#include "OffscreenScene.h"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -22,7 +22,7 @@ void quad(std::vector<Vertex>& out, float x, float y, float w, float h, float r,
 }
 
 class GLOffscreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WindowAttributes a;
         a.title = "gl test";

@@ -1,5 +1,5 @@
-#include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sys/Trace.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +124,11 @@ TEST_F(Sandboxed, GameValuesBecomeScriptValues) {
     Dynamic cyclic = Dynamic::array({1});
     cyclic.push(cyclic);
     Traces traces;
-    Dynamic args[] = {Dynamic(), Dynamic(3), Dynamic(1.5), Dynamic("s"), Dynamic(true),
-                      Dynamic::array({1, 2}), record, cyclic};
-    EXPECT_EQ(lua->call("kinds", args).value.toString(), "nil,number,number,string,boolean,table,table,table");
+    Dynamic args[] = {Dynamic(),    Dynamic(3),    Dynamic(1.5),
+                      Dynamic("s"), Dynamic(true), Dynamic::array({1, 2}),
+                      record,       cyclic};
+    EXPECT_EQ(lua->call("kinds", args).value.toString(),
+              "nil,number,number,string,boolean,table,table,table");
     EXPECT_TRUE(traces.any("not supported"));
     lua->setGlobal("fn", Dynamic::function([](std::span<const Dynamic>) { return Dynamic(); }));
     EXPECT_TRUE(lua->getGlobal("fn").isNull());
@@ -180,9 +182,8 @@ TEST_F(Sandboxed, FunctionsRunWithAtMostFiveArguments) {
 }
 
 TEST_F(Sandboxed, GameErrorsBecomeScriptErrorsAtTheCall) {
-    lua->registerFunction("fail", [](std::span<const Dynamic>) -> Dynamic {
-        throw talvi::ReflectError("no field nope");
-    });
+    lua->registerFunction(
+        "fail", [](std::span<const Dynamic>) -> Dynamic { throw talvi::ReflectError("no field nope"); });
     ASSERT_FALSE(lua->runString("function caught() local ok, e = pcall(fail) return e end "
                                 "function uncaught() fail() reached = true end"));
     EXPECT_NE(lua->call("caught", {}).value.toString().find("no field nope"), std::string::npos);

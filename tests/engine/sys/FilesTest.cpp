@@ -1,6 +1,6 @@
 #include "engine/sys/Files.h"
-#include "support/TempDir.h"
 #include "engine/sys/Trace.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

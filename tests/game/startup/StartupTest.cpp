@@ -3,10 +3,10 @@
 #include "ManifestResources.h"
 #include "engine/core/Assets.h"
 
-#include <gtest/gtest.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -108,7 +108,8 @@ TEST(Startup, StartupClassesAreReachableByName) {
     registerGameClasses();
     auto* app = talvi::findClass("ApplicationMain");
     ASSERT_NE(app, nullptr);
-    for (auto name : {"main", "create", "start"}) EXPECT_NE(app->staticMethod(name), nullptr) << name;
+    for (auto name : {"main", "create", "start"})
+        EXPECT_NE(app->staticMethod(name), nullptr) << name;
     auto* res = talvi::findClass("ManifestResources");
     ASSERT_NE(res, nullptr);
     EXPECT_NE(res->staticMethod("init"), nullptr);
@@ -116,9 +117,11 @@ TEST(Startup, StartupClassesAreReachableByName) {
         EXPECT_NE(res->staticField(name), nullptr) << name;
     auto* main = talvi::findClass("Main");
     ASSERT_NE(main, nullptr);
-    for (auto name : {"gameWidth", "gameHeight", "initialState", "zoom", "framerate", "skipSplash", "startFullscreen"})
+    for (auto name :
+         {"gameWidth", "gameHeight", "initialState", "zoom", "framerate", "skipSplash", "startFullscreen"})
         EXPECT_NE(main->field(name), nullptr) << name;
-    for (auto name : {"init", "setupGame"}) EXPECT_NE(main->method(name), nullptr) << name;
+    for (auto name : {"init", "setupGame"})
+        EXPECT_NE(main->method(name), nullptr) << name;
     EXPECT_NE(main->staticMethod("main"), nullptr);
     EXPECT_NE(main->staticField("fpsVar"), nullptr);
     EXPECT_NE(talvi::findClass("DocumentClass"), nullptr);

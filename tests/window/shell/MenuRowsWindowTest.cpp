@@ -56,7 +56,7 @@ TEST(MenuRowsWindow, BoldRowsEaseIntoTheirPlaces) {
     auto& renderer = static_cast<talvi::GLRenderer&>(talvi::Application::current()->renderer());
     renderer.setCapture(true);
     FlxTransitionableState::skipNextTransOut = true; // no fade-in over the menu
-    FlxG::autoPause = false; // other windows on the same display may take the focus
+    FlxG::autoPause = false;                         // other windows on the same display may take the focus
     {
         FlxGame game(
             1280, 720, [] { return makeState<MenuScreen>(); }, 1, 60, 60);
