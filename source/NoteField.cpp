@@ -60,7 +60,8 @@ bool pressCandidates(const std::vector<std::shared_ptr<Note>>& notes, int lane, 
         if (n->noteData == lane && !n->isSustainNote) out.push_back(n);
     }
     // Strict: notes under 1 ms apart are taken together by the walk, not by the order.
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
     return any;
 }
 

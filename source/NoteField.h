@@ -39,8 +39,9 @@ bool pressCandidates(const std::vector<std::shared_ptr<Note>>& notes, int lane, 
 // Takes the earliest candidate and every later one lying under 1 ms from all taken so far; the first
 // one 1 ms or more away ends the press. `retire` is called on a taken note a later one stacks on.
 template <class Take, class Retire>
-void takeStacked(const std::vector<std::shared_ptr<Note>>& candidates, std::vector<std::shared_ptr<Note>>& taken,
-                 double (*strumTimeOf)(const Note&), Take&& take, Retire&& retire) {
+void takeStacked(const std::vector<std::shared_ptr<Note>>& candidates,
+                 std::vector<std::shared_ptr<Note>>& taken, double (*strumTimeOf)(const Note&), Take&& take,
+                 Retire&& retire) {
     taken.clear();
     bool stop = false;
     for (const auto& epic : candidates) {

@@ -412,6 +412,26 @@ class PlayState : public MusicBeatState {
     // The end of the song reached: counted, then finishSong.
     void songFinished();
     double lastUpdateClock_ = 0; // application clock of the last update (s)
+    // The frame's steps around the notes (PlayStateFrame.cpp), in the order update runs them.
+    void followCameraStep(double elapsed);
+    void refreshScoreText();
+    void pulseBotplayText(double elapsed);
+    void pauseKey();
+    void chartEditorKey();
+    void updateIcons(double elapsed);
+    void characterEditorKey();
+    void songClockStep();
+    void zoomReturn(double elapsed);
+    void resetKey();
+    struct ShownScore {
+        bool valid = false;
+        int score = 0, misses = 0;
+        double percent = 0;
+        std::string rating, fc;
+    } shownScore_;                           // what the score text shows now
+    int shownSeconds_ = -1;                  // what the time text shows now
+    bool finishedWithoutMusic_ = false;      // the song's length was reached with no instrumental
+    std::vector<talvi::Dynamic> updateArgs_; // "onUpdate" arguments, reused each frame
     std::vector<Ptr<Note>> pressCandidates_, pressTaken_, noteWalk_; // reused each press and frame
 
     // The per-note pass of a frame at the rounded scroll speed.

@@ -80,15 +80,20 @@ void PlayState::keyShit() {
     }
     if ((boyfriend && boyfriend->stunned) || !generatedMusic) return;
 
-    notes->forEachAlive([&](const Ptr<Note>& n) {
-        if (n->isSustainNote && n->noteData >= 0 && n->noteData < 4 && held[n->noteData] && hittable(*n))
-            goodNoteHit(n);
-    });
+    const bool any = held[0] || held[1] || held[2] || held[3];
+    if (any) {
+        noteWalk_.assign(notes->members.begin(), notes->members.end());
+        for (const auto& n : noteWalk_)
+            if (n && n->exists && n->alive && n->isSustainNote && n->noteData >= 0 && n->noteData < 4 &&
+                held[n->noteData] && hittable(*n))
+                goodNoteHit(n);
+        for (auto& n : noteWalk_)
+            n.reset();
+    }
 
-    const bool anyHeld = held[0] || held[1] || held[2] || held[3];
-    if (anyHeld && !endingSong) return;
+    if (any && !endingSong) return;
     if (boyfriend) {
-        const std::string anim = boyfriend->animation.name();
+        const std::string& anim = boyfriend->animation.name();
         const bool miss = anim.size() >= 4 && anim.compare(anim.size() - 4, 4, "miss") == 0;
         if (boyfriend->holdTimer > Conductor::stepCrochet * 0.001 * boyfriend->singDuration &&
             anim.rfind("sing", 0) == 0 && !miss)

@@ -29,37 +29,32 @@ bool startsWith(const std::string& s, const std::string& head) {
 } // namespace
 
 void PlayState::update(double elapsed) {
-    callOnLuas("onUpdate", {elapsed});
+    updateArgs_.resize(1);
+    updateArgs_[0] = elapsed;
+    callOnLuas("onUpdate", updateArgs_);
 
+    followCameraStep(elapsed);
     MusicBeatState::update(elapsed);
-
-    if (scoreTxt) {
-        auto text =
-            playrules::scoreText(songScore, songMisses, ratingName, ratingPercent, ratingFC.value_or(""));
-        if (scoreTxt->text() != text) scoreTxt->setText(text);
-    }
-    if (health > 2) health = 2;
-
-    if (startingSong) {
-        if (startedCountdown) {
-            Conductor::songPosition += FlxG::elapsed * 1000;
-            if (Conductor::songPosition >= 0) startSong();
-        }
-    } else {
-        Conductor::songPosition += FlxG::elapsed * 1000;
-        // Once the music plays it is the clock; the resync keeps the vocals on it.
-        if (FlxG::sound.music && FlxG::sound.music->playing())
-            Conductor::songPosition = FlxG::sound.music->getTime();
-    }
+    refreshScoreText();
+    pulseBotplayText(elapsed);
+    pauseKey();
+    chartEditorKey();
+    updateIcons(elapsed);
+    characterEditorKey();
+    songClockStep();
     if (auto* app = talvi::Application::current()) lastUpdateClock_ = app->clock().now();
-
+    zoomReturn(elapsed);
+    resetKey();
     doDeathCheck();
 
     const double speed = FlxMath::roundDecimal(songSpeed, 2);
-    while (!unspawnNotes.empty() && unspawnNotes.front() &&
-           playrules::spawns(unspawnNotes.front()->strumTime, Conductor::songPosition, speed)) {
-        notes->add(unspawnNotes.front());
-        unspawnNotes.erase(unspawnNotes.begin());
+    if (!unspawnNotes.empty() && unspawnNotes.front()) {
+        size_t taken = 0;
+        while (taken < unspawnNotes.size() && unspawnNotes[taken] &&
+               playrules::spawns(unspawnNotes[taken]->strumTime, Conductor::songPosition, speed))
+            notes->add(unspawnNotes[taken++]);
+        // One erase for all that entered, not one per note.
+        if (taken) unspawnNotes.erase(unspawnNotes.begin(), unspawnNotes.begin() + long(taken));
     }
 
     if (generatedMusic) updateNotes(speed);
@@ -70,7 +65,7 @@ void PlayState::update(double elapsed) {
     if (!cpuControlled) {
         keyShit();
     } else if (boyfriend) {
-        const auto anim = boyfriend->animation.name();
+        const auto& anim = boyfriend->animation.name();
         if (boyfriend->holdTimer > Conductor::stepCrochet * 0.001 * boyfriend->singDuration &&
             startsWith(anim, "sing") && !endsWith(anim, "miss"))
             boyfriend->dance();

@@ -55,7 +55,8 @@ std::vector<std::shared_ptr<Note>> playerNotes(const PlayState& play) {
             if (n && n->alive && n->mustPress) out.push_back(n);
     for (const auto& n : play.unspawnNotes)
         if (n && n->mustPress) out.push_back(n);
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
     return out;
 }
 
@@ -109,7 +110,8 @@ std::vector<ScriptedKey> tidy(const std::vector<ScriptedKey>& keys) {
             lastDown = down;
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.songTime < b.songTime; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.songTime < b.songTime; });
     return out;
 }
 } // namespace
@@ -253,7 +255,8 @@ std::vector<ScriptedKey> PlayHarness::sloppyScript(uint64_t seed) const {
 }
 
 void PlayHarness::setScript(std::vector<ScriptedKey> keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.songTime < b.songTime; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.songTime < b.songTime; });
     script_ = std::move(keys);
     next_ = 0;
 }
@@ -329,7 +332,8 @@ std::string PlayHarness::compareGolden(const std::string& relativePath, const st
         return "";
     }
     auto golden = files::readFile(path.string());
-    if (!golden) return "no golden trace at " + path.string() + " (run with TALVI_UPDATE_GOLDEN=1 to write it)";
+    if (!golden)
+        return "no golden trace at " + path.string() + " (run with TALVI_UPDATE_GOLDEN=1 to write it)";
     if (*golden == text) return "";
     std::istringstream a(*golden), b(text);
     std::string la, lb;
@@ -343,7 +347,8 @@ std::string PlayHarness::compareGolden(const std::string& relativePath, const st
     return "";
 }
 
-Dynamic playChart(const std::vector<std::pair<bool, std::vector<Dynamic>>>& sections, double speed, double bpm) {
+Dynamic playChart(const std::vector<std::pair<bool, std::vector<Dynamic>>>& sections, double speed,
+                  double bpm) {
     Dynamic notes = Dynamic::array();
     for (const auto& [mustHit, entries] : sections) {
         Dynamic list = Dynamic::array();

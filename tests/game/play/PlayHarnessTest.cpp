@@ -16,20 +16,21 @@
 #include <set>
 
 using talvi::Dynamic;
-using talvi::test::PlayHarness;
 using talvi::test::playChart;
+using talvi::test::PlayHarness;
 
 namespace {
 // Heads in every lane, a hold, a hurt note and the opponent: 100 bpm, 150 ms a step.
 Dynamic mixedChart() {
-    return playChart({{true,
-                       {Dynamic::array({2400, 0, 0}), Dynamic::array({3000, 1, 0}), Dynamic::array({3600, 2, 450}),
-                        Dynamic::array({4200, 3, 0}), Dynamic::array({4800, 0, 0}), Dynamic::array({4800, 6, 0}),
-                        Dynamic::array({5400, 1, 0}), Dynamic::array({6000, 2, 0}),
-                        Dynamic::array({6600, 3, 0, "Hurt Note"}), Dynamic::array({7200, 0, 300}),
-                        Dynamic::array({7800, 1, 0}), Dynamic::array({8400, 2, 0}), Dynamic::array({9000, 3, 0}),
-                        Dynamic::array({9600, 0, 0}), Dynamic::array({10200, 1, 0}), Dynamic::array({10800, 2, 0}),
-                        Dynamic::array({11400, 3, 0}), Dynamic::array({12000, 0, 0})}}});
+    return playChart(
+        {{true,
+          {Dynamic::array({2400, 0, 0}), Dynamic::array({3000, 1, 0}), Dynamic::array({3600, 2, 450}),
+           Dynamic::array({4200, 3, 0}), Dynamic::array({4800, 0, 0}), Dynamic::array({4800, 6, 0}),
+           Dynamic::array({5400, 1, 0}), Dynamic::array({6000, 2, 0}),
+           Dynamic::array({6600, 3, 0, "Hurt Note"}), Dynamic::array({7200, 0, 300}),
+           Dynamic::array({7800, 1, 0}), Dynamic::array({8400, 2, 0}), Dynamic::array({9000, 3, 0}),
+           Dynamic::array({9600, 0, 0}), Dynamic::array({10200, 1, 0}), Dynamic::array({10800, 2, 0}),
+           Dynamic::array({11400, 3, 0}), Dynamic::array({12000, 0, 0})}}});
 }
 
 int heads(const PlayState& play) {
@@ -97,9 +98,9 @@ TEST(PlayHarness, ASloppyPlayerMatchesItsGoldenTraceAtEveryRate) {
             else
                 EXPECT_EQ(hits, first);
             if (rate == 60) {
-                const auto diff = PlayHarness::compareGolden(
-                    std::string("tests/game/play/golden/sloppy-") + (ghost ? "ghost" : "noghost") + ".txt",
-                    h.trace());
+                const auto diff = PlayHarness::compareGolden(std::string("tests/game/play/golden/sloppy-") +
+                                                                 (ghost ? "ghost" : "noghost") + ".txt",
+                                                             h.trace());
                 EXPECT_EQ(diff, "");
             }
         }
