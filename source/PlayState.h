@@ -30,6 +30,7 @@ class FlxTimer;
 class FlxTween;
 class HealthIcon;
 class ModchartSprite;
+class RatingPopUp;
 class Note;
 class NoteSplash;
 class StrumNote;
@@ -432,6 +433,8 @@ class PlayState : public MusicBeatState {
     int shownSeconds_ = -1;                  // what the time text shows now
     bool finishedWithoutMusic_ = false;      // the song's length was reached with no instrumental
     std::vector<talvi::Dynamic> updateArgs_; // "onUpdate" arguments, reused each frame
+    std::shared_ptr<RatingPopUp> popUps_;    // the judgement and combo sprites, reused
+    void showPopUp(const std::string& judgement);
     std::vector<Ptr<Note>> pressCandidates_, pressTaken_, noteWalk_; // reused each press and frame
 
     // The per-note pass of a frame at the rounded scroll speed.

@@ -11,6 +11,7 @@
 #include "NoteSplash.h"
 #include "Paths.h"
 #include "PlayRules.h"
+#include "RatingPopUp.h"
 #include "StrumNote.h"
 
 #include "engine/core/FlxG.h"
@@ -150,6 +151,31 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
             scoreTxtTween = FlxTween::tween(scoreTxt, {{"scale.x", 1}, {"scale.y", 1}}, 0.2, options);
         }
     }
+    showPopUp(daRating);
+}
+
+void PlayState::showPopUp(const std::string& judgement) {
+    if (!popUps_) {
+        popUps_ = std::make_shared<RatingPopUp>(
+            [this](const Ptr<FlxSprite>& s) {
+                // In the world, just below the receptors.
+                const Ptr<FlxBasic> rows = strumLineNotes;
+                int at = -1;
+                for (size_t i = 0; i < members.size(); ++i)
+                    if (members[i] == rows) at = int(i);
+                insert(at < 0 ? length() : at, s);
+            },
+            [this](const Ptr<FlxSprite>& s) { remove(s, true); });
+    }
+    RatingPopUp::Style style;
+    style.anchorX = FlxG::width * 0.35;
+    style.pixel = isPixelStage;
+    style.pixelZoom = daPixelZoom;
+    style.hidden = ClientPrefs::hideHud;
+    style.comboOffset = ClientPrefs::comboOffset;
+    style.antialiasing = ClientPrefs::globalAntialiasing;
+    style.crochet = Conductor::crochet;
+    popUps_->show(judgement, combo, style);
 }
 
 void PlayState::opponentNoteHit(const Ptr<Note>& note) {

@@ -8,6 +8,7 @@
 #include "Note.h"
 #include "NoteField.h"
 #include "PlayRules.h"
+#include "RatingPopUp.h"
 #include "StrumNote.h"
 
 #include "engine/core/Application.h"
@@ -35,6 +36,7 @@ void PlayState::update(double elapsed) {
 
     followCameraStep(elapsed);
     MusicBeatState::update(elapsed);
+    if (popUps_) popUps_->update(elapsed);
     refreshScoreText();
     pulseBotplayText(elapsed);
     pauseKey();
