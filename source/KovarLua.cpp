@@ -53,10 +53,37 @@ KovarLua::KovarLua(const std::string& path) {
 
 KovarLua::~KovarLua() = default;
 
+namespace {
+struct RunningCallback {
+    std::string event, firstArg;
+};
+std::vector<RunningCallback>& runningCallbacks() {
+    static std::vector<RunningCallback> running;
+    return running;
+}
+struct CallbackScope {
+    CallbackScope(const std::string& event, const std::vector<talvi::Dynamic>& args) {
+        runningCallbacks().push_back({event, args.empty() ? std::string() : args[0].toString()});
+    }
+    ~CallbackScope() { runningCallbacks().pop_back(); }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
+} // namespace
+
+bool KovarLua::inCallback(const std::string& event, const std::string* firstArg) {
+    for (const auto& r : runningCallbacks())
+        if (r.event == event && (!firstArg || r.firstArg == *firstArg)) return true;
+    return false;
+}
+
 talvi::Dynamic KovarLua::call(const std::string& event, const std::vector<talvi::Dynamic>& args) {
     auto state = lua; // the state outlives a stop() inside its own call
     if (!state) return continueValue;
-    auto result = state->call(event, args);
+    auto result = [&] {
+        CallbackScope scope(event, args);
+        return state->call(event, args);
+    }();
     switch (result.status) {
     case talvi::LuaState::CallStatus::Ok:
         return result.value;
@@ -170,6 +197,11 @@ void KovarLua::registerFunctions() {
         kovar::Rows r;
         kovar::addControlRows(r);
         kovar::addPropertyRows(r);
+        kovar::addTweenRows(r);
+        kovar::addScoreRows(r);
+        kovar::addGameplayRows(r);
+        kovar::addSpriteRows(r);
+        kovar::addMediaRows(r);
         return r;
     }();
     for (const auto& name : functionOrder())
