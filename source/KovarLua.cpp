@@ -240,6 +240,25 @@ void KovarLua::registerType(talvi::TypeBuilder<KovarLua>& type) {
                     return talvi::Dynamic(h.lua && h.lua->raw() &&
                                           resultIsAllowed(h.lua->raw(), kovar::whole(a, 1)));
                 })
+        .method("tweenShit",
+                [](KovarLua& h, std::span<const talvi::Dynamic> a) {
+                    return h.tweenShit(kovar::text(a, 0), kovar::text(a, 1));
+                })
+        .method("cancelTween",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    cancelTween(kovar::text(a, 0));
+                    return talvi::Dynamic();
+                })
+        .method("cancelTimer",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    cancelTimer(kovar::text(a, 0));
+                    return talvi::Dynamic();
+                })
+        .method("resetSpriteTag",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    resetSpriteTag(kovar::text(a, 0));
+                    return talvi::Dynamic();
+                })
         .method("getInstance",
                 [](KovarLua&, std::span<const talvi::Dynamic>) { return talvi::Dynamic(getInstance()); })
         .staticField("Function_Stop", &stopValue)

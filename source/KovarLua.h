@@ -10,7 +10,7 @@
 namespace talvi {
 class LuaState;
 enum class BlendMode;
-}
+} // namespace talvi
 class FlxCamera;
 class FlxState;
 class FlxTween;

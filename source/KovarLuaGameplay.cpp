@@ -48,7 +48,8 @@ int characterType(const std::string& name) {
 }
 
 Dynamic addCharacterToList(KovarLua&, Args args) {
-    if (auto s = PlayState::instance.lock()) s->addCharacterToList(text(args, 0), characterType(nameArg(args, 1)));
+    if (auto s = PlayState::instance.lock())
+        s->addCharacterToList(text(args, 0), characterType(nameArg(args, 1)));
     return {};
 }
 
@@ -74,7 +75,8 @@ Dynamic triggerEvent(KovarLua& host, Args args) {
         host.luaTrace("triggerEvent: " + name + " is already running");
         return {};
     }
-    if (auto s = PlayState::instance.lock()) s->triggerEventNote(name, eventValue(args, 1), eventValue(args, 2));
+    if (auto s = PlayState::instance.lock())
+        s->triggerEventNote(name, eventValue(args, 1), eventValue(args, 2));
     return {};
 }
 

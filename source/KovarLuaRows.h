@@ -3,12 +3,12 @@
 
 #include "engine/dyn/Dynamic.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <cstdint>
 
 class FlxObject;
 class FlxSprite;

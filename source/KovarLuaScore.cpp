@@ -82,8 +82,8 @@ template <KeyState State> Dynamic keyRow(KovarLua&, Args args) {
             return FlxG::keys.justReleased(FlxKey::SPACE);
         }
     }
-    static const char* const lanes[][2] = {{"left", "NOTE_LEFT"}, {"down", "NOTE_DOWN"}, {"up", "NOTE_UP"},
-                                           {"right", "NOTE_RIGHT"}};
+    static const char* const lanes[][2] = {
+        {"left", "NOTE_LEFT"}, {"down", "NOTE_DOWN"}, {"up", "NOTE_UP"}, {"right", "NOTE_RIGHT"}};
     static const char* const actions[][2] = {
         {"accept", "ACCEPT"}, {"back", "BACK"}, {"pause", "PAUSE"}, {"reset", "RESET"}};
     std::string control;

@@ -28,7 +28,8 @@ std::vector<int> indicesFromText(const std::string& indices) {
     size_t start = 0;
     for (;;) {
         const size_t comma = trimmed.find(',', start);
-        std::string piece = trimmed.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string piece =
+            trimmed.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         size_t i = 0;
         while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i])))
             ++i;
@@ -217,7 +218,8 @@ Dynamic setBlendMode(KovarLua& host, Args args) {
 }
 
 // The older names: a deprecation warning first, then tag sprites only.
-template <const char* Warning, void (*Apply)(FlxSprite&, Args)> Dynamic deprecated(KovarLua& host, Args args) {
+template <const char* Warning, void (*Apply)(FlxSprite&, Args)>
+Dynamic deprecated(KovarLua& host, Args args) {
     host.luaTrace(Warning, false, true);
     if (auto sprite = taggedSprite(text(args, 0))) Apply(*sprite, args);
     return {};
@@ -229,7 +231,8 @@ void scrollOn(FlxSprite& sprite, Args args) {
 
 constexpr char kMakeGraphic[] = "luaSpriteMakeGraphic is deprecated! Use makeGraphic instead";
 constexpr char kByPrefix[] = "luaSpriteAddAnimationByPrefix is deprecated! Use addAnimationByPrefix instead";
-constexpr char kByIndices[] = "luaSpriteAddAnimationByIndices is deprecated! Use addAnimationByIndices instead";
+constexpr char kByIndices[] =
+    "luaSpriteAddAnimationByIndices is deprecated! Use addAnimationByIndices instead";
 constexpr char kPlay[] = "luaSpritePlayAnimation is deprecated! Use objectPlayAnimation instead";
 constexpr char kScroll[] = "setLuaSpriteScrollFactor is deprecated! Use setScrollFactor instead";
 constexpr char kScale[] = "scaleLuaSprite is deprecated! Use scaleObject instead";

@@ -124,7 +124,8 @@ Dynamic runTimer(KovarLua&, Args args) {
             if (!owner) return;
             if (t.loops > 0 && t.loopsLeft() <= 0) {
                 auto it = owner->modchartTimers.find(tag);
-                if (it != owner->modchartTimers.end() && it->second.get() == &t) owner->modchartTimers.erase(it);
+                if (it != owner->modchartTimers.end() && it->second.get() == &t)
+                    owner->modchartTimers.erase(it);
             }
             owner->callOnLuas("onTimerCompleted", {tag, t.loops, t.loopsLeft()});
         },
@@ -250,7 +251,8 @@ EaseFunction KovarLua::getFlxEaseByString(const std::string& name) {
     while (first < key.size() && isTrimmed(key[first]))
         ++first;
     key.erase(0, first);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     for (const auto& [n, fn] : table)
         if (n == key) return fn;
     return FlxEase::linear;

@@ -44,7 +44,9 @@ struct FunctionTest : ScriptTest {
                                   const std::string& more = "") {
         return script(name, "function onCreate()\nluaDebugMode = true\n" + code + "\nend\n" + more);
     }
-    static talvi::Dynamic global(KovarLua& host, const std::string& name) { return host.lua->getGlobal(name); }
+    static talvi::Dynamic global(KovarLua& host, const std::string& name) {
+        return host.lua->getGlobal(name);
+    }
 };
 
 } // namespace scripttest

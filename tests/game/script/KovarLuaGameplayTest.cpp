@@ -28,9 +28,12 @@ TEST_F(ScriptGameplay, PositionFunctionsKnowTheOpponentByName) {
         Dynamic name;
         FlxSpriteGroup* group;
     } cases[] = {
-        {"gf", screen->gfGroup.get()},          {"GirlFriend", screen->gfGroup.get()},
-        {"Dad", screen->dadGroup.get()},        {"Opponent", screen->dadGroup.get()},
-        {"bf", screen->boyfriendGroup.get()},   {" dad", screen->boyfriendGroup.get()},
+        {"gf", screen->gfGroup.get()},
+        {"GirlFriend", screen->gfGroup.get()},
+        {"Dad", screen->dadGroup.get()},
+        {"Opponent", screen->dadGroup.get()},
+        {"bf", screen->boyfriendGroup.get()},
+        {" dad", screen->boyfriendGroup.get()},
         {Dynamic(), screen->boyfriendGroup.get()},
     };
     for (const auto& c : cases) {
@@ -51,11 +54,13 @@ TEST_F(ScriptGameplay, AnimationFunctionsDoNotKnowTheOpponent) {
         const char* name;
         Character* chosen;
     } cases[] = {
-        {"dad", screen->dad.get()},        {"DAD", screen->dad.get()},      {"girlfriend", screen->gf.get()},
-        {"opponent", screen->boyfriend.get()}, {"bf", screen->boyfriend.get()},
+        {"dad", screen->dad.get()},       {"DAD", screen->dad.get()},
+        {"girlfriend", screen->gf.get()}, {"opponent", screen->boyfriend.get()},
+        {"bf", screen->boyfriend.get()},
     };
     for (const auto& c : cases) {
-        for (Character* ch : {static_cast<Character*>(screen->boyfriend.get()), screen->dad.get(), screen->gf.get()}) {
+        for (Character* ch :
+             {static_cast<Character*>(screen->boyfriend.get()), screen->dad.get(), screen->gf.get()}) {
             ch->animOffsets = {{"hey", FlxPoint(3, 4)}};
             ch->offset.set(0, 0);
             ch->danceIdle = true;
@@ -65,7 +70,8 @@ TEST_F(ScriptGameplay, AnimationFunctionsDoNotKnowTheOpponent) {
         host->set("who", c.name);
         ASSERT_FALSE(host->lua->runString("characterPlayAnim(who, 'none') characterPlayAnim(who, 'hey', true)"
                                           " characterDance(who)"));
-        for (Character* ch : {static_cast<Character*>(screen->boyfriend.get()), screen->dad.get(), screen->gf.get()}) {
+        for (Character* ch :
+             {static_cast<Character*>(screen->boyfriend.get()), screen->dad.get(), screen->gf.get()}) {
             EXPECT_EQ(ch->danced, ch == c.chosen) << c.name;
         }
         // Only a name with an offset entry plays: the dance then replaced the offset.
@@ -82,9 +88,10 @@ TEST_F(ScriptGameplay, PreloadedCharactersGoToTheListOfTheirType) {
     screen->dad = std::make_shared<Character>(0, 0, "dad");
     screen->gf = std::make_shared<Character>(0, 0, "gf");
     auto host = script("list", "");
-    ASSERT_FALSE(host->lua->runString("addCharacterToList('striker', 'GF') addCharacterToList('striker', 'gf')"
-                                      " addCharacterToList('rival', 'dad') addCharacterToList('hero', 'opponent')"
-                                      " addCharacterToList('other')"));
+    ASSERT_FALSE(
+        host->lua->runString("addCharacterToList('striker', 'GF') addCharacterToList('striker', 'gf')"
+                             " addCharacterToList('rival', 'dad') addCharacterToList('hero', 'opponent')"
+                             " addCharacterToList('other')"));
     EXPECT_EQ(screen->gfMap.size(), 1u);
     EXPECT_TRUE(screen->gfMap.count("striker"));
     EXPECT_TRUE(screen->dadMap.count("rival"));

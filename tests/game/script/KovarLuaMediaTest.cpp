@@ -177,17 +177,28 @@ TEST_F(ScriptMedia, DialogueFilesByTheSongsFolder) {
         int countdowns;
         const char* result;
     } cases[] = {
-        {"empty", false,
-         {"Trying to load dialogue: mods/data/my-song/empty.json", "Your dialogue file is badly formatted!"}, 0,
+        {"empty",
+         false,
+         {"Trying to load dialogue: mods/data/my-song/empty.json", "Your dialogue file is badly formatted!"},
+         0,
          "ok"},
-        {"none", false,
-         {"Trying to load dialogue: " + Paths::getPath("data/my-song/none.json", "TEXT"), "Dialogue file not found"},
-         1, "ok"},
-        {"none", true,
-         {"Trying to load dialogue: " + Paths::getPath("data/my-song/none.json", "TEXT"), "Dialogue file not found"},
-         0, "ok"},
+        {"none",
+         false,
+         {"Trying to load dialogue: " + Paths::getPath("data/my-song/none.json", "TEXT"),
+          "Dialogue file not found"},
+         1,
+         "ok"},
+        {"none",
+         true,
+         {"Trying to load dialogue: " + Paths::getPath("data/my-song/none.json", "TEXT"),
+          "Dialogue file not found"},
+         0,
+         "ok"},
         {"broken", false, {"Trying to load dialogue: mods/data/my-song/broken.json"}, 0, "error"},
-        {"intro", false, {"Trying to load dialogue: mods/data/my-song/intro.json", "Successfully loaded dialogue"}, -1,
+        {"intro",
+         false,
+         {"Trying to load dialogue: mods/data/my-song/intro.json", "Successfully loaded dialogue"},
+         -1,
          "ok"},
     };
     for (const auto& c : cases) {
@@ -204,8 +215,9 @@ TEST_F(ScriptMedia, DialogueFilesByTheSongsFolder) {
 }
 
 TEST_F(ScriptMedia, AMissingVideoIsOnlyReported) {
-    auto host = run("video", "startVideo('outro')",
-                    "countdowns = 0 function onStartCountdown() countdowns = countdowns + 1 return Function_Stop end");
+    auto host = run(
+        "video", "startVideo('outro')",
+        "countdowns = 0 function onStartCountdown() countdowns = countdowns + 1 return Function_Stop end");
     EXPECT_EQ(lines(), std::vector<std::string>{"Video file not found: outro"});
     EXPECT_EQ(global(*host, "countdowns"), Dynamic(0));
 }

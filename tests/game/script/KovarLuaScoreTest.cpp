@@ -19,11 +19,16 @@ TEST_F(ScriptScore, ColourTextsReadAsSignedARGB) {
         const char* code;
         int value;
     } cases[] = {
-        {"getColorFromHex('FF0000')", -65536},       {"getColorFromHex('0xFF0000')", 16711680},
-        {"getColorFromHex('#FF0000')", 255},         {"getColorFromHex()", 255},
-        {"getColorFromHex('0XFF0000')", 4080},       {"getColorFromHex('0x')", 0},
-        {"getColorFromHex('0x 1f')", 31},            {"getColorFromHex('0x-1')", -1},
-        {"getColorFromHex('0xFFFFFFFFF')", -1},      {"getColorFromHex('80ff00ff')", -1},
+        {"getColorFromHex('FF0000')", -65536},
+        {"getColorFromHex('0xFF0000')", 16711680},
+        {"getColorFromHex('#FF0000')", 255},
+        {"getColorFromHex()", 255},
+        {"getColorFromHex('0XFF0000')", 4080},
+        {"getColorFromHex('0x')", 0},
+        {"getColorFromHex('0x 1f')", 31},
+        {"getColorFromHex('0x-1')", -1},
+        {"getColorFromHex('0xFFFFFFFFF')", -1},
+        {"getColorFromHex('80ff00ff')", -1},
         {"getColorFromHex('0x80ff00ffzz')", -2130771713},
     };
     auto host = script("colours", "");
@@ -69,7 +74,8 @@ TEST_F(ScriptScore, AStoppedRecalculationStillPushesTheScreensRating) {
     auto host = script("stopper", R"(
         function onRecalculateRating() return Function_Stop end
     )");
-    ASSERT_FALSE(host->lua->runString("setRatingName('Cool') setRatingFC('Mine') setRatingPercent(0.25) addMisses(20)"));
+    ASSERT_FALSE(host->lua->runString(
+        "setRatingName('Cool') setRatingFC('Mine') setRatingPercent(0.25) addMisses(20)"));
     EXPECT_EQ(screen->ratingName, "Cool");
     EXPECT_EQ(screen->ratingFC.value_or(""), "Mine");
     EXPECT_EQ(global(*host, "misses"), Dynamic(20));
@@ -80,8 +86,9 @@ TEST_F(ScriptScore, AStoppedRecalculationStillPushesTheScreensRating) {
 
 TEST_F(ScriptScore, HealthIsStoredUnbounded) {
     auto host = script("health", "");
-    ASSERT_FALSE(host->lua->runString("setHealth(5) a = getHealth() setHealth(1) addHealth(-3) b = getHealth()"
-                                      " addHealth() c = getHealth()"));
+    ASSERT_FALSE(
+        host->lua->runString("setHealth(5) a = getHealth() setHealth(1) addHealth(-3) b = getHealth()"
+                             " addHealth() c = getHealth()"));
     EXPECT_EQ(global(*host, "a"), Dynamic(5));
     EXPECT_EQ(global(*host, "b"), Dynamic(-2));
     EXPECT_EQ(global(*host, "c"), Dynamic(-2));
@@ -148,8 +155,9 @@ TEST_F(ScriptScore, MouseButtonsAndPositionPerCamera) {
     screen->camGame->zoom = 2;
     FlxG::mouse.screenX = 300;
     FlxG::mouse.screenY = 200;
-    ASSERT_FALSE(host->lua->runString("hud = getMouseX('hud') camhud = getMouseX('camhud') world = getMouseX('')"
-                                      " hy = getMouseY('HUD') wy = getMouseY()"));
+    ASSERT_FALSE(
+        host->lua->runString("hud = getMouseX('hud') camhud = getMouseX('camhud') world = getMouseX('')"
+                             " hy = getMouseY('HUD') wy = getMouseY()"));
     EXPECT_EQ(global(*host, "hud"), global(*host, "camhud"));
     EXPECT_NE(global(*host, "hud"), global(*host, "world"));
     EXPECT_NE(global(*host, "hy"), global(*host, "wy"));

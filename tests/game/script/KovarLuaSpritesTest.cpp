@@ -49,7 +49,8 @@ TEST_F(ScriptSprites, BehindGoesBeforeTheFirstCharacterGroupAsCompared) {
         screen->add(std::make_shared<FlxSprite>()); // a backdrop before the characters
         for (const char* p = c.order; *p; ++p)
             screen->add(*p == 'g' ? screen->gfGroup : *p == 'd' ? screen->dadGroup : screen->boyfriendGroup);
-        auto host = run(std::string("behind") + c.order, "makeLuaSprite('back', '', 0, 0) addLuaSprite('back')");
+        auto host =
+            run(std::string("behind") + c.order, "makeLuaSprite('back', '', 0, 0) addLuaSprite('back')");
         EXPECT_EQ(at(sprite("back")), c.expected + 1) << c.order;
     }
 }
@@ -116,16 +117,18 @@ TEST_F(ScriptSprites, BlendCameraAndMissingTargets) {
     EXPECT_EQ(global(*host, "b"), Dynamic(true));
     EXPECT_EQ(global(*host, "c"), Dynamic(false));
     EXPECT_EQ(global(*host, "d"), Dynamic(false));
-    EXPECT_EQ(lines(), (std::vector<std::string>{"Object none doesn't exist!", "Object none doesn't exist!",
-                                                 "Couldnt find object: nothing", "Couldnt find object: nothing",
-                                                 "Couldnt find object: nothing"}));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"Object none doesn't exist!", "Object none doesn't exist!",
+                                        "Couldnt find object: nothing", "Couldnt find object: nothing",
+                                        "Couldnt find object: nothing"}));
     ASSERT_FALSE(host->lua->runString("setBlendMode('bg', 'normal') setObjectCamera('bg', '')"));
     EXPECT_EQ(bg->blend, talvi::BlendMode::Normal);
     EXPECT_EQ(bg->cameras[0], screen->camGame);
     struct Case {
         const char* text;
         int number;
-    } blends[] = {{"add", 0}, {"Overlay", 11}, {" subtract ", 14}, {"", 10}, {"nothing", 10}, {"hardlight", 5}};
+    } blends[] = {{"add", 0}, {"Overlay", 11}, {" subtract ", 14},
+                  {"", 10},   {"nothing", 10}, {"hardlight", 5}};
     for (const auto& c : blends)
         EXPECT_EQ(talvi::blendModeNumber(KovarLua::blendModeFromString(c.text)), c.number) << c.text;
 }
@@ -151,7 +154,10 @@ TEST_F(ScriptSprites, IndexListsReadEachPieceAsAnInteger) {
         const char* text;
         std::vector<int> indices;
     } cases[] = {
-        {"0, 1, 2, 2", {0, 1, 2, 2}}, {" 0x10,0X1f , a, -3,4b ", {16, 31, 0, -3, 4}}, {"", {0}}, {"7", {7}},
+        {"0, 1, 2, 2", {0, 1, 2, 2}},
+        {" 0x10,0X1f , a, -3,4b ", {16, 31, 0, -3, 4}},
+        {"", {0}},
+        {"7", {7}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kovar::indicesFromText(c.text), c.indices) << c.text;

@@ -62,10 +62,10 @@ TEST_F(ScriptTweens, ColourTweensFadeAlongWithTheTopByte) {
         double alpha;
     } cases[] = {{"FF0000", 1}, {"0xFF0000", 0}, {"0xFFFF0000", 1}};
     for (const auto& c : cases) {
-        run(std::string("colour") + c.colour,
-            std::string("makeLuaSprite('box', '', 0, 0) makeGraphic('box', 4, 4, 'FFFFFF') setProperty('box.alpha', 0.5)"
-                        " doTweenColor('c', 'box', '") +
-                c.colour + "', 1, 'linear')");
+        run(std::string("colour") + c.colour, std::string("makeLuaSprite('box', '', 0, 0) makeGraphic('box', "
+                                                          "4, 4, 'FFFFFF') setProperty('box.alpha', 0.5)"
+                                                          " doTweenColor('c', 'box', '") +
+                                                  c.colour + "', 1, 'linear')");
         step(0.5);
         EXPECT_GT(sprite("box")->alpha, 0.1) << c.colour; // halfway between 0.5 and the end
         step(0.6);
@@ -180,21 +180,25 @@ TEST_F(ScriptTweens, EaseNamesIgnoreCaseAndSurroundingBlanks) {
         const char* name;
         EaseFunction ease;
     } cases[] = {
-        {" QuadInOut ", FlxEase::quadInOut}, {"\tsmootherStepOut\n", FlxEase::smootherStepOut},
-        {"elasticin", FlxEase::elasticIn},   {"quad", FlxEase::linear},
-        {"", FlxEase::linear},               {"quad in", FlxEase::linear},
+        {" QuadInOut ", FlxEase::quadInOut},
+        {"\tsmootherStepOut\n", FlxEase::smootherStepOut},
+        {"elasticin", FlxEase::elasticIn},
+        {"quad", FlxEase::linear},
+        {"", FlxEase::linear},
+        {"quad in", FlxEase::linear},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KovarLua::getFlxEaseByString(c.name), c.ease) << c.name;
     // Every table name is the engine's curve of that name.
-    for (const char* n : {"backin",       "backinout",     "backout",         "bouncein",        "bounceinout",
-                          "bounceout",    "circin",        "circinout",       "circout",         "cubein",
-                          "cubeinout",    "cubeout",       "elasticin",       "elasticinout",    "elasticout",
-                          "expoin",       "expoinout",     "expoout",         "quadin",          "quadinout",
-                          "quadout",      "quartin",       "quartinout",      "quartout",        "quintin",
-                          "quintinout",   "quintout",      "sinein",          "sineinout",       "sineout",
-                          "smoothstepin", "smoothstepinout", "smoothstepout", "smootherstepin", "smootherstepinout",
-                          "smootherstepout"}) {
+    for (const char* n :
+         {"backin",         "backinout",       "backout",       "bouncein",       "bounceinout",
+          "bounceout",      "circin",          "circinout",     "circout",        "cubein",
+          "cubeinout",      "cubeout",         "elasticin",     "elasticinout",   "elasticout",
+          "expoin",         "expoinout",       "expoout",       "quadin",         "quadinout",
+          "quadout",        "quartin",         "quartinout",    "quartout",       "quintin",
+          "quintinout",     "quintout",        "sinein",        "sineinout",      "sineout",
+          "smoothstepin",   "smoothstepinout", "smoothstepout", "smootherstepin", "smootherstepinout",
+          "smootherstepout"}) {
         EXPECT_EQ(KovarLua::getFlxEaseByString(n), FlxEase::byName(n)) << n;
         EXPECT_NE(KovarLua::getFlxEaseByString(n), FlxEase::linear) << n;
     }
