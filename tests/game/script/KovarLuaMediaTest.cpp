@@ -100,6 +100,23 @@ TEST_F(ScriptMedia, AReplacedSoundStopsAndOnlyTheNewOneFinishes) {
     EXPECT_TRUE(screen->modchartSounds.empty());
 }
 
+TEST_F(ScriptMedia, ASoundRestartedInItsCallbackKeepsTheTag) {
+    auto host = run("again", "playSound('short', 1, 'x')", R"(
+        ends = 0
+        function onSoundFinished(tag)
+            ends = ends + 1
+            if ends == 1 then playSound('long', 1, tag) end
+        end
+    )");
+    game->frames(70);
+    EXPECT_EQ(global(*host, "ends"), Dynamic(1));
+    auto again = tagged("x");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->playing());
+    ASSERT_FALSE(host->lua->runString("stopSound('x')"));
+    EXPECT_FALSE(again->playing());
+}
+
 TEST_F(ScriptMedia, AnOldSoundsEndLeavesTheNewerSoundUnderItsTag) {
     auto host = run("old",
                     "playSound('short', 1, 'o') soundFadeIn('o', 0.2, 0, 1) soundFadeCancel('o')"

@@ -74,6 +74,16 @@ TEST_F(ScriptTweens, ColourTweensFadeAlongWithTheTopByte) {
     }
 }
 
+TEST_F(ScriptTweens, AColourTweenOfANonSpriteStillCompletes) {
+    screen->camHUD = std::make_shared<FlxCamera>();
+    const double alpha = screen->camHUD->alpha;
+    auto host = run("camera", "doTweenColor('c', 'camHUD', 'FF0000', 0.5, 'linear')", kRecorder);
+    step(0.6);
+    EXPECT_EQ(seen(*host), "c");
+    EXPECT_EQ(screen->camHUD->alpha, alpha);
+    EXPECT_FALSE(screen->modchartTweens.count("c"));
+}
+
 TEST_F(ScriptTweens, ReceptorNumbersAreBoundedAndWrapped) {
     auto host = run("notes", "noteTweenX('early', 0, 10, 1, 'linear')");
     EXPECT_TRUE(screen->modchartTweens.empty()); // no receptors yet: silently nothing
