@@ -54,8 +54,10 @@ KovarLua::KovarLua(const std::string& path) {
 KovarLua::~KovarLua() = default;
 
 namespace {
+// The callbacks running now, innermost last; the arguments live in the caller's frame meanwhile.
 struct RunningCallback {
-    std::string event, firstArg;
+    const std::string* event;
+    const std::vector<talvi::Dynamic>* args;
 };
 std::vector<RunningCallback>& runningCallbacks() {
     static std::vector<RunningCallback> running;
@@ -63,7 +65,7 @@ std::vector<RunningCallback>& runningCallbacks() {
 }
 struct CallbackScope {
     CallbackScope(const std::string& event, const std::vector<talvi::Dynamic>& args) {
-        runningCallbacks().push_back({event, args.empty() ? std::string() : args[0].toString()});
+        runningCallbacks().push_back({&event, &args});
     }
     ~CallbackScope() { runningCallbacks().pop_back(); }
     CallbackScope(const CallbackScope&) = delete;
@@ -72,8 +74,11 @@ struct CallbackScope {
 } // namespace
 
 bool KovarLua::inCallback(const std::string& event, const std::string* firstArg) {
-    for (const auto& r : runningCallbacks())
-        if (r.event == event && (!firstArg || r.firstArg == *firstArg)) return true;
+    for (const auto& r : runningCallbacks()) {
+        if (*r.event != event) continue;
+        if (!firstArg) return true;
+        if (!r.args->empty() && (*r.args)[0].toString() == *firstArg) return true;
+    }
     return false;
 }
 
