@@ -115,6 +115,7 @@ void BaseOptionsMenu::build() {
             grpTexts->add(text);
             option.setChild(text);
         }
+        row->forceX = row->x; // a menu row glides only vertically here
         if (option.showBoyfriend && !boyfriend) reloadBoyfriend();
         updateTextFrom(option);
     }
