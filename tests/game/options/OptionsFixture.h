@@ -14,6 +14,7 @@ class OptionsTest : public MenuTest {
   public:
     // Opens the overlay over a plain screen without a fade; `settle` frames run after it opened.
     template <class T> std::shared_ptr<T> open(int settle = 6) {
+        FlxG::keys.reset(); // no key held over from an earlier test
         FlxG::save.bind("kovar", "dravemoss");
         MusicBeatState::skipNextTransOut = true;
         host = start<MusicBeatState>();
@@ -26,6 +27,7 @@ class OptionsTest : public MenuTest {
     }
     // Starts a screen without its fade-in.
     template <class T> std::shared_ptr<T> screen(int settle = 1) {
+        FlxG::keys.reset();
         FlxG::save.bind("kovar", "dravemoss");
         MusicBeatState::skipNextTransOut = true;
         bindControls();
@@ -40,7 +42,7 @@ class OptionsTest : public MenuTest {
         return fresh.data.get(key);
     }
     // Lets the sounds of earlier frames end, so a count sees only what follows.
-    void quiet() { frames(40); }
+    void quiet() { wait(2.5); }
 
     std::shared_ptr<MusicBeatState> host;
 };
