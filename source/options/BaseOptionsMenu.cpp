@@ -102,7 +102,8 @@ void BaseOptionsMenu::build() {
         row->targetY = double(i);
         grpOptions->add(row);
         if (option.get_type() == "bool") {
-            auto box = std::make_shared<CheckboxThingie>(row->x - 105, row->y, option.getValue() == Dynamic(true));
+            auto box =
+                std::make_shared<CheckboxThingie>(row->x - 105, row->y, option.getValue() == Dynamic(true));
             box->sprTracker = row;
             box->ID = int(i);
             checkboxGroup->add(box);
@@ -193,7 +194,9 @@ void BaseOptionsMenu::stepValue(Option& option, bool pressed, bool left, double 
         if (option.maxValue.isNumber() && v > option.maxValue.asFloat()) return option.maxValue.asFloat();
         return v;
     };
-    auto rounded = [&](double v) { return type == "int" ? roundHalfUp(v, 0) : roundHalfUp(v, option.decimals); };
+    auto rounded = [&](double v) {
+        return type == "int" ? roundHalfUp(v, 0) : roundHalfUp(v, option.decimals);
+    };
     auto write = [&](double v) {
         if (type == "int")
             option.setValue(Dynamic(talvi::toInt32(v)));

@@ -98,7 +98,8 @@ ControlsSubState::ControlsSubState() {
     for (int i = 0; i < int(optionShit.size()); ++i) {
         bool centred = unselectableCheck(i, true);
         bool isReset = optionShit[size_t(i)][0] == defaultKey;
-        auto text = std::make_shared<Alphabet>(0, 10.0 * i, optionShit[size_t(i)][0], !centred || isReset, false);
+        auto text =
+            std::make_shared<Alphabet>(0, 10.0 * i, optionShit[size_t(i)][0], !centred || isReset, false);
         text->isMenuItem = true;
         text->yMult = 60;
         text->targetY = i;
@@ -229,8 +230,8 @@ void ControlsSubState::browse() {
     }
     if (controls->ACCEPT() && nextAccept <= 0) {
         if (optionShit[size_t(curSelected)][0] == defaultKey) {
-            ClientPrefs::KeyMap fresh = ClientPrefs::defaultKeys ? *ClientPrefs::defaultKeys
-                                                                 : ClientPrefs::builtInKeyBinds();
+            ClientPrefs::KeyMap fresh =
+                ClientPrefs::defaultKeys ? *ClientPrefs::defaultKeys : ClientPrefs::builtInKeyBinds();
             ClientPrefs::keyBinds = fresh;
             reloadKeys();
             changeSelection(0);

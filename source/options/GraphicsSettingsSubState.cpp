@@ -16,7 +16,8 @@ const std::vector<OptionRow>& rows() {
          "If checked, disables some background details,\ndecreases loading times and improves performance.",
          "lowQuality", "bool", false},
         {.name = "Anti-Aliasing",
-         .description = "If unchecked, disables anti-aliasing, increases performance\nat the cost of sharper visuals.",
+         .description =
+             "If unchecked, disables anti-aliasing, increases performance\nat the cost of sharper visuals.",
          .variable = "globalAntialiasing",
          .type = "bool",
          .defaultValue = true,
@@ -32,8 +33,9 @@ const std::vector<OptionRow>& rows() {
          .displayFormat = "%v FPS",
          .onChange = [](BaseOptionsMenu& p) { static_cast<Page&>(p).onChangeFramerate(); }},
         {.name = "Persistent Cached Data",
-         .description = "If checked, images loaded will stay in memory\nuntil the game is closed, this increases "
-                        "memory usage,\nbut basically makes reloading times instant.",
+         .description =
+             "If checked, images loaded will stay in memory\nuntil the game is closed, this increases "
+             "memory usage,\nbut basically makes reloading times instant.",
          .variable = "imagesPersist",
          .type = "bool",
          .defaultValue = false,

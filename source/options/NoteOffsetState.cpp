@@ -41,8 +41,8 @@ struct StageLayer {
     bool lowQualityToo;
 };
 const StageLayer STAGE[] = {
-    {"stageback", -600, -200, 0.9, 0, false, true},   {"stagefront", -650, 600, 0.9, 1.1, false, true},
-    {"stage_light", -125, -100, 0.9, 1.1, false, false}, {"stage_light", 1225, -100, 0.9, 1.1, true, false},
+    {"stageback", -600, -200, 0.9, 0, false, true},        {"stagefront", -650, 600, 0.9, 1.1, false, true},
+    {"stage_light", -125, -100, 0.9, 1.1, false, false},   {"stage_light", 1225, -100, 0.9, 1.1, true, false},
     {"stagecurtains", -500, -300, 1.3, 0.9, false, false},
 };
 
@@ -159,8 +159,8 @@ void NoteOffsetState::create() {
     add(beatText);
 
     timeTxt = std::make_shared<FlxText>(0, 600, FlxG::width, "", 32);
-    timeTxt->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE,
-                       0xFF000000);
+    timeTxt->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
+                       FlxTextBorderStyle::OUTLINE, 0xFF000000);
     timeTxt->scrollFactor = {0, 0};
     timeTxt->setBorderSize(2);
     timeTxt->visible = false;
@@ -219,8 +219,8 @@ void NoteOffsetState::create() {
 void NoteOffsetState::createTexts() {
     for (int i = 0; i < 4; ++i) {
         auto text = std::make_shared<FlxText>(10, 48 + i * 30, 0, "", 24);
-        text->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
-                        0xFF000000);
+        text->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, FlxTextAlign::LEFT,
+                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
         text->scrollFactor = {0, 0};
         text->setBorderSize(2);
         dumbTexts->add(text);

@@ -20,8 +20,8 @@ class Option : public talvi::Reflectable {
     // The default a caller leaves out; replaced by one chosen from the type.
     static constexpr const char* NULL_DEFAULT = "null variable value";
 
-    Option(const std::string& name, const std::optional<std::string>& description, const std::string& variable,
-           const std::optional<std::string>& type = "bool",
+    Option(const std::string& name, const std::optional<std::string>& description,
+           const std::string& variable, const std::optional<std::string>& type = "bool",
            const talvi::Dynamic& defaultValue = talvi::Dynamic(NULL_DEFAULT),
            std::optional<std::vector<std::string>> options = std::nullopt);
 

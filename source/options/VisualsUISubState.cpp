@@ -8,10 +8,14 @@ namespace options {
 namespace {
 const std::vector<OptionRow>& rows() {
     static const std::vector<OptionRow> table = {
-        {"Note Splashes", "If unchecked, hitting \"Sick!\" notes won't show particles.", "noteSplashes", "bool",
-         true},
+        {"Note Splashes", "If unchecked, hitting \"Sick!\" notes won't show particles.", "noteSplashes",
+         "bool", true},
         {"Hide HUD", "If checked, hides most HUD elements.", "hideHud", "bool", false},
-        {"Time Bar:", "What should the Time Bar display?", "timeBarType", "string", "Time Left",
+        {"Time Bar:",
+         "What should the Time Bar display?",
+         "timeBarType",
+         "string",
+         "Time Left",
          {"Time Left", "Time Elapsed", "Song Name", "Disabled"}},
         {"Flashing Lights", "Uncheck this if you're sensitive to flashing lights!", "flashing", "bool", true},
         {"Camera Zooms", "If unchecked, the camera won't zoom in on a beat hit.", "camZooms", "bool", true},
@@ -32,7 +36,8 @@ const std::vector<OptionRow>& rows() {
          .variable = "showFPS",
          .type = "bool",
          .defaultValue = true,
-         .onChange = [](BaseOptionsMenu& page) { static_cast<VisualsUISubState&>(page).onChangeFPSCounter(); }},
+         .onChange =
+             [](BaseOptionsMenu& page) { static_cast<VisualsUISubState&>(page).onChangeFPSCounter(); }},
     };
     return table;
 }
@@ -50,7 +55,8 @@ void VisualsUISubState::onChangeFPSCounter() {
 }
 
 void VisualsUISubState::registerType(talvi::TypeBuilder<VisualsUISubState>& type) {
-    type.name("options.VisualsUISubState").method("onChangeFPSCounter", &VisualsUISubState::onChangeFPSCounter);
+    type.name("options.VisualsUISubState")
+        .method("onChangeFPSCounter", &VisualsUISubState::onChangeFPSCounter);
 }
 
 } // namespace options

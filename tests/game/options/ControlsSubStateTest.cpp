@@ -50,8 +50,8 @@ TEST_F(KeyBinding, SelectionSkipsHeadersAndSpacersAndWraps) {
         int key;
         int to;
     } cases[] = {
-        {1, FlxKey::UP, 26}, {26, FlxKey::DOWN, 1}, {4, FlxKey::DOWN, 7}, {7, FlxKey::UP, 4},
-        {15, FlxKey::DOWN, 18}, {24, FlxKey::DOWN, 26},
+        {1, FlxKey::UP, 26}, {26, FlxKey::DOWN, 1},  {4, FlxKey::DOWN, 7},
+        {7, FlxKey::UP, 4},  {15, FlxKey::DOWN, 18}, {24, FlxKey::DOWN, 26},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -67,7 +67,8 @@ TEST_F(KeyBinding, AnyKeyBindsAndTheLiveControlsFollowOnlyOnBack) {
     auto menu = open<ControlsSubState>();
     press(FlxKey::ENTER);
     ASSERT_TRUE(menu->rebindingKey);
-    EXPECT_EQ(keys("note_left"), (ClientPrefs::KeyList{65, 37})) << "the accept that starts the wait is not bound";
+    EXPECT_EQ(keys("note_left"), (ClientPrefs::KeyList{65, 37}))
+        << "the accept that starts the wait is not bound";
     EXPECT_DOUBLE_EQ(menu->grpInputs[0]->alpha, 0);
     quiet();
     press(FlxKey::J);

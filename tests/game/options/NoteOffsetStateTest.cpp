@@ -48,7 +48,9 @@ class Calibration : public OptionsTest {
         frames(1);
     }
     static std::vector<int> offsets() { return ClientPrefs::comboOffset; }
-    static std::string line(const NoteOffsetState& s, int i) { return s.dumbTexts->members[size_t(i)]->text(); }
+    static std::string line(const NoteOffsetState& s, int i) {
+        return s.dumbTexts->members[size_t(i)]->text();
+    }
     static bool inside(const FlxSprite& s, FlxPoint p) {
         return NoteOffsetState::within(p, s.x, s.y, s.width, s.height);
     }
@@ -107,8 +109,10 @@ TEST_F(Calibration, ComboKeysStepOnceOrTenWithShift) {
         frames(1);
         if (c.shift) up(FlxKey::SHIFT);
         EXPECT_EQ(offsets(), c.expected);
-        EXPECT_EQ(line(*s, 1), "[" + std::to_string(c.expected[0]) + ", " + std::to_string(c.expected[1]) + "]");
-        EXPECT_EQ(line(*s, 3), "[" + std::to_string(c.expected[2]) + ", " + std::to_string(c.expected[3]) + "]");
+        EXPECT_EQ(line(*s, 1),
+                  "[" + std::to_string(c.expected[0]) + ", " + std::to_string(c.expected[1]) + "]");
+        EXPECT_EQ(line(*s, 3),
+                  "[" + std::to_string(c.expected[2]) + ", " + std::to_string(c.expected[3]) + "]");
     }
 }
 

@@ -43,8 +43,8 @@ TEST_F(OptionPages, EveryPageBuildsItsTableInOrder) {
     } cases[] = {
         {[](OptionPages& t) { return t.open<VisualsUISubState>(); },
          "Visuals & UI Settings Menu",
-         {"Note Splashes", "Hide HUD", "Time Bar:", "Flashing Lights", "Camera Zooms", "Score Text Zoom on Hit",
-          "Health Bar Transparency", "FPS Counter"}},
+         {"Note Splashes", "Hide HUD", "Time Bar:", "Flashing Lights", "Camera Zooms",
+          "Score Text Zoom on Hit", "Health Bar Transparency", "FPS Counter"}},
         {[](OptionPages& t) { return t.open<GraphicsSettingsSubState>(); },
          "Graphics Settings Menu",
          {"Low Quality", "Anti-Aliasing", "Framerate", "Persistent Cached Data"}},
@@ -265,7 +265,8 @@ TEST_F(OptionPages, AntiAliasingSmoothsOnlyThePagesOwnSprites) {
     EXPECT_TRUE(page->boyfriend->visible);
     auto row = page->grpOptions->members[0];
     auto box = page->checkboxGroup->members[0];
-    bool rowBefore = row->antialiasing, boxBefore = box->antialiasing, textBefore = page->descText->antialiasing;
+    bool rowBefore = row->antialiasing, boxBefore = box->antialiasing,
+         textBefore = page->descText->antialiasing;
     press(FlxKey::ENTER);
     ASSERT_FALSE(ClientPrefs::globalAntialiasing);
     for (auto& member : page->members) {

@@ -15,8 +15,8 @@ using OptionEntry = Reset;
 
 TEST_F(OptionEntry, TypeWordsNormaliseButKeepTheirStoredSpelling) {
     const std::pair<const char*, const char*> cases[] = {
-        {"INTEGER", "int"}, {" fl ", "float"},        {"Str", "string"}, {"percent", "percent"},
-        {" INT ", " INT "}, {"Float", "Float"},       {"weird", "bool"}, {"", "bool"},
+        {"INTEGER", "int"},  {" fl ", "float"},        {"Str", "string"}, {"percent", "percent"},
+        {" INT ", " INT "},  {"Float", "Float"},       {"weird", "bool"}, {"", "bool"},
         {"boolean", "bool"}, {"  string", "  string"},
     };
     for (const auto& [stored, read] : cases) {
@@ -32,7 +32,11 @@ TEST_F(OptionEntry, DefaultsComeFromTheTypeAsPassed) {
         const char* type;
         Dynamic expected;
     } cases[] = {
-        {"bool", false}, {"int", 0}, {"float", 0}, {"percent", 1}, {"string", ""},
+        {"bool", false},
+        {"int", 0},
+        {"float", 0},
+        {"percent", 1},
+        {"string", ""},
         {"INT", Option::NULL_DEFAULT}, // not normalised before the choice
         {"whatever", Option::NULL_DEFAULT},
     };
