@@ -1,6 +1,9 @@
 #include "OptionsFixture.h"
 
+#include "GameClasses.h"
+#include "engine/dyn/Reflect.h"
 #include "options/Option.h"
+#include "options/OptionsState.h"
 
 using options::Option;
 using talvi::Dynamic;
@@ -132,4 +135,22 @@ TEST_F(OptionEntry, ShownTextFillsValueAndDefault) {
         if (c.format) option.displayFormat = c.format;
         EXPECT_EQ(option.shownText(), c.shown) << c.variable << " " << c.value.toString();
     }
+}
+
+TEST_F(OptionEntry, TheMenusStaticsAreReachableByName) {
+    registerGameClasses();
+    struct Case {
+        const char* classPath;
+        const char* field;
+        Dynamic expected;
+    } cases[] = {
+        {"options.OptionsState", "curSelected", 0},
+        {"options.NotesSubState", "typeSelected", 0},
+        {"options.ControlsSubState", "curSelected", -1},
+        {"options.ControlsSubState", "defaultKey", "Reset to Default Keys"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(talvi::getClassPath(c.classPath, c.field), c.expected) << c.classPath << "." << c.field;
+    talvi::setClassPath("options.OptionsState", "curSelected", 3);
+    EXPECT_EQ(options::OptionsState::curSelected, 3);
 }
