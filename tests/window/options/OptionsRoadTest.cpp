@@ -49,11 +49,19 @@ class GameProcess {
         while (Clock::now() < until && !game_->quitRequested())
             game_->step();
     }
+    // At least `n` updates and `seconds` of real time.
+    void updates(int n, double seconds) {
+        int until = game_->updatesRun() + n;
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while ((game_->updatesRun() < until || Clock::now() < end) && !game_->quitRequested())
+            game_->step();
+    }
+    // Down for two updates and up for two, so a slow frame cannot swallow the press.
     void key(int code) {
         game_->injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
-        run(0.04);
+        updates(2, 0.02);
         game_->injectEvent(talvi::makeKeyEvent(code, false, SDL_GetTicks()));
-        run(0.04);
+        updates(2, 0.02);
     }
     void hold(int code, bool down) { game_->injectEvent(talvi::makeKeyEvent(code, down, SDL_GetTicks())); }
     // Taps `up` or `down` until the value reads `target` (a tap the window lost is made up for).
@@ -111,45 +119,45 @@ std::string changeEverything() {
     game.key(FlxKey::UP); // Gameplay
     game.key(FlxKey::ENTER);
     CHECK(game.overlay<options::GameplaySettingsSubState>());
-    game.run(0.2);
+    game.updates(8, 0.1);
     game.key(FlxKey::ENTER); // Downscroll
     CHECK(ClientPrefs::downScroll);
     game.key(FlxKey::ESCAPE);
-    game.run(0.2);
+    game.updates(8, 0.1);
 
     game.key(FlxKey::UP);
     game.key(FlxKey::UP); // Graphics
     game.key(FlxKey::ENTER);
     CHECK(game.overlay<options::GraphicsSettingsSubState>());
-    game.run(0.2);
+    game.updates(8, 0.1);
     game.key(FlxKey::DOWN);
     game.key(FlxKey::DOWN); // Framerate
     game.tapUntil([] { return ClientPrefs::framerate; }, 120, FlxKey::RIGHT, FlxKey::LEFT);
     CHECK(ClientPrefs::framerate == 120);
     game.key(FlxKey::ESCAPE);
-    game.run(0.2);
+    game.updates(8, 0.1);
 
     game.key(FlxKey::UP);
     game.key(FlxKey::UP); // Controls
     game.key(FlxKey::ENTER);
     CHECK(game.overlay<options::ControlsSubState>());
-    game.run(0.2);
+    game.updates(8, 0.1);
     game.key(FlxKey::ENTER); // the first slot of note_left waits for its key
     game.key(FlxKey::J);
     CHECK(ClientPrefs::keyBinds["note_left"][0] == FlxKey::J);
     game.key(FlxKey::ESCAPE);
-    game.run(0.2);
+    game.updates(8, 0.1);
 
     game.key(FlxKey::UP); // Note Colors
     game.key(FlxKey::ENTER);
     CHECK(game.overlay<options::NotesSubState>());
-    game.run(0.2);
+    game.updates(8, 0.1);
     game.key(FlxKey::ENTER); // edit lane 0's hue
     game.tapUntil([] { return ClientPrefs::arrowHSV[0][0]; }, 30, FlxKey::RIGHT, FlxKey::LEFT);
     CHECK(ClientPrefs::arrowHSV[0][0] == 30);
     game.key(FlxKey::ESCAPE);
     game.key(FlxKey::ESCAPE);
-    game.run(0.2);
+    game.updates(8, 0.1);
 
     game.key(FlxKey::DOWN);
     game.key(FlxKey::DOWN); // Adjust Delay and Combo
