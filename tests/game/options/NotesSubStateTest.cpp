@@ -166,3 +166,10 @@ TEST_F(NoteColours, AShortSavedListGrowsToFourLanesOfThree) {
     EXPECT_EQ(ClientPrefs::arrowHSV[0], (std::vector<int>{5, 0, 0}));
     EXPECT_EQ(menu->grpNumbers->length(), 12);
 }
+
+TEST_F(NoteColours, TheAcceptThatStartsEditingEndsItsFrame) {
+    auto menu = open<NotesSubState>();
+    press({FlxKey::ENTER, FlxKey::ESCAPE});
+    EXPECT_TRUE(menu->changingNote) << "back in the same frame is not read";
+    EXPECT_EQ(host->subState, menu);
+}
