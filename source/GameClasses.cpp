@@ -47,8 +47,10 @@
 #include "WeekData.h"
 #include "WiggleEffect.h"
 #include "editors/AttachedFlxText.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "editors/MasterEditorMenu.h"
 #include "engine/dyn/Reflect.h"
 
 // One line per class, grouped by the screen or service they belong to.
@@ -99,6 +101,8 @@ void registerGameClasses() {
     talvi::registerClass<Achievements>("Achievements");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
+    talvi::registerClass<CharacterEditorState>("editors.CharacterEditorState");
+    talvi::registerClass<MasterEditorMenu>("editors.MasterEditorMenu");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 
