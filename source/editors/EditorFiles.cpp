@@ -28,7 +28,8 @@ void endDialog(std::shared_ptr<FileReference>& slot) {
 
 std::string loadedName(const std::string& fileName) {
     const std::string suffix = ".json";
-    if (fileName.size() >= suffix.size() && fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (fileName.size() >= suffix.size() &&
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0)
         return fileName.substr(0, fileName.size() - suffix.size());
     return fileName;
 }
@@ -58,7 +59,8 @@ void openJsonDialog(std::shared_ptr<FileReference>& slot,
     if (!slot->browse({{"JSON", "json"}})) endDialog(slot);
 }
 
-void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text, const std::string& proposedName) {
+void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text,
+                const std::string& proposedName) {
     if (text.empty()) return;
     if (slot && slot->busy()) return;
     slot = FileReference::create();

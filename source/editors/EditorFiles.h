@@ -24,7 +24,8 @@ void openJsonDialog(std::shared_ptr<FileReference>& slot,
 
 // Opens the save dialog for `text` under a proposed name. Empty text opens nothing. A written file and
 // a cancel stay quiet; a failure is traced and shown, naming the file.
-void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text, const std::string& proposedName);
+void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text,
+                const std::string& proposedName);
 
 // A loaded file that cannot be used: traced as the load failure and shown with the reason, so the user
 // knows why nothing changed.

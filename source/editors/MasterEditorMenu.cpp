@@ -22,9 +22,9 @@
 #include <cctype>
 
 const std::vector<std::string>& MasterEditorMenu::entryTexts() {
-    static const std::vector<std::string> texts{"Week Editor",       "Menu Character Editor",
-                                                "Dialogue Editor",   "Dialogue Portrait Editor",
-                                                "Character Editor",  "Chart Editor"};
+    static const std::vector<std::string> texts{"Week Editor",      "Menu Character Editor",
+                                                "Dialogue Editor",  "Dialogue Portrait Editor",
+                                                "Character Editor", "Chart Editor"};
     return texts;
 }
 
@@ -90,13 +90,15 @@ void MasterEditorMenu::changeDirectory(int change) {
         Paths::currentModDirectory = folder;
         text = "< Loaded Mod Directory: " + folder + " >";
     }
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     directoryTxt->setText(text);
 }
 
 void MasterEditorMenu::open(const std::string& entry) {
     if (entry == "Character Editor")
-        LoadingState::loadAndSwitchState(makeState<CharacterEditorState>(Character::DEFAULT_CHARACTER, false), false);
+        LoadingState::loadAndSwitchState(makeState<CharacterEditorState>(Character::DEFAULT_CHARACTER, false),
+                                         false);
     else if (entry == "Chart Editor")
         LoadingState::loadAndSwitchState(makeState<ChartingState>(), false);
     // The week, menu character, dialogue and portrait editors join this list as they are built.
@@ -108,8 +110,10 @@ void MasterEditorMenu::update(double elapsed) {
         if (controls->UI_DOWN_P()) changeSelection(1);
         if (controls->UI_LEFT_P()) changeDirectory(-1);
         if (controls->UI_RIGHT_P()) changeDirectory(1);
-        if (controls->BACK()) switchState(makeState<MainMenuState>());
-        if (controls->ACCEPT()) {
+        // BACK and ACCEPT in one frame: one switch, the first.
+        if (controls->BACK()) {
+            switchState(makeState<MainMenuState>());
+        } else if (controls->ACCEPT()) {
             open(options[size_t(curSelected)]);
             if (FlxG::sound.music) FlxG::sound.music->setVolume(0);
             FreeplayState::destroyFreeplayVocals();
@@ -134,6 +138,8 @@ void MasterEditorMenu::registerType(talvi::TypeBuilder<MasterEditorMenu>& type) 
         .field("curSelected", &MasterEditorMenu::curSelected)
         .field("curDirectory", &MasterEditorMenu::curDirectory)
         .field("directoryTxt", &MasterEditorMenu::directoryTxt)
-        .method("changeSelection", &MasterEditorMenu::changeSelection, talvi::args("change"), talvi::defaults(0))
-        .method("changeDirectory", &MasterEditorMenu::changeDirectory, talvi::args("change"), talvi::defaults(0));
+        .method("changeSelection", &MasterEditorMenu::changeSelection, talvi::args("change"),
+                talvi::defaults(0))
+        .method("changeDirectory", &MasterEditorMenu::changeDirectory, talvi::args("change"),
+                talvi::defaults(0));
 }

@@ -167,11 +167,8 @@ TEST(EditorClipboard, PasteKeepsTheTextAndDropsLineFeeds) {
         std::string expected;
     };
     const Case cases[] = {
-        {"nav", "abc", "navabc"},
-        {"naV", "abc", "naVabc"},
-        {"na", "a\nb\r\nc", "naab\rc"},
-        {"", std::nullopt, ""},
-        {"x", "", "x"},
+        {"nav", "abc", "navabc"}, {"naV", "abc", "naVabc"}, {"na", "a\nb\r\nc", "naab\rc"},
+        {"", std::nullopt, ""},   {"x", "", "x"},
     };
     for (const auto& c : cases) {
         clip->text = c.clipboard;
