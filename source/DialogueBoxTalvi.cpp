@@ -20,10 +20,14 @@ namespace {
 
 const std::string kPrefixes[] = {"", "center-"};
 
-bool startsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
+bool startsWith(const std::string& s, std::string_view p) {
+    return s.compare(0, p.size(), p) == 0;
+}
 
 // Null entries, and anything that is not a record, are never shown.
-bool shownEntry(const talvi::Dynamic& e) { return e.isObject(); }
+bool shownEntry(const talvi::Dynamic& e) {
+    return e.isObject();
+}
 
 void discard(FlxTypedSpriteGroup<FlxSprite>& group, const std::shared_ptr<FlxSprite>& s) {
     if (!s) return;
@@ -169,8 +173,9 @@ void DialogueBoxTalvi::startNextDialog() {
     if (!entry.get("speed").isNumber()) entry.set("speed", 0.05);
 
     std::string state = entry.get("boxState").asString();
-    std::string animName =
-        std::find(textBoxTypes.begin(), textBoxTypes.end(), state) != textBoxTypes.end() ? state : textBoxTypes[0];
+    std::string animName = std::find(textBoxTypes.begin(), textBoxTypes.end(), state) != textBoxTypes.end()
+                               ? state
+                               : textBoxTypes[0];
     box->visible = true;
 
     int character = 0;
@@ -302,8 +307,8 @@ void DialogueBoxTalvi::update(double elapsed) {
         if (accept) {
             if (daText && !daText->finishedText) {
                 removeText();
-                daText = std::make_shared<Alphabet>(DEFAULT_TEXT_X, DEFAULT_TEXT_Y, textToType, false, true, 0.0,
-                                                    0.7);
+                daText = std::make_shared<Alphabet>(DEFAULT_TEXT_X, DEFAULT_TEXT_Y, textToType, false, true,
+                                                    0.0, 0.7);
                 add(daText);
                 if (skipDialogueThing) skipDialogueThing();
             } else if (!hasEntryFrom(currentText)) {

@@ -114,7 +114,9 @@ bool DialogueCharacter::animationIsLoop() const {
              name.compare(name.size() - IDLE_SUFFIX.size(), IDLE_SUFFIX.size(), IDLE_SUFFIX) == 0);
 }
 
-std::string DialogueCharacter::dialoguePos() const { return jsonFile.get("dialogue_pos").asString(); }
+std::string DialogueCharacter::dialoguePos() const {
+    return jsonFile.get("dialogue_pos").asString();
+}
 
 double DialogueCharacter::fileScale() const {
     const auto& s = jsonFile.get("scale");

@@ -69,12 +69,14 @@ TEST_F(Portrait, AnExpressionWithoutATalkingFormAlwaysIdles) {
     struct Case {
         const char* what;
         const char* loopName;
-    } cases[] = {{"equal", R"("loop_name": "bf talk still",)"}, {"empty", R"("loop_name": "",)"}, {"missing", ""}};
+    } cases[] = {
+        {"equal", R"("loop_name": "bf talk still",)"}, {"empty", R"("loop_name": "",)"}, {"missing", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write("assets/images/dialogue/q.json",
-              portrait(std::string(R"({"anim": "still", )") + c.loopName +
-                       R"( "loop_offsets": [9, 9], "idle_name": "bf talk still", "idle_offsets": [12, null]})"));
+              portrait(
+                  std::string(R"({"anim": "still", )") + c.loopName +
+                  R"( "loop_offsets": [9, 9], "idle_name": "bf talk still", "idle_offsets": [12, null]})"));
         DialogueCharacter ch(0, 0, "q");
         ch.playAnim("still", false);
         EXPECT_EQ(ch.animation.name(), "still-IDLE");
@@ -126,7 +128,8 @@ TEST_F(Portrait, BrokenFilesGiveAnEmptyPortraitWithATrace) {
         EXPECT_EQ(ch.filePosition(0), 0);
         EXPECT_EQ(ch.filePosition(1), 0);
         ch.playAnim("talk", true);
-        EXPECT_TRUE(traced("Offsets not found! Dialogue character is badly formatted, anim: talk, idle anim"));
+        EXPECT_TRUE(
+            traced("Offsets not found! Dialogue character is badly formatted, anim: talk, idle anim"));
         ch.playAnim("", false);
         EXPECT_TRUE(traced("Offsets not found! Dialogue character is badly formatted, anim: , loop anim"));
         EXPECT_FALSE(ch.animationIsLoop());

@@ -46,7 +46,8 @@ class DialogueTest : public ::testing::Test {
         fs::create_directories(root_ / "assets" / "images" / "dialogue");
         for (const auto& child :
              fs::directory_iterator(fs::path(TALVI_GAME_DIR) / "assets" / "images" / "dialogue"))
-            fs::create_symlink(child.path(), root_ / "assets" / "images" / "dialogue" / child.path().filename());
+            fs::create_symlink(child.path(),
+                               root_ / "assets" / "images" / "dialogue" / child.path().filename());
         fs::create_directory_symlink(fs::path(TALVI_GAME_DIR) / "manifest", root_ / "manifest");
         fs::create_directories(root_ / "mods");
         fs::current_path(root_);
