@@ -98,7 +98,8 @@ TEST_F(DialogueBoxTalviTest, TheBubbleFollowsSpeakerAndType) {
     for (const auto& s : steps) {
         std::string before = box->box->animation.name();
         accept();
-        EXPECT_EQ(box->box->animation.name(), std::string(s.anim) == "angry" && before == "angry" ? "angry" : s.anim)
+        EXPECT_EQ(box->box->animation.name(),
+                  std::string(s.anim) == "angry" && before == "angry" ? "angry" : s.anim)
             << "line " << box->currentText;
         EXPECT_EQ(box->box->flipX, s.flipped) << "line " << box->currentText;
         typeOut(*this, *box);
@@ -129,8 +130,11 @@ TEST_F(DialogueBoxTalviTest, BoxOffsetsByAnimationAndMirroring) {
         const char* anim;
         bool flipped;
         double x, y;
-    } cases[] = {{"angryOpen", false, 50, 75},   {"center-angry", false, 50, 40}, {"normal", true, 10, 0},
-                 {"center-normal", false, 10, 10}, {"angry", true, 50, 65}};
+    } cases[] = {{"angryOpen", false, 50, 75},
+                 {"center-angry", false, 50, 40},
+                 {"normal", true, 10, 0},
+                 {"center-normal", false, 10, 10},
+                 {"angry", true, 50, 65}};
     for (const auto& c : cases) {
         box->box->animation.play(c.anim, true);
         box->box->flipX = c.flipped;
@@ -161,8 +165,8 @@ TEST_F(DialogueBoxTalviTest, TheSpeakerTalksAtARateFromTheSpeed) {
         double speed; // below -1: missing
         double fps;
         bool completeAtOnce;
-    } cases[] = {{-2, 24, false}, {0.05, 24, false}, {0.2, 12, false}, {0.175, 12, false},
-                 {-0.2, 48, true}, {0, 24 + 480.0 / 100, true}};
+    } cases[] = {{-2, 24, false},    {0.05, 24, false}, {0.2, 12, false},
+                 {0.175, 12, false}, {-0.2, 48, true},  {0, 24 + 480.0 / 100, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.speed);
         auto box = open(file({line("bf", "Some words", "normal", c.speed)}));
