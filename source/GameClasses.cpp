@@ -52,6 +52,7 @@
 #include "editors/AttachedFlxText.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "editors/MasterEditorMenu.h"
 #include "engine/dyn/Reflect.h"
@@ -109,6 +110,7 @@ void registerGameClasses() {
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
     talvi::registerClass<CharacterEditorState>("editors.CharacterEditorState");
     talvi::registerClass<MasterEditorMenu>("editors.MasterEditorMenu");
+    talvi::registerClass<DialogueEditorState>("editors.DialogueEditorState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 

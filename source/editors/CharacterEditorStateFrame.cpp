@@ -84,10 +84,12 @@ void CharacterEditorState::update(double elapsed) {
             return;
         }
         if (keys.justPressed(FlxKey::R)) camera.zoom = 1;
-        if (keys.pressed(FlxKey::E) && camera.zoom < 3) camera.zoom = std::min(3.0, camera.zoom + elapsed * camera.zoom);
+        if (keys.pressed(FlxKey::E) && camera.zoom < 3)
+            camera.zoom = std::min(3.0, camera.zoom + elapsed * camera.zoom);
         if (keys.pressed(FlxKey::Q) && camera.zoom > 0.1)
             camera.zoom = std::max(0.1, camera.zoom - elapsed * camera.zoom);
-        if (keys.pressed(FlxKey::I) || keys.pressed(FlxKey::J) || keys.pressed(FlxKey::K) || keys.pressed(FlxKey::L)) {
+        if (keys.pressed(FlxKey::I) || keys.pressed(FlxKey::J) || keys.pressed(FlxKey::K) ||
+            keys.pressed(FlxKey::L)) {
             double step = 500 * elapsed * (keys.pressed(FlxKey::SHIFT) ? 4 : 1);
             if (keys.pressed(FlxKey::I))
                 camFollow->y -= step;
@@ -106,7 +108,8 @@ void CharacterEditorState::update(double elapsed) {
             if (curAnim >= count) curAnim = 0;
             Dynamic& record = list[size_t(curAnim)];
             std::string name = record.isObject() ? record.get("anim").asString() : "";
-            if (keys.justPressed(FlxKey::W) || keys.justPressed(FlxKey::S) || keys.justPressed(FlxKey::SPACE)) {
+            if (keys.justPressed(FlxKey::W) || keys.justPressed(FlxKey::S) ||
+                keys.justPressed(FlxKey::SPACE)) {
                 char_->playAnim(name, true);
                 genBoyOffsets();
             }

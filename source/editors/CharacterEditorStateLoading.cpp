@@ -145,7 +145,8 @@ void CharacterEditorState::reloadCharacterDropDown() {
         if (!listing) continue;
         for (const auto& name : listing->names) {
             const std::string ext = ".json";
-            if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) continue;
+            if (name.size() < ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+                continue;
             std::error_code ec;
             if (std::filesystem::is_directory(std::filesystem::path(folder) / name, ec)) continue;
             std::string character = name.substr(0, name.size() - ext.size());
@@ -181,7 +182,8 @@ void CharacterEditorState::reloadGhost() {
         if (!record.isObject()) continue;
         const Dynamic& offsets = record.get("offsets");
         if (offsets.isArray() && offsets.size() > 1)
-            ghostChar->addOffset(record.get("anim").asString(), offsets.at(0).asFloat(), offsets.at(1).asFloat());
+            ghostChar->addOffset(record.get("anim").asString(), offsets.at(0).asFloat(),
+                                 offsets.at(1).asFloat());
     }
     char_->alpha = 0.85;
     ghostChar->visible = true;
@@ -226,9 +228,7 @@ void CharacterEditorState::reloadCharacterOptions() {
 }
 
 void CharacterEditorState::resetHealthBarColor() {
-    auto c = [this](size_t i) {
-        return i < char_->healthColorArray.size() ? char_->healthColorArray[i] : 0;
-    };
+    auto c = [this](size_t i) { return i < char_->healthColorArray.size() ? char_->healthColorArray[i] : 0; };
     healthColorStepperR->setValue(c(0));
     healthColorStepperG->setValue(c(1));
     healthColorStepperB->setValue(c(2));

@@ -1,12 +1,12 @@
 // The three widget panels of the character editor and what their widgets do.
+#include "Character.h"
 #include "ClientPrefs.h"
 #include "CoolUtil.h"
 #include "HealthIcon.h"
-#include "Character.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
-#include "engine/dyn/HostRules.h"
 #include "engine/display/FlxText.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
 #include "engine/ui/FlxButton.h"
 #include "engine/ui/FlxUI.h"
@@ -96,28 +96,30 @@ void CharacterEditorState::addCharacterUI() {
     tab->name = "Character";
 
     imageInputText = std::make_shared<FlxUIInputText>(15, 30, 200, "characters/BOYFRIEND", 8);
-    auto reloadImage = std::make_shared<FlxButton>(imageInputText->x + 210, imageInputText->y - 3, "Reload Image",
-                                                   [this] {
-                                                       char_->imageFile = imageInputText->getText();
-                                                       reloadCharacterImage();
-                                                       if (char_->animation.curAnim)
-                                                           char_->playAnim(char_->animation.name(), true);
-                                                   });
-    auto decideIconColor = std::make_shared<FlxButton>(reloadImage->x, reloadImage->y + 30, "Get Icon Color", [this] {
-        uint32_t c = uint32_t(CoolUtil::dominantColor(leHealthIcon));
-        healthColorStepperR->setValue(double((c >> 16) & 0xFF));
-        healthColorStepperG->setValue(double((c >> 8) & 0xFF));
-        healthColorStepperB->setValue(double(c & 0xFF));
-        getEvent(FlxUINumericStepper::CHANGE_EVENT, healthColorStepperR, Dynamic());
-        getEvent(FlxUINumericStepper::CHANGE_EVENT, healthColorStepperG, Dynamic());
-        getEvent(FlxUINumericStepper::CHANGE_EVENT, healthColorStepperB, Dynamic());
-    });
+    auto reloadImage =
+        std::make_shared<FlxButton>(imageInputText->x + 210, imageInputText->y - 3, "Reload Image", [this] {
+            char_->imageFile = imageInputText->getText();
+            reloadCharacterImage();
+            if (char_->animation.curAnim) char_->playAnim(char_->animation.name(), true);
+        });
+    auto decideIconColor =
+        std::make_shared<FlxButton>(reloadImage->x, reloadImage->y + 30, "Get Icon Color", [this] {
+            uint32_t c = uint32_t(CoolUtil::dominantColor(leHealthIcon));
+            healthColorStepperR->setValue(double((c >> 16) & 0xFF));
+            healthColorStepperG->setValue(double((c >> 8) & 0xFF));
+            healthColorStepperB->setValue(double(c & 0xFF));
+            getEvent(FlxUINumericStepper::CHANGE_EVENT, healthColorStepperR, Dynamic());
+            getEvent(FlxUINumericStepper::CHANGE_EVENT, healthColorStepperG, Dynamic());
+            getEvent(FlxUINumericStepper::CHANGE_EVENT, healthColorStepperB, Dynamic());
+        });
     healthIconInputText =
         std::make_shared<FlxUIInputText>(15, imageInputText->y + 35, 75, leHealthIcon->getCharacter(), 8);
-    singDurationStepper = std::make_shared<FlxUINumericStepper>(15, healthIconInputText->y + 45, 0.1, 4, 0, 999, 1);
-    scaleStepper = std::make_shared<FlxUINumericStepper>(15, singDurationStepper->y + 40, 0.1, 1, 0.05, 10, 1);
-    flipXCheckBox =
-        std::make_shared<FlxUICheckBox>(singDurationStepper->x + 80, singDurationStepper->y, "", "", "Flip X", 50);
+    singDurationStepper =
+        std::make_shared<FlxUINumericStepper>(15, healthIconInputText->y + 45, 0.1, 4, 0, 999, 1);
+    scaleStepper =
+        std::make_shared<FlxUINumericStepper>(15, singDurationStepper->y + 40, 0.1, 1, 0.05, 10, 1);
+    flipXCheckBox = std::make_shared<FlxUICheckBox>(singDurationStepper->x + 80, singDurationStepper->y, "",
+                                                    "", "Flip X", 50);
     flipXCheckBox->setChecked(char_->flipX != char_->isPlayer);
     flipXCheckBox->callback = [this] {
         char_->originalFlipX = !char_->originalFlipX;
@@ -125,12 +127,13 @@ void CharacterEditorState::addCharacterUI() {
         if (char_->isPlayer) char_->flipX = !char_->flipX;
         ghostChar->flipX = char_->flipX;
     };
-    noAntialiasingCheckBox =
-        std::make_shared<FlxUICheckBox>(flipXCheckBox->x, flipXCheckBox->y + 40, "", "", "No Antialiasing", 80);
+    noAntialiasingCheckBox = std::make_shared<FlxUICheckBox>(flipXCheckBox->x, flipXCheckBox->y + 40, "", "",
+                                                             "No Antialiasing", 80);
     noAntialiasingCheckBox->setChecked(char_->noAntialiasing);
     noAntialiasingCheckBox->callback = [this] {
         char_->antialiasing = false;
-        if (!noAntialiasingCheckBox->getChecked() && ClientPrefs::globalAntialiasing) char_->antialiasing = true;
+        if (!noAntialiasingCheckBox->getChecked() && ClientPrefs::globalAntialiasing)
+            char_->antialiasing = true;
         char_->noAntialiasing = noAntialiasingCheckBox->getChecked();
     };
     auto position = [](double x, double y, double v) {
@@ -138,7 +141,8 @@ void CharacterEditorState::addCharacterUI() {
         return s;
     };
     positionXStepper = position(flipXCheckBox->x + 110, flipXCheckBox->y, entry(char_->positionArray, 0));
-    positionYStepper = position(positionXStepper->x + 60, positionXStepper->y, entry(char_->positionArray, 1));
+    positionYStepper =
+        position(positionXStepper->x + 60, positionXStepper->y, entry(char_->positionArray, 1));
     positionCameraXStepper =
         position(positionXStepper->x, positionXStepper->y + 40, entry(char_->cameraPosition, 0));
     positionCameraYStepper =
@@ -186,13 +190,14 @@ void CharacterEditorState::addAnimationsUI() {
     tab->name = "Animations";
 
     animationInputText = std::make_shared<FlxUIInputText>(15, 85, 80, "", 8);
-    animationNameInputText = std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
-    animationIndicesInputText =
-        std::make_shared<FlxUIInputText>(animationNameInputText->x, animationNameInputText->y + 40, 250, "", 8);
-    animationNameFramerate =
-        std::make_shared<FlxUINumericStepper>(animationInputText->x + 170, animationInputText->y, 1, 24, 0, 240, 0);
-    animationLoopCheckBox = std::make_shared<FlxUICheckBox>(animationNameInputText->x + 170,
-                                                            animationNameInputText->y - 1, "", "", "Should it Loop?", 100);
+    animationNameInputText =
+        std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
+    animationIndicesInputText = std::make_shared<FlxUIInputText>(animationNameInputText->x,
+                                                                 animationNameInputText->y + 40, 250, "", 8);
+    animationNameFramerate = std::make_shared<FlxUINumericStepper>(animationInputText->x + 170,
+                                                                   animationInputText->y, 1, 24, 0, 240, 0);
+    animationLoopCheckBox = std::make_shared<FlxUICheckBox>(
+        animationNameInputText->x + 170, animationNameInputText->y - 1, "", "", "Should it Loop?", 100);
     animationDropDown = std::make_shared<FlxUIDropDownMenuCustom>(
         15, animationInputText->y - 55, FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true),
         [this](const std::string& id) {
@@ -205,11 +210,12 @@ void CharacterEditorState::addAnimationsUI() {
             animationLoopCheckBox->setChecked(r.get("loop").asBool());
             animationNameFramerate->setValue(r.get("fps").asFloat());
             std::string indices = r.get("indices").isArray() ? r.get("indices").toString() : "[]";
-            animationIndicesInputText->setText(indices.size() >= 2 ? indices.substr(1, indices.size() - 2) : "");
+            animationIndicesInputText->setText(indices.size() >= 2 ? indices.substr(1, indices.size() - 2)
+                                                                   : "");
         });
     ghostDropDown = std::make_shared<FlxUIDropDownMenuCustom>(
-        animationDropDown->x + 150, animationDropDown->y, FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true),
-        [this](const std::string& id) {
+        animationDropDown->x + 150, animationDropDown->y,
+        FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true), [this](const std::string& id) {
             int index = idIndex(id);
             ghostChar->visible = false;
             char_->alpha = 1;
@@ -230,7 +236,8 @@ void CharacterEditorState::addAnimationsUI() {
     tab->add(label(animationInputText->x, animationInputText->y, "Animation name:"));
     tab->add(label(animationNameFramerate->x, animationNameFramerate->y, "Framerate:"));
     tab->add(label(animationNameInputText->x, animationNameInputText->y, "Animation on .XML/.TXT file:"));
-    tab->add(label(animationIndicesInputText->x, animationIndicesInputText->y, "ADVANCED - Animation Indices:"));
+    tab->add(
+        label(animationIndicesInputText->x, animationIndicesInputText->y, "ADVANCED - Animation Indices:"));
     tab->add(animationInputText);
     tab->add(animationNameInputText);
     tab->add(animationIndicesInputText);
@@ -247,7 +254,8 @@ void CharacterEditorState::addOrUpdateAnimation() {
     std::vector<int> indices = parseIndices(animationIndicesInputText->getText());
     Dynamic& list = records(*char_);
     std::string name = animationInputText->getText();
-    std::string lastAnim = size_t(curAnim) < list.size() && curAnim >= 0 ? animName(list.at(size_t(curAnim))) : "";
+    std::string lastAnim =
+        size_t(curAnim) < list.size() && curAnim >= 0 ? animName(list.at(size_t(curAnim))) : "";
 
     Dynamic lastOffsets = Dynamic::array({0, 0});
     if (auto* items = list.arrayPtr()) {
@@ -308,7 +316,8 @@ void CharacterEditorState::removeAnimation() {
     std::string name = animationInputText->getText();
     auto* items = list.arrayPtr();
     if (!items) return;
-    auto it = std::find_if(items->begin(), items->end(), [&](const Dynamic& r) { return animName(r) == name; });
+    auto it =
+        std::find_if(items->begin(), items->end(), [&](const Dynamic& r) { return animName(r) == name; });
     if (it == items->end()) return;
     bool resetAnim = char_->animation.curAnim && char_->animation.name() == name;
     if (char_->animation.exists(name)) char_->animation.remove(name);
@@ -364,7 +373,8 @@ void CharacterEditorState::getEvent(const std::string& id, const std::shared_ptr
     } else if (stepper == positionCameraYStepper) {
         put(char_->cameraPosition, 1, v);
         updatePointerPos();
-    } else if (stepper == healthColorStepperR || stepper == healthColorStepperG || stepper == healthColorStepperB) {
+    } else if (stepper == healthColorStepperR || stepper == healthColorStepperG ||
+               stepper == healthColorStepperB) {
         size_t i = stepper == healthColorStepperR ? 0 : stepper == healthColorStepperG ? 1 : 2;
         auto& colours = char_->healthColorArray;
         if (colours.size() <= i) colours.resize(i + 1, 0);

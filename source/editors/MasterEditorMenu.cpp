@@ -12,6 +12,7 @@
 #include "WeekData.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueEditorState.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGroup.h"
 #include "engine/display/FlxCamera.h"
@@ -101,6 +102,8 @@ void MasterEditorMenu::open(const std::string& entry) {
                                          false);
     else if (entry == "Chart Editor")
         LoadingState::loadAndSwitchState(makeState<ChartingState>(), false);
+    else if (entry == "Dialogue Editor")
+        LoadingState::loadAndSwitchState(makeState<DialogueEditorState>(), false);
     // The week, menu character, dialogue and portrait editors join this list as they are built.
 }
 

@@ -7,17 +7,17 @@
 #include "editors/MasterEditorMenu.h"
 #include "engine/display/CameraFrontEnd.h"
 #include "engine/display/FlxCamera.h"
-#include "engine/input/FlxMouse.h"
-#include "engine/ui/FlxButton.h"
-#include "engine/ui/FlxUITabMenu.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
+#include "engine/input/FlxMouse.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/FileDialog.h"
 #include "engine/sys/MainThreadQueue.h"
+#include "engine/ui/FlxButton.h"
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "engine/ui/FlxUITabMenu.h"
 
 using talvi::Dynamic;
 
@@ -82,7 +82,8 @@ TEST_F(CharacterEditorTest, OpensBfAsThePlayerAndLeavesToTheEditorMenu) {
 
 TEST(CharacterEditorIndices, TextRules) {
     const std::pair<const char*, std::vector<int>> cases[] = {
-        {"0,1,2", {0, 1, 2}}, {" 3,4 ", {3, 4}}, {"5", {}}, {"1,,3", {1, 3}}, {"-1,2", {2}}, {"x,2", {2}}, {"", {}},
+        {"0,1,2", {0, 1, 2}}, {" 3,4 ", {3, 4}}, {"5", {}}, {"1,,3", {1, 3}},
+        {"-1,2", {2}},        {"x,2", {2}},      {"", {}},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(CharacterEditorState::parseIndices(text), expected) << text;
@@ -104,7 +105,8 @@ TEST_F(CharacterEditorTest, AddUpdateKeepsOffsetsAndRemoveFallsBack) {
     auto addButton = [&] {
         for (auto& page : e->UI_characterbox->pages)
             for (auto& m : page->group.members)
-                if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == "Add/Update") return b;
+                if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == "Add/Update")
+                    return b;
         return std::shared_ptr<FlxButton>();
     }();
     ASSERT_TRUE(addButton);
@@ -138,7 +140,8 @@ TEST_F(CharacterEditorTest, AddUpdateKeepsOffsetsAndRemoveFallsBack) {
     auto removeButton = [&] {
         for (auto& page : e->UI_characterbox->pages)
             for (auto& m : page->group.members)
-                if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == "Remove") return b;
+                if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == "Remove")
+                    return b;
         return std::shared_ptr<FlxButton>();
     }();
     e->animationInputText->setText("not there");
@@ -226,7 +229,8 @@ TEST_F(CharacterEditorTest, CharacterListPutsModsFirstAndSkipsOddNames) {
 }
 
 TEST_F(CharacterEditorTest, SavedTextLoadsBackTheSameCharacter) {
-    write("mods/characters/tiny.json", R"({"animations":[{"anim":"idle","name":"Dad idle dance","fps":24,"loop":false,
+    write("mods/characters/tiny.json",
+          R"({"animations":[{"anim":"idle","name":"Dad idle dance","fps":24,"loop":false,
         "indices":[],"offsets":[3,-4]}],"no_antialiasing":false,"image":"characters/DADDY_DEAREST",
         "position":[0,350],"healthicon":"dad","flip_x":false,"healthbar_colors":[175,102,206],
         "camera_position":[10,20],"sing_duration":6.1,"scale":1})");

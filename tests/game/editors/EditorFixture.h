@@ -11,7 +11,8 @@ class EditorTest : public MenuTest {
         namespace fs = std::filesystem;
         fs::path pack = fs::path(TALVI_GAME_DIR) / "assets";
         fs::remove_all("assets");
-        for (auto it = fs::recursive_directory_iterator(pack); it != fs::recursive_directory_iterator(); ++it) {
+        for (auto it = fs::recursive_directory_iterator(pack); it != fs::recursive_directory_iterator();
+             ++it) {
             fs::path rel = fs::relative(it->path(), pack);
             if (*rel.begin() == "weeks") continue;
             fs::path to = fs::path("assets") / rel;
