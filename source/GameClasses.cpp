@@ -52,6 +52,7 @@
 #include "editors/AttachedFlxText.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "editors/MasterEditorMenu.h"
@@ -111,6 +112,7 @@ void registerGameClasses() {
     talvi::registerClass<CharacterEditorState>("editors.CharacterEditorState");
     talvi::registerClass<MasterEditorMenu>("editors.MasterEditorMenu");
     talvi::registerClass<DialogueEditorState>("editors.DialogueEditorState");
+    talvi::registerClass<DialogueCharacterEditorState>("editors.DialogueCharacterEditorState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 

@@ -47,9 +47,11 @@ int DialogueEditorState::animationCount() const {
 
 std::string DialogueEditorState::animationLine() const {
     const Dynamic& anims = character->jsonFile.get("animations");
-    std::string name = anims.isArray() && size_t(curAnim) < anims.size() ? anims.at(size_t(curAnim)).get("anim").asString() : "";
-    return "Animation: " + name + " (" + std::to_string(curAnim + 1) + " / " + std::to_string(animationCount()) +
-           ") - Press W or S to scroll";
+    std::string name = anims.isArray() && size_t(curAnim) < anims.size()
+                           ? anims.at(size_t(curAnim)).get("anim").asString()
+                           : "";
+    return "Animation: " + name + " (" + std::to_string(curAnim + 1) + " / " +
+           std::to_string(animationCount()) + ") - Press W or S to scroll";
 }
 
 void DialogueEditorState::create() {
@@ -86,8 +88,8 @@ void DialogueEditorState::create() {
     const double W = FlxG::width;
     auto text = [&](double y, int size, const std::string& content) {
         auto t = std::make_shared<FlxText>(10, y, W - 20, content, size);
-        t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
-                     0xFF000000);
+        t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, FlxTextAlign::LEFT,
+                     FlxTextBorderStyle::OUTLINE, 0xFF000000);
         t->scrollFactor = {0, 0};
         add(t);
         return t;
@@ -102,8 +104,8 @@ void DialogueEditorState::create() {
 }
 
 void DialogueEditorState::addEditorBox() {
-    UI_box = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Dialogue Line", "Dialogue Line"}},
-                                            true);
+    UI_box = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::Tab>{{"Dialogue Line", "Dialogue Line"}}, true);
     UI_box->resize(250, 190);
     UI_box->x = FlxG::width - UI_box->width - 10;
     UI_box->y = 10;
@@ -117,18 +119,23 @@ void DialogueEditorState::addDialogueLineUI() {
     auto tab = std::make_shared<FlxUI>();
     tab->name = "Dialogue Line";
 
-    characterInputText = std::make_shared<FlxUIInputText>(10, 20, 80, DialogueCharacter::DEFAULT_CHARACTER, 8);
+    characterInputText =
+        std::make_shared<FlxUIInputText>(10, 20, 80, DialogueCharacter::DEFAULT_CHARACTER, 8);
     blockPressWhileTypingOn.push_back(characterInputText);
-    speedStepper = std::make_shared<FlxUINumericStepper>(10, characterInputText->y + 40, 0.005, 0.05, 0, 0.5, 3);
-    angryCheckbox = std::make_shared<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, "", "", "Angry Textbox", 200);
+    speedStepper =
+        std::make_shared<FlxUINumericStepper>(10, characterInputText->y + 40, 0.005, 0.05, 0, 0.5, 3);
+    angryCheckbox =
+        std::make_shared<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, "", "", "Angry Textbox", 200);
     angryCheckbox->callback = [this] {
         updateTextBox();
         currentLine().set("boxState", angryCheckbox->getChecked() ? "angry" : "normal");
     };
     lineInputText = std::make_shared<FlxUIInputText>(10, speedStepper->y + 45, 200, DEFAULT_TEXT, 8);
     blockPressWhileTypingOn.push_back(lineInputText);
-    auto load = std::make_shared<FlxButton>(20, lineInputText->y + 30, "Load Dialogue", [this] { loadDialogue(); });
-    auto save = std::make_shared<FlxButton>(load->x + 120, load->y, "Save Dialogue", [this] { saveDialogue(); });
+    auto load =
+        std::make_shared<FlxButton>(20, lineInputText->y + 30, "Load Dialogue", [this] { loadDialogue(); });
+    auto save =
+        std::make_shared<FlxButton>(load->x + 120, load->y, "Save Dialogue", [this] { saveDialogue(); });
 
     auto label = [](const std::shared_ptr<FlxSprite>& w, const std::string& text) {
         return std::make_shared<FlxText>(w->x, w->y - 18, 0, text);
@@ -216,13 +223,14 @@ void DialogueEditorState::reloadText(double speed) {
     if (std::isnan(speed) || speed < 0.001) speed = 0;
     std::string text = lineInputText->getText();
     if (text.empty()) text = " ";
-    daText = std::make_shared<Alphabet>(DialogueBoxTalvi::DEFAULT_TEXT_X, DialogueBoxTalvi::DEFAULT_TEXT_Y, text,
-                                        false, true, speed, 0.7);
+    daText = std::make_shared<Alphabet>(DialogueBoxTalvi::DEFAULT_TEXT_X, DialogueBoxTalvi::DEFAULT_TEXT_Y,
+                                        text, false, true, speed, 0.7);
     add(daText);
 
     if (speed > 0) {
         const Dynamic& anims = character->jsonFile.get("animations");
-        if (anims.isArray() && curAnim >= 0 && size_t(curAnim) < anims.size() && anims.at(size_t(curAnim)).isObject())
+        if (anims.isArray() && curAnim >= 0 && size_t(curAnim) < anims.size() &&
+            anims.at(size_t(curAnim)).isObject())
             character->playAnim(anims.at(size_t(curAnim)).get("anim").asString());
         characterAnimSpeed();
     }
@@ -253,7 +261,8 @@ double DialogueEditorState::animSpeedFor(double v) {
 }
 
 void DialogueEditorState::characterAnimSpeed() {
-    if (character->animation.curAnim) character->animation.curAnim->frameRate = animSpeedFor(speedStepper->getValue());
+    if (character->animation.curAnim)
+        character->animation.curAnim->frameRate = animSpeedFor(speedStepper->getValue());
 }
 
 void DialogueEditorState::registerType(talvi::TypeBuilder<DialogueEditorState>& type) {

@@ -26,8 +26,8 @@ std::string DialogueEditorState::ClipboardAdd(const std::string& prefix) {
     return CharacterEditorState::ClipboardAdd(prefix);
 }
 
-void DialogueEditorState::getEvent(const std::string& id, const std::shared_ptr<FlxBasic>& sender, const Dynamic&,
-                                   const std::vector<Dynamic>&) {
+void DialogueEditorState::getEvent(const std::string& id, const std::shared_ptr<FlxBasic>& sender,
+                                   const Dynamic&, const std::vector<Dynamic>&) {
     if (id == FlxUIInputText::CHANGE_EVENT) {
         if (sender == characterInputText) {
             character->reloadCharacterJson(characterInputText->getText());
@@ -98,7 +98,8 @@ void DialogueEditorState::update(double elapsed) {
         }
         if (keys.justPressed(FlxKey::ENTER)) {
             if (typing == lineInputText) {
-                // A line break mark; the line and the preview take it at once, so a save right after keeps it.
+                // A line break mark; the line and the preview take it at once, so a save right after keeps
+                // it.
                 int caret = typing->getCaretIndex();
                 typing->setText(typing->getText() + "\\n");
                 typing->setCaretIndex(caret + 2);
@@ -144,7 +145,8 @@ void DialogueEditorState::update(double elapsed) {
 }
 
 void DialogueEditorState::loadDialogue() {
-    editors::openJsonDialog(_file, [this](const std::string& name, const std::string& text) { loaded(name, text); });
+    editors::openJsonDialog(_file,
+                            [this](const std::string& name, const std::string& text) { loaded(name, text); });
 }
 
 void DialogueEditorState::loaded(const std::string& fileName, const std::string& text) {

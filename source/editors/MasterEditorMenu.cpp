@@ -12,6 +12,7 @@
 #include "WeekData.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGroup.h"
@@ -104,6 +105,8 @@ void MasterEditorMenu::open(const std::string& entry) {
         LoadingState::loadAndSwitchState(makeState<ChartingState>(), false);
     else if (entry == "Dialogue Editor")
         LoadingState::loadAndSwitchState(makeState<DialogueEditorState>(), false);
+    else if (entry == "Dialogue Portrait Editor")
+        LoadingState::loadAndSwitchState(makeState<DialogueCharacterEditorState>(), false);
     // The week, menu character, dialogue and portrait editors join this list as they are built.
 }
 

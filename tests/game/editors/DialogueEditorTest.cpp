@@ -57,9 +57,10 @@ TEST_F(DialogueEditorTest, ANewScriptSavesItsDefaultLine) {
     e->saveDialogue();
     ASSERT_EQ(dialogs->saves.size(), 1u);
     EXPECT_EQ(dialogs->saves[0].proposedName, "dialogue.json");
-    EXPECT_EQ(dialogs->saves[0].data, "{\n\t\"dialogue\": [\n\t\t{\n\t\t\t\"speed\": 0.05,\n\t\t\t\"portrait\": \"bf\",\n"
-                                      "\t\t\t\"boxState\": \"normal\",\n\t\t\t\"expression\": \"talk\",\n"
-                                      "\t\t\t\"text\": \"coolswag\"\n\t\t}\n\t]\n}");
+    EXPECT_EQ(dialogs->saves[0].data,
+              "{\n\t\"dialogue\": [\n\t\t{\n\t\t\t\"speed\": 0.05,\n\t\t\t\"portrait\": \"bf\",\n"
+              "\t\t\t\"boxState\": \"normal\",\n\t\t\t\"expression\": \"talk\",\n"
+              "\t\t\t\"text\": \"coolswag\"\n\t\t}\n\t]\n}");
 }
 
 TEST_F(DialogueEditorTest, LineKeysAddRemoveAndWrap) {
@@ -115,8 +116,9 @@ TEST_F(DialogueEditorTest, LoadingKeepsUnknownKeysAndRefusesOtherFiles) {
     EXPECT_EQ(alerts->alerts.size(), 3u);
     EXPECT_EQ(lines(*e), 1u);
 
-    load(*e, "intro.json",
-         R"({"dialogue": [{"portrait": "bf", "text": "hi", "speed": 0.05, "mood": 3}, {"text": "two"}], "extra": true})");
+    load(
+        *e, "intro.json",
+        R"({"dialogue": [{"portrait": "bf", "text": "hi", "speed": 0.05, "mood": 3}, {"text": "two"}], "extra": true})");
     EXPECT_TRUE(traced("Successfully loaded file: intro"));
     EXPECT_EQ(lines(*e), 2u);
     EXPECT_EQ(e->lineInputText->getText(), "hi");
