@@ -1,5 +1,8 @@
 #include "GameClasses.h"
 
+#include "AchievementObject.h"
+#include "AchievementsMenuState.h"
+#include "AttachedAchievement.h"
 #include "Achievements.h"
 #include "Alphabet.h"
 #include "ApplicationMain.h"
@@ -32,6 +35,11 @@
 #include "KovarLua.h"
 #include "Main.h"
 #include "MainMenuState.h"
+#include "MenuCharacter.h"
+#include "MenuItem.h"
+#include "PlaceholderState.h"
+#include "ResetScoreSubState.h"
+#include "CreditsState.h"
 #include "ManifestResources.h"
 #include "ModchartSprite.h"
 #include "MusicBeatState.h"
@@ -107,6 +115,14 @@ void registerGameClasses() {
     talvi::registerClass<FreeplayState>("FreeplayState");
     talvi::registerClass<GameplayChangersSubstate>("GameplayChangersSubstate");
     talvi::registerClass<Achievements>("Achievements");
+    talvi::registerClass<AchievementObject>("AchievementObject");
+    talvi::registerClass<AchievementsMenuState>("AchievementsMenuState");
+    talvi::registerClass<AttachedAchievement>("AttachedAchievement");
+    talvi::registerClass<MenuCharacter>("MenuCharacter");
+    talvi::registerClass<MenuItem>("MenuItem");
+    talvi::registerClass<CreditsState>("CreditsState");
+    talvi::registerClass<ResetScoreSubState>("ResetScoreSubState");
+    talvi::registerClass<PlaceholderState>("PlaceholderState");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
     talvi::registerClass<CharacterEditorState>("editors.CharacterEditorState");

@@ -65,6 +65,7 @@ class MenuTest : public ::testing::Test {
 
     // Starts the game on a screen of class T; the asset libraries are loaded as at start-up.
     template <class T, class... Args> std::shared_ptr<T> start(Args... args) {
+        game_.reset(); // one game at a time: a second one would share the application
         game_ = std::make_unique<talvi::test::HeadlessGame>([=] { return makeState<T>(args...); });
         talvi::Assets::reset();
         ManifestResources::init(nullptr);
