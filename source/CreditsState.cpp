@@ -69,7 +69,10 @@ int32_t CreditsState::parseColor(const std::string& field) {
     size_t digits = 0;
     for (size_t i = 2; i < text.size() && digits < 8; ++i, ++digits) {
         char c = text[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (d < 0) break;
         value = value << 4 | uint32_t(d);
     }
@@ -109,7 +112,8 @@ void CreditsState::create() {
     for (size_t i = 0; i < creditsStuff.size(); ++i) {
         const auto& row = creditsStuff[i];
         bool selectable = !unselectableCheck(int(i));
-        auto text = std::make_shared<Alphabet>(0, 70.0 * double(i), row.empty() ? "" : row[0], !selectable, false);
+        auto text =
+            std::make_shared<Alphabet>(0, 70.0 * double(i), row.empty() ? "" : row[0], !selectable, false);
         text->isMenuItem = true;
         text->screenCenter(FlxAxes::X);
         text->yAdd -= 70;
@@ -129,8 +133,8 @@ void CreditsState::create() {
     }
 
     descText = std::make_shared<FlxText>(50, 600, 1180, "", 32);
-    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE,
-                        0xFF000000);
+    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
+                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
     descText->scrollFactor = {0, 0};
     descText->setBorderSize(2.4);
     add(descText);
@@ -185,7 +189,8 @@ void CreditsState::changeSelection(int change) {
         options.onComplete = [weakSelf](FlxTween&) {
             if (auto s = weakSelf.lock()) s->colorTween = nullptr;
         };
-        colorTween = FlxTween::color(bg, 1, 0xFF000000u | (bg->color & 0xFFFFFF), uint32_t(intendedColor), options);
+        colorTween =
+            FlxTween::color(bg, 1, 0xFF000000u | (bg->color & 0xFFFFFF), uint32_t(intendedColor), options);
     }
     int p = 0;
     for (auto& row : grpOptions->members) {

@@ -1,11 +1,11 @@
 #include "GameClasses.h"
 
 #include "AchievementObject.h"
-#include "AchievementsMenuState.h"
-#include "AttachedAchievement.h"
 #include "Achievements.h"
+#include "AchievementsMenuState.h"
 #include "Alphabet.h"
 #include "ApplicationMain.h"
+#include "AttachedAchievement.h"
 #include "AttachedSprite.h"
 #include "AttachedText.h"
 #include "BGSprite.h"
@@ -19,6 +19,7 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "CoolUtil.h"
+#include "CreditsState.h"
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
 #include "DialogueBox.h"
@@ -35,12 +36,9 @@
 #include "KovarLua.h"
 #include "Main.h"
 #include "MainMenuState.h"
+#include "ManifestResources.h"
 #include "MenuCharacter.h"
 #include "MenuItem.h"
-#include "PlaceholderState.h"
-#include "ResetScoreSubState.h"
-#include "CreditsState.h"
-#include "ManifestResources.h"
 #include "ModchartSprite.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
@@ -48,8 +46,10 @@
 #include "NoteSplash.h"
 #include "OutdatedState.h"
 #include "Paths.h"
+#include "PlaceholderState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
+#include "ResetScoreSubState.h"
 #include "Song.h"
 #include "StageData.h"
 #include "StoryMenuState.h"
@@ -64,6 +64,7 @@
 #include "editors/DialogueEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "editors/MasterEditorMenu.h"
+#include "editors/MenuCharacterEditorState.h"
 #include "engine/dyn/Reflect.h"
 
 // One line per class, grouped by the screen or service they belong to.
@@ -129,6 +130,7 @@ void registerGameClasses() {
     talvi::registerClass<MasterEditorMenu>("editors.MasterEditorMenu");
     talvi::registerClass<DialogueEditorState>("editors.DialogueEditorState");
     talvi::registerClass<DialogueCharacterEditorState>("editors.DialogueCharacterEditorState");
+    talvi::registerClass<MenuCharacterEditorState>("editors.MenuCharacterEditorState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 

@@ -56,7 +56,8 @@ void MainMenuState::create() {
     DiscordClient::changePresence("In the Menus", "");
     WeekData::setDirectoryFromWeek();
     auto bound = ClientPrefs::keyBinds.find("debug_1");
-    debugKeys = ClientPrefs::copyKey(bound == ClientPrefs::keyBinds.end() ? ClientPrefs::KeyList{} : bound->second);
+    debugKeys =
+        ClientPrefs::copyKey(bound == ClientPrefs::keyBinds.end() ? ClientPrefs::KeyList{} : bound->second);
 
     camGame = std::make_shared<FlxCamera>();
     camAchievement = std::make_shared<FlxCamera>();

@@ -17,7 +17,8 @@ std::string MenuCharacter::characterFile(const std::string& name) {
     std::string key = "images/menucharacters/" + name + ".json";
     std::string path = Paths::modFolders(key);
     if (!Paths::isFile(path)) path = Paths::getPreloadPath(key);
-    if (!Paths::isFile(path)) path = Paths::getPreloadPath("images/menucharacters/" + DEFAULT_CHARACTER + ".json");
+    if (!Paths::isFile(path))
+        path = Paths::getPreloadPath("images/menucharacters/" + DEFAULT_CHARACTER + ".json");
     return path;
 }
 
@@ -78,7 +79,9 @@ bool MenuCharacter::applyFile(const std::string& path) {
         updateHitbox();
     }
     const auto& pos = file.get("position");
-    auto at = [&](size_t i) { return pos.isArray() && pos.size() > i && pos[i].isNumber() ? pos[i].asFloat() : 0.0; };
+    auto at = [&](size_t i) {
+        return pos.isArray() && pos.size() > i && pos[i].isNumber() ? pos[i].asFloat() : 0.0;
+    };
     offset = {at(0), at(1)};
     animation.play("idle");
     return true;
@@ -87,6 +90,8 @@ bool MenuCharacter::applyFile(const std::string& path) {
 void MenuCharacter::registerType(talvi::TypeBuilder<MenuCharacter>& type) {
     using talvi::Dynamic;
     type.name("MenuCharacter")
-        .property("character", [](MenuCharacter& c) { return c.character ? Dynamic(*c.character) : Dynamic(); })
-        .method("changeCharacter", &MenuCharacter::changeCharacter, talvi::args("character"), talvi::defaults("bf"));
+        .property("character",
+                  [](MenuCharacter& c) { return c.character ? Dynamic(*c.character) : Dynamic(); })
+        .method("changeCharacter", &MenuCharacter::changeCharacter, talvi::args("character"),
+                talvi::defaults("bf"));
 }

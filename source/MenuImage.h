@@ -19,7 +19,8 @@ inline FlxSprite& loadImage(FlxSprite& sprite, const std::string& key) {
 // A backdrop repeating an image key (a mod's file first, then the assets).
 inline std::shared_ptr<FlxBackdrop> backdrop(const std::string& key, FlxAxes axes) {
     auto source = Paths::image(key);
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&source)) return std::make_shared<FlxBackdrop>(*g, axes);
+    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&source))
+        return std::make_shared<FlxBackdrop>(*g, axes);
     return std::make_shared<FlxBackdrop>(std::get<std::string>(source), axes);
 }
 

@@ -40,20 +40,9 @@ std::string CharacterEditorState::ClipboardAdd(const std::string& prefix) {
     return prefix + pasted;
 }
 
-namespace {
-std::string trimmed(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace((unsigned char)s[a]))
-        ++a;
-    while (b > a && std::isspace((unsigned char)s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
-}
-} // namespace
-
 std::vector<int> CharacterEditorState::parseIndices(const std::string& text) {
     std::vector<int> out;
-    std::string trimmed = ::trimmed(text);
+    std::string trimmed = editors::trim(text);
     std::vector<std::string> pieces;
     std::stringstream in(trimmed);
     std::string piece;
@@ -72,19 +61,15 @@ std::vector<int> CharacterEditorState::parseIndices(const std::string& text) {
 bool CharacterEditorState::refuseBrokenCharacter(const std::string& name) {
     std::string path = Character::characterFilePath(name);
     if (path.empty() || !talvi::files::exists(path)) return false;
-    std::string reason;
-    if (auto text = talvi::files::readFile(path); !text) {
-        reason = "the file cannot be read";
-    } else {
-        try {
-            if (!talvi::parseJson(*text).isObject()) reason = "not a character record";
-        } catch (const talvi::JsonError& e) {
-            reason = std::string(e.what()) + " (line " + std::to_string(e.line) + ", column " +
-                     std::to_string(e.column) + ")";
-        }
+    auto text = talvi::files::readFile(path);
+    if (!text) {
+        editors::refuseLoadedFile(name + ".json", "the file cannot be read");
+        return true;
     }
-    if (reason.empty()) return false;
-    editors::refuseLoadedFile(name + ".json", reason);
+    auto record = editors::parseLoadedFile(name + ".json", *text);
+    if (!record) return true;
+    if (record->isObject()) return false;
+    editors::refuseLoadedFile(name + ".json", "not a character record");
     return true;
 }
 

@@ -33,10 +33,10 @@ std::string joined(std::initializer_list<const char*> lines) {
 const std::string DialogueCharacterEditorState::TIP_TEXT_MAIN =
     joined({"JKLI - Move camera (Hold Shift to move 4x faster)", "Q/E - Zoom out/in", "R - Reset Camera",
             "H - Toggle Speech Bubble", "Space - Reset text"});
-const std::string DialogueCharacterEditorState::TIP_TEXT_OFFSET =
-    joined({"JKLI - Move camera (Hold Shift to move 4x faster)", "Q/E - Zoom out/in", "R - Reset Camera",
-            "H - Toggle Ghosts", "WASD - Move Looping animation offset (Red)",
-            "Arrow Keys - Move Idle/Finished animation offset (Blue)", "Hold Shift to move offsets 10x faster"});
+const std::string DialogueCharacterEditorState::TIP_TEXT_OFFSET = joined(
+    {"JKLI - Move camera (Hold Shift to move 4x faster)", "Q/E - Zoom out/in", "R - Reset Camera",
+     "H - Toggle Ghosts", "WASD - Move Looping animation offset (Red)",
+     "Arrow Keys - Move Idle/Finished animation offset (Blue)", "Hold Shift to move offsets 10x faster"});
 
 DialogueCharacterEditorState::DialogueCharacterEditorState(Dynamic transIn, Dynamic transOut)
     : MusicBeatState(std::move(transIn), std::move(transOut)) {}
@@ -97,8 +97,8 @@ void DialogueCharacterEditorState::create() {
     hudGroup->add(box);
 
     tipText = std::make_shared<FlxText>(10, 10, FlxG::width - 20, TIP_TEXT_MAIN, 8);
-    tipText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::RIGHT, FlxTextBorderStyle::OUTLINE,
-                       0xFF000000);
+    tipText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::RIGHT,
+                       FlxTextBorderStyle::OUTLINE, 0xFF000000);
     tipText->cameras = {camOther};
     tipText->scrollFactor = {0, 0};
     add(tipText);

@@ -142,9 +142,9 @@ void DialogueCharacterEditorState::moveOffsets(bool shift) {
         const char* list;
         size_t axis;
         int sign;
-    } keys[] = {{FlxKey::A, "loop_offsets", 0, 1},  {FlxKey::W, "loop_offsets", 1, 1},
-                {FlxKey::D, "loop_offsets", 0, -1}, {FlxKey::S, "loop_offsets", 1, -1},
-                {FlxKey::LEFT, "idle_offsets", 0, 1}, {FlxKey::UP, "idle_offsets", 1, 1},
+    } keys[] = {{FlxKey::A, "loop_offsets", 0, 1},      {FlxKey::W, "loop_offsets", 1, 1},
+                {FlxKey::D, "loop_offsets", 0, -1},     {FlxKey::S, "loop_offsets", 1, -1},
+                {FlxKey::LEFT, "idle_offsets", 0, 1},   {FlxKey::UP, "idle_offsets", 1, 1},
                 {FlxKey::RIGHT, "idle_offsets", 0, -1}, {FlxKey::DOWN, "idle_offsets", 1, -1}};
     bool acted = false;
     for (const auto& k : keys) {
@@ -170,18 +170,14 @@ void DialogueCharacterEditorState::moveOffsets(bool shift) {
 }
 
 void DialogueCharacterEditorState::loadCharacter() {
-    editors::openJsonDialog(_file, [this](const std::string& name, const std::string& text) { loaded(name, text); });
+    editors::openJsonDialog(_file,
+                            [this](const std::string& name, const std::string& text) { loaded(name, text); });
 }
 
 void DialogueCharacterEditorState::loaded(const std::string& fileName, const std::string& text) {
-    Dynamic parsed;
-    try {
-        parsed = talvi::parseJson(text);
-    } catch (const talvi::JsonError& e) {
-        editors::refuseLoadedFile(fileName, std::string(e.what()) + " (line " + std::to_string(e.line) +
-                                                ", column " + std::to_string(e.column) + ")");
-        return;
-    }
+    auto read = editors::parseLoadedFile(fileName, text);
+    if (!read) return;
+    Dynamic parsed = *read;
     if (!parsed.isObject() || !parsed.has("dialogue_pos")) {
         talvi::AlertService::current().alert("Error", fileName + " is not a dialogue portrait file");
         return;
@@ -200,12 +196,7 @@ void DialogueCharacterEditorState::loaded(const std::string& fileName, const std
 }
 
 std::string DialogueCharacterEditorState::saveName(const std::string& image) {
-    size_t a = 0, b = image.size();
-    while (a < b && std::isspace((unsigned char)image[a]))
-        ++a;
-    while (b > a && std::isspace((unsigned char)image[b - 1]))
-        --b;
-    std::string name = image.substr(a, b - a);
+    std::string name = editors::trim(image);
     name = name.substr(0, name.find('_'));
     std::string out;
     for (char c : name)

@@ -1,6 +1,7 @@
 // The portrait editor's two tab boxes and what their widgets do.
 #include "DialogueCharacter.h"
 #include "editors/DialogueCharacterEditorState.h"
+#include "editors/EditorFiles.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxText.h"
@@ -17,15 +18,6 @@
 using talvi::Dynamic;
 
 namespace {
-std::string trimmed(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace((unsigned char)s[a]))
-        ++a;
-    while (b > a && std::isspace((unsigned char)s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
-}
-
 std::shared_ptr<FlxText> label(double x, double y, const std::string& text) {
     return std::make_shared<FlxText>(x, y - 18, 0, text, 8);
 }
@@ -33,8 +25,8 @@ std::shared_ptr<FlxText> label(double x, double y, const std::string& text) {
 
 void DialogueCharacterEditorState::addEditorBox() {
     const double H = FlxG::height;
-    UI_typebox = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}},
-                                                true);
+    UI_typebox = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}}, true);
     UI_typebox->resize(120, 180);
     UI_typebox->x = 900;
     UI_typebox->y = H - UI_typebox->height - 50;
@@ -44,7 +36,8 @@ void DialogueCharacterEditorState::addEditorBox() {
     add(UI_typebox);
 
     UI_mainbox = std::make_shared<FlxUITabMenu>(
-        nullptr, std::vector<FlxUITabMenu::Tab>{{"Animations", "Animations"}, {"Character", "Character"}}, true);
+        nullptr, std::vector<FlxUITabMenu::Tab>{{"Animations", "Animations"}, {"Character", "Character"}},
+        true);
     UI_mainbox->resize(200, 250);
     UI_mainbox->x = UI_typebox->x + UI_typebox->width;
     UI_mainbox->y = H - UI_mainbox->height - 50;
@@ -87,15 +80,19 @@ void DialogueCharacterEditorState::addCharacterUI() {
         const Dynamic& p = r.get("position");
         return p.isArray() && i < p.size() && p.at(i).isNumber() ? p.at(i).asFloat() : 0.0;
     };
-    xStepper = std::make_shared<FlxUINumericStepper>(imageInputText->x, imageInputText->y + 50, 10, position(0), -2000,
-                                                     2000, 0);
-    yStepper = std::make_shared<FlxUINumericStepper>(imageInputText->x + 80, xStepper->y, 10, position(1), -2000, 2000, 0);
-    scaleStepper = std::make_shared<FlxUINumericStepper>(imageInputText->x, xStepper->y + 50, 0.05,
-                                                         r.get("scale").isNumber() ? r.get("scale").asFloat() : 1, 0.1,
-                                                         10, 2);
-    auto reload = std::make_shared<FlxButton>(10, scaleStepper->y + 60, "Reload Image", [this] { reloadCharacter(); });
-    auto load = std::make_shared<FlxButton>(reload->x + 100, reload->y, "Load Character", [this] { loadCharacter(); });
-    auto save = std::make_shared<FlxButton>(load->x, reload->y - 30, "Save Character", [this] { saveCharacter(); });
+    xStepper = std::make_shared<FlxUINumericStepper>(imageInputText->x, imageInputText->y + 50, 10,
+                                                     position(0), -2000, 2000, 0);
+    yStepper = std::make_shared<FlxUINumericStepper>(imageInputText->x + 80, xStepper->y, 10, position(1),
+                                                     -2000, 2000, 0);
+    scaleStepper = std::make_shared<FlxUINumericStepper>(
+        imageInputText->x, xStepper->y + 50, 0.05, r.get("scale").isNumber() ? r.get("scale").asFloat() : 1,
+        0.1, 10, 2);
+    auto reload =
+        std::make_shared<FlxButton>(10, scaleStepper->y + 60, "Reload Image", [this] { reloadCharacter(); });
+    auto load = std::make_shared<FlxButton>(reload->x + 100, reload->y, "Load Character",
+                                            [this] { loadCharacter(); });
+    auto save =
+        std::make_shared<FlxButton>(load->x, reload->y - 30, "Save Character", [this] { saveCharacter(); });
 
     tab->add(label(10, imageInputText->y, "Image file name:"));
     tab->add(label(10, xStepper->y, "Position Offset:"));
@@ -130,7 +127,8 @@ void DialogueCharacterEditorState::addAnimationsUI() {
         });
     animationInputText = std::make_shared<FlxUIInputText>(15, 85, 80, "", 8);
     blockPressWhileTypingOn.push_back(animationInputText);
-    loopInputText = std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
+    loopInputText =
+        std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
     blockPressWhileTypingOn.push_back(loopInputText);
     idleInputText = std::make_shared<FlxUIInputText>(loopInputText->x, loopInputText->y + 40, 150, "", 8);
     blockPressWhileTypingOn.push_back(idleInputText);
@@ -140,7 +138,7 @@ void DialogueCharacterEditorState::addAnimationsUI() {
             p->reloadAnimations();
     };
     auto addUpdate = std::make_shared<FlxButton>(10, idleInputText->y + 30, "Add/Update", [this, reloadAll] {
-        std::string name = trimmed(animationInputText->getText());
+        std::string name = editors::trim(animationInputText->getText());
         Dynamic& r = record();
         if (!r.get("animations").isArray()) r.set("animations", Dynamic::array());
         Dynamic& anims = r["animations"];
@@ -148,7 +146,7 @@ void DialogueCharacterEditorState::addAnimationsUI() {
             size_t count = anims.size();
             for (size_t i = 0; i < count; ++i) {
                 Dynamic& entry = anims[i];
-                if (!entry.isObject() || trimmed(entry.get("anim").asString()) != name) continue;
+                if (!entry.isObject() || editors::trim(entry.get("anim").asString()) != name) continue;
                 entry.set("loop_name", loopInputText->getText());
                 entry.set("idle_name", idleInputText->getText());
                 break;
@@ -174,11 +172,11 @@ void DialogueCharacterEditorState::addAnimationsUI() {
     auto remove = std::make_shared<FlxButton>(100, addUpdate->y, "Remove", [this, reloadAll] {
         Dynamic& anims = record()["animations"];
         if (!anims.isArray()) return;
-        std::string name = trimmed(animationInputText->getText());
+        std::string name = editors::trim(animationInputText->getText());
         size_t count = anims.size();
         for (size_t i = 0; i < count; ++i) {
             const Dynamic entry = anims.at(i);
-            if (!entry.isObject() || trimmed(entry.get("anim").asString()) != name) continue;
+            if (!entry.isObject() || editors::trim(entry.get("anim").asString()) != name) continue;
             std::string lastSelected = animationDropDown->getSelectedLabel();
             anims.arrayPtr()->erase(anims.arrayPtr()->begin() + i);
             reloadAll();

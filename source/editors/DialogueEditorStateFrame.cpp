@@ -150,14 +150,9 @@ void DialogueEditorState::loadDialogue() {
 }
 
 void DialogueEditorState::loaded(const std::string& fileName, const std::string& text) {
-    Dynamic record;
-    try {
-        record = talvi::parseJson(text);
-    } catch (const talvi::JsonError& e) {
-        editors::refuseLoadedFile(fileName, std::string(e.what()) + " (line " + std::to_string(e.line) +
-                                                ", column " + std::to_string(e.column) + ")");
-        return;
-    }
+    auto read = editors::parseLoadedFile(fileName, text);
+    if (!read) return;
+    Dynamic record = *read;
     const Dynamic& lines = record.get("dialogue");
     bool usable = lines.isArray() && !lines.empty();
     for (size_t i = 0; usable && i < lines.size(); ++i)

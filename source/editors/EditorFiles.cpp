@@ -4,6 +4,7 @@
 #include "TitleState.h"
 #include "editors/MasterEditorMenu.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/Json.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
@@ -12,6 +13,8 @@
 #include "engine/sys/FileReference.h"
 #include "engine/sys/Trace.h"
 #include "engine/ui/FlxUIInputText.h"
+
+#include <cctype>
 
 namespace editors {
 
@@ -74,6 +77,25 @@ void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text,
         talvi::AlertService::current().alert("Error", "Could not save " + proposedName + ": " + reason);
     });
     if (!slot->save(text, proposedName)) endDialog(slot);
+}
+
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && std::isspace((unsigned char)s[a]))
+        ++a;
+    while (b > a && std::isspace((unsigned char)s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+std::optional<talvi::Dynamic> parseLoadedFile(const std::string& fileName, const std::string& text) {
+    try {
+        return talvi::parseJson(text);
+    } catch (const talvi::JsonError& e) {
+        refuseLoadedFile(fileName, std::string(e.what()) + " (line " + std::to_string(e.line) + ", column " +
+                                       std::to_string(e.column) + ")");
+        return std::nullopt;
+    }
 }
 
 void refuseLoadedFile(const std::string& fileName, const std::string& reason) {

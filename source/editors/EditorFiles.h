@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ void openJsonDialog(std::shared_ptr<FileReference>& slot,
 // a cancel stay quiet; a failure is traced and shown, naming the file.
 void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text,
                 const std::string& proposedName);
+
+// Surrounding white space removed.
+std::string trim(const std::string& text);
+
+// A chosen file's text as JSON; a text that does not parse is refused (traced and shown with the parser's
+// line and column) and gives nothing.
+std::optional<talvi::Dynamic> parseLoadedFile(const std::string& fileName, const std::string& text);
 
 // A loaded file that cannot be used: traced as the load failure and shown with the reason, so the user
 // knows why nothing changed.

@@ -1,4 +1,5 @@
 #include "editors/MasterEditorMenu.h"
+#include "editors/MenuCharacterEditorState.h"
 
 #include "Alphabet.h"
 #include "Character.h"
@@ -107,7 +108,9 @@ void MasterEditorMenu::open(const std::string& entry) {
         LoadingState::loadAndSwitchState(makeState<DialogueEditorState>(), false);
     else if (entry == "Dialogue Portrait Editor")
         LoadingState::loadAndSwitchState(makeState<DialogueCharacterEditorState>(), false);
-    // The week, menu character, dialogue and portrait editors join this list as they are built.
+    else if (entry == "Menu Character Editor")
+        switchState(makeState<MenuCharacterEditorState>());
+    // The week editor joins this list when it is built.
 }
 
 void MasterEditorMenu::update(double elapsed) {

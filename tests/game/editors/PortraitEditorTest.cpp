@@ -44,7 +44,8 @@ class PortraitEditorTest : public EditorTest {
     static std::shared_ptr<FlxButton> button(Editor& e, const std::string& label) {
         for (auto& page : e.UI_mainbox->pages)
             for (auto& m : page->group.members)
-                if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == label) return b;
+                if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == label)
+                    return b;
         return nullptr;
     }
     void load(Editor& e, const std::string& name, const std::string& text) {
@@ -74,8 +75,8 @@ TEST_F(PortraitEditorTest, SidesPlaceThePortraitAndPickTheBubble) {
         const char* bubble;
         bool flipped;
     };
-    for (const Case& c : {Case{"left", "normal", true}, Case{"center", "center", false}, Case{"right", "normal", false},
-                          Case{"up", "normal", false}}) {
+    for (const Case& c : {Case{"left", "normal", true}, Case{"center", "center", false},
+                          Case{"right", "normal", false}, Case{"up", "normal", false}}) {
         r.set("dialogue_pos", c.side);
         e->updateCharTypeBox();
         double w = e->character->width;
@@ -86,7 +87,8 @@ TEST_F(PortraitEditorTest, SidesPlaceThePortraitAndPickTheBubble) {
         EXPECT_DOUBLE_EQ(e->character->y, 80) << c.side;
         EXPECT_EQ(e->box->animation.name(), c.bubble) << c.side;
         EXPECT_EQ(e->box->flipX, c.flipped) << c.side;
-        int checked = e->leftCheckbox->getChecked() + e->centerCheckbox->getChecked() + e->rightCheckbox->getChecked();
+        int checked =
+            e->leftCheckbox->getChecked() + e->centerCheckbox->getChecked() + e->rightCheckbox->getChecked();
         EXPECT_EQ(checked, std::string(c.side) == "up" ? 0 : 1) << c.side;
     }
     EXPECT_TRUE(e->ghostLoop->jsonFile.sameRef(e->character->jsonFile));
@@ -101,7 +103,8 @@ TEST_F(PortraitEditorTest, NewExpressionsAndOffsetKeys) {
     button(*e, "Add/Update")->onUp();
     const Dynamic& anims = e->character->jsonFile.get("animations");
     const Dynamic& added = anims.at(anims.size() - 1);
-    EXPECT_EQ(added.keys(), (std::vector<std::string>{"loop_name", "idle_offsets", "idle_name", "anim", "loop_offsets"}));
+    EXPECT_EQ(added.keys(),
+              (std::vector<std::string>{"loop_name", "idle_offsets", "idle_name", "anim", "loop_offsets"}));
     EXPECT_EQ(added.get("anim").asString(), "wink");
     EXPECT_EQ(e->animationDropDown->getSelectedLabel(), selected);
 
