@@ -65,6 +65,7 @@
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
+#include "editors/WeekEditorState.h"
 #include "engine/dyn/Reflect.h"
 
 // One line per class, grouped by the screen or service they belong to.
@@ -131,6 +132,8 @@ void registerGameClasses() {
     talvi::registerClass<DialogueEditorState>("editors.DialogueEditorState");
     talvi::registerClass<DialogueCharacterEditorState>("editors.DialogueCharacterEditorState");
     talvi::registerClass<MenuCharacterEditorState>("editors.MenuCharacterEditorState");
+    talvi::registerClass<WeekEditorState>("editors.WeekEditorState");
+    talvi::registerClass<WeekEditorFreeplayState>("editors.WeekEditorFreeplayState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 

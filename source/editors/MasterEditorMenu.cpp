@@ -1,5 +1,6 @@
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
+#include "editors/WeekEditorState.h"
 
 #include "Alphabet.h"
 #include "Character.h"
@@ -110,7 +111,8 @@ void MasterEditorMenu::open(const std::string& entry) {
         LoadingState::loadAndSwitchState(makeState<DialogueCharacterEditorState>(), false);
     else if (entry == "Menu Character Editor")
         switchState(makeState<MenuCharacterEditorState>());
-    // The week editor joins this list when it is built.
+    else if (entry == "Week Editor")
+        switchState(makeState<WeekEditorState>());
 }
 
 void MasterEditorMenu::update(double elapsed) {

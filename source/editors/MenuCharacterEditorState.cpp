@@ -43,7 +43,8 @@ void MenuCharacterEditorState::create() {
                                      {"position", Dynamic::array({0, 0})},
                                      {"scale", 1},
                                      {"confirm_anim", "M Dad Idle"}});
-    DiscordClient::changePresence("Menu Character Editor", "Editting: " + characterFile.get("image").asString());
+    DiscordClient::changePresence("Menu Character Editor",
+                                  "Editting: " + characterFile.get("image").asString());
 
     grpWeekCharacters = std::make_shared<FlxTypedGroup<MenuCharacter>>();
     for (int i = 0; i < 3; ++i) {
@@ -62,11 +63,11 @@ void MenuCharacterEditorState::create() {
     txtOffsets->alpha = 0.7;
     add(txtOffsets);
 
-    auto help = std::make_shared<FlxText>(
-        0, 540, W,
-        "Arrow Keys - Change Offset (Hold shift for 10x speed)\n\t\t\t\nSpace - Play \"Start Press\" animation "
-        "(Boyfriend Character Type)",
-        16);
+    auto help = std::make_shared<FlxText>(0, 540, W,
+                                          "Arrow Keys - Change Offset (Hold shift for 10x "
+                                          "speed)\n\t\t\t\nSpace - Play \"Start Press\" animation "
+                                          "(Boyfriend Character Type)",
+                                          16);
     help->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::CENTER);
     help->scrollFactor = {0, 0};
     add(help);
@@ -79,8 +80,8 @@ void MenuCharacterEditorState::create() {
 
 void MenuCharacterEditorState::addEditorBox() {
     const double W = FlxG::width, H = FlxG::height;
-    UI_typebox = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}},
-                                                true);
+    UI_typebox = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::Tab>{{"Character Type", "Character Type"}}, true);
     UI_typebox->resize(120, 180);
     UI_typebox->x = 100;
     UI_typebox->y = H - UI_typebox->height - 50;
@@ -88,7 +89,8 @@ void MenuCharacterEditorState::addEditorBox() {
     addTypeUI();
     add(UI_typebox);
 
-    UI_mainbox = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Character", "Character"}}, true);
+    UI_mainbox = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::Tab>{{"Character", "Character"}}, true);
     UI_mainbox->resize(240, 180);
     UI_mainbox->x = W - UI_mainbox->width - 100;
     UI_mainbox->y = H - UI_mainbox->height - 50;
@@ -188,7 +190,8 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
     slot->alpha = 1;
     slot->setFrames(Paths::getSparrowAtlas("menucharacters/" + characterFile.get("image").asString()));
     slot->animation.addByPrefix("idle", characterFile.get("idle_anim").asString(), 24);
-    if (curTypeSelected == 1) slot->animation.addByPrefix("confirm", characterFile.get("confirm_anim").asString(), 24, false);
+    if (curTypeSelected == 1)
+        slot->animation.addByPrefix("confirm", characterFile.get("confirm_anim").asString(), 24, false);
     // A record without a usable scale previews at 1 and keeps its value until the stepper changes it.
     double scale = characterFile.get("scale").isNumber() ? characterFile.get("scale").asFloat() : 1;
     slot->scale.set(scale, scale);
@@ -196,7 +199,8 @@ void MenuCharacterEditorState::reloadSelectedCharacter() {
     slot->animation.play("idle");
     confirmDescText->visible = confirmInputText->visible = curTypeSelected == 1;
     updateOffset();
-    DiscordClient::changePresence("Menu Character Editor", "Editting: " + characterFile.get("image").asString());
+    DiscordClient::changePresence("Menu Character Editor",
+                                  "Editting: " + characterFile.get("image").asString());
 }
 
 void MenuCharacterEditorState::updateOffset() {
@@ -228,7 +232,8 @@ void MenuCharacterEditorState::update(double elapsed) {
             int key;
             size_t axis;
             int sign;
-        } arrows[] = {{FlxKey::LEFT, 0, 1}, {FlxKey::RIGHT, 0, -1}, {FlxKey::UP, 1, 1}, {FlxKey::DOWN, 1, -1}};
+        } arrows[] = {
+            {FlxKey::LEFT, 0, 1}, {FlxKey::RIGHT, 0, -1}, {FlxKey::UP, 1, 1}, {FlxKey::DOWN, 1, -1}};
         for (const auto& a : arrows) {
             if (!keys.justPressed(a.key)) continue;
             if (!characterFile.get("position").isArray()) characterFile.set("position", Dynamic::array());
@@ -238,7 +243,8 @@ void MenuCharacterEditorState::update(double elapsed) {
             p.set(a.axis, int(p.at(a.axis).asFloat()) + a.sign * step);
             updateOffset();
         }
-        if (keys.justPressed(FlxKey::SPACE) && curTypeSelected == 1) selected()->animation.play("confirm", true);
+        if (keys.justPressed(FlxKey::SPACE) && curTypeSelected == 1)
+            selected()->animation.play("confirm", true);
     }
     auto bf = grpWeekCharacters->members[1];
     if (bf->animation.curAnim && bf->animation.name() == "confirm" && bf->animation.curAnim->finished)
@@ -247,7 +253,8 @@ void MenuCharacterEditorState::update(double elapsed) {
 }
 
 void MenuCharacterEditorState::loadCharacter() {
-    editors::openJsonDialog(_file, [this](const std::string& name, const std::string& text) { loaded(name, text); });
+    editors::openJsonDialog(_file,
+                            [this](const std::string& name, const std::string& text) { loaded(name, text); });
 }
 
 void MenuCharacterEditorState::loaded(const std::string& fileName, const std::string& text) {

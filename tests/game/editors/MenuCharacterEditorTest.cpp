@@ -57,9 +57,9 @@ TEST_F(MenuCharacterEditorTest, EnteringShowsTheDefaultRecordInSlotZero) {
     e->saveCharacter();
     ASSERT_EQ(dialogs->saves.size(), 1u);
     EXPECT_EQ(dialogs->saves[0].proposedName, "dad.json");
-    EXPECT_EQ(dialogs->saves[0].data,
-              "{\n\t\"idle_anim\": \"M Dad Idle\",\n\t\"image\": \"Menu_Dad\",\n\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n"
-              "\t\"scale\": 1,\n\t\"confirm_anim\": \"M Dad Idle\"\n}");
+    EXPECT_EQ(dialogs->saves[0].data, "{\n\t\"idle_anim\": \"M Dad Idle\",\n\t\"image\": "
+                                      "\"Menu_Dad\",\n\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n"
+                                      "\t\"scale\": 1,\n\t\"confirm_anim\": \"M Dad Idle\"\n}");
 }
 
 TEST_F(MenuCharacterEditorTest, OffsetKeysAndTheConfirmPreview) {
@@ -92,7 +92,8 @@ TEST_F(MenuCharacterEditorTest, LoadingNeedsBothAnimations) {
     load("week.json", R"({"idle_anim": "x"})");
     ASSERT_EQ(alerts->alerts.size(), 1u);
     EXPECT_EQ(alerts->alerts[0].message, "week.json is not a menu character file");
-    load("bf.json", R"({"idle_anim": "M BF Idle", "confirm_anim": "M bf HEY", "image": "Menu_BF", "extra": 1})");
+    load("bf.json",
+         R"({"idle_anim": "M BF Idle", "confirm_anim": "M bf HEY", "image": "Menu_BF", "extra": 1})");
     EXPECT_TRUE(traced("Successfully loaded file: bf"));
     EXPECT_EQ(e->imageInputText->getText(), "Menu_BF");
     EXPECT_EQ(e->txtOffsets->text(), "[0,0]");
