@@ -67,6 +67,7 @@
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorState.h"
 #include "engine/dyn/Reflect.h"
+#include "options/OptionsClasses.h"
 
 // One line per class, grouped by the screen or service they belong to.
 void registerGameClasses() {
@@ -161,4 +162,7 @@ void registerGameClasses() {
     talvi::registerClass<KovarLua>("KovarLua");
     talvi::registerClass<DebugLuaText>("DebugLuaText");
     talvi::registerClass<ModchartSprite>("ModchartSprite");
+
+    // Options menus
+    registerOptionsClasses();
 }
