@@ -2,6 +2,7 @@
 
 #include "ClientPrefs.h"
 #include "Paths.h"
+#include "engine/core/Assets.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Files.h"
@@ -43,6 +44,7 @@ void MenuCharacter::changeCharacter(const std::string& name) {
 bool MenuCharacter::applyFile(const std::string& path) {
     auto found = Paths::existingFile(path);
     auto text = found ? talvi::files::readFile(*found) : std::nullopt;
+    if (!text) text = talvi::Assets::getText(path); // the packed libraries
     if (!text) {
         talvi::trace("menu character file " + path + " is missing");
         return false;

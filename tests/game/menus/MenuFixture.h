@@ -49,6 +49,8 @@ class MenuTest : public ::testing::Test {
         talvi::UrlService::install(urls);
     }
     void TearDown() override {
+        FlxG::sound.destroy(true); // the music outlives screens, not tests
+        FlxG::sound.music = nullptr;
         game_.reset();
         talvi::test::resetGameState();
         talvi::Assets::reset();
