@@ -9,6 +9,7 @@
 #include "MenuImage.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxBackdrop.h"
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 
@@ -24,7 +25,7 @@ void AchievementsMenuState::create() {
     bg = std::make_shared<FlxSprite>();
     talvi::loadImage(*bg, "menuDesat3");
     add(bg);
-    chess = talvi::backdrop("fpbg", FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("fpbg"), FlxAxes::X);
     chess->scrollFactor = {0, 0};
     chess->y -= 80;
     add(chess);
@@ -47,7 +48,8 @@ void AchievementsMenuState::create() {
     for (size_t k = 0; k < options.size(); ++k) {
         const auto& row = table[size_t(achievementIndex[k])];
         bool unlocked = Achievements::isAchievementUnlocked(row.tag);
-        auto text = std::make_shared<Alphabet>(0, 210 + 100.0 * double(k), unlocked ? row.name : "?", false, false);
+        auto text =
+            std::make_shared<Alphabet>(0, 210 + 100.0 * double(k), unlocked ? row.name : "?", false, false);
         text->isMenuItem = true;
         text->x += 280;
         text->targetY = double(k);
@@ -59,8 +61,8 @@ void AchievementsMenuState::create() {
     }
 
     descText = std::make_shared<FlxText>(150, 600, 980, "", 32);
-    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE,
-                        0xFF000000);
+    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
+                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
     descText->scrollFactor = {0, 0};
     descText->setBorderSize(2.4);
     add(descText);
@@ -84,7 +86,8 @@ void AchievementsMenuState::changeSelection(int change) {
     }
     for (size_t i = 0; i < achievementArray.size(); ++i)
         achievementArray[i]->alpha = int(i) == curSelected ? 1.0 : 0.6;
-    descText->setText(Achievements::achievementsStuff[size_t(achievementIndex[size_t(curSelected)])].description);
+    descText->setText(
+        Achievements::achievementsStuff[size_t(achievementIndex[size_t(curSelected)])].description);
 }
 
 void AchievementsMenuState::update(double elapsed) {

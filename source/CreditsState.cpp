@@ -9,6 +9,7 @@
 #include "MenuImage.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxBackdrop.h"
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Files.h"
@@ -67,7 +68,10 @@ int32_t CreditsState::parseColor(const std::string& field) {
     bool written = field.rfind("0x", 0) == 0;
     std::string text = written ? field : "0xFF" + field;
     auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
     };
     // The "FF" put in front is no colour by itself: an empty or unreadable field is black.
     size_t own = written ? 2 : 0;
@@ -91,7 +95,7 @@ void CreditsState::create() {
     talvi::loadImage(*bg2, "credshit");
     add(bg2);
     bg2->alpha = 0.5;
-    chess = talvi::backdrop("fpbg", FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("fpbg"), FlxAxes::X);
     chess->scrollFactor = {0, 0};
     chess->y -= 80;
     add(chess);
@@ -114,7 +118,8 @@ void CreditsState::create() {
     for (size_t i = 0; i < creditsStuff.size(); ++i) {
         const auto& row = creditsStuff[i];
         bool selectable = !unselectableCheck(int(i));
-        auto text = std::make_shared<Alphabet>(0, 70.0 * double(i), row.empty() ? "" : row[0], !selectable, false);
+        auto text =
+            std::make_shared<Alphabet>(0, 70.0 * double(i), row.empty() ? "" : row[0], !selectable, false);
         text->isMenuItem = true;
         text->screenCenter(FlxAxes::X);
         text->yAdd -= 70;
@@ -134,8 +139,8 @@ void CreditsState::create() {
     }
 
     descText = std::make_shared<FlxText>(50, 600, 1180, "", 32);
-    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE,
-                        0xFF000000);
+    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
+                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
     descText->scrollFactor = {0, 0};
     descText->setBorderSize(2.4);
     add(descText);
@@ -190,7 +195,8 @@ void CreditsState::changeSelection(int change) {
         options.onComplete = [weakSelf](FlxTween&) {
             if (auto s = weakSelf.lock()) s->colorTween = nullptr;
         };
-        colorTween = FlxTween::color(bg, 1, 0xFF000000u | (bg->color & 0xFFFFFF), uint32_t(intendedColor), options);
+        colorTween =
+            FlxTween::color(bg, 1, 0xFF000000u | (bg->color & 0xFFFFFF), uint32_t(intendedColor), options);
     }
     int p = 0;
     for (auto& row : grpOptions->members) {

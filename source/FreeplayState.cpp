@@ -282,7 +282,8 @@ void FreeplayState::update(double elapsed) {
             startSong(FlxG::keys.pressed(FlxKey::SHIFT));
         } else if (controls->RESET()) {
             const auto& song = songs[size_t(curSelected)];
-            openSubState(std::make_shared<ResetScoreSubState>(song.songName, curDifficulty, song.songCharacter));
+            openSubState(
+                std::make_shared<ResetScoreSubState>(song.songName, curDifficulty, song.songCharacter));
             FlxG::sound.play(Paths::sound("scrollMenu"));
         }
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/CameraFrontEnd.h"
+#include "engine/display/FlxBackdrop.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
 #include "engine/input/FlxKeyboard.h"
@@ -56,7 +57,8 @@ void MainMenuState::create() {
     DiscordClient::changePresence("In the Menus", "");
     WeekData::setDirectoryFromWeek();
     auto bound = ClientPrefs::keyBinds.find("debug_1");
-    debugKeys = ClientPrefs::copyKey(bound == ClientPrefs::keyBinds.end() ? ClientPrefs::KeyList{} : bound->second);
+    debugKeys =
+        ClientPrefs::copyKey(bound == ClientPrefs::keyBinds.end() ? ClientPrefs::KeyList{} : bound->second);
 
     camGame = std::make_shared<FlxCamera>();
     camAchievement = std::make_shared<FlxCamera>();
@@ -81,7 +83,7 @@ void MainMenuState::create() {
     bg->antialiasing = aa;
     add(bg);
 
-    chess = talvi::backdrop("mmbg", FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("mmbg"), FlxAxes::X);
     chess->scrollFactor = {0, 0.1};
     chess->y -= 80;
     chess->velocity.x = 20;

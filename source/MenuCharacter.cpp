@@ -16,9 +16,10 @@ MenuCharacter::MenuCharacter(double x_, const std::string& name) : FlxSprite(x_,
 
 std::string MenuCharacter::characterFile(const std::string& name) {
     std::string key = "images/menucharacters/" + name + ".json";
+    auto present = [](const std::string& p) { return Paths::isFile(p) || talvi::Assets::exists(p); };
     std::string path = Paths::modFolders(key);
-    if (!Paths::isFile(path)) path = Paths::getPreloadPath(key);
-    if (!Paths::isFile(path)) path = Paths::getPreloadPath("images/menucharacters/" + DEFAULT_CHARACTER + ".json");
+    if (!present(path)) path = Paths::getPreloadPath(key);
+    if (!present(path)) path = Paths::getPreloadPath("images/menucharacters/" + DEFAULT_CHARACTER + ".json");
     return path;
 }
 
@@ -80,7 +81,9 @@ bool MenuCharacter::applyFile(const std::string& path) {
         updateHitbox();
     }
     const auto& pos = file.get("position");
-    auto at = [&](size_t i) { return pos.isArray() && pos.size() > i && pos[i].isNumber() ? pos[i].asFloat() : 0.0; };
+    auto at = [&](size_t i) {
+        return pos.isArray() && pos.size() > i && pos[i].isNumber() ? pos[i].asFloat() : 0.0;
+    };
     offset = {at(0), at(1)};
     animation.play("idle");
     return true;
@@ -89,6 +92,8 @@ bool MenuCharacter::applyFile(const std::string& path) {
 void MenuCharacter::registerType(talvi::TypeBuilder<MenuCharacter>& type) {
     using talvi::Dynamic;
     type.name("MenuCharacter")
-        .property("character", [](MenuCharacter& c) { return c.character ? Dynamic(*c.character) : Dynamic(); })
-        .method("changeCharacter", &MenuCharacter::changeCharacter, talvi::args("character"), talvi::defaults("bf"));
+        .property("character",
+                  [](MenuCharacter& c) { return c.character ? Dynamic(*c.character) : Dynamic(); })
+        .method("changeCharacter", &MenuCharacter::changeCharacter, talvi::args("character"),
+                talvi::defaults("bf"));
 }

@@ -10,7 +10,8 @@
 PlaceholderState::PlaceholderState(std::string title_) : title(std::move(title_)) {}
 
 void PlaceholderState::create() {
-    label = std::make_shared<FlxText>(0, 0, FlxG::width, title + "\nis not here yet.\n\nPress BACK to return.", 32);
+    label = std::make_shared<FlxText>(0, 0, FlxG::width,
+                                      title + "\nis not here yet.\n\nPress BACK to return.", 32);
     label->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER);
     label->screenCenter(FlxAxes::Y);
     add(label);

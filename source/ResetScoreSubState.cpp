@@ -31,8 +31,8 @@ std::string ResetScoreSubState::question(const std::string& song, int difficulty
     return name + " (" + diff + ")?";
 }
 
-ResetScoreSubState::ResetScoreSubState(const std::string& song_, int difficulty_, const std::string& character,
-                                       int week_)
+ResetScoreSubState::ResetScoreSubState(const std::string& song_, int difficulty_,
+                                       const std::string& character, int week_)
     : song(song_), difficulty(difficulty_), week(week_) {
     std::string name = question(song, difficulty, week);
 

@@ -413,7 +413,8 @@ void StoryMenuState::registerType(talvi::TypeBuilder<StoryMenuState>& type) {
         .field("lerpScore", &StoryMenuState::lerpScore)
         .field("intendedScore", &StoryMenuState::intendedScore)
         .method("changeWeek", &StoryMenuState::changeWeek, talvi::args("change"), talvi::defaults(0))
-        .method("changeDifficulty", &StoryMenuState::changeDifficulty, talvi::args("change"), talvi::defaults(0))
+        .method("changeDifficulty", &StoryMenuState::changeDifficulty, talvi::args("change"),
+                talvi::defaults(0))
         .method("selectWeek", &StoryMenuState::selectWeek)
         .method("updateText", &StoryMenuState::updateText);
 }

@@ -19,8 +19,14 @@ TEST(CreditsRows, LinesFieldsAndFolders) {
 
 TEST(CreditsRows, Colours) {
     const std::pair<const char*, uint32_t> cases[] = {
-        {"FF0000", 0xFFFF0000}, {"6fa8ff", 0xFF6FA8FF}, {"0x80112233", 0x80112233}, {"0x1234", 0x1234},
-        {"12zz", 0xFF12},       {"", 0},                {"zz", 0},                    {"0x", 0},
+        {"FF0000", 0xFFFF0000},
+        {"6fa8ff", 0xFF6FA8FF},
+        {"0x80112233", 0x80112233},
+        {"0x1234", 0x1234},
+        {"12zz", 0xFF12},
+        {"", 0},
+        {"zz", 0},
+        {"0x", 0},
     };
     for (const auto& [field, colour] : cases)
         EXPECT_EQ(uint32_t(CreditsState::parseColor(field)), colour) << field;
@@ -90,7 +96,8 @@ TEST_F(CreditsTest, ModRowsComeFirstAndMissingFieldsReadEmpty) {
     auto menu = open();
     ASSERT_EQ(menu->creditsStuff.size(), 44u + 5 + 3);
     EXPECT_EQ(menu->creditsStuff[4], CreditsEntry{""});
-    EXPECT_EQ(menu->creditsStuff[5], (CreditsEntry{"Full", "ic", "Two\nlines", "https://full.example", "00FF00", "modB"}));
+    EXPECT_EQ(menu->creditsStuff[5],
+              (CreditsEntry{"Full", "ic", "Two\nlines", "https://full.example", "00FF00", "modB"}));
     EXPECT_EQ(menu->curSelected, 1);
     EXPECT_EQ(menu->descText->text(), "");
     EXPECT_EQ(menu->bg->color, 0u);

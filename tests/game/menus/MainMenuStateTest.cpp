@@ -167,7 +167,8 @@ TEST_F(MainMenuTest, NightPlayUnlocksOnceOnFridayEvenings) {
         FlxG::save.bind("kovar", "dravemoss");
         FlxG::save.data.remove("achievementsMap");
         auto menu = open();
-        EXPECT_EQ(Achievements::isAchievementUnlocked("velmoor_night_play"), c.unlocks) << c.weekday << c.hour;
+        EXPECT_EQ(Achievements::isAchievementUnlocked("velmoor_night_play"), c.unlocks)
+            << c.weekday << c.hour;
         EXPECT_EQ(popUps(*menu), c.unlocks ? 1 : 0);
         EXPECT_EQ(sounds("achievement"), c.unlocks ? 1 : 0);
         EXPECT_EQ(traced("Giving achievement \"velmoor_night_play\""), c.unlocks);
@@ -175,7 +176,8 @@ TEST_F(MainMenuTest, NightPlayUnlocksOnceOnFridayEvenings) {
         if (!c.unlocks) continue;
         for (auto& m : menu->members) {
             if (auto pop = std::dynamic_pointer_cast<AchievementObject>(m)) {
-                EXPECT_EQ(pop->background->cameras, std::vector<std::shared_ptr<FlxCamera>>{menu->camAchievement});
+                EXPECT_EQ(pop->background->cameras,
+                          std::vector<std::shared_ptr<FlxCamera>>{menu->camAchievement});
             }
         }
         // A later visit that evening shows nothing.

@@ -16,8 +16,8 @@ class MenuCharacterTest : public MenuTest {
                    int px, int py) {
         write(dir + "images/menucharacters/" + name + ".json",
               R"({"image": ")" + image + R"(", "scale": )" + std::to_string(scale) + R"(, "position": [)" +
-                  std::to_string(px) + ", " + std::to_string(py) +
-                  R"(], "idle_anim": "M Dad Idle", "confirm_anim": "M Dad Confirm"})");
+                  std::to_string(px) + ", " + std::to_string(py) + R"(], "idle_anim": "M )" +
+                  image.substr(5) + R"( Idle", "confirm_anim": "M )" + image.substr(5) + R"( Confirm"})");
     }
     static std::string atlasOf(const MenuCharacter& c) {
         return c.graphic() ? c.graphic()->assetsKey + c.graphic()->key : "";
@@ -35,12 +35,16 @@ TEST_F(MenuCharacterTest, LookupGoesModFolderThenModsThenAssetsThenDefault) {
         const char* atlas;
     };
     const Case cases[] = {
-        {"modA", "kid", "Menu_GF"}, {"", "kid", "Menu_Dad"}, {"", "dad", "Menu_Dad"}, {"", "nobody", "Menu_BF"},
+        {"modA", "kid", "Menu_GF"},
+        {"", "kid", "Menu_Dad"},
+        {"", "dad", "Menu_Dad"},
+        {"", "nobody", "Menu_BF"},
     };
     for (const auto& c : cases) {
         Paths::currentModDirectory = c.mod;
         MenuCharacter who(10, c.name);
-        EXPECT_NE(atlasOf(who).find(c.atlas), std::string::npos) << c.mod << "/" << c.name << ": " << atlasOf(who);
+        EXPECT_NE(atlasOf(who).find(c.atlas), std::string::npos)
+            << c.mod << "/" << c.name << ": " << atlasOf(who);
         EXPECT_EQ(who.character, std::optional<std::string>(c.name));
         EXPECT_EQ(who.animation.name(), "idle");
         EXPECT_TRUE(who.animation.exists("confirm"));
@@ -113,7 +117,8 @@ TEST_F(MenuCharacterTest, WeekTitleEasesAndFlashes) {
     item.update(1.0 / 60);
     EXPECT_NE(item.color, 0x123456u);
 
-    const std::pair<double, int> rates[] = {{1.0 / 60, 6}, {1.0 / 120, 12}, {1.0 / 30, 3}, {0.1, 1}, {0.5, 1}};
+    const std::pair<double, int> rates[] = {
+        {1.0 / 60, 6}, {1.0 / 120, 12}, {1.0 / 30, 3}, {0.1, 1}, {0.5, 1}};
     for (const auto& [frameTime, expected] : rates)
         EXPECT_EQ(MenuItem::framerateFor(frameTime), expected) << frameTime;
     MenuItem slow(0, 0);

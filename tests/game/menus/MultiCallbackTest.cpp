@@ -29,9 +29,10 @@ TEST_F(MultiCallbackTest, SameIdsGetNumbersAndAllMustFire) {
     EXPECT_EQ(mc.getFired(), (std::vector<std::string>{"0:song:x", "1:song:x"}));
     EXPECT_EQ(mc.numRemaining, 1);
     EXPECT_EQ(mc.length, 3);
-    EXPECT_EQ(traces, (std::vector<std::string>{"source/LoadingState:315: load: fired 0:song:x, 2 remaining",
-                                                "source/LoadingState:315: load: already fired 0:song:x",
-                                                "source/LoadingState:315: load: fired 1:song:x, 1 remaining"}));
+    EXPECT_EQ(traces,
+              (std::vector<std::string>{"source/LoadingState:315: load: fired 0:song:x, 2 remaining",
+                                        "source/LoadingState:315: load: already fired 0:song:x",
+                                        "source/LoadingState:315: load: fired 1:song:x, 1 remaining"}));
 }
 
 TEST_F(MultiCallbackTest, EachEmptyingRunsTheFinalCallbackAgain) {

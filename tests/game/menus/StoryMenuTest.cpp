@@ -20,15 +20,17 @@ class StoryMenuTest : public MenuTest {
     void week(const std::string& name, const std::string& songs, bool startUnlocked = true,
               const std::string& before = "", const std::string& characters = R"("dad", "bf", "gf")") {
         write("mods/weeks/" + name + ".json",
-              R"({"songs": [)" + songs + R"(], "weekCharacters": [)" + characters + R"(], "weekBackground": "stage",)" +
-                  R"( "weekBefore": ")" + before + R"(", "storyName": "Story )" + name + R"(", "weekName": "Name )" +
-                  name + R"(", "startUnlocked": )" + (startUnlocked ? "true" : "false") + "}");
+              R"({"songs": [)" + songs + R"(], "weekCharacters": [)" + characters +
+                  R"(], "weekBackground": "stage",)" + R"( "weekBefore": ")" + before +
+                  R"(", "storyName": "Story )" + name + R"(", "weekName": "Name )" + name +
+                  R"(", "startUnlocked": )" + (startUnlocked ? "true" : "false") + "}");
         listed += name + "\n";
         write("mods/weeks/weekList.txt", listed);
     }
     void chart(const std::string& song, const std::string& suffix = "") {
         write("mods/data/" + song + "/" + song + suffix + ".json",
-              R"({"song": {"song": ")" + song + R"(", "bpm": 100, "needsVoices": false, "speed": 1, "notes": []}})");
+              R"({"song": {"song": ")" + song +
+                  R"(", "bpm": 100, "needsVoices": false, "speed": 1, "notes": []}})");
     }
     std::shared_ptr<StoryMenuState> open() {
         FlxG::save.bind("kovar", "dravemoss");
@@ -47,12 +49,12 @@ TEST(StoryMenuScore, EasesFlooredAndSnapsBelowTen) {
         int next;
     };
     const Case cases[] = {
-        {0, 1000, 1.0 / 60, 500}, {500, 1000, 1.0 / 60, 750}, {0, 1000, 0.1, 1000},
-        {995, 1000, 0.001, 1000}, {0, 15, 1.0 / 120, 3},       {1000, 0, 1.0 / 60, 500},
-        {11, 0, 0.001, 0},
+        {0, 1000, 1.0 / 60, 500}, {500, 1000, 1.0 / 60, 750}, {0, 1000, 0.1, 1000}, {995, 1000, 0.001, 1000},
+        {0, 15, 1.0 / 120, 3},    {1000, 0, 1.0 / 60, 500},   {9, 0, 0.001, 0},     {11, 0, 0.001, 10},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StoryMenuState::easeScore(c.shown, c.intended, c.elapsed), c.next) << c.shown << "->" << c.intended;
+        EXPECT_EQ(StoryMenuState::easeScore(c.shown, c.intended, c.elapsed), c.next)
+            << c.shown << "->" << c.intended;
 }
 
 TEST_F(StoryMenuTest, LockRule) {
@@ -89,12 +91,13 @@ TEST_F(StoryMenuTest, WeeksAndDifficultiesWrapAndTheTextsFollow) {
     EXPECT_EQ(StoryMenuState::curWeek, 0);
     EXPECT_EQ(sounds("scrollMenu"), 2);
     EXPECT_EQ(StoryMenuState::curDifficulty, 1);
+    wait(0.5); // the scroll sounds end
     press(FlxKey::RIGHT);
     press(FlxKey::RIGHT);
     EXPECT_EQ(StoryMenuState::curDifficulty, 0);
     press(FlxKey::LEFT);
     EXPECT_EQ(StoryMenuState::curDifficulty, 2);
-    EXPECT_EQ(sounds("scrollMenu"), 0); // the difficulty is quiet (earlier sounds are done)
+    EXPECT_EQ(sounds("scrollMenu"), 0); // the difficulty is quiet
     int shown = 0;
     for (auto& p : menu->sprDifficultyGroup->members)
         shown += p->visible ? 1 : 0;
@@ -128,6 +131,7 @@ TEST_F(StoryMenuTest, ALockedWeekIsRefusedAndKeepsTheStatics) {
     EXPECT_TRUE(menu->sprDifficultyGroup->visible);
     EXPECT_TRUE(menu->sprDifficultyGroup->members[1]->visible);
     // Accept and back together on a locked week: refused, then back to the main menu.
+    wait(0.5);
     press({FlxKey::ENTER, FlxKey::ESCAPE});
     EXPECT_EQ(sounds("cancelMenu"), 2);
     wait(1);
@@ -135,7 +139,7 @@ TEST_F(StoryMenuTest, ALockedWeekIsRefusedAndKeepsTheStatics) {
 }
 
 TEST_F(StoryMenuTest, WeeksThatCannotStartAreRefusedBeforeAnyEffect) {
-    week("a", "");                   // no songs
+    week("a", "");                      // no songs
     week("b", R"(["Missing", "dad"])"); // no chart
     auto menu = open();
     for (int w = 0; w < 2; ++w) {
