@@ -9,6 +9,7 @@
 #include "MenuImage.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxBackdrop.h"
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 
@@ -24,7 +25,7 @@ void AchievementsMenuState::create() {
     bg = std::make_shared<FlxSprite>();
     talvi::loadImage(*bg, "menuDesat3");
     add(bg);
-    chess = talvi::backdrop("fpbg", FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("fpbg"), FlxAxes::X);
     chess->scrollFactor = {0, 0};
     chess->y -= 80;
     add(chess);

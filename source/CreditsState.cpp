@@ -9,6 +9,7 @@
 #include "MenuImage.h"
 #include "Paths.h"
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxBackdrop.h"
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Files.h"
@@ -64,19 +65,24 @@ std::vector<CreditsEntry> CreditsState::modRows() {
 }
 
 int32_t CreditsState::parseColor(const std::string& field) {
-    std::string text = field.rfind("0x", 0) == 0 ? field : "0xFF" + field;
+    bool written = field.rfind("0x", 0) == 0;
+    std::string text = written ? field : "0xFF" + field;
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    // The "FF" put in front is no colour by itself: an empty or unreadable field is black.
+    size_t own = written ? 2 : 0;
+    if (own >= field.size() || hex(field[own]) < 0) return 0;
     uint32_t value = 0;
-    size_t digits = 0;
-    for (size_t i = 2; i < text.size() && digits < 8; ++i, ++digits) {
-        char c = text[i];
-        int d = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
+    for (size_t i = 2; i < text.size() && i < 10; ++i) {
+        int d = hex(text[i]);
         if (d < 0) break;
         value = value << 4 | uint32_t(d);
     }
-    return digits == 0 ? 0 : int32_t(value);
+    return int32_t(value);
 }
 
 void CreditsState::create() {
@@ -89,7 +95,7 @@ void CreditsState::create() {
     talvi::loadImage(*bg2, "credshit");
     add(bg2);
     bg2->alpha = 0.5;
-    chess = talvi::backdrop("fpbg", FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("fpbg"), FlxAxes::X);
     chess->scrollFactor = {0, 0};
     chess->y -= 80;
     add(chess);
@@ -103,7 +109,7 @@ void CreditsState::create() {
     add(grpOptions);
 
     creditsStuff = modRows();
-    if (auto text = readText(Paths::getPreloadPath("data/credits.txt")))
+    if (auto text = Paths::getTextFromFile("data/credits.txt", true))
         for (auto& row : readRows(*text))
             creditsStuff.push_back(std::move(row));
     else

@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/CameraFrontEnd.h"
+#include "engine/display/FlxBackdrop.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
 #include "engine/input/FlxKeyboard.h"
@@ -82,7 +83,7 @@ void MainMenuState::create() {
     bg->antialiasing = aa;
     add(bg);
 
-    chess = talvi::backdrop("mmbg", FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("mmbg"), FlxAxes::X);
     chess->scrollFactor = {0, 0.1};
     chess->y -= 80;
     chess->velocity.x = 20;

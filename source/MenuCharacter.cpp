@@ -2,6 +2,7 @@
 
 #include "ClientPrefs.h"
 #include "Paths.h"
+#include "engine/core/Assets.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Files.h"
@@ -15,10 +16,10 @@ MenuCharacter::MenuCharacter(double x_, const std::string& name) : FlxSprite(x_,
 
 std::string MenuCharacter::characterFile(const std::string& name) {
     std::string key = "images/menucharacters/" + name + ".json";
+    auto present = [](const std::string& p) { return Paths::isFile(p) || talvi::Assets::exists(p); };
     std::string path = Paths::modFolders(key);
-    if (!Paths::isFile(path)) path = Paths::getPreloadPath(key);
-    if (!Paths::isFile(path))
-        path = Paths::getPreloadPath("images/menucharacters/" + DEFAULT_CHARACTER + ".json");
+    if (!present(path)) path = Paths::getPreloadPath(key);
+    if (!present(path)) path = Paths::getPreloadPath("images/menucharacters/" + DEFAULT_CHARACTER + ".json");
     return path;
 }
 
@@ -44,6 +45,7 @@ void MenuCharacter::changeCharacter(const std::string& name) {
 bool MenuCharacter::applyFile(const std::string& path) {
     auto found = Paths::existingFile(path);
     auto text = found ? talvi::files::readFile(*found) : std::nullopt;
+    if (!text) text = talvi::Assets::getText(path); // the packed libraries
     if (!text) {
         talvi::trace("menu character file " + path + " is missing");
         return false;

@@ -29,6 +29,7 @@ class MenuTest : public ::testing::Test {
     void SetUp() override {
         namespace fs = std::filesystem;
         talvi::test::resetGameState();
+        FlxG::keys.reset(); // a key an earlier test left down is up again
         oldDir_ = fs::current_path();
         std::string tmpl = (fs::temp_directory_path() / "talvi-menus-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -49,6 +50,8 @@ class MenuTest : public ::testing::Test {
         talvi::UrlService::install(urls);
     }
     void TearDown() override {
+        FlxG::sound.destroy(true); // the music outlives screens, not tests
+        FlxG::sound.music = nullptr;
         game_.reset();
         talvi::test::resetGameState();
         talvi::Assets::reset();
