@@ -14,7 +14,8 @@ class DialogueBoxTest : public DialogueTest {
         PlayState::SONG = Dynamic::object({{"song", song}});
         // As a story week of the pixel songs runs: its library and the shared one.
         for (const char* lib : {"shared", "week6"})
-            if (talvi::Assets::hasLibrary(lib) && !talvi::Assets::isLoaded(lib)) talvi::Assets::loadLibrary(lib);
+            if (talvi::Assets::hasLibrary(lib) && !talvi::Assets::isLoaded(lib))
+                talvi::Assets::loadLibrary(lib);
         Paths::setCurrentLevel("week6");
         auto box = std::make_shared<DialogueBox>(false, std::move(lines));
         box->finishThing = [this] { ++finished; };
