@@ -10,7 +10,9 @@
 
 namespace talvi {
 
-LocalSocket::~LocalSocket() { close(); }
+LocalSocket::~LocalSocket() {
+    close();
+}
 
 bool LocalSocket::connect(const std::string& path) {
     close();

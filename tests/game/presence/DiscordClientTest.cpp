@@ -74,7 +74,8 @@ class FakeChatClient {
     void send(uint32_t op, const std::string& payload) {
         std::lock_guard lock(m_);
         std::string data = encode(op, payload);
-        if (client_ >= 0) [[maybe_unused]] auto n = ::send(client_, data.data(), data.size(), MSG_NOSIGNAL);
+        if (client_ >= 0) [[maybe_unused]]
+            auto n = ::send(client_, data.data(), data.size(), MSG_NOSIGNAL);
     }
     void dropClient() {
         std::lock_guard lock(m_);
