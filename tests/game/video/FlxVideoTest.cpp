@@ -178,8 +178,8 @@ TEST(VideoRules, VolumeFollowsTheGame) {
         double master;
         bool muted;
         double volume;
-    } cases[] = {{1, false, 1}, {0.5, false, 0.75}, {0.1, false, 0.55}, {0.01, false, 0}, {0, false, 0},
-                 {1, true, 0}};
+    } cases[] = {{1, false, 1},    {0.5, false, 0.75}, {0.1, false, 0.55},
+                 {0.01, false, 0}, {0, false, 0},      {1, true, 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(FlxVideo::volumeFor(c.master, c.muted), c.volume) << c.master << " " << c.muted;
 }
