@@ -2,6 +2,7 @@
 
 #include "vlc/VlcNativePlayer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/EngineHooks.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
@@ -303,7 +304,9 @@ void VlcBitmap::copyFrame() {
 }
 
 void VlcBitmap::render() {
-    int now = FlxG::game ? FlxG::game->ticks() : 0;
+    int now = FlxG::game                      ? FlxG::game->ticks()
+              : talvi::Application::current() ? int(talvi::Application::current()->clock().now() * 1000)
+                                              : 0;
     if (now - oldTime <= 28) return;
     oldTime = now;
     if (!isPlaying || !libvlc_) return;

@@ -29,7 +29,8 @@ class DialogueFrameGL : public ::testing::Test, protected talvi::test::Offscreen
             talvi::Assets::loadLibrary(name);
     }
     void TearDown() override {
-        if (HasFailure() && !pixels.empty()) ADD_FAILURE() << "frame written to " << keepFrame("dialogue-box");
+        if (HasFailure() && !pixels.empty())
+            ADD_FAILURE() << "frame written to " << keepFrame("dialogue-box");
         close();
         talvi::Assets::reset();
         std::filesystem::current_path(oldDir_);
@@ -49,9 +50,9 @@ class DialogueFrameGL : public ::testing::Test, protected talvi::test::Offscreen
 };
 
 TEST_F(DialogueFrameGL, BubbleAndPortraitShowOverTheVeil) {
-    Dynamic line = Dynamic::object({{"portrait", "bf"}, {"expression", "talk"}, {"text", "Hello"}, {"speed", 0}});
-    auto box = std::make_shared<DialogueBoxTalvi>(
-        Dynamic::object({{"dialogue", Dynamic::array({line})}}));
+    Dynamic line =
+        Dynamic::object({{"portrait", "bf"}, {"expression", "talk"}, {"text", "Hello"}, {"speed", 0}});
+    auto box = std::make_shared<DialogueBoxTalvi>(Dynamic::object({{"dialogue", Dynamic::array({line})}}));
     for (int i = 0; i < 90; ++i)
         box->update(1.0 / 60);
     frame({box});
