@@ -1,5 +1,6 @@
 #include "DialogueFixture.h"
 
+#include "CoolUtil.h"
 #include "DialogueBox.h"
 #include "Paths.h"
 #include "PlayState.h"
@@ -163,4 +164,25 @@ TEST_F(DialogueBoxTest, OtherSongsKeepLinesAndBackdropOnly) {
     wait(1);
     EXPECT_EQ(box->dialogueList, (std::vector<std::string>{":bf:hi"}));
     EXPECT_EQ(FlxG::sound.music, music);
+}
+
+TEST_F(DialogueBoxTest, ThePacksHarkunDialogueRunsItsFiveLines) {
+    // The fixture's assets are links out of its folder, which the game's file lookup refuses: the
+    // pack's file is read directly, then split as the gameplay screen splits it.
+    std::ifstream in(std::string(TALVI_GAME_DIR) + "/assets/data/harkun/harkunDialogue.txt");
+    auto lines = CoolUtil::listFromString(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(lines.size(), 5u);
+    auto box = open("Harkun", lines);
+    untilStarted(*box);
+    std::vector<std::string> speakers;
+    for (int i = 0; i < 5; ++i) {
+        speakers.push_back(box->curCharacter);
+        typeOut(*box);
+        accept();
+    }
+    EXPECT_EQ(speakers, (std::vector<std::string>{"dad", "bf", "dad", "bf", "dad"}));
+    EXPECT_EQ(next, 5);
+    EXPECT_TRUE(box->isEnding);
+    wait(1.6);
+    EXPECT_EQ(finished, 1);
 }
