@@ -46,7 +46,6 @@
 #include "NoteSplash.h"
 #include "OutdatedState.h"
 #include "Paths.h"
-#include "PlaceholderState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "ResetScoreSubState.h"
@@ -125,7 +124,6 @@ void registerGameClasses() {
     talvi::registerClass<MenuItem>("MenuItem");
     talvi::registerClass<CreditsState>("CreditsState");
     talvi::registerClass<ResetScoreSubState>("ResetScoreSubState");
-    talvi::registerClass<PlaceholderState>("PlaceholderState");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
     talvi::registerClass<CharacterEditorState>("editors.CharacterEditorState");

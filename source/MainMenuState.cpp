@@ -10,10 +10,10 @@
 #include "FreeplayState.h"
 #include "MenuImage.h"
 #include "Paths.h"
-#include "PlaceholderState.h"
 #include "StoryMenuState.h"
 #include "TitleState.h"
 #include "WeekData.h"
+#include "editors/MasterEditorMenu.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/CameraFrontEnd.h"
@@ -25,6 +25,7 @@
 #include "engine/sys/Trace.h"
 #include "engine/tween/FlxFlicker.h"
 #include "engine/tween/FlxTween.h"
+#include "options/OptionsState.h"
 
 #include <algorithm>
 
@@ -44,13 +45,13 @@ std::shared_ptr<FlxState> MainMenuState::screenFor(const std::string& item) {
     if (item == "story_mode") return makeState<StoryMenuState>();
     if (item == "freeplay") return makeState<FreeplayState>();
     if (item == "awards") return makeState<AchievementsMenuState>();
-    if (item == "options") return makeState<PlaceholderState>("Options");
+    if (item == "options") return makeState<options::OptionsState>();
     if (item == "credits") return makeState<CreditsState>();
     return nullptr;
 }
 
 std::shared_ptr<FlxState> MainMenuState::editorScreen() {
-    return makeState<PlaceholderState>("Editors");
+    return makeState<MasterEditorMenu>();
 }
 
 void MainMenuState::create() {

@@ -153,8 +153,8 @@ void WeekEditorState::create() {
 
 void WeekEditorState::addEditorBox() {
     const double W = FlxG::width, H = FlxG::height;
-    UI_box = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Week", "Week"}, {"Lock", "Lock"}},
-                                            true);
+    UI_box = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::Tab>{{"Week", "Week"}, {"Lock", "Lock"}}, true);
     UI_box->resize(250, 375);
     UI_box->x = W - UI_box->width;
     UI_box->y = H - UI_box->height;
@@ -195,7 +195,8 @@ void WeekEditorState::addWeekUI() {
     displayNameInputText = input(10, backgroundInputText->y + 60, 200);
     weekNameInputText = input(10, displayNameInputText->y + 60, 150);
     weekFileInputText = input(10, weekNameInputText->y + 40, 100);
-    hideCheckbox = std::make_shared<FlxUICheckBox>(10, weekFileInputText->y + 40, "", "", "Hide Week from Story Mode?", 100);
+    hideCheckbox = std::make_shared<FlxUICheckBox>(10, weekFileInputText->y + 40, "", "",
+                                                   "Hide Week from Story Mode?", 100);
     hideCheckbox->callback = [this] { weekFile.set("hideStoryMode", hideCheckbox->getChecked()); };
 
     auto label = [](const std::shared_ptr<FlxUIInputText>& in, const std::string& text) {
@@ -274,10 +275,9 @@ void WeekEditorState::getEvent(const std::string& id, const std::shared_ptr<FlxB
         weekFileName = text;
         reloadWeekThing();
     } else if (in == opponentInputText || in == boyfriendInputText || in == girlfriendInputText) {
-        weekFile.set("weekCharacters",
-                     Dynamic::array({editors::trim(opponentInputText->getText()),
-                                     editors::trim(boyfriendInputText->getText()),
-                                     editors::trim(girlfriendInputText->getText())}));
+        weekFile.set("weekCharacters", Dynamic::array({editors::trim(opponentInputText->getText()),
+                                                       editors::trim(boyfriendInputText->getText()),
+                                                       editors::trim(girlfriendInputText->getText())}));
         updateText();
     } else if (in == backgroundInputText) {
         weekFile.set("weekBackground", text);
@@ -312,7 +312,8 @@ void WeekEditorState::reloadAllShit() {
     opponentInputText->setText(characterAt(weekFile, 0));
     boyfriendInputText->setText(characterAt(weekFile, 1));
     girlfriendInputText->setText(characterAt(weekFile, 2));
-    hideCheckbox->setChecked(weekFile.get("hideStoryMode").isBool() && weekFile.get("hideStoryMode").asBool());
+    hideCheckbox->setChecked(weekFile.get("hideStoryMode").isBool() &&
+                             weekFile.get("hideStoryMode").asBool());
     weekBeforeInputText->setText(textOf(weekFile, "weekBefore"));
     const Dynamic& unlocked = weekFile.get("startUnlocked");
     lockedCheckbox->setChecked(!(unlocked.isBool() && unlocked.asBool()));
@@ -397,10 +398,11 @@ void WeekEditorState::registerType(talvi::TypeBuilder<WeekEditorState>& type) {
         .method("reloadWeekThing", &E::reloadWeekThing)
         .method("recalculateStuffPosition", &E::recalculateStuffPosition)
         .method("updateText", &E::updateText)
-        .staticMethod("loadWeek", [](std::span<const Dynamic>) {
-            loadWeek();
-            return Dynamic();
-        })
+        .staticMethod("loadWeek",
+                      [](std::span<const Dynamic>) {
+                          loadWeek();
+                          return Dynamic();
+                      })
         .staticMethod("saveWeek", [](std::span<const Dynamic> a) {
             if (!a.empty()) saveWeek(a[0]);
             return Dynamic();

@@ -45,8 +45,9 @@ class WeekEditorState : public MusicBeatState {
     talvi::Dynamic weekFile;
     std::shared_ptr<FlxUITabMenu> UI_box;
     std::vector<std::shared_ptr<FlxUIInputText>> blockPressWhileTypingOn;
-    std::shared_ptr<FlxUIInputText> songsInputText, backgroundInputText, displayNameInputText, weekNameInputText,
-        weekFileInputText, opponentInputText, boyfriendInputText, girlfriendInputText, weekBeforeInputText;
+    std::shared_ptr<FlxUIInputText> songsInputText, backgroundInputText, displayNameInputText,
+        weekNameInputText, weekFileInputText, opponentInputText, boyfriendInputText, girlfriendInputText,
+        weekBeforeInputText;
     std::shared_ptr<FlxUICheckBox> hideCheckbox, lockedCheckbox;
 
     void create() override;

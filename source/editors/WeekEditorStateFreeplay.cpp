@@ -68,7 +68,8 @@ void WeekEditorFreeplayState::create() {
     const Dynamic& songs = weekFile.get("songs");
     if (songs.isArray())
         for (size_t i = 0; i < songs.size(); ++i) {
-            auto text = std::make_shared<Alphabet>(0, 30 + 70.0 * double(i), element(songs.at(i), 0), true, false);
+            auto text =
+                std::make_shared<Alphabet>(0, 30 + 70.0 * double(i), element(songs.at(i), 0), true, false);
             text->isMenuItem = true;
             text->targetY = double(i);
             grpSongs->add(text);
@@ -84,7 +85,8 @@ void WeekEditorFreeplayState::create() {
 
 void WeekEditorFreeplayState::addEditorBox() {
     const double W = FlxG::width, H = FlxG::height;
-    UI_box = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Freeplay", "Freeplay"}}, true);
+    UI_box = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::Tab>{{"Freeplay", "Freeplay"}},
+                                            true);
     UI_box->resize(250, 200);
     UI_box->x = W - UI_box->width - 100;
     UI_box->y = H - UI_box->height - 60;
@@ -103,7 +105,8 @@ void WeekEditorFreeplayState::addEditorBox() {
         add(b);
     };
     button("Load Week", -120, [] { WeekEditorState::loadWeek(); });
-    button("Story Mode", 0, [this] { switchState(makeState<WeekEditorState>(std::optional<Dynamic>(weekFile))); });
+    button("Story Mode", 0,
+           [this] { switchState(makeState<WeekEditorState>(std::optional<Dynamic>(weekFile))); });
     button("Save Week", 120, [this] { WeekEditorState::saveWeek(weekFile); });
 }
 
@@ -117,7 +120,8 @@ void WeekEditorFreeplayState::addFreeplayUI() {
     auto copy = std::make_shared<FlxButton>(10, bgColorStepperR->y + 25, "Copy Color", [this] {
         uint32_t c = bg->color;
         talvi::ClipboardService::current().setText(std::to_string((c >> 16) & 0xFF) + "," +
-                                                   std::to_string((c >> 8) & 0xFF) + "," + std::to_string(c & 0xFF));
+                                                   std::to_string((c >> 8) & 0xFF) + "," +
+                                                   std::to_string(c & 0xFF));
     });
     auto paste = std::make_shared<FlxButton>(140, copy->y, "Paste Color", [this] {
         auto text = talvi::ClipboardService::current().getText();
@@ -130,7 +134,8 @@ void WeekEditorFreeplayState::addFreeplayUI() {
         updateBG();
     });
     iconInputText = std::make_shared<FlxUIInputText>(10, bgColorStepperR->y + 70, 100, "", 8);
-    auto hide = std::make_shared<FlxUICheckBox>(10, iconInputText->y + 30, "", "", "Hide Week from Freeplay?", 100);
+    auto hide =
+        std::make_shared<FlxUICheckBox>(10, iconInputText->y + 30, "", "", "Hide Week from Freeplay?", 100);
     const Dynamic& hidden = weekFile.get("hideFreeplay");
     hide->setChecked(hidden.isBool() && hidden.asBool());
     hide->callback = [this, weak = std::weak_ptr<FlxUICheckBox>(hide)] {

@@ -13,9 +13,9 @@
 #include "engine/sys/MainThreadQueue.h"
 #include "engine/ui/FlxButton.h"
 #include "engine/ui/FlxUICheckBox.h"
-#include "engine/ui/FlxUITabMenu.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "engine/ui/FlxUITabMenu.h"
 
 using talvi::Dynamic;
 
@@ -63,8 +63,9 @@ TEST_F(WeekEditorTest, ANewWeekSavesTheDefaultRecord) {
     EXPECT_EQ(dialogs->saves[0].proposedName, "week1.json");
     EXPECT_EQ(dialogs->saves[0].data, talvi::toJsonPretty(WeekData::createWeekFile()));
     EXPECT_EQ(talvi::parseJson(dialogs->saves[0].data).keys(),
-              (std::vector<std::string>{"songs", "hideFreeplay", "weekBackground", "weekCharacters", "storyName",
-                                        "weekName", "freeplayColor", "hideStoryMode", "weekBefore", "startUnlocked"}));
+              (std::vector<std::string>{"songs", "hideFreeplay", "weekBackground", "weekCharacters",
+                                        "storyName", "weekName", "freeplayColor", "hideStoryMode",
+                                        "weekBefore", "startUnlocked"}));
 }
 
 TEST(WeekEditorSongs, RebuildKeepsIconsByPosition) {
@@ -73,11 +74,13 @@ TEST(WeekEditorSongs, RebuildKeepsIconsByPosition) {
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {" a ,b,  c", {"a", "b", "c"}}, {"a", {"a"}}, {"", {""}}, {"a,,b", {"a", "", "b"}}, {"a,b,c,d", {"a", "b", "c", "d"}},
+        {" a ,b,  c", {"a", "b", "c"}},    {"a", {"a"}}, {"", {""}}, {"a,,b", {"a", "", "b"}},
+        {"a,b,c,d", {"a", "b", "c", "d"}},
     };
     for (const auto& c : cases) {
-        Dynamic week = Dynamic::object({{"songs", Dynamic::array({Dynamic::array({"x", "pico", Dynamic::array({1, 2, 3})}),
-                                                                  Dynamic::array({"y"})})}});
+        Dynamic week = Dynamic::object(
+            {{"songs", Dynamic::array({Dynamic::array({"x", "pico", Dynamic::array({1, 2, 3})}),
+                                       Dynamic::array({"y"})})}});
         WeekEditorState::rebuildSongs(week, c.text);
         const Dynamic& songs = week.get("songs");
         ASSERT_EQ(songs.size(), c.names.size()) << c.text;
@@ -139,7 +142,8 @@ TEST_F(WeekEditorTest, FreeplayPageWritesColoursAndIcons) {
     // Through the paste button's handler, as a click would.
     for (auto& page : f->UI_box->pages)
         for (auto& m : page->group.members)
-            if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == "Paste Color") b->onUp();
+            if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == "Paste Color")
+                b->onUp();
     EXPECT_EQ(f->weekFile.get("songs").at(1).at(2).toString(), "[1,2,3]");
     f->iconInputText->setText("gf");
     f->getEvent(FlxUIInputText::CHANGE_EVENT, f->iconInputText, Dynamic());

@@ -6,13 +6,14 @@
 #include "CreditsState.h"
 #include "FreeplayState.h"
 #include "MainMenuState.h"
-#include "PlaceholderState.h"
 #include "StoryMenuState.h"
 #include "TitleState.h"
+#include "editors/MasterEditorMenu.h"
 #include "engine/core/FlxObject.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
 #include "engine/save/FlxSave.h"
+#include "options/OptionsState.h"
 
 class MainMenuTest : public MenuTest {
   public:
@@ -104,7 +105,7 @@ TEST_F(MainMenuTest, ChoiceOpensItsScreenAfterTheFlickerAndLocksInput) {
         {0, [](MenuTest& t) { return bool(t.state<StoryMenuState>()); }},
         {1, [](MenuTest& t) { return bool(t.state<FreeplayState>()); }},
         {2, [](MenuTest& t) { return bool(t.state<AchievementsMenuState>()); }},
-        {3, [](MenuTest& t) { return bool(t.state<PlaceholderState>()); }},
+        {3, [](MenuTest& t) { return bool(t.state<options::OptionsState>()); }},
         {4, [](MenuTest& t) { return bool(t.state<CreditsState>()); }},
     };
     for (const auto& c : cases) {
@@ -145,9 +146,7 @@ TEST_F(MainMenuTest, DebugKeyOpensTheEditorsUnlessAcceptIsPressed) {
     press(FlxKey::SEVEN);
     EXPECT_EQ(sounds("confirmMenu") + sounds("cancelMenu"), 0);
     wait(1);
-    auto placeholder = state<PlaceholderState>();
-    ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->title, "Editors");
+    ASSERT_TRUE(state<MasterEditorMenu>());
     wait(1.5); // its fade-in
     press(FlxKey::ESCAPE);
     wait(1);
