@@ -25,6 +25,7 @@
 #include "engine/sys/Trace.h"
 #include "engine/tween/FlxFlicker.h"
 #include "engine/tween/FlxTween.h"
+#include "options/OptionsState.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ std::shared_ptr<FlxState> MainMenuState::screenFor(const std::string& item) {
         {"story_mode", [] { return std::shared_ptr<FlxState>(makeState<StoryMenuState>()); }},
         {"freeplay", [] { return std::shared_ptr<FlxState>(makeState<FreeplayState>()); }},
         {"awards", [] { return std::shared_ptr<FlxState>(makeState<AchievementsMenuState>()); }},
-        {"options", [] { return std::shared_ptr<FlxState>(makeState<PlaceholderState>("Options")); }},
+        {"options", [] { return std::shared_ptr<FlxState>(makeState<options::OptionsState>()); }},
         {"credits", [] { return std::shared_ptr<FlxState>(makeState<CreditsState>()); }},
     };
     for (const auto& [name, make] : screens)

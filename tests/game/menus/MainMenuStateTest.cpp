@@ -13,6 +13,7 @@
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
 #include "engine/save/FlxSave.h"
+#include "options/OptionsState.h"
 
 class MainMenuTest : public MenuTest {
   public:
@@ -104,7 +105,7 @@ TEST_F(MainMenuTest, ChoiceOpensItsScreenAfterTheFlickerAndLocksInput) {
         {0, [](MenuTest& t) { return bool(t.state<StoryMenuState>()); }},
         {1, [](MenuTest& t) { return bool(t.state<FreeplayState>()); }},
         {2, [](MenuTest& t) { return bool(t.state<AchievementsMenuState>()); }},
-        {3, [](MenuTest& t) { return bool(t.state<PlaceholderState>()); }},
+        {3, [](MenuTest& t) { return bool(t.state<options::OptionsState>()); }},
         {4, [](MenuTest& t) { return bool(t.state<CreditsState>()); }},
     };
     for (const auto& c : cases) {
