@@ -1,8 +1,11 @@
 #include "GameClasses.h"
 
+#include "AchievementObject.h"
 #include "Achievements.h"
+#include "AchievementsMenuState.h"
 #include "Alphabet.h"
 #include "ApplicationMain.h"
+#include "AttachedAchievement.h"
 #include "AttachedSprite.h"
 #include "AttachedText.h"
 #include "BGSprite.h"
@@ -16,6 +19,7 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "CoolUtil.h"
+#include "CreditsState.h"
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
 #include "DialogueBox.h"
@@ -33,6 +37,8 @@
 #include "Main.h"
 #include "MainMenuState.h"
 #include "ManifestResources.h"
+#include "MenuCharacter.h"
+#include "MenuItem.h"
 #include "ModchartSprite.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
@@ -40,8 +46,10 @@
 #include "NoteSplash.h"
 #include "OutdatedState.h"
 #include "Paths.h"
+#include "PlaceholderState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
+#include "ResetScoreSubState.h"
 #include "Song.h"
 #include "StageData.h"
 #include "StoryMenuState.h"
@@ -104,6 +112,14 @@ void registerGameClasses() {
     talvi::registerClass<FreeplayState>("FreeplayState");
     talvi::registerClass<GameplayChangersSubstate>("GameplayChangersSubstate");
     talvi::registerClass<Achievements>("Achievements");
+    talvi::registerClass<AchievementObject>("AchievementObject");
+    talvi::registerClass<AchievementsMenuState>("AchievementsMenuState");
+    talvi::registerClass<AttachedAchievement>("AttachedAchievement");
+    talvi::registerClass<MenuCharacter>("MenuCharacter");
+    talvi::registerClass<MenuItem>("MenuItem");
+    talvi::registerClass<CreditsState>("CreditsState");
+    talvi::registerClass<ResetScoreSubState>("ResetScoreSubState");
+    talvi::registerClass<PlaceholderState>("PlaceholderState");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
