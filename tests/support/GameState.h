@@ -20,6 +20,7 @@
 #include "StoryMenuState.h"
 #include "TitleState.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
@@ -53,6 +54,7 @@ inline void resetGameState() {
     OutdatedState::resetToDefaults();
     MainMenuState::resetToDefaults();
     FreeplayState::resetToDefaults();
+    ChartingState::resetToDefaults();
     StoryMenuState::resetToDefaults();
     DiscordClient::resetToDefaults();
     talvi::Application::onExit.removeAll();

@@ -1,0 +1,190 @@
+// The sprites of the shown section and the next one: notes, sustain bars, labels and the two icons.
+#include "Character.h"
+#include "Conductor.h"
+#include "HealthIcon.h"
+#include "Note.h"
+#include "Paths.h"
+#include "editors/AttachedFlxText.h"
+#include "editors/ChartingState.h"
+#include "editors/ChartingStateRules.h"
+#include "engine/display/FlxSprite.h"
+#include "engine/display/FlxText.h"
+#include "engine/dyn/Json.h"
+#include "engine/sys/Files.h"
+#include "engine/sys/Trace.h"
+
+#include <algorithm>
+#include <cmath>
+
+using talvi::Dynamic;
+
+namespace {
+template <class T> void empty(FlxTypedGroup<T>& group) {
+    for (auto& m : group.members)
+        if (m) m->destroy();
+    group.clear();
+}
+
+std::shared_ptr<editors::AttachedFlxText> label(const std::string& text, double width, int size,
+                                                FlxTextAlign align) {
+    auto t = std::make_shared<editors::AttachedFlxText>(0, 0, width, text, size);
+    t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, align, FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    t->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
+    return t;
+}
+} // namespace
+
+void ChartingState::traceBadEntry(const Dynamic& entry, int sectionIndex) {
+    const void* id = entry.isArray() ? static_cast<const void*>(entry.arrayPtr())
+                     : entry.isObject() ? static_cast<const void*>(entry.objectPtr())
+                                        : nullptr;
+    if (id && std::find(tracedBad_.begin(), tracedBad_.end(), id) != tracedBad_.end()) return;
+    if (id) tracedBad_.push_back(id);
+    talvi::trace("Section " + std::to_string(sectionIndex) + " holds an entry that cannot be drawn: " +
+                 talvi::toJsonCompact(entry));
+}
+
+void ChartingState::updateGrid() {
+    if (!curRenderedNotes) return;
+    empty(*curRenderedNotes);
+    empty(*curRenderedSustains);
+    empty(*curRenderedNoteType);
+    empty(*nextRenderedNotes);
+    empty(*nextRenderedSustains);
+    eventImageLoaded_ = false;
+
+    bool ownTempo = false;
+    double bpm = talvi::chart::shownSectionBpm(_song, curSection, &ownTempo);
+    if (ownTempo) talvi::trace("BPM of this section:");
+    if (talvi::chart::usableBpm(bpm)) Conductor::changeBPM(bpm);
+
+    const Dynamic& all = _song.get("notes");
+    const Dynamic& shown = all.at(size_t(std::max(0, curSection)));
+    if (!shown.isObject() && !shown.isNull()) traceBadEntry(shown, curSection);
+    const bool mustHit = shown.get("mustHitSection").asBool();
+    Dynamic entries = sectionNotes(curSection);
+    for (Dynamic& entry : entries.elements()) {
+        if (!talvi::chart::drawableEntry(entry)) {
+            traceBadEntry(entry, curSection);
+            continue;
+        }
+        auto note = setupNoteData(entry, false);
+        curRenderedNotes->add(note);
+        if (note->sustainLength > 0) curRenderedSustains->add(setupSusNote(note));
+        if (note->y < -150) note->y = -150;
+        if (note->noteData < 0) {
+            auto t = label(talvi::chart::eventLabel(note->strumTime, note->eventName, note->eventVal1,
+                                                    note->eventVal2),
+                           400, 12, FlxTextAlign::RIGHT);
+            t->xAdd = -410;
+            t->sprTracker = note;
+            curRenderedNoteType->add(t);
+            continue;
+        }
+        if (!entry.at(3).isNull() && note->noteType() && !note->noteType()->empty()) {
+            auto t = label(talvi::chart::typeLabel(noteTypeMap, entry.at(3).isString() ? *entry.at(3).stringPtr()
+                                                                                       : entry.at(3).toString()),
+                           100, 24, FlxTextAlign::CENTER);
+            t->xAdd = -32;
+            t->yAdd = 6;
+            t->sprTracker = note;
+            curRenderedNoteType->add(t);
+        }
+        note->mustPress = entry.at(1).asFloat() > 3 ? !mustHit : mustHit;
+    }
+
+    if (curSection < sectionCount() - 1) {
+        const Dynamic& nextSection = all.at(size_t(curSection + 1));
+        if (!nextSection.isObject() && !nextSection.isNull()) traceBadEntry(nextSection, curSection + 1);
+        Dynamic nextEntries = sectionNotes(curSection + 1);
+        for (Dynamic& entry : nextEntries.elements()) {
+            if (!talvi::chart::drawableEntry(entry)) {
+                traceBadEntry(entry, curSection + 1);
+                continue;
+            }
+            auto note = setupNoteData(entry, true);
+            note->alpha = 0.6;
+            nextRenderedNotes->add(note);
+            if (note->sustainLength > 0) nextRenderedSustains->add(setupSusNote(note));
+        }
+    }
+}
+
+std::shared_ptr<Note> ChartingState::setupNoteData(Dynamic& entry, bool isNextSection) {
+    const int d = entry.at(1).asInt();
+    const double t = entry.at(0).asFloat();
+    auto note = std::make_shared<Note>(t, d % 4, nullptr, false, true);
+    if (d < 0) {
+        // Every event shows the same picture: look it up once per refresh.
+        if (!eventImageLoaded_) {
+            eventImage_ = Paths::image("eventArrow");
+            eventImageLoaded_ = true;
+        }
+        note->loadGraphic(eventImage_);
+        note->eventName = entry.at(2).toString();
+        note->eventVal1 = entry.at(3).toString();
+        note->eventVal2 = entry.at(4).toString();
+    } else {
+        std::string type = talvi::chart::normaliseNoteEntry(entry, noteTypeIntMap);
+        note->sustainLength = entry.at(2).asFloat();
+        if (entry.size() > 3) note->set_noteType(type);
+    }
+    note->setGraphicSize(GRID_SIZE, GRID_SIZE);
+    note->updateHitbox();
+    note->x = std::floor(d * GRID_SIZE) + GRID_SIZE;
+    Dynamic shown = section(curSection);
+    if (isNextSection && shown.get("mustHitSection").asBool() !=
+                             section(curSection + 1).get("mustHitSection").asBool()) {
+        if (d > 3)
+            note->x -= GRID_SIZE * 4;
+        else if (d >= 0)
+            note->x += GRID_SIZE * 4;
+    }
+    const double period = Conductor::stepCrochet * talvi::chart::drawnLength(shown);
+    const double r = talvi::chart::wrapTime(t - sectionStartTime(isNextSection ? 1 : 0), period);
+    const double o = isNextSection ? 16 * GRID_SIZE * zoom() : 0;
+    note->y = o + std::floor(getYfromStrum(r, false));
+    return note;
+}
+
+std::shared_ptr<FlxSprite> ChartingState::setupSusNote(const std::shared_ptr<Note>& note) {
+    int h = talvi::chart::sustainBarHeight(note->sustainLength, Conductor::stepCrochet,
+                                           gridBG ? gridBG->height / gridMult : 0, zoom(), GRID_SIZE);
+    auto bar = std::make_shared<FlxSprite>(note->x + GRID_SIZE / 2.0 - 4, note->y + GRID_SIZE / 2.0);
+    bar->makeGraphic(8, h);
+    return bar;
+}
+
+void ChartingState::updateHeads() {
+    if (!leftIcon || !rightIcon) return;
+    std::string p1 = loadHealthIconFromCharacter(_song.get("player1").asString());
+    std::string p2 = loadHealthIconFromCharacter(_song.get("player2").asString());
+    Dynamic s = section(curSection);
+    if (s.get("mustHitSection").asBool()) {
+        leftIcon->changeIcon(p1);
+        rightIcon->changeIcon(p2);
+    } else {
+        leftIcon->changeIcon(p2);
+        rightIcon->changeIcon(p1);
+    }
+    if (s.get("gfSection").asBool()) leftIcon->changeIcon("gf");
+}
+
+std::string ChartingState::loadHealthIconFromCharacter(const std::string& name) {
+    std::optional<std::string> path = Paths::existingFile(Paths::modFolders("characters/" + name + ".json"));
+    if (!path)
+        if (auto p = Paths::contained("assets/characters", name + ".json")) path = Paths::existingFile(*p);
+    if (!path) path = Paths::existingFile("assets/characters/" + Character::DEFAULT_CHARACTER + ".json");
+    std::optional<std::string> text = path ? talvi::files::readFile(*path) : std::nullopt;
+    try {
+        if (text) {
+            Dynamic icon = talvi::parseJson(*text).get("healthicon");
+            if (icon.isString()) return *icon.stringPtr();
+        }
+    } catch (const std::exception& e) {
+        talvi::trace("The character file " + *path + " does not parse (" + e.what() + "); showing the face icon");
+        return "face";
+    }
+    talvi::trace("No health icon for the character " + name + "; showing the face icon");
+    return "face";
+}
