@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,11 +201,11 @@ class ChartingState : public MusicBeatState {
     void playTicks(double elapsed);
     void leaveTo(bool playTest);
 
-    int standInSections_ = -1;           // sections the silent instrumental covers; -1: a real one plays
-    double standInBpm_ = 0;              // the song tempo it was made for
-    bool left_ = false;                  // the screen has asked for the switch; the rest of the frame waits
-    bool bpmTraced_ = false;             // the shown-section tempo line written for this section
-    std::vector<const void*> tracedBad_; // malformed records already named in the trace
+    int standInSections_ = -1;        // sections the silent instrumental covers; -1: a real one plays
+    double standInBpm_ = 0;           // the song tempo it was made for
+    bool left_ = false;               // the screen has asked for the switch; the rest of the frame waits
+    bool bpmTraced_ = false;          // the shown-section tempo line written for this section
+    std::set<std::string> tracedBad_; // malformed records already named in the trace
     talvi::GraphicSource eventImage_;
     bool eventImageLoaded_ = false;
 };

@@ -58,7 +58,8 @@ void ChartingState::generateSong() {
     standInSections_ = -1;
     if (!playable(source)) {
         // Without a track the range check would see length 0 and rewind every frame.
-        talvi::trace("No instrumental for " + currentSongName + "; a silent track as long as the chart plays");
+        talvi::trace("No instrumental for " + currentSongName +
+                     "; a silent track as long as the chart plays");
         standInSections_ = sectionCount();
         standInBpm_ = _song.get("bpm").asFloat();
         source = silence(talvi::chart::chartEndTime(_song));

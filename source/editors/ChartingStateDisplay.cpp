@@ -4,13 +4,13 @@
 #include "HealthIcon.h"
 #include "Note.h"
 #include "Paths.h"
+#include "RecordFile.h"
 #include "editors/AttachedFlxText.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
 #include "engine/display/FlxSprite.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
-#include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
 #include <algorithm>
@@ -35,13 +35,10 @@ std::shared_ptr<editors::AttachedFlxText> label(const std::string& text, double 
 } // namespace
 
 void ChartingState::traceBadEntry(const Dynamic& entry, int sectionIndex) {
-    const void* id = entry.isArray() ? static_cast<const void*>(entry.arrayPtr())
-                     : entry.isObject() ? static_cast<const void*>(entry.objectPtr())
-                                        : nullptr;
-    if (id && std::find(tracedBad_.begin(), tracedBad_.end(), id) != tracedBad_.end()) return;
-    if (id) tracedBad_.push_back(id);
-    talvi::trace("Section " + std::to_string(sectionIndex) + " holds an entry that cannot be drawn: " +
-                 talvi::toJsonCompact(entry));
+    std::string line = "Section " + std::to_string(sectionIndex) +
+                       " holds an entry that cannot be drawn: " + talvi::toJsonCompact(entry);
+    if (!tracedBad_.insert(line).second) return;
+    talvi::trace(line);
 }
 
 void ChartingState::updateGrid() {
@@ -73,18 +70,19 @@ void ChartingState::updateGrid() {
         if (note->sustainLength > 0) curRenderedSustains->add(setupSusNote(note));
         if (note->y < -150) note->y = -150;
         if (note->noteData < 0) {
-            auto t = label(talvi::chart::eventLabel(note->strumTime, note->eventName, note->eventVal1,
-                                                    note->eventVal2),
-                           400, 12, FlxTextAlign::RIGHT);
+            auto t = label(
+                talvi::chart::eventLabel(note->strumTime, note->eventName, note->eventVal1, note->eventVal2),
+                400, 12, FlxTextAlign::RIGHT);
             t->xAdd = -410;
             t->sprTracker = note;
             curRenderedNoteType->add(t);
             continue;
         }
         if (!entry.at(3).isNull() && note->noteType() && !note->noteType()->empty()) {
-            auto t = label(talvi::chart::typeLabel(noteTypeMap, entry.at(3).isString() ? *entry.at(3).stringPtr()
-                                                                                       : entry.at(3).toString()),
-                           100, 24, FlxTextAlign::CENTER);
+            auto t =
+                label(talvi::chart::typeLabel(noteTypeMap, entry.at(3).isString() ? *entry.at(3).stringPtr()
+                                                                                  : entry.at(3).toString()),
+                      100, 24, FlxTextAlign::CENTER);
             t->xAdd = -32;
             t->yAdd = 6;
             t->sprTracker = note;
@@ -133,8 +131,8 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Dynamic& entry, bool isNextSe
     note->updateHitbox();
     note->x = std::floor(d * GRID_SIZE) + GRID_SIZE;
     Dynamic shown = section(curSection);
-    if (isNextSection && shown.get("mustHitSection").asBool() !=
-                             section(curSection + 1).get("mustHitSection").asBool()) {
+    if (isNextSection &&
+        shown.get("mustHitSection").asBool() != section(curSection + 1).get("mustHitSection").asBool()) {
         if (d > 3)
             note->x -= GRID_SIZE * 4;
         else if (d >= 0)
@@ -171,20 +169,11 @@ void ChartingState::updateHeads() {
 }
 
 std::string ChartingState::loadHealthIconFromCharacter(const std::string& name) {
-    std::optional<std::string> path = Paths::existingFile(Paths::modFolders("characters/" + name + ".json"));
-    if (!path)
-        if (auto p = Paths::contained("assets/characters", name + ".json")) path = Paths::existingFile(*p);
-    if (!path) path = Paths::existingFile("assets/characters/" + Character::DEFAULT_CHARACTER + ".json");
-    std::optional<std::string> text = path ? talvi::files::readFile(*path) : std::nullopt;
-    try {
-        if (text) {
-            Dynamic icon = talvi::parseJson(*text).get("healthicon");
-            if (icon.isString()) return *icon.stringPtr();
-        }
-    } catch (const std::exception& e) {
-        talvi::trace("The character file " + *path + " does not parse (" + e.what() + "); showing the face icon");
-        return "face";
-    }
-    talvi::trace("No health icon for the character " + name + "; showing the face icon");
+    // The mod's file, the asset's, then the default character's.
+    std::string path = Character::characterFilePath(name);
+    Dynamic record = talvi::readRecordFile(path, "character", {.traceMissing = true});
+    const Dynamic& icon = record.get("healthicon");
+    if (icon.isString()) return *icon.stringPtr();
+    talvi::trace("No health icon in " + path + " for the character " + name + "; showing the face icon");
     return "face";
 }

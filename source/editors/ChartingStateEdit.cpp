@@ -88,7 +88,8 @@ void ChartingState::addNote(std::optional<double> strum, std::optional<int> data
     curSelectedNote = list.at(list.size() - 1);
     if (FlxG::keys.pressed(FlxKey::CONTROL) && lane > -1)
         list.push(Dynamic::array({time, (lane + 4) % 8, 0, typeName()}));
-    talvi::trace(std::to_string(lane) + ", " + talvi::floatToString(time) + ", " + std::to_string(curSection));
+    talvi::trace(std::to_string(lane) + ", " + talvi::floatToString(time) + ", " +
+                 std::to_string(curSection));
     if (strumTimeInputText) strumTimeInputText->setText(curSelectedNote.at(0).toString());
     updateGrid();
     updateNoteUI();
@@ -96,8 +97,9 @@ void ChartingState::addNote(std::optional<double> strum, std::optional<int> data
 
 void ChartingState::deleteNote(const std::shared_ptr<Note>& note) {
     if (!note) return;
-    SpriteKey key{note->strumTime, talvi::chart::entryLane(note->noteData, note->mustPress,
-                                                           section(curSection).get("mustHitSection").asBool())};
+    SpriteKey key{note->strumTime,
+                  talvi::chart::entryLane(note->noteData, note->mustPress,
+                                          section(curSection).get("mustHitSection").asBool())};
     Dynamic list = sectionNotes(curSection);
     if (auto* items = list.arrayPtr()) {
         for (auto it = items->begin(); it != items->end(); ++it) {

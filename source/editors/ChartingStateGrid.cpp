@@ -1,5 +1,6 @@
 // Grid geometry: time against position, section start times, section changes, zoom and the grid layer.
 #include "Conductor.h"
+#include "StrumNote.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
 #include "engine/core/FlxG.h"
@@ -13,7 +14,6 @@
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Trace.h"
-#include "StrumNote.h"
 
 #include <algorithm>
 #include <cmath>

@@ -55,7 +55,8 @@ bool drawableEntry(const Dynamic& entry);
 // an empty type dropped; returns the type text the sprite shows (empty for a plain note).
 std::string normaliseNoteEntry(Dynamic& entry, const std::map<int, std::string>& typeNames);
 
-std::string eventLabel(double time, const std::string& name, const std::string& value1, const std::string& value2);
+std::string eventLabel(double time, const std::string& name, const std::string& value1,
+                       const std::string& value2);
 // The number of a type name, "?" when the name has none.
 std::string typeLabel(const std::map<std::string, int>& typeNumbers, const std::string& name);
 

@@ -1,4 +1,5 @@
 // The editor's frame: mouse and keys, playback and scrolling, the strum line, ticks and the read-out.
+#include "AttachedSprite.h"
 #include "Conductor.h"
 #include "LoadingState.h"
 #include "Note.h"
@@ -7,7 +8,6 @@
 #include "StageData.h"
 #include "StrumNote.h"
 #include "TitleState.h"
-#include "AttachedSprite.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
@@ -39,7 +39,7 @@ bool checked(const std::shared_ptr<FlxUICheckBox>& box) {
     return box && box->getChecked();
 }
 // The digit row's 1 to 8: the eight columns of keyboard placement.
-const int kDigits[8] = {FlxKey::ONE,  FlxKey::TWO,   FlxKey::THREE, FlxKey::FOUR,
+const int kDigits[8] = {FlxKey::ONE,  FlxKey::TWO, FlxKey::THREE, FlxKey::FOUR,
                         FlxKey::FIVE, FlxKey::SIX, FlxKey::SEVEN, FlxKey::EIGHT};
 } // namespace
 
@@ -57,7 +57,8 @@ void ChartingState::update(double elapsed) {
     if (!checked(disableAutoScrolling) && gridBG) {
         if (strumLine->y > gridBG->height / 2) {
             talvi::trace(std::to_string(curStep));
-            talvi::trace(std::to_string(int(section(curSection).get("lengthInSteps").asFloat()) * (curSection + 1)));
+            talvi::trace(
+                std::to_string(int(section(curSection).get("lengthInSteps").asFloat()) * (curSection + 1)));
             talvi::trace("DUMBSHIT");
             if (curSection + 1 >= sectionCount()) addSection();
             changeSection(curSection + 1, false);
@@ -69,13 +70,14 @@ void ChartingState::update(double elapsed) {
     // Mouse, then whether the keys are the editor's this frame.
     if (FlxG::mouse.justPressed()) clickGrid();
     FlxPoint mouse = FlxG::mouse.getWorldPosition();
-    if (gridBG && talvi::chart::insideGrid(int(std::floor(mouse.x)), int(std::floor(mouse.y)), gridBG->x,
-                                           gridBG->width, gridBG->y, talvi::chart::drawnLength(section(curSection)),
-                                           zoom(), GRID_SIZE)) {
+    if (gridBG && talvi::chart::insideGrid(
+                      int(std::floor(mouse.x)), int(std::floor(mouse.y)), gridBG->x, gridBG->width, gridBG->y,
+                      talvi::chart::drawnLength(section(curSection)), zoom(), GRID_SIZE)) {
         dummyArrow->visible = true;
         dummyArrow->x = talvi::chart::cellCoord(std::floor(mouse.x), GRID_SIZE);
-        dummyArrow->y = FlxG::keys.pressed(FlxKey::SHIFT) ? std::floor(mouse.y)
-                                                           : talvi::chart::cellCoord(std::floor(mouse.y), GRID_SIZE);
+        dummyArrow->y = FlxG::keys.pressed(FlxKey::SHIFT)
+                            ? std::floor(mouse.y)
+                            : talvi::chart::cellCoord(std::floor(mouse.y), GRID_SIZE);
     } else {
         dummyArrow->visible = false;
     }
@@ -152,7 +154,8 @@ bool ChartingState::updateKeys(double elapsed) {
         ++curZoom;
         updateZoom();
     }
-    if (keys.justPressed(FlxKey::TAB)) UI_box->setSelectedTab(talvi::chart::nextTab(UI_box->getSelectedTab(), shift));
+    if (keys.justPressed(FlxKey::TAB))
+        UI_box->setSelectedTab(talvi::chart::nextTab(UI_box->getSelectedTab(), shift));
     auto& music = FlxG::sound.music;
     if (keys.justPressed(FlxKey::SPACE) && music) {
         if (music->playing()) {
@@ -208,8 +211,8 @@ bool ChartingState::updateKeys(double elapsed) {
                 if (curSelectedNote.isArray()) {
                     int lane = curSelectedNote.at(1).asInt();
                     if (std::find(held.begin(), held.end(), lane) != held.end()) {
-                        double sustain = talvi::truncFloat(to - curSelectedNote.at(0).asFloat()) -
-                                         Conductor::stepCrochet;
+                        double sustain =
+                            talvi::truncFloat(to - curSelectedNote.at(0).asFloat()) - Conductor::stepCrochet;
                         curSelectedNote.set(2, std::max(0.0, sustain));
                     }
                 }
@@ -263,8 +266,8 @@ void ChartingState::playTicks(double elapsed) {
         const int lane = note->noteData % 4;
         if (ticked[size_t(lane)]) continue;
         if ((checked(playSoundBf) && note->mustPress) || (checked(playSoundDad) && !note->mustPress)) {
-            auto tick = FlxG::sound.load(Paths::sound(gf ? "GF_" + std::to_string(lane + 1) : "ChartingTick"), 1,
-                                         false, nullptr, true);
+            auto tick = FlxG::sound.load(Paths::sound(gf ? "GF_" + std::to_string(lane + 1) : "ChartingTick"),
+                                         1, false, nullptr, true);
             tick->setPan(-0.3);
             tick->play();
             ticked[size_t(lane)] = true;
