@@ -24,6 +24,7 @@
 
 class AttachedSprite;
 class FileReference;
+class FlxGraphic;
 class FlxObject;
 class FlxSound;
 class FlxSprite;
@@ -38,6 +39,9 @@ class Note;
 class StrumNote;
 namespace talvi {
 struct SoundBuffer;
+}
+namespace editors {
+class AttachedFlxText;
 }
 
 // The chart editor: edits PlayState::SONG in place, one section at a time on a grid.
@@ -206,6 +210,11 @@ class ChartingState : public MusicBeatState {
     bool left_ = false;               // the screen has asked for the switch; the rest of the frame waits
     bool bpmTraced_ = false;          // the shown-section tempo line written for this section
     std::set<std::string> tracedBad_; // malformed records already named in the trace
+    // Labels kept from one refresh to the next, so a label's text is laid out and drawn once.
+    std::vector<Ptr<editors::AttachedFlxText>> eventLabels_, typeLabels_;
+    Ptr<editors::AttachedFlxText> reuseLabel(std::vector<Ptr<editors::AttachedFlxText>>& pool, size_t index,
+                                             const std::string& text, bool event);
+    Ptr<FlxGraphic> gridTile_; // one period of the checkerboard, made once
     talvi::GraphicSource eventImage_;
     bool eventImageLoaded_ = false;
 };

@@ -25,14 +25,34 @@ template <class T> void empty(FlxTypedGroup<T>& group) {
     group.clear();
 }
 
-std::shared_ptr<editors::AttachedFlxText> label(const std::string& text, double width, int size,
-                                                FlxTextAlign align) {
+// A refresh fills freshly emptied groups with new sprites: no duplicate or free slot to look for
+// (the group's own add searches both, which is quadratic over a section of thousands of notes).
+template <class T, class U> void append(FlxTypedGroup<T>& group, std::shared_ptr<U> member) {
+    group.members.push_back(std::move(member));
+}
+
+} // namespace
+
+std::shared_ptr<editors::AttachedFlxText>
+ChartingState::reuseLabel(std::vector<std::shared_ptr<editors::AttachedFlxText>>& pool, size_t index,
+                          const std::string& text, bool event) {
+    if (index < pool.size() && pool[index] && !pool[index]->isDestroyed()) {
+        auto& t = pool[index];
+        if (t->text() != text) t->setText(text);
+        return t;
+    }
+    const double width = event ? 400 : 100;
+    const int size = event ? 12 : 24;
     auto t = std::make_shared<editors::AttachedFlxText>(0, 0, width, text, size);
-    t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, align, FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, event ? FlxTextAlign::RIGHT : FlxTextAlign::CENTER,
+                 FlxTextBorderStyle::OUTLINE, 0xFF000000);
     t->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
+    t->xAdd = event ? -410 : -32;
+    t->yAdd = event ? 0 : 6;
+    if (index >= pool.size()) pool.resize(index + 1);
+    pool[index] = t;
     return t;
 }
-} // namespace
 
 void ChartingState::traceBadEntry(const Dynamic& entry, int sectionIndex) {
     std::string line = "Section " + std::to_string(sectionIndex) +
@@ -45,7 +65,7 @@ void ChartingState::updateGrid() {
     if (!curRenderedNotes) return;
     empty(*curRenderedNotes);
     empty(*curRenderedSustains);
-    empty(*curRenderedNoteType);
+    curRenderedNoteType->clear(); // the labels are kept for the next refresh
     empty(*nextRenderedNotes);
     empty(*nextRenderedSustains);
     eventImageLoaded_ = false;
@@ -55,6 +75,7 @@ void ChartingState::updateGrid() {
     if (ownTempo) talvi::trace("BPM of this section:");
     if (talvi::chart::usableBpm(bpm)) Conductor::changeBPM(bpm);
 
+    size_t events = 0, types = 0;
     const Dynamic& all = _song.get("notes");
     const Dynamic& shown = all.at(size_t(std::max(0, curSection)));
     if (!shown.isObject() && !shown.isNull()) traceBadEntry(shown, curSection);
@@ -66,29 +87,40 @@ void ChartingState::updateGrid() {
             continue;
         }
         auto note = setupNoteData(entry, false);
-        curRenderedNotes->add(note);
-        if (note->sustainLength > 0) curRenderedSustains->add(setupSusNote(note));
+        append(*curRenderedNotes, note);
+        if (note->sustainLength > 0) append(*curRenderedSustains, setupSusNote(note));
         if (note->y < -150) note->y = -150;
         if (note->noteData < 0) {
-            auto t = label(
+            auto t = reuseLabel(
+                eventLabels_, events++,
                 talvi::chart::eventLabel(note->strumTime, note->eventName, note->eventVal1, note->eventVal2),
-                400, 12, FlxTextAlign::RIGHT);
-            t->xAdd = -410;
+                true);
             t->sprTracker = note;
-            curRenderedNoteType->add(t);
+            append(*curRenderedNoteType, t);
             continue;
         }
         if (!entry.at(3).isNull() && note->noteType() && !note->noteType()->empty()) {
-            auto t =
-                label(talvi::chart::typeLabel(noteTypeMap, entry.at(3).isString() ? *entry.at(3).stringPtr()
-                                                                                  : entry.at(3).toString()),
-                      100, 24, FlxTextAlign::CENTER);
-            t->xAdd = -32;
-            t->yAdd = 6;
+            const Dynamic& type = entry.at(3);
+            auto t = reuseLabel(
+                typeLabels_, types++,
+                talvi::chart::typeLabel(noteTypeMap, type.isString() ? *type.stringPtr() : type.toString()),
+                false);
             t->sprTracker = note;
-            curRenderedNoteType->add(t);
+            append(*curRenderedNoteType, t);
         }
         note->mustPress = entry.at(1).asFloat() > 3 ? !mustHit : mustHit;
+    }
+
+    // Labels not needed now let go of their notes; a much smaller section frees the rest.
+    for (auto* pool : {&eventLabels_, &typeLabels_}) {
+        size_t used = pool == &eventLabels_ ? events : types;
+        for (size_t i = used; i < pool->size(); ++i)
+            if ((*pool)[i]) (*pool)[i]->sprTracker = nullptr;
+        if (pool->size() > 2 * used + 64) {
+            for (size_t i = used; i < pool->size(); ++i)
+                if ((*pool)[i]) (*pool)[i]->destroy();
+            pool->resize(used);
+        }
     }
 
     if (curSection < sectionCount() - 1) {
@@ -102,8 +134,8 @@ void ChartingState::updateGrid() {
             }
             auto note = setupNoteData(entry, true);
             note->alpha = 0.6;
-            nextRenderedNotes->add(note);
-            if (note->sustainLength > 0) nextRenderedSustains->add(setupSusNote(note));
+            append(*nextRenderedNotes, note);
+            if (note->sustainLength > 0) append(*nextRenderedSustains, setupSusNote(note));
         }
     }
 }

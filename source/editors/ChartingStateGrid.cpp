@@ -23,10 +23,8 @@ namespace {
 // since at the highest zooms the whole picture would pass the largest texture a device takes.
 class CheckerGrid : public FlxSprite {
   public:
-    CheckerGrid(int width, int height) {
-        const int cell = ChartingState::GRID_SIZE;
-        loadGraphic(FlxGraphic::fromBitmapData(FlxGridOverlay::createGrid(cell, cell, width, cell * 2), true,
-                                               "chartgrid"));
+    CheckerGrid(const std::shared_ptr<FlxGraphic>& tile, int height) {
+        loadGraphic(tile);
         this->height = height;
     }
     void drawOn(FlxCamera* camera) override {
@@ -92,7 +90,7 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
     talvi::trace("changing section " + std::to_string(sec));
     if (sec >= 0 && sec < sectionCount()) {
         curSection = sec;
-        updateGrid();
+        // One refresh: moving the music changes nothing that the grid shows.
         if (updateMusic) {
             if (FlxG::sound.music) FlxG::sound.music->pause();
             setMusicTime(sectionStartTime());
@@ -109,7 +107,6 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
 }
 
 void ChartingState::resetSection(bool songBeginning) {
-    updateGrid();
     if (FlxG::sound.music) FlxG::sound.music->pause();
     setMusicTime(sectionStartTime());
     if (songBeginning) {
@@ -133,7 +130,10 @@ void ChartingState::reloadGridLayer() {
         if (m) m->destroy();
     gridLayer->clear();
     const int width = GRID_SIZE * 9;
-    gridBG = std::make_shared<CheckerGrid>(width, int(GRID_SIZE * 32 * zoom()));
+    if (!gridTile_ || !gridTile_->bitmap)
+        gridTile_ = FlxGraphic::fromBitmapData(
+            FlxGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, width, GRID_SIZE * 2), true, "chartgrid");
+    gridBG = std::make_shared<CheckerGrid>(gridTile_, int(GRID_SIZE * 32 * zoom()));
     gridLayer->add(gridBG);
     if (waveformEnabled) updateWaveform();
     const int h = int(gridBG->height);

@@ -46,7 +46,8 @@ class ChartEditorTest : public MenuTest {
     static Dynamic chart(const std::string& song, double bpm, int sections) {
         Dynamic notes = Dynamic::array();
         for (int i = 0; i < sections; ++i)
-            notes.push(talvi::parseJson(R"({"sectionNotes": [], "lengthInSteps": 16, "mustHitSection": true})"));
+            notes.push(
+                talvi::parseJson(R"({"sectionNotes": [], "lengthInSteps": 16, "mustHitSection": true})"));
         return Dynamic::object({{"song", song},
                                 {"notes", notes},
                                 {"bpm", bpm},

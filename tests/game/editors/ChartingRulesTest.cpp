@@ -26,7 +26,8 @@ TEST(ChartRules, SectionStartCountsFourBeatsAndSkipsUnusableTempos) {
         {R"({"bpm": 150, "notes": 3})", 2, 3200},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(chart::sectionStartTime(parseJson(c.song), c.index), c.start) << c.song << " " << c.index;
+        EXPECT_DOUBLE_EQ(chart::sectionStartTime(parseJson(c.song), c.index), c.start)
+            << c.song << " " << c.index;
 }
 
 TEST(ChartRules, ShownSectionTempo) {
@@ -100,8 +101,10 @@ TEST(ChartRules, NoteEntriesAreNormalised) {
 
 TEST(ChartRules, DrawableEntries) {
     const std::pair<const char*, bool> cases[] = {
-        {"[0, 1]", true},   {"[0, -1, \"e\", \"\", \"\"]", true}, {"[\"0\", 1]", false}, {"[0]", false},
-        {"{}", false},      {"5", false},                           {"[null, 1]", false}, {"[1, null]", false},
+        {"[0, 1]", true},      {"[0, -1, \"e\", \"\", \"\"]", true},
+        {"[\"0\", 1]", false}, {"[0]", false},
+        {"{}", false},         {"5", false},
+        {"[null, 1]", false},  {"[1, null]", false},
     };
     for (auto [json, ok] : cases)
         EXPECT_EQ(chart::drawableEntry(parseJson(json)), ok) << json;
@@ -121,8 +124,8 @@ TEST(ChartRules, KeysAndTimers) {
     for (auto [from, shift, to] : tabs)
         EXPECT_EQ(chart::nextTab(from, shift), to) << from << " " << shift;
     // One second at 60 frames.
-    const std::tuple<bool, bool, double> scroll[] = {{false, false, 700}, {false, true, 2800}, {true, false, 175},
-                                                     {true, true, 175}};
+    const std::tuple<bool, bool, double> scroll[] = {
+        {false, false, 700}, {false, true, 2800}, {true, false, 175}, {true, true, 175}};
     for (auto [control, shift, ms] : scroll) {
         double total = 0;
         for (int i = 0; i < 60; ++i)
@@ -130,8 +133,10 @@ TEST(ChartRules, KeysAndTimers) {
         EXPECT_NEAR(total, ms, 1e-9) << control << " " << shift;
     }
     // Sections: A from 0 goes to the last one; steps past the end are left to the section change.
-    const std::tuple<int, bool, bool, int> sections[] = {{0, false, false, 9}, {3, false, false, 2},
-                                                         {3, false, true, -1}, {8, true, true, 12},
+    const std::tuple<int, bool, bool, int> sections[] = {{0, false, false, 9},
+                                                         {3, false, false, 2},
+                                                         {3, false, true, -1},
+                                                         {8, true, true, 12},
                                                          {2, true, false, 3}};
     for (auto [cur, forward, shift, to] : sections)
         EXPECT_EQ(chart::sectionAfterKey(cur, 10, forward, shift), to) << cur << forward << shift;
@@ -150,8 +155,8 @@ TEST(ChartRules, GridGeometry) {
     EXPECT_EQ(chart::drawnLength(parseJson(R"({"lengthInSteps": 0})")), 16);
     EXPECT_EQ(chart::drawnLength(parseJson(R"({"lengthInSteps": 32})")), 32);
     EXPECT_EQ(chart::drawnLength(parseJson("{}")), 16);
-    const std::tuple<int, bool, bool, int> lanes[] = {{1, false, true, 5}, {1, true, true, 1}, {2, true, false, 6},
-                                                      {-1, true, false, -1}};
+    const std::tuple<int, bool, bool, int> lanes[] = {
+        {1, false, true, 5}, {1, true, true, 1}, {2, true, false, 6}, {-1, true, false, -1}};
     for (auto [data, must, hit, lane] : lanes)
         EXPECT_EQ(chart::entryLane(data, must, hit), lane);
     EXPECT_EQ(chart::laneAt(39), -1);

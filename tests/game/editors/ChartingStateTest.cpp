@@ -2,8 +2,8 @@
 
 #include "AttachedSprite.h"
 #include "DiscordClient.h"
-#include "TitleState.h"
 #include "StrumNote.h"
+#include "TitleState.h"
 #include "editors/AttachedFlxText.h"
 #include "engine/display/FlxText.h"
 #include "engine/input/FlxKey.h"
@@ -52,9 +52,9 @@ TEST_F(ChartEditorTest, WithoutAChartTheDefaultOneIsMadeAndShown) {
     EXPECT_EQ(song.get("notes").size(), 2u);
     EXPECT_EQ(song.get("stage").asString(), "stage");
     EXPECT_EQ(song.get("splashSkin").asString(), "noteSplashes");
-    EXPECT_EQ(song.keys(), (std::vector<std::string>{"song", "notes", "bpm", "needsVoices", "arrowSkin", "splashSkin",
-                                                     "player1", "player2", "player3", "speed", "stage",
-                                                     "validScore"}));
+    EXPECT_EQ(song.keys(),
+              (std::vector<std::string>{"song", "notes", "bpm", "needsVoices", "arrowSkin", "splashSkin",
+                                        "player1", "player2", "player3", "speed", "stage", "validScore"}));
     EXPECT_EQ(talvi::toJsonCompact(song.get("notes").at(0)),
               R"({"gfSection":false,"lengthInSteps":16,"altAnim":false,"typeOfSection":0,"sectionNotes":[],)"
               R"("bpm":150,"changeBPM":false,"mustHitSection":true})");
@@ -69,7 +69,8 @@ TEST_F(ChartEditorTest, WithoutAChartTheDefaultOneIsMadeAndShown) {
     // The help lines: 19, 14 px apart, pinned under the tab box.
     std::vector<std::shared_ptr<FlxText>> help;
     for (auto& m : ed->members)
-        if (auto t = std::dynamic_pointer_cast<FlxText>(m); t && t != ed->bpmTxt && t != ed->zoomTxt) help.push_back(t);
+        if (auto t = std::dynamic_pointer_cast<FlxText>(m); t && t != ed->bpmTxt && t != ed->zoomTxt)
+            help.push_back(t);
     ASSERT_EQ(help.size(), 19u);
     EXPECT_EQ(help[1]->text(), "\t\t");
     EXPECT_EQ(help[10]->text(), "");
@@ -171,7 +172,8 @@ TEST_F(ChartEditorTest, GridMapsAtEveryZoom) {
 TEST_F(ChartEditorTest, SectionSpritesFollowTheEntries) {
     Dynamic song = chart("test", 150, 2);
     Dynamic sec0 = song.get("notes").at(0), sec1 = song.get("notes").at(1);
-    sec0.set("sectionNotes", parseJson(R"([[1000, 5, 0, "Hurt Note"], [2000, 1, 0], [1234.6, -1, "Hey!", "BF", ""],
+    sec0.set("sectionNotes",
+             parseJson(R"([[1000, 5, 0, "Hurt Note"], [2000, 1, 0], [1234.6, -1, "Hey!", "BF", ""],
         [500, 2, 50], [700, 3, 0, ""], [800, 0, 0, "Mine"], "junk", [1, null]])"));
     sec1.set("mustHitSection", false);
     sec1.set("sectionNotes", parseJson("[[1700, 0, 0], [1800, 6, 0]]"));
@@ -188,7 +190,8 @@ TEST_F(ChartEditorTest, SectionSpritesFollowTheEntries) {
     EXPECT_DOUBLE_EQ(hurt->width, 40);
     // Past the section's 1600 ms an entry wraps round to the top: 2000 ms shows at 400 ms.
     EXPECT_DOUBLE_EQ(noteAt(*ed, 2000)->y, 160);
-    EXPECT_EQ(labels(*ed), (std::vector<std::string>{"3", "Event: Hey! (1234 ms)\nValue 1: BF\nValue 2: ", "?"}));
+    EXPECT_EQ(labels(*ed),
+              (std::vector<std::string>{"3", "Event: Hey! (1234 ms)\nValue 1: BF\nValue 2: ", "?"}));
     EXPECT_EQ(talvi::toJsonCompact(sec0.get("sectionNotes").at(4)), "[700,3,0]");
     ASSERT_EQ(ed->curRenderedSustains->length(), 1);
     EXPECT_DOUBLE_EQ(ed->curRenderedSustains->members[0]->height, 40);
@@ -249,7 +252,8 @@ TEST_F(ChartEditorTest, ClicksAddDeleteAndSelect) {
 
 TEST_F(ChartEditorTest, ClearingRemovesEntriesAndTheirSelection) {
     auto ed = open();
-    Dynamic list = parseJson(R"([[0, 1, 0], [100, -1, "a", "", ""], [200, -1, "b", "", ""], [300, 2, 0], null, [5]])");
+    Dynamic list =
+        parseJson(R"([[0, 1, 0], [100, -1, "a", "", ""], [200, -1, "b", "", ""], [300, 2, 0], null, [5]])");
     ed->section(0).set("sectionNotes", list);
     ed->curSelectedNote = list.at(1);
     ed->clearEvents();
@@ -269,7 +273,8 @@ TEST_F(ChartEditorTest, AMalformedChartOpensAndIsKept) {
     PlayState::SONG = parseJson(R"({"song": "bad", "bpm": 150, "notes": 5})");
     auto ed = open();
     EXPECT_EQ(ed->sectionCount(), 1);
-    PlayState::SONG = parseJson(R"({"song": "bad", "bpm": 0, "notes": [7, {"sectionNotes": "x", "lengthInSteps": 0},
+    PlayState::SONG =
+        parseJson(R"({"song": "bad", "bpm": 0, "notes": [7, {"sectionNotes": "x", "lengthInSteps": 0},
         {"changeBPM": true}]})");
     ChartingState::curSection = 0;
     ed = open();
@@ -284,7 +289,8 @@ TEST_F(ChartEditorTest, KeysMoveTheMusicAndTheView) {
     PlayState::SONG = chart("test", 150, 8);
     auto ed = open();
     // W and S: 700 ms a second, ×4 with SHIFT, ×0.25 with CONTROL.
-    const std::pair<std::vector<int>, double> cases[] = {{{}, 700}, {{FlxKey::SHIFT}, 2800}, {{FlxKey::CONTROL}, 175}};
+    const std::pair<std::vector<int>, double> cases[] = {
+        {{}, 700}, {{FlxKey::SHIFT}, 2800}, {{FlxKey::CONTROL}, 175}};
     for (const auto& [mods, ms] : cases) {
         ed->changeSection(0);
         ed->changeSection(3);
