@@ -83,8 +83,8 @@ struct Editor {
         ChartingState::curSection = shown;
         ChartingState::lastSong = "tutorial";
         FlxTransitionableState::skipNextTransOut = true;
-        game = std::make_unique<FlxGame>(1280, 720, [] { return makeState<ChartingState>(); }, 1, 60, 60, true,
-                                         false);
+        game = std::make_unique<FlxGame>(
+            1280, 720, [] { return makeState<ChartingState>(); }, 1, 60, 60, true, false);
         frame();
         ed = std::dynamic_pointer_cast<ChartingState>(game->state);
     }
@@ -164,7 +164,11 @@ void BM_ZoomChange(benchmark::State& st) {
         e.ed->updateZoom();
     }
 }
-BENCHMARK(BM_ZoomChange)->Args({1, 100})->Args({24, 100})->Args({1, 2000})->Args({24, 2000})
+BENCHMARK(BM_ZoomChange)
+    ->Args({1, 100})
+    ->Args({24, 100})
+    ->Args({1, 2000})
+    ->Args({24, 2000})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
