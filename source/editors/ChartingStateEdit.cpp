@@ -49,8 +49,7 @@ void ChartingState::clickGrid() {
         }
         return;
     }
-    Dynamic s = section(curSection);
-    int len = int(s.get("lengthInSteps").asFloat());
+    int len = talvi::chart::drawnLength(section(curSection));
     if (gridBG && talvi::chart::insideGrid(int(std::floor(mouse.x)), int(std::floor(mouse.y)), gridBG->x,
                                            gridBG->width, gridBG->y, len, zoom(), GRID_SIZE))
         addNote();

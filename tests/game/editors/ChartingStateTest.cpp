@@ -2,6 +2,7 @@
 
 #include "AttachedSprite.h"
 #include "DiscordClient.h"
+#include "HealthIcon.h"
 #include "StrumNote.h"
 #include "TitleState.h"
 #include "editors/AttachedFlxText.h"
@@ -475,4 +476,23 @@ TEST_F(ChartEditorTest, EnterPlaysTheEditedChart) {
     EXPECT_TRUE(state<PlayState>());
     EXPECT_TRUE(PlayState::SONG.sameRef(edited));
     EXPECT_EQ(talvi::toJsonCompact(PlayState::SONG.get("notes").at(1).get("sectionNotes")), "[[1600,5,0]]");
+}
+
+TEST_F(ChartEditorTest, IconsComeFromTheCharacterFilesOrTheFace) {
+    write("mods/characters/hero.json", R"({"healthicon": "hero-icon"})");
+    write("mods/characters/broken.json", "{");
+    write("mods/characters/plain.json", R"({"image": "x"})");
+    auto ed = open();
+    EXPECT_EQ(ed->loadHealthIconFromCharacter("hero"), "hero-icon");
+    EXPECT_EQ(ed->loadHealthIconFromCharacter("broken"), "face");
+    EXPECT_TRUE(traced("broken.json"));
+    EXPECT_EQ(ed->loadHealthIconFromCharacter("plain"), "face");
+    // The section's side picks which icon stands left; a girlfriend section shows "gf" there.
+    ed->_song.set("player1", "hero");
+    ed->section(0).set("gfSection", true);
+    ed->updateHeads();
+    EXPECT_EQ(ed->leftIcon->getCharacter(), "gf");
+    ed->section(0).set("gfSection", false);
+    ed->updateHeads();
+    EXPECT_EQ(ed->leftIcon->getCharacter(), "hero-icon");
 }

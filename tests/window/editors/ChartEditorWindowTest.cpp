@@ -115,7 +115,8 @@ TEST(ChartEditorWindow, ANotePlacedInTheEditorComesDownInTheSong) {
     if (!note)
         for (auto& n : play->unspawnNotes)
             if (n && std::abs(n->strumTime - time) < 300)
-                ADD_FAILURE() << "near: " << n->strumTime << " lane " << n->noteData << " must " << n->mustPress;
+                ADD_FAILURE() << "near: " << n->strumTime << " lane " << n->noteData << " must "
+                              << n->mustPress;
     ASSERT_TRUE(note) << time;
     // ...and comes down to be played when the song reaches its time.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
