@@ -215,6 +215,8 @@ class ChartingState : public MusicBeatState {
     Ptr<editors::AttachedFlxText> reuseLabel(std::vector<Ptr<editors::AttachedFlxText>>& pool, size_t index,
                                              const std::string& text, bool event);
     Ptr<FlxGraphic> gridTile_; // one period of the checkerboard, made once
+    // Start times of the shown and the next section while a refresh runs (each is a walk of the chart).
+    std::optional<std::array<double, 2>> refreshStarts_;
     talvi::GraphicSource eventImage_;
     bool eventImageLoaded_ = false;
 };
