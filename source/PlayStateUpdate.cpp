@@ -27,7 +27,9 @@ bool startsWith(const std::string& s, const std::string& head) {
 } // namespace
 
 void PlayState::update(double elapsed) {
+    stageUpdateBeforeScripts(elapsed);
     callOnLuas("onUpdate", {elapsed});
+    stageUpdateAfterScripts(elapsed);
 
     MusicBeatState::update(elapsed);
 
