@@ -19,7 +19,10 @@
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
 #include "DialogueBox.h"
+#include "DialogueBoxTalvi.h"
+#include "DialogueCharacter.h"
 #include "FlashingState.h"
+#include "FlxVideo.h"
 #include "FreeplayState.h"
 #include "GameOverSubstate.h"
 #include "GameplayChangersSubstate.h"
@@ -88,6 +91,9 @@ void registerGameClasses() {
     talvi::registerClass<PlayState>("PlayState");
     talvi::registerClass<GameOverSubstate>("GameOverSubstate");
     talvi::registerClass<DialogueBox>("DialogueBox");
+    talvi::registerClass<DialogueBoxTalvi>("DialogueBoxTalvi");
+    talvi::registerClass<DialogueCharacter>("DialogueCharacter");
+    talvi::registerClass<FlxVideo>("FlxVideo");
     talvi::registerClass<TitleState>("TitleState");
     // Menus: warning, notice, main menu, story statics, free play and its modifiers overlay
     talvi::registerClass<FlashingState>("FlashingState");
