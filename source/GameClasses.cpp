@@ -1,5 +1,6 @@
 #include "GameClasses.h"
 
+#include "AchievementObject.h"
 #include "Achievements.h"
 #include "Alphabet.h"
 #include "ApplicationMain.h"
@@ -103,6 +104,7 @@ void registerGameClasses() {
     talvi::registerClass<FreeplayState>("FreeplayState");
     talvi::registerClass<GameplayChangersSubstate>("GameplayChangersSubstate");
     talvi::registerClass<Achievements>("Achievements");
+    talvi::registerClass<AchievementObject>("AchievementObject");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
