@@ -209,7 +209,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 using Steps = std::map<int, std::vector<Action>>;
 
 struct Song {
-    Steps steps;
+    Steps steps{};
     void (*before)(PlayState&) = nullptr; // rules looked at on every step, before the table
     bool afterWalk = false;               // the street character's walk runs before this table
 };
@@ -476,9 +476,11 @@ void PlayState::stepHit() {
     MusicBeatState::stepHit();
 
     const double songTimeNow = Conductor::songPosition - Conductor::offset;
+    // Without playing music (a song with no instrumental) there is no track to resync to.
     const auto& music = FlxG::sound.music;
-    if ((music && std::abs(music->getTime() - songTimeNow) > 20) ||
-        (SONG.get("needsVoices").asBool() && vocals && std::abs(vocals->getTime() - songTimeNow) > 20))
+    if (music && music->playing() &&
+        (std::abs(music->getTime() - songTimeNow) > 20 ||
+         (SONG.get("needsVoices").asBool() && vocals && std::abs(vocals->getTime() - songTimeNow) > 20)))
         resyncVocals();
 
     if (curStep == lastStepHit) return;

@@ -43,7 +43,7 @@ struct Anim {
 // One prop, or (with `step`) one piece of a stage that is not a plain prop.
 struct Row {
     Field field = nullptr;
-    std::string image;
+    std::string image{};
     double x = 0, y = 0;
     bool centred = false;
     double sx = 1, sy = 1;
@@ -63,10 +63,10 @@ struct Row {
 };
 
 struct StageTable {
-    std::optional<double> zoom;
+    std::optional<double> zoom{};
     const char* characterName = nullptr;
     bool pixelSounds = false;
-    std::vector<Row> rows;
+    std::vector<Row> rows{};
 };
 
 const std::string kLayer = "stages/";
@@ -212,7 +212,7 @@ void schoolGirls(PlayState& p, StageBuild&) {
 }
 
 std::vector<Row> balada() {
-    std::vector<Row> rows;
+    std::vector<Row> rows{};
     const Field dark[] = {&PlayState::fundo2, &PlayState::chao2, &PlayState::base2, &PlayState::luzes2,
                           &PlayState::curti2};
     const Field lit[] = {&PlayState::fundo1, &PlayState::chao1, &PlayState::base1, &PlayState::luzes1,
@@ -329,7 +329,7 @@ std::vector<Anim> pemrinNamed() {
 }
 
 std::vector<Row> favela() {
-    std::vector<Row> rows;
+    std::vector<Row> rows{};
     favelaBack(rows, "favela");
     rows.push_back({.field = &PlayState::morskzinho,
                     .image = "stages/favela/morskzinho",
@@ -386,7 +386,7 @@ std::vector<Row> favela() {
 }
 
 std::vector<Row> faveladia() {
-    std::vector<Row> rows;
+    std::vector<Row> rows{};
     favelaBack(rows, "faveladia");
     rows.push_back({.field = &PlayState::phillyTrain, .image = "stages/faveladia/busao", .x = 2000, .y = 560});
     favelaNear(rows, "stages/faveladia/layer2", "stages/faveladia/layer1");
@@ -400,7 +400,7 @@ std::vector<Row> faveladia() {
 }
 
 std::vector<Row> favelanoite() {
-    std::vector<Row> rows;
+    std::vector<Row> rows{};
     rows.push_back({.step = favelaScared});
     favelaBack(rows, "favelanoite");
     rows.push_back({.field = &PlayState::carrofoda,
@@ -444,7 +444,7 @@ std::vector<Row> favelanoite() {
 }
 
 std::vector<Row> floresta() {
-    std::vector<Row> rows;
+    std::vector<Row> rows{};
     static const char* images[] = {"stages/floresta/layer0", "stages/floresta/layer1", "stages/floresta/layer2",
                                    "stages/floresta/layer3", "stages/floresta/layer4", "stages/floresta/layer5",
                                    "stages/floresta/layer6"};
