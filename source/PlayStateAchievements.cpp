@@ -19,9 +19,9 @@ struct Rule {
 
 const std::map<std::string, Rule>& rules() {
     static const std::map<std::string, Rule> table = {
-        {"cruzes", {.song = "earthquake"}},         {"debugger", {.song = "-debug"}},
-        {"tutorial_nomiss", {.week = "tutorial"}},  {"week1_nomiss", {.week = "week1"}},
-        {"week2_nomiss", {.week = "week2"}},        {"week3_nomiss", {.week = "week3"}},
+        {"cruzes", {.song = "earthquake"}},        {"debugger", {.song = "-debug"}},
+        {"tutorial_nomiss", {.week = "tutorial"}}, {"week1_nomiss", {.week = "week1"}},
+        {"week2_nomiss", {.week = "week2"}},       {"week3_nomiss", {.week = "week3"}},
     };
     return table;
 }

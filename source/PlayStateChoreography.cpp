@@ -106,9 +106,14 @@ void school(PlayState& p) {
 
 const std::map<std::string, void (*)(PlayState&)>& beatProps() {
     static const std::map<std::string, void (*)(PlayState&)> table = {
-        {"baladamedo", clubFloor}, {"baladamedovirus", clubVirus}, {"favela", favela},
-        {"favelanoite", favelaNight}, {"limo", limo},             {"mall", mall},
-        {"philly", philly},          {"school", school},
+        {"baladamedo", clubFloor},
+        {"baladamedovirus", clubVirus},
+        {"favela", favela},
+        {"favelanoite", favelaNight},
+        {"limo", limo},
+        {"mall", mall},
+        {"philly", philly},
+        {"school", school},
     };
     return table;
 }
@@ -139,7 +144,8 @@ void runSound(PlayState&, const Action& a) {
 }
 // A prop this stage did not build (or a script removed) is skipped.
 void runTween(PlayState& p, const Action& a) {
-    if (auto s = p.*a.prop) FlxTween::tween(s, {{a.name, a.v}}, a.seconds, {.ease = a.ease, .startDelay = a.delay});
+    if (auto s = p.*a.prop)
+        FlxTween::tween(s, {{a.name, a.v}}, a.seconds, {.ease = a.ease, .startDelay = a.delay});
 }
 void runDark(PlayState& p, const Action& a) {
     p.BaladaIsDark = a.v != 0;
@@ -161,13 +167,14 @@ void runStreetStop(PlayState& p, const Action&) {
     if (!p.pemrin) return;
     std::weak_ptr<PlayState> weak = p.self<PlayState>();
     std::weak_ptr<BGSprite> walker = p.pemrin;
-    FlxTween::tween(p.pemrin, {{"x", 1080.0}}, 3.8, {.startDelay = 0.1, .onComplete = [weak, walker](FlxTween&) {
-                                                       auto play = weak.lock();
-                                                       auto s = walker.lock();
-                                                       if (!play || !s || play->pemrin != s) return;
-                                                       s->animation.play("stop", true);
-                                                       play->pemrstate = 2;
-                                                   }});
+    FlxTween::tween(p.pemrin, {{"x", 1080.0}}, 3.8,
+                    {.startDelay = 0.1, .onComplete = [weak, walker](FlxTween&) {
+                         auto play = weak.lock();
+                         auto s = walker.lock();
+                         if (!play || !s || play->pemrin != s) return;
+                         s->animation.play("stop", true);
+                         play->pemrstate = 2;
+                     }});
 }
 void runBusIn(PlayState& p, const Action&) {
     if (!p.busao) return;
@@ -189,7 +196,13 @@ Action sound(const char* name) {
     return {.run = runSound, .name = name};
 }
 Action tween(Field prop, const char* name, double to, double seconds, EaseFunction ease, double delay = 0) {
-    return {.run = runTween, .v = to, .seconds = seconds, .name = name, .prop = prop, .ease = ease, .delay = delay};
+    return {.run = runTween,
+            .v = to,
+            .seconds = seconds,
+            .name = name,
+            .prop = prop,
+            .ease = ease,
+            .delay = delay};
 }
 Action dark(bool on) {
     return {.run = runDark, .v = on ? 1.0 : 0.0};
@@ -371,7 +384,7 @@ Song blam() {
     s[1865] = {{.run = runBusIn}};
     s[1904] = {zoom(0.82), streetState(3)};
     every(s, 2008, 2015, 1, zoomBy(-0.002));
-    const std::pair<int, double> late[] = {{2016, 0.7}, {2048, 0.75}, {2176, 0.8},  {2304, 0.85},
+    const std::pair<int, double> late[] = {{2016, 0.7},  {2048, 0.75}, {2176, 0.8},  {2304, 0.85},
                                            {2432, 0.75}, {2486, 0.85}, {2496, 0.75}, {2688, 0.7}};
     for (const auto& [step, v] : late)
         at(s, {step}, zoom(v));
@@ -398,16 +411,17 @@ Song loaded() {
 // Keyed by the exact song name: another letter case is another song.
 const std::map<std::string, Song>& songTables() {
     static const std::map<std::string, Song> table = {
-        {"Earthquake", earthquake()},   {"Fresher", fresher()},     {"Reboop", reboop()},
-        {"Rap-King", rapKing()},        {"Bittersweet", bittersweet()}, {"Nightfall", nightfall()},
-        {"Virus", virus()},             {"Shacklesz", shacklesz()}, {"Blam", blam()},
+        {"Earthquake", earthquake()}, {"Fresher", fresher()},         {"Reboop", reboop()},
+        {"Rap-King", rapKing()},      {"Bittersweet", bittersweet()}, {"Nightfall", nightfall()},
+        {"Virus", virus()},           {"Shacklesz", shacklesz()},     {"Blam", blam()},
         {"Loaded", loaded()},
     };
     return table;
 }
 
 void streetWalk(PlayState& p) {
-    if ((PlayState::curStage == "favela" || PlayState::curStage == "favelanoite") && p.pemrstate == 1 && p.pemrin)
+    if ((PlayState::curStage == "favela" || PlayState::curStage == "favelanoite") && p.pemrstate == 1 &&
+        p.pemrin)
         p.pemrin->animation.play("walk");
 }
 } // namespace
@@ -417,7 +431,8 @@ void PlayState::beatHit() {
     if (lastBeatHit >= curBeat) return;
 
     if (generatedMusic && notes)
-        notes->sort(FlxSort::byY<Ptr<Note>>, ClientPrefs::downScroll ? FlxSort::ASCENDING : FlxSort::DESCENDING);
+        notes->sort(FlxSort::byY<Ptr<Note>>,
+                    ClientPrefs::downScroll ? FlxSort::ASCENDING : FlxSort::DESCENDING);
 
     const int sectionIndex = int(std::floor(curStep / 16.0));
     const talvi::Dynamic& sections = SONG.get("notes");
@@ -436,7 +451,8 @@ void PlayState::beatHit() {
     }
     if (generatedMusic && hasSection && !endingSong && !isCameraOnForcedPos) moveCameraSection(sectionIndex);
 
-    if (camZooming && camGame && camHUD && camGame->zoom < 1.35 && ClientPrefs::camZooms && mod(curBeat, 4) == 0) {
+    if (camZooming && camGame && camHUD && camGame->zoom < 1.35 && ClientPrefs::camZooms &&
+        mod(curBeat, 4) == 0) {
         camGame->zoom += 0.015;
         camHUD->zoom += 0.03;
     }
@@ -488,9 +504,10 @@ void PlayState::stepHit() {
     if (songinfo && curStep == 1) FlxTween::tween(songinfo, {{"x", 0.0}}, 2.6, {.ease = FlxEase::expoOut});
     if (songinfo && curStep == 32) {
         std::weak_ptr<AttachedSprite> banner = songinfo;
-        FlxTween::tween(songinfo, {{"x", -500.0}}, 2.6, {.ease = FlxEase::expoIn, .onComplete = [banner](FlxTween&) {
-                                                             if (auto b = banner.lock()) b->alpha = 0.0;
-                                                         }});
+        FlxTween::tween(songinfo, {{"x", -500.0}}, 2.6,
+                        {.ease = FlxEase::expoIn, .onComplete = [banner](FlxTween&) {
+                             if (auto b = banner.lock()) b->alpha = 0.0;
+                         }});
     }
 
     auto song = songTables().find(curSong);

@@ -81,7 +81,8 @@ void PlayState::trainReset() {
     startedMoving = false;
 }
 
-// ---- the limo car ------------------------------------------------------------------------------------------
+// ---- the limo car
+// ------------------------------------------------------------------------------------------
 
 void PlayState::resetFastCar() {
     if (fastCar) {
@@ -110,7 +111,8 @@ void PlayState::fastCarDrive() {
     });
 }
 
-// ---- spooky lightning ----------------------------------------------------------------------------------------
+// ---- spooky lightning
+// ----------------------------------------------------------------------------------------
 
 void PlayState::lightningStrikeShit() {
     FlxG::sound.play(Paths::soundRandom("thunder_", 1, 2));
@@ -134,10 +136,12 @@ void PlayState::lightningStrikeShit() {
     }
 }
 
-// ---- the limo pole run --------------------------------------------------------------------------------------
+// ---- the limo pole run
+// --------------------------------------------------------------------------------------
 
 void PlayState::killHenchmen() {
-    if (ClientPrefs::lowQuality || !ClientPrefs::violence || curStage != "limo" || limoKillingState >= 1) return;
+    if (ClientPrefs::lowQuality || !ClientPrefs::violence || curStage != "limo" || limoKillingState >= 1)
+        return;
     if (limoMetalPole) {
         limoMetalPole->x = -400;
         limoMetalPole->visible = true;
@@ -161,7 +165,8 @@ void PlayState::resetLimoKill() {
     }
 }
 
-// ---- per frame ------------------------------------------------------------------------------------------------
+// ---- per frame
+// ------------------------------------------------------------------------------------------------
 
 void PlayState::stageUpdateBeforeScripts(double) {
     if (angryDad && dad) dad->playAnim("throwmic");
@@ -185,7 +190,8 @@ void PlayState::stageUpdateAfterScripts(double elapsed) {
                 s->destroy();
             }
         }
-        auto dancers = grpLimoDancers ? grpLimoDancers->members : std::vector<std::shared_ptr<BackgroundDancer>>{};
+        auto dancers =
+            grpLimoDancers ? grpLimoDancers->members : std::vector<std::shared_ptr<BackgroundDancer>>{};
         switch (limoKillingState) {
         case 1:
             if (!limoMetalPole || !limoLight) break;
