@@ -92,11 +92,7 @@ void FreeplayState::create() {
     bg->antialiasing = ClientPrefs::globalAntialiasing;
     add(bg);
 
-    auto pattern = Paths::image("mebg");
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&pattern))
-        chess = std::make_shared<FlxBackdrop>(*g, FlxAxes::X);
-    else
-        chess = std::make_shared<FlxBackdrop>(std::get<std::string>(pattern), FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("mebg"), FlxAxes::X);
     chess->scrollFactor = {0, 0};
     chess->y = -80;
     chess->velocity.x = 20;

@@ -220,11 +220,7 @@ void TitleState::startIntro() {
     };
     add(backgroundOf("titlebg1"));
 
-    auto pattern = Paths::image("mebg");
-    if (auto* g = std::get_if<std::shared_ptr<FlxGraphic>>(&pattern))
-        chess = std::make_shared<FlxBackdrop>(*g, FlxAxes::X);
-    else
-        chess = std::make_shared<FlxBackdrop>(std::get<std::string>(pattern), FlxAxes::X);
+    chess = std::make_shared<FlxBackdrop>(Paths::image("mebg"), FlxAxes::X);
     chess->scrollFactor = {0, 0};
     chess->y = -80;
     chess->velocity.x = 20;

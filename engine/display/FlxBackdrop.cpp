@@ -6,11 +6,8 @@
 #include "engine/dyn/Reflect.h"
 #include <cmath>
 
-FlxBackdrop::FlxBackdrop(const std::string& graphicId, FlxAxes axes, double sx, double sy)
-    : FlxSprite(0, 0, graphicId), repeatAxes(axes), spacing(sx, sy) {}
-
-FlxBackdrop::FlxBackdrop(std::shared_ptr<FlxGraphic> graphic, FlxAxes axes, double sx, double sy)
-    : FlxSprite(0, 0, std::move(graphic)), repeatAxes(axes), spacing(sx, sy) {}
+FlxBackdrop::FlxBackdrop(const talvi::GraphicSource& graphic, FlxAxes axes, double sx, double sy)
+    : FlxSprite(0, 0, graphic), repeatAxes(axes), spacing(sx, sy) {}
 
 void FlxBackdrop::drawOn(FlxCamera* camera) {
     const FlxFrame* f = frame();

@@ -5,10 +5,8 @@
 // between the copies. It moves like any object (velocity), so a scrolling pattern needs no code.
 class FlxBackdrop : public FlxSprite {
     TALVI_REFLECT(FlxBackdrop, FlxSprite)
-    explicit FlxBackdrop(const std::string& graphicId = "", FlxAxes repeatAxes = FlxAxes::XY,
+    explicit FlxBackdrop(const talvi::GraphicSource& graphic = {}, FlxAxes repeatAxes = FlxAxes::XY,
                          double spacingX = 0, double spacingY = 0);
-    FlxBackdrop(std::shared_ptr<FlxGraphic> graphic, FlxAxes repeatAxes = FlxAxes::XY, double spacingX = 0,
-                double spacingY = 0);
 
     FlxAxes repeatAxes;
     FlxPoint spacing;
