@@ -32,7 +32,7 @@ class DialogueCharacter : public FlxSprite {
     void playAnim(const std::string& animName = "", bool idle = false);
     bool animationIsLoop() const;
 
-    // The portrait's "dialogue_pos" ("left" when absent).
+    // The portrait's "dialogue_pos" (empty when absent: placed left, never slid).
     std::string dialoguePos() const;
     // The portrait file's "scale" (0 when absent).
     double fileScale() const;

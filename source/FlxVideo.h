@@ -12,8 +12,11 @@ class VlcBitmap;
 // has ended or failed. The playback lives on after this object is gone.
 class FlxVideo : public FlxBasic {
     TALVI_REFLECT(FlxVideo, FlxBasic)
-  private:
+  public:
+    // What outlives this object while the video plays.
     struct Session;
+
+  private:
     std::shared_ptr<Session> session_;
 
   public:

@@ -24,6 +24,7 @@ class VlcNativePlayer {
     std::mutex frameLock;
     std::vector<uint8_t> frameA, frameB;
     bool hasFrames = false;
+    bool formatChanged = false; // set by the format callback, cleared by the copy that follows
     unsigned frameWidth = 0, frameHeight = 0;
     bool flip = false;
 
@@ -32,8 +33,10 @@ class VlcNativePlayer {
     libvlc_media_player_t* player = nullptr;
     libvlc_event_manager_t* events = nullptr;
     int32_t repeatCount = 0;
+    // The last volume asked of the library (0 to 100); -1 before any.
+    std::atomic<int> requestedVolume{-1};
 
-    // libvlc_new with these arguments (none in the game).
+    // libvlc_new with these arguments (none of its own in the game) after "--no-lua".
     explicit VlcNativePlayer(const std::vector<std::string>& arguments = {});
     // Detaches the events, stops, then releases player, media and instance.
     ~VlcNativePlayer();

@@ -97,9 +97,8 @@ TEST_F(NoChart, TheSongsJsonDialogueIsReadWhenItsAssetExists) {
     write("dialogue.json", R"({"dialogue": [{"text": "hi"}]})");
     write("broken.json", "{");
     EXPECT_EQ(DialogueBoxTalvi::parseDialogue("dialogue.json").get("dialogue").size(), 1u);
-    EXPECT_TRUE(DialogueBoxTalvi::parseDialogue("broken.json").isNull());
-    EXPECT_TRUE(DialogueBoxTalvi::parseDialogue("missing.json").isNull());
-    EXPECT_TRUE(traced("dialogue file"));
+    EXPECT_THROW(DialogueBoxTalvi::parseDialogue("broken.json"), DialogueParseError);
+    EXPECT_THROW(DialogueBoxTalvi::parseDialogue("missing.json"), DialogueParseError);
 }
 
 TEST_F(Intro, DialogueFilesOfTheSongAreRead) {
