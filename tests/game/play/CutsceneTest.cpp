@@ -2,12 +2,15 @@
 // counts, and the choice of video file.
 #include "PlayFixture.h"
 
+#include "ClientPrefs.h"
 #include "DialogueBox.h"
 #include "DialogueBoxTalvi.h"
 #include "KovarLua.h"
 #include "LuaRecorder.h"
+#include "PlayerSettings.h"
 
 #include "engine/display/FlxCamera.h"
+#include "engine/input/FlxKey.h"
 
 #include <gtest/gtest.h>
 
@@ -165,4 +168,25 @@ TEST_F(VideoFiles, TheModsVideoComesBeforeTheAssetsOne) {
     EXPECT_EQ(PlayState::cutsceneVideoPath("only").value_or(""), "assets/videos/only.mp4");
     EXPECT_FALSE(PlayState::cutsceneVideoPath("none"));
     EXPECT_FALSE(PlayState::cutsceneVideoPath("../assets/videos/only"));
+}
+
+TEST_F(Cutscene, HarkunsStoryIntroRunsIntoTheTextBoxAndAcceptClosesIt) {
+    PlayState::isStoryMode = true;
+    PlayState::seenCutscene = false;
+    ClientPrefs::loadDefaultKeys();
+    PlayerSettings::init();
+    loadChart("harkun");
+    auto play = start();
+    run(2.4);
+    ASSERT_TRUE(shown(*play, play->doof));
+    for (int press = 0; press < 80 && !play->startedCountdown; ++press) {
+        for (bool down : {true, false}) {
+            game->game().injectEvent(
+                talvi::makeKeyEvent(FlxKey::ENTER, down, uint32_t(game->game().ticks())));
+            game->frame();
+        }
+        run(0.5);
+    }
+    EXPECT_TRUE(play->startedCountdown);
+    EXPECT_GT(play->dialogueCount, 0);
 }
