@@ -4,7 +4,10 @@
 #include "BGSprite.h"
 #include "Character.h"
 #include "ClientPrefs.h"
+#include "Conductor.h"
 #include "HealthIcon.h"
+#include "KovarLua.h"
+#include "LuaRecorder.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace playtest;
+using talvi::Dynamic;
 
 namespace {
 using Choreography = PlayFixture;
@@ -220,4 +224,41 @@ TEST_F(Choreography, EverySongTableRunsOnEveryStage) {
         run(0.1);
         EXPECT_EQ(play->lastStepHit, 2944) << stage;
     }
+}
+
+TEST_F(Choreography, BeatsTellScriptsTheSectionAndItsTempo) {
+    PlayState::SONG = chart({{false, {}}, {true, {}}});
+    Dynamic second = PlayState::SONG.get("notes")[1]; // shares the chart's record
+    second.set("changeBPM", true);
+    second.set("bpm", 150);
+    second.set("altAnim", true);
+    auto play = start();
+    auto lua = std::make_shared<KovarLua>(talvi::test::recorderScriptPath());
+    play->luaArray.push_back(lua);
+    beat(*play, 2);
+    EXPECT_EQ(talvi::test::globalValue(*lua, "mustHitSection"), Dynamic(false));
+    beat(*play, 4); // step 16: the second section
+    EXPECT_EQ(talvi::test::globalValue(*lua, "mustHitSection"), Dynamic(true));
+    EXPECT_EQ(talvi::test::globalValue(*lua, "altAnim"), Dynamic(true));
+    EXPECT_DOUBLE_EQ(Conductor::bpm, 150);
+    EXPECT_EQ(talvi::test::globalValue(*lua, "curBpm"), Dynamic(150.0));
+    EXPECT_EQ(talvi::test::globalValue(*lua, "crochet"), Dynamic(400.0));
+}
+
+TEST_F(Choreography, ASeededRunDrawsTheSameProps) {
+    auto record = [this](const char* stage) {
+        auto play = onStage(*this, stage);
+        FlxG::random.setSeed(2024);
+        std::vector<double> seen;
+        for (int b = 1; b <= 120; ++b) {
+            beat(*play, b);
+            seen.push_back(play->curLight);
+            seen.push_back(play->trainCooldown);
+            seen.push_back(play->fastCar ? play->fastCar->velocity.x : 0);
+            seen.push_back(play->lightningOffset);
+        }
+        return seen;
+    };
+    for (const char* stage : {"philly", "limo", "spooky"})
+        EXPECT_EQ(record(stage), record(stage)) << stage;
 }
