@@ -35,7 +35,8 @@ AchievementObject::AchievementObject(const std::string& name, std::shared_ptr<Fl
     icon->updateHitbox();
     icon->antialiasing = ClientPrefs::globalAntialiasing;
 
-    nameText = std::make_shared<FlxText>(icon->x + icon->width + 20, icon->y + 16, 280, row ? row->name : "", 16);
+    nameText =
+        std::make_shared<FlxText>(icon->x + icon->width + 20, icon->y + 16, 280, row ? row->name : "", 16);
     nameText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT);
     descText = std::make_shared<FlxText>(nameText->x, nameText->y + 32, 280, row ? row->description : "", 16);
     descText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT);

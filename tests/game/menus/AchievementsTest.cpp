@@ -11,8 +11,13 @@ using talvi::Dynamic;
 
 TEST(AchievementTable, IndexIsExactAndCaseSensitive) {
     const std::pair<const char*, int> cases[] = {
-        {"velmoor_night_play", 0}, {"tutorial_nomiss", 1}, {"week3_nomiss", 4}, {"cruzes", 6},
-        {"Cruzes", -1},           {"", -1},                {"week4_nomiss", -1},
+        {"velmoor_night_play", 0},
+        {"tutorial_nomiss", 1},
+        {"week3_nomiss", 4},
+        {"cruzes", 6},
+        {"Cruzes", -1},
+        {"", -1},
+        {"week4_nomiss", -1},
     };
     for (const auto& [tag, index] : cases)
         EXPECT_EQ(Achievements::getAchievementIndex(tag), index) << tag;
@@ -43,12 +48,28 @@ TEST_F(AchievementsTest, LoadingMergesTheOlderListAndKeepsARunningCount) {
         int countAfter;
     };
     const Case cases[] = {
-        {"older list only", Dynamic(), Dynamic::array({"week1_nomiss"}), Dynamic(), 0, {{"week1_nomiss", true}}, 0},
-        {"union of both", Dynamic::object({{"cruzes", true}}), Dynamic::array({"week1_nomiss"}), Dynamic(10), 3,
-         {{"cruzes", true}, {"week1_nomiss", true}}, 3},
+        {"older list only",
+         Dynamic(),
+         Dynamic::array({"week1_nomiss"}),
+         Dynamic(),
+         0,
+         {{"week1_nomiss", true}},
+         0},
+        {"union of both",
+         Dynamic::object({{"cruzes", true}}),
+         Dynamic::array({"week1_nomiss"}),
+         Dynamic(10),
+         3,
+         {{"cruzes", true}, {"week1_nomiss", true}},
+         3},
         {"count taken while 0", Dynamic::object({}), Dynamic(), Dynamic(10), 0, {}, 10},
-        {"wrong kinds skipped", Dynamic::object({{"cruzes", "yes"}, {"debugger", true}}), Dynamic::array({7, "x"}),
-         Dynamic("many"), 0, {{"debugger", true}, {"x", true}}, 0},
+        {"wrong kinds skipped",
+         Dynamic::object({{"cruzes", "yes"}, {"debugger", true}}),
+         Dynamic::array({7, "x"}),
+         Dynamic("many"),
+         0,
+         {{"debugger", true}, {"x", true}},
+         0},
     };
     for (const auto& c : cases) {
         Achievements::achievementsMap = {{"tutorial_nomiss", true}}; // replaced when a map is saved
