@@ -42,11 +42,16 @@ const char* nightTag = "velmoor_night_play";
 } // namespace
 
 std::shared_ptr<FlxState> MainMenuState::screenFor(const std::string& item) {
-    if (item == "story_mode") return makeState<StoryMenuState>();
-    if (item == "freeplay") return makeState<FreeplayState>();
-    if (item == "awards") return makeState<AchievementsMenuState>();
-    if (item == "options") return makeState<options::OptionsState>();
-    if (item == "credits") return makeState<CreditsState>();
+    using Factory = std::shared_ptr<FlxState> (*)();
+    static const std::pair<const char*, Factory> screens[] = {
+        {"story_mode", [] { return std::shared_ptr<FlxState>(makeState<StoryMenuState>()); }},
+        {"freeplay", [] { return std::shared_ptr<FlxState>(makeState<FreeplayState>()); }},
+        {"awards", [] { return std::shared_ptr<FlxState>(makeState<AchievementsMenuState>()); }},
+        {"options", [] { return std::shared_ptr<FlxState>(makeState<options::OptionsState>()); }},
+        {"credits", [] { return std::shared_ptr<FlxState>(makeState<CreditsState>()); }},
+    };
+    for (const auto& [name, make] : screens)
+        if (item == name) return make();
     return nullptr;
 }
 
@@ -292,6 +297,6 @@ void MainMenuState::registerType(talvi::TypeBuilder<MainMenuState>& type) {
         .field("camAchievement", &MainMenuState::camAchievement)
         .field("optionShit", &MainMenuState::optionShit)
         .field("debugKeys", &MainMenuState::debugKeys)
-        .method("changeItem", &MainMenuState::changeItem, talvi::args("huh"), talvi::defaults(0))
+        .method("changeItem", &MainMenuState::changeItem, talvi::args("step"), talvi::defaults(0))
         .method("giveAchievement", &MainMenuState::giveAchievement);
 }

@@ -21,6 +21,7 @@
 #include "StoryMenuState.h"
 #include "TitleState.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
@@ -58,6 +59,7 @@ inline void resetGameState() {
     OutdatedState::resetToDefaults();
     MainMenuState::resetToDefaults();
     FreeplayState::resetToDefaults();
+    ChartingState::resetToDefaults();
     StoryMenuState::resetToDefaults();
     DiscordClient::resetToDefaults();
     options::OptionsState::resetToDefaults();

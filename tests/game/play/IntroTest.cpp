@@ -64,9 +64,10 @@ TEST_F(Intro, ASeenIntroOrAnotherSongCountsDownAtOnce) {
     play = storySong(*this, "tutorial");
     EXPECT_TRUE(play->startedCountdown);
     EXPECT_TRUE(PlayState::seenCutscene); // set after any story song's intro step
-    // The pixel songs' intro is the dialogue box's; until it exists it counts down.
+    // The pixel songs' intro holds the countdown for its dialogue box.
     play = storySong(*this, "harkun");
-    EXPECT_TRUE(play->startedCountdown);
+    EXPECT_FALSE(play->startedCountdown);
+    EXPECT_TRUE(play->inCutscene);
 }
 
 TEST_F(Intro, RichPresenceNamesTheSongAndDifficulty) {
