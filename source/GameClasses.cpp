@@ -46,7 +46,6 @@
 #include "NoteSplash.h"
 #include "OutdatedState.h"
 #include "Paths.h"
-#include "PlaceholderState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "ResetScoreSubState.h"
@@ -58,8 +57,14 @@
 #include "WeekData.h"
 #include "WiggleEffect.h"
 #include "editors/AttachedFlxText.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueCharacterEditorState.h"
+#include "editors/DialogueEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "editors/MasterEditorMenu.h"
+#include "editors/MenuCharacterEditorState.h"
+#include "editors/WeekEditorState.h"
 #include "engine/dyn/Reflect.h"
 #include "options/OptionsClasses.h"
 
@@ -119,9 +124,15 @@ void registerGameClasses() {
     talvi::registerClass<MenuItem>("MenuItem");
     talvi::registerClass<CreditsState>("CreditsState");
     talvi::registerClass<ResetScoreSubState>("ResetScoreSubState");
-    talvi::registerClass<PlaceholderState>("PlaceholderState");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
+    talvi::registerClass<CharacterEditorState>("editors.CharacterEditorState");
+    talvi::registerClass<MasterEditorMenu>("editors.MasterEditorMenu");
+    talvi::registerClass<DialogueEditorState>("editors.DialogueEditorState");
+    talvi::registerClass<DialogueCharacterEditorState>("editors.DialogueCharacterEditorState");
+    talvi::registerClass<MenuCharacterEditorState>("editors.MenuCharacterEditorState");
+    talvi::registerClass<WeekEditorState>("editors.WeekEditorState");
+    talvi::registerClass<WeekEditorFreeplayState>("editors.WeekEditorFreeplayState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 

@@ -10,10 +10,10 @@
 #include "FreeplayState.h"
 #include "MenuImage.h"
 #include "Paths.h"
-#include "PlaceholderState.h"
 #include "StoryMenuState.h"
 #include "TitleState.h"
 #include "WeekData.h"
+#include "editors/MasterEditorMenu.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/CameraFrontEnd.h"
@@ -56,7 +56,7 @@ std::shared_ptr<FlxState> MainMenuState::screenFor(const std::string& item) {
 }
 
 std::shared_ptr<FlxState> MainMenuState::editorScreen() {
-    return makeState<PlaceholderState>("Editors");
+    return makeState<MasterEditorMenu>();
 }
 
 void MainMenuState::create() {

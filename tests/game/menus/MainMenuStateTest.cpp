@@ -6,9 +6,9 @@
 #include "CreditsState.h"
 #include "FreeplayState.h"
 #include "MainMenuState.h"
-#include "PlaceholderState.h"
 #include "StoryMenuState.h"
 #include "TitleState.h"
+#include "editors/MasterEditorMenu.h"
 #include "engine/core/FlxObject.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
@@ -146,9 +146,7 @@ TEST_F(MainMenuTest, DebugKeyOpensTheEditorsUnlessAcceptIsPressed) {
     press(FlxKey::SEVEN);
     EXPECT_EQ(sounds("confirmMenu") + sounds("cancelMenu"), 0);
     wait(1);
-    auto placeholder = state<PlaceholderState>();
-    ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->title, "Editors");
+    ASSERT_TRUE(state<MasterEditorMenu>());
     wait(1.5); // its fade-in
     press(FlxKey::ESCAPE);
     wait(1);
