@@ -30,6 +30,7 @@ class FlxTimer;
 class FlxTween;
 class HealthIcon;
 class ModchartSprite;
+class RatingPopUp;
 class Note;
 class NoteSplash;
 class StrumNote;
@@ -412,6 +413,9 @@ class PlayState : public MusicBeatState {
     // the judgement.
     std::function<void(const Note& note, double offset, const std::string& judgement)> onJudged;
     int finishSongCalls = 0; // times the end of the song reached finishSong
+    // Tools: when set, each update writes the seconds its steps took, in this order: spawning, the
+    // note pass, "onUpdate", chart events, keys, the members' update.
+    double* stepTimes = nullptr;
 
   private:
     // Judges a press of `lane` at song position `at` (Conductor::songPosition holds it meanwhile).
@@ -439,6 +443,8 @@ class PlayState : public MusicBeatState {
     int shownSeconds_ = -1;                  // what the time text shows now
     bool finishedWithoutMusic_ = false;      // the song's length was reached with no instrumental
     std::vector<talvi::Dynamic> updateArgs_; // "onUpdate" arguments, reused each frame
+    std::shared_ptr<RatingPopUp> popUps_;    // the judgement and combo sprites, reused
+    void showPopUp(const std::string& judgement);
     std::vector<Ptr<Note>> pressCandidates_, pressTaken_, noteWalk_; // reused each press and frame
 
     // The per-note pass of a frame at the rounded scroll speed.
