@@ -11,6 +11,7 @@
 #include "NoteSplash.h"
 #include "Paths.h"
 #include "PlayRules.h"
+#include "RatingPopUp.h"
 #include "StrumNote.h"
 
 #include "engine/core/FlxG.h"
@@ -36,9 +37,10 @@ bool stops(const Dynamic& result) {
 bool hasAnim(const Character* c, const std::string& name) {
     return c && c->animOffsets.count(name) > 0;
 }
-// A lane a script may have moved outside 0..3 sings nothing.
+// The lane a note sings and flashes; -1 for one a script moved outside 0..3 (it sings, flashes and
+// splashes nothing).
 int laneOf(const Note& note) {
-    return int(std::trunc(std::fabs(double(note.noteData))));
+    return note.noteData >= 0 && note.noteData < 4 ? note.noteData : -1;
 }
 } // namespace
 
@@ -78,7 +80,7 @@ void PlayState::goodNoteHit(const Ptr<Note>& note) {
     }
     health += note->hitHealth * healthGain;
 
-    if (!note->noAnimation && lane < int(singAnimations.size())) {
+    if (!note->noAnimation && lane >= 0 && lane < int(singAnimations.size())) {
         std::string suffix;
         if (type == "Alt Animation") suffix = "-alt";
         if (type == "Shoot Note") suffix = "-shoot";
@@ -100,10 +102,10 @@ void PlayState::goodNoteHit(const Ptr<Note>& note) {
         }
     }
 
-    if (cpuControlled) {
+    if (lane >= 0 && cpuControlled) {
         const double t = note->isSustainNote && !endsWith(note->animation.name(), "end") ? 0.3 : 0.15;
-        StrumPlayAnim(false, lane % 4, t);
-    } else if (playerStrums) {
+        StrumPlayAnim(false, lane, t);
+    } else if (lane >= 0 && playerStrums) {
         for (const auto& strum : playerStrums->members)
             if (strum && strum->ID == lane) strum->playAnim("confirm", true);
     }
@@ -128,6 +130,7 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
     else
         ++shits;
     totalNotesHit += playrules::judgementWeight(daRating);
+    if (onJudged) onJudged(*note, note->strumTime - Conductor::songPosition, daRating);
     if (daRating == "sick" && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
     if (practiceMode && !cpuControlled) {
         // Practice hits still count toward accuracy, so one miss after many hits is not 100 %.
@@ -149,12 +152,37 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
             scoreTxtTween = FlxTween::tween(scoreTxt, {{"scale.x", 1}, {"scale.y", 1}}, 0.2, options);
         }
     }
+    showPopUp(daRating);
+}
+
+void PlayState::showPopUp(const std::string& judgement) {
+    if (!popUps_) {
+        popUps_ = std::make_shared<RatingPopUp>(
+            [this](const Ptr<FlxSprite>& s) {
+                // In the world, just below the receptors.
+                const Ptr<FlxBasic> rows = strumLineNotes;
+                int at = -1;
+                for (size_t i = 0; i < members.size(); ++i)
+                    if (members[i] == rows) at = int(i);
+                insert(at < 0 ? length() : at, s);
+            },
+            [this](const Ptr<FlxSprite>& s) { remove(s, true); });
+    }
+    RatingPopUp::Style style;
+    style.anchorX = FlxG::width * 0.35;
+    style.pixel = isPixelStage;
+    style.pixelZoom = daPixelZoom;
+    style.hidden = ClientPrefs::hideHud;
+    style.comboOffset = ClientPrefs::comboOffset;
+    style.antialiasing = ClientPrefs::globalAntialiasing;
+    style.crochet = Conductor::crochet;
+    popUps_->show(judgement, combo, style);
 }
 
 void PlayState::opponentNoteHit(const Ptr<Note>& note) {
     const std::string type = note->noteType().value_or("");
     const int lane = laneOf(*note);
-    const bool laneOk = lane < int(singAnimations.size());
+    const bool laneOk = lane >= 0 && lane < int(singAnimations.size());
     if (type == "Shoot Note" && dad && laneOk) {
         dad->playAnim(singAnimations[size_t(lane)] + "-shoot", false);
         FlxG::sound.play(Paths::sound("shoot"));
@@ -194,7 +222,7 @@ void PlayState::opponentNoteHit(const Ptr<Note>& note) {
     if (SONG.get("needsVoices").asBool()) setVocalsVolume(1);
 
     const double t = note->isSustainNote && !endsWith(note->animation.name(), "end") ? 0.3 : 0.15;
-    StrumPlayAnim(true, lane % 4, t);
+    if (lane >= 0) StrumPlayAnim(true, lane, t);
     note->hitByOpponent = true;
     callOnLuas("opponentNoteHit",
                {indexInNotes(note), std::fabs(double(note->noteData)), type, note->isSustainNote});
@@ -226,7 +254,7 @@ void PlayState::noteMiss(const Ptr<Note>& daNote) {
     if (c && c->hasMissAnimations) {
         if (type == "Dodge Note") {
             if (hasAnim(c, "damage") && c->curCharacter.rfind("pocho", 0) == 0) c->playAnim("damage", true);
-        } else if (lane < int(singAnimations.size())) {
+        } else if (lane >= 0 && lane < int(singAnimations.size())) {
             std::string suffix = type == "Alt Animation" ? "-alt" : type == "Shoot Note" ? "-shoot" : "";
             c->playAnim(singAnimations[size_t(lane)] + "miss" + suffix, true);
         }
