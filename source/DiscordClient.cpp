@@ -1,5 +1,6 @@
 #include "DiscordClient.h"
 
+#include "engine/script/LuaState.h"
 #include "engine/sys/Trace.h"
 
 #include <chrono>
@@ -19,6 +20,19 @@ void DiscordClient::changePresence(const std::string& details, const std::string
                            .count());
     if (endTimestamp > 0) endTimestamp += start;
     lastPresence = {details, state, smallImageKey, std::floor(start / 1000), std::floor(endTimestamp / 1000)};
+}
+
+void DiscordClient::addLuaCallbacks(talvi::LuaState& lua) {
+    lua.registerFunction("changePresence", [](std::span<const talvi::Dynamic> args) {
+        // A missing text is sent as none.
+        auto text = [&](size_t i) {
+            return i < args.size() && !args[i].isNull() ? args[i].toString() : std::string();
+        };
+        const bool start = args.size() > 3 && args[3].asBool();
+        const double end = args.size() > 4 ? args[4].asFloat() : 0;
+        changePresence(text(0), text(1), text(2), start, end);
+        return talvi::Dynamic();
+    });
 }
 
 void DiscordClient::initialize() {

@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+namespace talvi {
+class LuaState;
+}
+
 // The rich-presence client. So far the presence the game asks for is only kept; the connection comes
 // with the presence work.
 class DiscordClient {
@@ -14,6 +18,9 @@ class DiscordClient {
     static void changePresence(const std::string& details, const std::string& state,
                                const std::string& smallImageKey = "", bool hasStartTimestamp = false,
                                double endTimestamp = 0);
+
+    // Offers "changePresence" to the scripts of that state.
+    static void addLuaCallbacks(talvi::LuaState& lua);
 
     // One client lives however often the title asks for it; nothing here reaches outside the process.
     static void initialize();

@@ -48,6 +48,8 @@
 #include "WiggleEffect.h"
 #include "editors/AttachedFlxText.h"
 #include "editors/ChartingState.h"
+#include "editors/EditorLua.h"
+#include "editors/EditorPlayState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/dyn/Reflect.h"
 #include "options/OptionsClasses.h"
@@ -101,6 +103,8 @@ void registerGameClasses() {
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
+    talvi::registerClass<editors::EditorPlayState>("editors.EditorPlayState");
+    talvi::registerClass<editors::EditorLua>("editors.EditorLua");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 
     // Song, stage and character content

@@ -16,6 +16,7 @@ class RatingPopUp {
         double anchorX = 448; // 0.35 of the game width
         bool pixel = false;
         double pixelZoom = 6;
+        double pixelJudgementScale = 0.85; // of the zoomed width, on a pixel stage
         bool hidden = false; // made and timed, but not seen
         std::vector<int> comboOffset;
         bool antialiasing = true;
