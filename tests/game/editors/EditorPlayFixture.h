@@ -61,6 +61,13 @@ struct PlayTest : ::testing::Test {
 
     void SetUp() override {
         talvi::test::PlayHarness::prepareGameFolder();
+        resetGame();
+        talvi::AlertService::install(alerts);
+        oldSink = talvi::setTraceSink([this](const std::string& line) { traces.push_back(line); });
+    }
+    // The statics as a fresh chart editor would leave them, keys bound, scripts in a mod folder of
+    // this process alone.
+    void resetGame() {
         talvi::test::resetGameState();
         FlxCamera::defaultCameras.clear();
         FlxG::keys.reset(); // no key left down by an earlier test
@@ -69,9 +76,6 @@ struct PlayTest : ::testing::Test {
         PlayerSettings::init();
         ClientPrefs::loadDefaultKeys();
         ClientPrefs::reloadControls();
-        talvi::AlertService::install(alerts);
-        oldSink = talvi::setTraceSink([this](const std::string& line) { traces.push_back(line); });
-        // Scripts go to a mod folder of this process alone.
         modName = "playtest-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         Paths::currentModDirectory = modName;

@@ -220,6 +220,8 @@ TEST_F(EditorPlayLoop, CountersShowLastFramesValues) {
 
 TEST_F(EditorPlayLoop, EscAndTheSongsEndSwitchOnceToTheChartEditor) {
     start(chart({{true, {entry(3000, 0)}}}));
+    const Dynamic held = PlayState::SONG;
+    const std::string before = held.toString();
     // ESC in the lead-in, and the instrumental's end in the same frame.
     game->game().injectEvent(talvi::makeKeyEvent(FlxKey::ESCAPE, true), game->clock().now());
     screen->endSong();
@@ -228,7 +230,9 @@ TEST_F(EditorPlayLoop, EscAndTheSongsEndSwitchOnceToTheChartEditor) {
     EXPECT_FALSE(FlxG::sound.music->playing());
     game->frame();
     EXPECT_TRUE(std::dynamic_pointer_cast<ChartingState>(FlxG::state()));
-    EXPECT_TRUE(PlayState::SONG.get("notes").isArray()); // the chart is still there
+    // The same record, unchanged, for the chart editor.
+    EXPECT_TRUE(PlayState::SONG == held);
+    EXPECT_EQ(PlayState::SONG.toString(), before);
 }
 
 TEST_F(EditorPlayLoop, ASwitchBeforeTheTimerStillClosesTheHosts) {
