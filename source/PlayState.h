@@ -406,6 +406,9 @@ class PlayState : public MusicBeatState {
     // the judgement.
     std::function<void(const Note& note, double offset, const std::string& judgement)> onJudged;
     int finishSongCalls = 0; // times the end of the song reached finishSong
+    // Tools: when set, each update writes the seconds its steps took, in this order: spawning, the
+    // note pass, "onUpdate", chart events, keys, the members' update.
+    double* stepTimes = nullptr;
 
   private:
     // Judges a press of `lane` at song position `at` (Conductor::songPosition holds it meanwhile).

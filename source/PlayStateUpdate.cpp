@@ -18,6 +18,7 @@
 #include "engine/dyn/HostRules.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -29,13 +30,34 @@ bool startsWith(const std::string& s, const std::string& head) {
 }
 } // namespace
 
+namespace {
+// Times the steps of an update for tools; does nothing unless they asked.
+struct StepClock {
+    double* out;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    void lap(int slot) {
+        if (!out) return;
+        const auto now = std::chrono::steady_clock::now();
+        out[slot] = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    void skip() {
+        if (out) last = std::chrono::steady_clock::now();
+    }
+};
+} // namespace
+
 void PlayState::update(double elapsed) {
+    StepClock clock{stepTimes};
     updateArgs_.resize(1);
     updateArgs_[0] = elapsed;
     callOnLuas("onUpdate", updateArgs_);
+    clock.lap(2);
 
     followCameraStep(elapsed);
+    clock.skip();
     MusicBeatState::update(elapsed);
+    clock.lap(5);
     if (popUps_) popUps_->update(elapsed);
     refreshScoreText();
     pulseBotplayText(elapsed);
@@ -48,6 +70,7 @@ void PlayState::update(double elapsed) {
     zoomReturn(elapsed);
     resetKey();
     doDeathCheck();
+    clock.skip();
 
     const double speed = FlxMath::roundDecimal(songSpeed, 2);
     if (!unspawnNotes.empty() && unspawnNotes.front()) {
@@ -58,10 +81,13 @@ void PlayState::update(double elapsed) {
         // One erase for all that entered, not one per note.
         if (taken) unspawnNotes.erase(unspawnNotes.begin(), unspawnNotes.begin() + long(taken));
     }
+    clock.lap(0);
 
     if (generatedMusic) updateNotes(speed);
+    clock.lap(1);
 
     checkEventNote();
+    clock.lap(3);
 
     if (inCutscene) return;
     if (!cpuControlled) {
@@ -72,6 +98,7 @@ void PlayState::update(double elapsed) {
             startsWith(anim, "sing") && !endsWith(anim, "miss"))
             boyfriend->dance();
     }
+    clock.lap(4);
 }
 
 void PlayState::updateNotes(double speed) {

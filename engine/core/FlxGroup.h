@@ -172,17 +172,17 @@ template <class T> class FlxTypedGroup : public talvi::GroupBase {
     }
 
     void update(double elapsed) override {
-        auto snapshot = members;
-        for (auto& m : snapshot)
+        walkSnapshot([elapsed](const Ptr& m) {
             if (m && m->exists && m->active) m->update(elapsed);
+        });
     }
 
     void draw() override {
         auto saved = talvi::DrawCameras::inherited;
         if (!cameras.empty()) talvi::DrawCameras::inherited = &cameras;
-        auto snapshot = members;
-        for (auto& m : snapshot)
+        walkSnapshot([](const Ptr& m) {
             if (m && m->exists && m->visible) m->draw();
+        });
         talvi::DrawCameras::inherited = saved;
     }
 
@@ -196,6 +196,33 @@ template <class T> class FlxTypedGroup : public talvi::GroupBase {
     }
 
   private:
+    // A snapshot walk over storage kept between frames, so a steady frame copies into it without
+    // allocating; a walk started inside another takes a copy of its own.
+    template <class Fn> void walkSnapshot(Fn&& fn) {
+        if (walking_) {
+            auto copy = members;
+            for (auto& m : copy)
+                fn(m);
+            return;
+        }
+        // A member may drop the last other hold on this group while the walk runs.
+        const auto keep = weak_from_this().lock();
+        walking_ = true;
+        walk_.assign(members.begin(), members.end());
+        struct Done {
+            FlxTypedGroup* group;
+            ~Done() {
+                for (auto& m : group->walk_)
+                    m.reset();
+                group->walking_ = false;
+            }
+        } done{this};
+        for (auto& m : walk_)
+            fn(m);
+    }
+    std::vector<Ptr> walk_;
+    bool walking_ = false;
+
     static Ptr makeDefault() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             return std::make_shared<T>();

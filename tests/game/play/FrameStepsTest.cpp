@@ -63,8 +63,9 @@ TEST_F(FrameSteps, TheTimeTextShowsTimeLeftElapsedOrIsLeftAlone) {
         double at, length;
         const char* text;
     };
-    for (const Row& r : {Row{"Time Left", 1000, 62900, "1:01"}, Row{"Time Left", 5000, 4000, "0:00"},
-                         Row{"Time Elapsed", 5400, 62900, "0:05"}, Row{"Song Name", 5400, 62900, "Test Song"}}) {
+    for (const Row& r :
+         {Row{"Time Left", 1000, 62900, "1:01"}, Row{"Time Left", 5000, 4000, "0:00"},
+          Row{"Time Elapsed", 5400, 62900, "0:05"}, Row{"Song Name", 5400, 62900, "Test Song"}}) {
         SCOPED_TRACE(r.setting);
         ClientPrefs::timeBarType = r.setting;
         PlayState::SONG = oneNote();
@@ -144,8 +145,9 @@ TEST_F(FrameSteps, PauseNeedsTheCountdownAndPermissionAndScriptsMayRefuse) {
 TEST_F(FrameSteps, EventsDueTogetherRunInOneFrameInListOrder) {
     PlayState::SONG = oneNote();
     auto play = start();
-    play->eventNotes = {Dynamic::array({Dynamic(), 0, "C", "", ""}), Dynamic::array({2000, 0, "A", "1", Dynamic()}),
-                        Dynamic::array({2000, 0, "B", Dynamic(), "2"}), Dynamic::array({3000, 0, "D", "", ""})};
+    play->eventNotes = {
+        Dynamic::array({Dynamic(), 0, "C", "", ""}), Dynamic::array({2000, 0, "A", "1", Dynamic()}),
+        Dynamic::array({2000, 0, "B", Dynamic(), "2"}), Dynamic::array({3000, 0, "D", "", ""})};
     runUntil(1);
     // The null time counts as 0 and is already due.
     ASSERT_EQ(play->eventNotes.size(), 3u);
@@ -190,7 +192,8 @@ TEST(JudgedAtTheKey, WhichNotesAPressCanTakeIsDecidedAtItsMoment) {
             PlayHarness h({.updateRate = rate});
             h.useChart(talvi::test::playChart({{true, {Dynamic::array({1000, 1, 0})}}}));
             h.start();
-            h.setScript({{1000 + late, PlayHarness::laneKey(1), true}, {1000 + late + 5, PlayHarness::laneKey(1), false}});
+            h.setScript({{1000 + late, PlayHarness::laneKey(1), true},
+                         {1000 + late + 5, PlayHarness::laneKey(1), false}});
             h.runUntil(1500);
             EXPECT_EQ(h.hits().size(), late < 166 ? 1u : 0u);
         }

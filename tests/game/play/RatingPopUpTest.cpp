@@ -1,7 +1,7 @@
 // The judgement and combo pop-up: digits, image keys, sizes, offsets, hiding, fades and reuse.
-#include "PlayFixture.h"
-#include "Paths.h"
 #include "RatingPopUp.h"
+#include "Paths.h"
+#include "PlayFixture.h"
 
 #include "engine/display/FlxSprite.h"
 
@@ -55,12 +55,10 @@ TEST_F(PopUp, DigitsShowOnlyAtComboZeroOrFromTen) {
         int combo;
         std::vector<std::string> shown;
     };
-    for (const Row& r : {Row{1, {"sick"}},
-                         Row{9, {"sick"}},
-                         Row{10, {"sick", "num0", "num1", "num0"}},
-                         Row{1234, {"sick", "num1", "num2", "num3", "num4"}},
-                         Row{10000, {"sick", "num0", "num0", "num0", "num0"}},
-                         Row{0, {"sick", "num0", "num0", "num0"}}}) {
+    for (const Row& r :
+         {Row{1, {"sick"}}, Row{9, {"sick"}}, Row{10, {"sick", "num0", "num1", "num0"}},
+          Row{1234, {"sick", "num1", "num2", "num3", "num4"}},
+          Row{10000, {"sick", "num0", "num0", "num0", "num0"}}, Row{0, {"sick", "num0", "num0", "num0"}}}) {
         Screen screen;
         screen.popUps.show("sick", r.combo, {});
         EXPECT_EQ(screen.keys(), r.shown) << r.combo;

@@ -1,0 +1,188 @@
+// The play loop: one update plus draw submit with 2 000 notes on screen and 10 scripts raising
+// "onUpdate" (with the split of its steps), the allocations of a steady frame, and the error of the
+// judged offset of presses injected between frames at 30, 60, 120 and 240 updates per second.
+#include "HeadlessGame.h"
+#include "PlayHarness.h"
+
+#include "ClientPrefs.h"
+#include "Conductor.h"
+#include "KovarLua.h"
+#include "Note.h"
+#include "PlayState.h"
+
+#include "engine/core/FlxG.h"
+#include "engine/sys/Files.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include <execinfo.h>
+#include <unistd.h>
+
+using talvi::Dynamic;
+using talvi::test::PlayHarness;
+
+// Counting every allocation through operator new (Lua's own allocator is not among them).
+namespace {
+std::atomic<long> allocations{0};
+bool traceAllocations = false; // TALVI_TRACE_ALLOCATIONS: a backtrace of each one in a measured frame
+void traceOne() {
+    if (!traceAllocations) return;
+    traceAllocations = false;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    backtrace_symbols_fd(frames, n, 2);
+    write(2, "----\n", 5);
+    traceAllocations = true;
+}
+} // namespace
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    traceOne();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+// 2 000 notes, half the player's, all between 3 and 4 s: all on screen from 2.5 s of song time.
+Dynamic crowdedChart() {
+    std::vector<Dynamic> notes;
+    for (int i = 0; i < 2000; ++i)
+        notes.push_back(Dynamic::array({3000 + i * 0.5, i % 4 + (i % 2 ? 0 : 4), 0}));
+    return talvi::test::playChart({{true, notes}}, 1, 100);
+}
+
+std::string scriptFile(int i) {
+    const auto path = std::filesystem::temp_directory_path() / ("talvi-bench-update-" + std::to_string(i) + ".lua");
+    talvi::files::writeAtomic(path.string(), "local n = 0\nfunction onUpdate(elapsed)\n  n = n + elapsed\nend\n");
+    return path.string();
+}
+
+// A screen with the crowded chart, ten scripts, and the song position before the first note.
+struct Crowded {
+    PlayHarness h{{.botplay = true}};
+    std::shared_ptr<PlayState> play;
+    Crowded() {
+        h.useChart(crowdedChart());
+        play = h.start();
+        for (int i = 0; i < 10; ++i)
+            play->luaArray.push_back(std::make_shared<KovarLua>(scriptFile(i)));
+        h.runUntil(2500);
+    }
+    bool spent() const { return Conductor::songPosition > 2950; }
+};
+
+void BM_PlayFrameWith2000Notes(benchmark::State& state) {
+    auto c = std::make_unique<Crowded>();
+    double steps[6] = {}, sum[7] = {};
+    long frames = 0;
+    for (auto _ : state) {
+        if (c->spent()) {
+            state.PauseTiming();
+            c.reset();
+            c = std::make_unique<Crowded>();
+            state.ResumeTiming();
+        }
+        c->play->stepTimes = steps;
+        auto& clock = c->h.game().clock();
+        clock.advance(1.0 / 60);
+        c->h.game().game().update();
+        const auto t0 = std::chrono::steady_clock::now();
+        c->h.game().game().draw();
+        sum[6] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (int i = 0; i < 6; ++i)
+            sum[i] += steps[i];
+        ++frames;
+    }
+    const char* names[] = {"spawn_us", "note_pass_us", "broadcast_us", "events_us",
+                           "keys_us",  "members_us",   "draw_submit_us"};
+    for (int i = 0; i < 7; ++i)
+        state.counters[names[i]] = sum[i] / double(frames) * 1e6;
+    state.counters["notes_live"] = double(c->play->notes->countLiving());
+}
+BENCHMARK(BM_PlayFrameWith2000Notes)->Unit(benchmark::kMillisecond);
+
+// After a few warm frames nothing on screen changes but positions: text stays, nothing is hit.
+void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
+    auto c = std::make_unique<Crowded>();
+    for (int i = 0; i < 10; ++i)
+        c->h.frame();
+    long before = 0, count = 0, frames = 0;
+    for (auto _ : state) {
+        if (c->spent()) {
+            state.PauseTiming();
+            c.reset();
+            c = std::make_unique<Crowded>();
+            for (int i = 0; i < 10; ++i)
+                c->h.frame();
+            state.ResumeTiming();
+        }
+        before = allocations.load();
+        traceAllocations = frames == 5 && std::getenv("TALVI_TRACE_ALLOCATIONS");
+        c->h.frame();
+        traceAllocations = false;
+        count += allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] = double(count) / double(frames);
+}
+BENCHMARK(BM_AllocationsOfASteadyFrame)->Unit(benchmark::kMillisecond);
+
+// Presses at fractional offsets from their notes; the judged offset should be the scripted one.
+void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
+    const int rate = int(state.range(0));
+    double worst = 0, sum = 0;
+    long presses = 0;
+    for (auto _ : state) {
+        std::vector<Dynamic> notes;
+        for (int i = 0; i < 40; ++i)
+            notes.push_back(Dynamic::array({2000 + i * 300, i % 4, 0}));
+        PlayHarness h({.updateRate = rate});
+        h.useChart(talvi::test::playChart({{true, notes}}));
+        h.start();
+        std::vector<talvi::test::ScriptedKey> keys;
+        for (int i = 0; i < 40; ++i) {
+            const double off = (i % 9 - 4) * 7.37; // -29.48 .. +29.48 ms
+            keys.push_back({2000 + i * 300 + off, PlayHarness::laneKey(i % 4), true});
+            keys.push_back({2000 + i * 300 + off + 50, PlayHarness::laneKey(i % 4), false});
+        }
+        h.setScript(keys);
+        h.runUntil(14500);
+        for (const auto& hit : h.hits()) {
+            const int i = int(std::lround((hit.strumTime - 2000) / 300));
+            const double expected = -(i % 9 - 4) * 7.37;
+            worst = std::max(worst, std::fabs(hit.offset - expected));
+            sum += hit.offset;
+            ++presses;
+        }
+    }
+    state.counters["presses"] = double(presses);
+    state.counters["worst_error_ms"] = worst;
+    state.counters["mean_offset_ms"] = sum / double(presses);
+}
+BENCHMARK(BM_JudgedOffsetAcrossRates)->Arg(30)->Arg(60)->Arg(120)->Arg(240)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+
+BENCHMARK_MAIN();
