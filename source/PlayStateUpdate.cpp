@@ -49,9 +49,11 @@ struct StepClock {
 
 void PlayState::update(double elapsed) {
     StepClock clock{stepTimes};
+    stageUpdateBeforeScripts(elapsed);
     updateArgs_.resize(1);
     updateArgs_[0] = elapsed;
     callOnLuas("onUpdate", updateArgs_);
+    stageUpdateAfterScripts(elapsed);
     clock.lap(2);
 
     followCameraStep(elapsed);
