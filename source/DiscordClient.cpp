@@ -319,7 +319,9 @@ void DiscordClient::resetToDefaults() {
 namespace {
 // "changePresence" as scripts call it: a missing text is sent as none.
 Dynamic presenceFromScript(std::span<const Dynamic> args) {
-    auto textAt = [&](size_t i) { return i < args.size() && !args[i].isNull() ? args[i].toString() : std::string(); };
+    auto textAt = [&](size_t i) {
+        return i < args.size() && !args[i].isNull() ? args[i].toString() : std::string();
+    };
     DiscordClient::changePresence(textAt(0), textAt(1), textAt(2), args.size() > 3 && args[3].asBool(),
                                   args.size() > 4 ? args[4].asFloat() : 0);
     return {};

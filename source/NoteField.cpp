@@ -1,9 +1,9 @@
 #include "NoteField.h"
 
-#include "Note.h"
-#include "PlayRules.h"
 #include "ClientPrefs.h"
+#include "Note.h"
 #include "NoteSplash.h"
+#include "PlayRules.h"
 #include "PlayState.h"
 #include "StrumNote.h"
 

@@ -17,7 +17,7 @@ class RatingPopUp {
         bool pixel = false;
         double pixelZoom = 6;
         double pixelJudgementScale = 0.85; // of the zoomed width, on a pixel stage
-        bool hidden = false; // made and timed, but not seen
+        bool hidden = false;               // made and timed, but not seen
         std::vector<int> comboOffset;
         bool antialiasing = true;
         double crochet = 500; // ms per beat, for the fades

@@ -87,8 +87,8 @@ void EditorLua::setGlobals() {
     set("songName", song.get("song"));
     set("screenWidth", FlxG::width);
     set("screenHeight", FlxG::height);
-    for (const char* name : {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX",
-                             "defaultOpponentStrumY"})
+    for (const char* name :
+         {"defaultPlayerStrumX", "defaultPlayerStrumY", "defaultOpponentStrumX", "defaultOpponentStrumY"})
         for (int lane = 0; lane < 4; ++lane)
             set(name + std::to_string(lane), 0);
     set("downscroll", ClientPrefs::downScroll);
@@ -106,7 +106,8 @@ Dynamic getFromGroup(const Dynamic& screen, Args args) {
     const int index = whole(args, 1);
     const Dynamic& variable = arg(args, 2);
     if (isEngineGroup(group))
-        return talvi::getField(talvi::getIndex(talvi::getField(group, "members"), index), variable.toString());
+        return talvi::getField(talvi::getIndex(talvi::getField(group, "members"), index),
+                               variable.toString());
     const Dynamic element = talvi::getIndex(group, index);
     if (element.isNullish()) return {};
     if (variable.isInt()) return talvi::getIndex(element, variable.asInt());
@@ -119,7 +120,8 @@ void setInGroup(const Dynamic& screen, Args args) {
     const Dynamic& variable = arg(args, 2);
     const Dynamic& value = arg(args, 3);
     if (isEngineGroup(group)) {
-        talvi::setField(talvi::getIndex(talvi::getField(group, "members"), index), variable.toString(), value);
+        talvi::setField(talvi::getIndex(talvi::getField(group, "members"), index), variable.toString(),
+                        value);
         return;
     }
     const Dynamic element = talvi::getIndex(group, index);
@@ -173,7 +175,9 @@ void removeFrom(const Dynamic& screen, Args args) {
 
 void EditorLua::registerFunctions() {
     auto screen = [this] { return Dynamic(lePlayState.lock()); };
-    auto add = [this](const char* name, talvi::LuaState::Function fn) { lua->registerFunction(name, std::move(fn)); };
+    auto add = [this](const char* name, talvi::LuaState::Function fn) {
+        lua->registerFunction(name, std::move(fn));
+    };
     add("getProperty", [screen](Args a) {
         const std::string path = text(a, 0);
         return talvi::getPath(screen(), path);

@@ -27,7 +27,7 @@ class EditorLua : public talvi::Reflectable {
     explicit EditorLua(const std::string& path);
     ~EditorLua() override;
 
-    std::shared_ptr<talvi::LuaState> lua;        // null after a failed load and after stop()
+    std::shared_ptr<talvi::LuaState> lua;       // null after a failed load and after stop()
     std::weak_ptr<EditorPlayState> lePlayState; // the play-test being built, if that is the screen
 
     // The script's result, or Function_Continue for anything else (closed, missing, failed, no form).

@@ -2,8 +2,8 @@
 #include "editors/EditorPlayState.h"
 
 #include "ClientPrefs.h"
-#include "LoadingState.h"
 #include "Conductor.h"
+#include "LoadingState.h"
 #include "MenuImage.h"
 #include "Note.h"
 #include "NoteSplash.h"
@@ -47,19 +47,31 @@ uint32_t colourFromHSB(double hue, double sat, double brt) {
     const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     switch (int(h)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+        r = c, g = x;
+        break;
+    case 1:
+        r = x, g = c;
+        break;
+    case 2:
+        g = c, b = x;
+        break;
+    case 3:
+        g = x, b = c;
+        break;
+    case 4:
+        r = x, b = c;
+        break;
+    default:
+        r = c, b = x;
+        break;
     }
     const double m = brt - c;
     return FlxColor::fromRGBFloat(r + m, g + m, b + m);
 }
 
-std::shared_ptr<FlxText> hudText(double x, double y, double width, const std::string& text, int size, FlxTextAlign align,
-                     double border) {
+std::shared_ptr<FlxText> hudText(double x, double y, double width, const std::string& text, int size,
+                                 FlxTextAlign align, double border) {
     auto t = std::make_shared<FlxText>(x, y, width, text, size);
     t->setFormat(Paths::font("vcr.ttf"), size, FlxColor::WHITE, align, FlxTextBorderStyle::OUTLINE,
                  FlxColor::BLACK);
@@ -100,9 +112,8 @@ void EditorPlayState::create() {
     bg->color = colourFromHSB(hue, sat, brt);
     add(bg);
 
-    strumLine = std::make_shared<FlxSprite>(ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL
-                                                                      : PlayState::STRUM_X,
-                                            50);
+    strumLine = std::make_shared<FlxSprite>(
+        ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X, 50);
     strumLine->makeGraphic(FlxG::width, 10);
     if (ClientPrefs::downScroll) strumLine->y = FlxG::height - 150;
     strumLine->scrollFactor.set(0, 0);
@@ -151,7 +162,8 @@ void EditorPlayState::create() {
     }
     noteTypeMap.reset();
 
-    scoreTxt = hudText(0, FlxG::height - 50, FlxG::width, "Hits: 0 | Misses: 0", 20, FlxTextAlign::CENTER, 1.25);
+    scoreTxt =
+        hudText(0, FlxG::height - 50, FlxG::width, "Hits: 0 | Misses: 0", 20, FlxTextAlign::CENTER, 1.25);
     scoreTxt->visible = !ClientPrefs::hideHud;
     add(scoreTxt);
     beatTxt = hudText(10, 610, FlxG::width, "Beat: 0", 20, FlxTextAlign::CENTER, 1.25);
@@ -207,7 +219,8 @@ void EditorPlayState::generateSong(const std::string& dataPath) {
             const int lane = int(std::fmod(rawLane, 4.0));
             const bool player = rawLane > 3 ? !mustHit : mustHit;
 
-            auto head = std::make_shared<Note>(time, lane, unspawnNotes.empty() ? nullptr : unspawnNotes.back());
+            auto head =
+                std::make_shared<Note>(time, lane, unspawnNotes.empty() ? nullptr : unspawnNotes.back());
             head->mustPress = player;
             head->sustainLength = entry[2].asFloat();
             const Dynamic& typeValue = entry[3];
@@ -252,9 +265,9 @@ void EditorPlayState::generateSong(const std::string& dataPath) {
 
 void EditorPlayState::generateStaticArrows(int player) {
     for (int i = 0; i < 4; ++i) {
-        auto arrow = std::make_shared<StrumNote>(
-            ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X, strumLine->y, i,
-            player);
+        auto arrow = std::make_shared<StrumNote>(ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL
+                                                                           : PlayState::STRUM_X,
+                                                 strumLine->y, i, player);
         arrow->alpha = 0;
         FlxTween::tween(arrow, {{"alpha", 1}}, 0.5, {.ease = FlxEase::circOut});
         if (player == 1)

@@ -108,7 +108,7 @@ class EditorPlayState : public MusicBeatState {
     std::shared_ptr<RatingPopUp> popUps_;
     std::vector<Ptr<Note>> walk_, candidates_, taken_;
     double pressClock_[4] = {-1, -1, -1, -1}; // application clock of each lane's last press (s)
-    double judgeAt_ = 0; // song time (ms) the press being judged happened at
+    double judgeAt_ = 0;                      // song time (ms) the press being judged happened at
     unsigned keyListener_ = 0;
     int leaveCalls_ = 0;
     bool leaving_ = false;

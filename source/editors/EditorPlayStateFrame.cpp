@@ -69,7 +69,8 @@ void EditorPlayState::update(double elapsed) {
 
     keyShit();
 
-    scoreTxt->setText("Hits: " + talvi::intToString(songHits) + " | Misses: " + talvi::intToString(songMisses));
+    scoreTxt->setText("Hits: " + talvi::intToString(songHits) +
+                      " | Misses: " + talvi::intToString(songMisses));
     beatTxt->setText("Beat: " + talvi::intToString(curBeat));
     stepTxt->setText("Step: " + talvi::intToString(curStep));
 
@@ -119,8 +120,9 @@ void EditorPlayState::updateNote(const Ptr<Note>& note, double speed, double bea
         // Duplicates stacked on a missed note leave with it, uncounted.
         std::vector<Ptr<Note>> twins;
         for (const auto& other : notes->members)
-            if (other && other != note && other->alive && other->exists && other->noteData == note->noteData &&
-                other->isSustainNote == note->isSustainNote && std::fabs(other->strumTime - note->strumTime) < 10)
+            if (other && other != note && other->alive && other->exists &&
+                other->noteData == note->noteData && other->isSustainNote == note->isSustainNote &&
+                std::fabs(other->strumTime - note->strumTime) < 10)
                 twins.push_back(other);
         for (const auto& t : twins)
             retire(t);

@@ -166,7 +166,8 @@ void EditorPlayState::spawnNoteSplashOnNote(const Ptr<Note>& note) {
     if (!ClientPrefs::noteSplashes || !note || !playerStrums) return;
     const int lane = note->noteData;
     if (lane < 0 || lane >= playerStrums->length()) return;
-    if (const auto& strum = playerStrums->members[size_t(lane)]) spawnNoteSplash(strum->x, strum->y, lane, note);
+    if (const auto& strum = playerStrums->members[size_t(lane)])
+        spawnNoteSplash(strum->x, strum->y, lane, note);
 }
 
 void EditorPlayState::spawnNoteSplash(double x, double y, int data, const Ptr<Note>& note) {

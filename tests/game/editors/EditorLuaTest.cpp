@@ -15,8 +15,8 @@ TEST(EditorLuaColours, HexTextsReadAsSignedArgb) {
     struct Case {
         const char* text;
         int32_t value;
-    } cases[] = {{"FF0000", -65536},     {"0x00FF00", 65280},   {"null", 255},          {"0X00FF00", 0xFF0},
-                 {"ff00zz", 0xFFFF00}, {"0x", 0}, {"0x1FFFFFFFF", -1}, {"0x80000000", INT32_MIN}};
+    } cases[] = {{"FF0000", -65536},   {"0x00FF00", 65280}, {"null", 255},       {"0X00FF00", 0xFF0},
+                 {"ff00zz", 0xFFFF00}, {"0x", 0},           {"0x1FFFFFFFF", -1}, {"0x80000000", INT32_MIN}};
     for (const auto& c : cases)
         EXPECT_EQ(editors::EditorLua::colorFromHex(c.text), c.value) << c.text;
 }

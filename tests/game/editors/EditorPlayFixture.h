@@ -9,12 +9,15 @@
 #include "Conductor.h"
 #include "FlxTransitionableState.h"
 #include "LoadingState.h"
+#include "ManifestResources.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "editors/EditorPlayState.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
+#include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
@@ -61,6 +64,10 @@ struct PlayTest : ::testing::Test {
 
     void SetUp() override {
         talvi::test::PlayHarness::prepareGameFolder();
+        std::filesystem::current_path(TALVI_GAME_DIR); // an earlier test may have moved elsewhere
+        ManifestResources::init(nullptr);              // or dropped the asset libraries
+        for (const auto& name : ManifestResources::preloadLibraryNames)
+            talvi::Assets::loadLibrary(name);
         resetGame();
         talvi::AlertService::install(alerts);
         oldSink = talvi::setTraceSink([this](const std::string& line) { traces.push_back(line); });
@@ -69,6 +76,8 @@ struct PlayTest : ::testing::Test {
     // this process alone.
     void resetGame() {
         talvi::test::resetGameState();
+        Paths::destroyLoadedImages(true);
+        FlxG::bitmap.clearCache(); // images an earlier test left half released
         FlxCamera::defaultCameras.clear();
         FlxG::keys.reset(); // no key left down by an earlier test
         FlxTransitionableState::skipNextTransOut = true;
@@ -106,7 +115,9 @@ struct PlayTest : ::testing::Test {
         Conductor::changeBPM(editorBpm);
         game = std::make_unique<talvi::test::HeadlessGame>(
             // As the chart editor opens it.
-            [startPos] { return LoadingState::getNextState(std::make_shared<editors::EditorPlayState>(startPos)); },
+            [startPos] {
+                return LoadingState::getNextState(std::make_shared<editors::EditorPlayState>(startPos));
+            },
             kFps);
         FlxG::random.setSeed(1);
         game->frame();

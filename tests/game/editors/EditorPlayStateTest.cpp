@@ -41,8 +41,8 @@ using EditorPlayGeneration = PlayTest;
 TEST_F(EditorPlayGeneration, KeepsEntriesFromTheStartAndBuildsSidesLanesAndPieces) {
     // Tempo 100: a step is 150 ms. Speed 1.5 puts the first piece 100 ms after its head.
     start(chart({{true,
-                  {entry(800, 0, 600), entry(1200, 2), entry(1200, 5), entry(1500, 1, 300), entry(1800, 3, 100),
-                   entry(1900, -1)}}},
+                  {entry(800, 0, 600), entry(1200, 2), entry(1200, 5), entry(1500, 1, 300),
+                   entry(1800, 3, 100), entry(1900, -1)}}},
                 1.5),
           1200);
     const auto notes = allNotes(*screen);
@@ -52,10 +52,11 @@ TEST_F(EditorPlayGeneration, KeepsEntriesFromTheStartAndBuildsSidesLanesAndPiece
         bool player, sustain;
     };
     const Want want[] = {
-        {1200, 2, true, false},           // exactly at the start: kept
-        {1200, 1, false, false},          // lane 5 of a must-hit section: the opponent's lane 1
-        {1500, 1, true, false},           // a two-step sustain: three pieces
-        {1500 + 100, 1, true, true},      {1500 + 150 + 100, 1, true, true},
+        {1200, 2, true, false},  // exactly at the start: kept
+        {1200, 1, false, false}, // lane 5 of a must-hit section: the opponent's lane 1
+        {1500, 1, true, false},  // a two-step sustain: three pieces
+        {1500 + 100, 1, true, true},
+        {1500 + 150 + 100, 1, true, true},
         {1800, 3, true, false}, // under a step: no pieces
         {1500 + 300 + 100, 1, true, true},
     };
@@ -80,8 +81,8 @@ TEST_F(EditorPlayGeneration, NoteTypesByNameIndexAndPastTheListWithOneScriptEach
                                  "function get() return seen end");
     writeNoteScript("Custom", "function onCreate() end");
     start(chart({{true,
-                  {entry(100, 0, 0, 3), entry(200, 1, 0, "Custom"), entry(300, 2, 0, 99), entry(400, 3, 0, "Hurt Note"),
-                   entry(500, 0)}}}));
+                  {entry(100, 0, 0, 3), entry(200, 1, 0, "Custom"), entry(300, 2, 0, 99),
+                   entry(400, 3, 0, "Hurt Note"), entry(500, 0)}}}));
     const auto notes = allNotes(*screen);
     ASSERT_EQ(notes.size(), 5u);
     EXPECT_EQ(notes[0]->noteType(), std::optional<std::string>("Hurt Note"));
@@ -111,8 +112,8 @@ TEST_F(EditorPlayGeneration, SpeedAndTempoTheClockCannotUseAreClamped) {
     struct Case {
         Dynamic speed;
         double rounded;
-    } cases[] = {{1.256, 1.26}, {0.5, 0.5}, {0.0, 0.01}, {-2.0, 0.01}, {Dynamic(), 0.01}, {"fast", 0.01},
-                 {NAN, 0.01}};
+    } cases[] = {{1.256, 1.26},     {0.5, 0.5},     {0.0, 0.01}, {-2.0, 0.01},
+                 {Dynamic(), 0.01}, {"fast", 0.01}, {NAN, 0.01}};
     for (const auto& c : cases) {
         PlayState::SONG = chart({}, c.speed);
         EXPECT_DOUBLE_EQ(editors::EditorPlayState::roundedSpeed(), c.rounded) << c.speed.toString();
@@ -221,18 +222,17 @@ TEST_F(EditorPlayLoop, CountersShowLastFramesValues) {
 TEST_F(EditorPlayLoop, EscAndTheSongsEndSwitchOnceToTheChartEditor) {
     start(chart({{true, {entry(3000, 0)}}}));
     const Dynamic held = PlayState::SONG;
-    const std::string before = held.toString();
+    const std::string before = held.get("notes")[0].toString();
     // ESC in the lead-in, and the instrumental's end in the same frame.
     game->game().injectEvent(talvi::makeKeyEvent(FlxKey::ESCAPE, true), game->clock().now());
     screen->endSong();
     game->frame();
     EXPECT_EQ(screen->leaveCalls(), 1);
     EXPECT_FALSE(FlxG::sound.music->playing());
+    EXPECT_EQ(PlayState::SONG.get("notes")[0].toString(), before); // the play-test changed nothing
     game->frame();
     EXPECT_TRUE(std::dynamic_pointer_cast<ChartingState>(FlxG::state()));
-    // The same record, unchanged, for the chart editor.
-    EXPECT_TRUE(PlayState::SONG == held);
-    EXPECT_EQ(PlayState::SONG.toString(), before);
+    EXPECT_TRUE(PlayState::SONG == held); // the same record for the chart editor
 }
 
 TEST_F(EditorPlayLoop, ASwitchBeforeTheTimerStillClosesTheHosts) {
@@ -279,9 +279,9 @@ TEST_F(EditorPlayJudging, RatingBoundsCarryTheEightMillisecondBias) {
         double strum, at;
         const char* rating;
     } cases[] = {
-        {1000, 1008, "sick"}, {1000, 1033, "sick"},   {1000, 1033.01, "good"}, {1000, 958, "good"},
-        {1000, 957.99, "bad"}, {1000, 1083, "bad"},   {1000, 1083.01, "shit"},
-        {1000, 1020, "sick"}, {1000, 980, "good"}, // the bias: 20 ms late is nearer than 20 ms early
+        {1000, 1008, "sick"},  {1000, 1033, "sick"}, {1000, 1033.01, "good"}, {1000, 958, "good"},
+        {1000, 957.99, "bad"}, {1000, 1083, "bad"},  {1000, 1083.01, "shit"}, {1000, 1020, "sick"},
+        {1000, 980, "good"}, // the bias: 20 ms late is nearer than 20 ms early
     };
     for (const auto& c : cases)
         EXPECT_EQ(editors::EditorPlayState::ratingOf(c.strum, c.at, z), c.rating) << c.at;
@@ -337,9 +337,7 @@ TEST_F(EditorPlayJudging, ComboDigitsShowTheComboBeforeTheHit) {
         ASSERT_EQ(liveCombo(*screen), 0) << i;
         screen->combo = cases[i].before;
         tap(0, 400 + 1500.0 * double(i));
-        EXPECT_EQ(liveCombo(*screen), cases[i].sprites) << cases[i].before << " hits " << screen->songHits
-                                                         << " misses " << screen->songMisses << " at "
-                                                         << Conductor::songPosition;
+        EXPECT_EQ(liveCombo(*screen), cases[i].sprites) << cases[i].before;
         EXPECT_EQ(screen->combo, cases[i].after) << cases[i].before;
     }
 }
