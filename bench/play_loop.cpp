@@ -75,8 +75,10 @@ Dynamic crowdedChart() {
 }
 
 std::string scriptFile(int i) {
-    const auto path = std::filesystem::temp_directory_path() / ("talvi-bench-update-" + std::to_string(i) + ".lua");
-    talvi::files::writeAtomic(path.string(), "local n = 0\nfunction onUpdate(elapsed)\n  n = n + elapsed\nend\n");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("talvi-bench-update-" + std::to_string(i) + ".lua");
+    talvi::files::writeAtomic(path.string(),
+                              "local n = 0\nfunction onUpdate(elapsed)\n  n = n + elapsed\nend\n");
     return path.string();
 }
 
@@ -116,7 +118,7 @@ void BM_PlayFrameWith2000Notes(benchmark::State& state) {
             sum[i] += steps[i];
         ++frames;
     }
-    const char* names[] = {"spawn_us", "note_pass_us", "broadcast_us", "events_us",
+    const char* names[] = {"spawn_us", "note_pass_us", "broadcast_us",  "events_us",
                            "keys_us",  "members_us",   "draw_submit_us"};
     for (int i = 0; i < 7; ++i)
         state.counters[names[i]] = sum[i] / double(frames) * 1e6;
@@ -182,7 +184,13 @@ void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
     state.counters["worst_error_ms"] = worst;
     state.counters["mean_offset_ms"] = sum / double(presses);
 }
-BENCHMARK(BM_JudgedOffsetAcrossRates)->Arg(30)->Arg(60)->Arg(120)->Arg(240)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JudgedOffsetAcrossRates)
+    ->Arg(30)
+    ->Arg(60)
+    ->Arg(120)
+    ->Arg(240)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 } // namespace
 
 BENCHMARK_MAIN();
