@@ -4,6 +4,7 @@
 #include "MainMenuState.h"
 #include "engine/dyn/Dynamic.h"
 #include "engine/dyn/Json.h"
+#include "engine/script/LuaState.h"
 #include "engine/sys/LocalSocket.h"
 #include "engine/sys/Trace.h"
 
@@ -315,13 +316,23 @@ void DiscordClient::resetToDefaults() {
     startRequests_ = 0;
 }
 
+namespace {
+// "changePresence" as scripts call it: a missing text is sent as none.
+Dynamic presenceFromScript(std::span<const Dynamic> args) {
+    auto textAt = [&](size_t i) {
+        return i < args.size() && !args[i].isNull() ? args[i].toString() : std::string();
+    };
+    DiscordClient::changePresence(textAt(0), textAt(1), textAt(2), args.size() > 3 && args[3].asBool(),
+                                  args.size() > 4 ? args[4].asFloat() : 0);
+    return {};
+}
+} // namespace
+
 void DiscordClient::addLuaCallbacks(KovarLua& lua) {
-    lua.registerFunction("changePresence", [](KovarLua&, std::span<const Dynamic> args) -> Dynamic {
-        auto textAt = [&](size_t i) {
-            return i < args.size() && !args[i].isNull() ? args[i].toString() : std::string();
-        };
-        DiscordClient::changePresence(textAt(0), textAt(1), textAt(2), args.size() > 3 && args[3].asBool(),
-                                      args.size() > 4 ? args[4].asFloat() : 0);
-        return {};
-    });
+    lua.registerFunction("changePresence",
+                         [](KovarLua&, std::span<const Dynamic> args) { return presenceFromScript(args); });
+}
+
+void DiscordClient::addLuaCallbacks(talvi::LuaState& lua) {
+    lua.registerFunction("changePresence", presenceFromScript);
 }

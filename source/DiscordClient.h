@@ -3,6 +3,9 @@
 #include <string>
 
 class KovarLua;
+namespace talvi {
+class LuaState;
+}
 
 // The rich-presence client: reports what the player does to the chat client over its local socket.
 // One client thread (however often initialize runs) connects, answers the chat client and sends the
@@ -43,6 +46,8 @@ class DiscordClient {
 
     // Offers changePresence to the host's script.
     static void addLuaCallbacks(KovarLua& lua);
+    // The same for a script host that has only its Lua state (the chart play-test's).
+    static void addLuaCallbacks(talvi::LuaState& lua);
 
     // The JSON of one activity command (fields that are none, empty or 0 left out); null record: clear.
     static std::string activityCommand(const Presence* presence, int pid, const std::string& nonce);

@@ -61,6 +61,8 @@
 #include "editors/ChartingState.h"
 #include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
+#include "editors/EditorLua.h"
+#include "editors/EditorPlayState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
@@ -134,6 +136,8 @@ void registerGameClasses() {
     talvi::registerClass<WeekEditorState>("editors.WeekEditorState");
     talvi::registerClass<WeekEditorFreeplayState>("editors.WeekEditorFreeplayState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
+    talvi::registerClass<editors::EditorPlayState>("editors.EditorPlayState");
+    talvi::registerClass<editors::EditorLua>("editors.EditorLua");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 
     // Song, stage and character content

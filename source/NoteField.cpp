@@ -1,8 +1,13 @@
 #include "NoteField.h"
 
+#include "ClientPrefs.h"
 #include "Note.h"
+#include "NoteSplash.h"
 #include "PlayRules.h"
+#include "PlayState.h"
 #include "StrumNote.h"
+
+#include "engine/display/FlxSpriteGroup.h"
 
 #include <algorithm>
 
@@ -19,8 +24,8 @@ void place(Note& note, const StrumNote& strum, const Motion& m) {
     const double strumY = strum.y + note.offsetY;
     const double centre = strumY + Note::swagWidth / 2;
     if (note.copyX) note.x = strumX;
-    if (note.copyAngle) note.angle = strum.angle + note.offsetAngle;
-    if (note.copyAlpha) note.alpha = strum.alpha * note.multAlpha;
+    if (note.copyAngle && m.copyAngleAlpha) note.angle = strum.angle + note.offsetAngle;
+    if (note.copyAlpha && m.copyAngleAlpha) note.alpha = strum.alpha * note.multAlpha;
     if (!note.copyY) return;
 
     note.y = playrules::noteY(strumY, m.songPosition, note.strumTime, m.speed, m.downScroll);
@@ -50,6 +55,25 @@ bool hittableAt(const Note& n, double at, double safeZone) {
            n.strumTime < at + safeZone * n.earlyHitMult;
 }
 
+namespace {
+void byStrumTime(std::vector<std::shared_ptr<Note>>& out) {
+    // Strict: notes close together are taken together by the walk, not by the order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
+}
+} // namespace
+
+bool flaggedCandidates(const std::vector<std::shared_ptr<Note>>& notes, int lane,
+                       std::vector<std::shared_ptr<Note>>& out) {
+    out.clear();
+    for (const auto& n : notes)
+        if (n && n->exists && n->alive && n->noteData == lane && n->canBeHit && n->mustPress && !n->tooLate &&
+            !n->wasGoodHit)
+            out.push_back(n);
+    byStrumTime(out);
+    return !out.empty();
+}
+
 bool pressCandidates(const std::vector<std::shared_ptr<Note>>& notes, int lane, double at, double safeZone,
                      std::vector<std::shared_ptr<Note>>& out) {
     out.clear();
@@ -59,10 +83,33 @@ bool pressCandidates(const std::vector<std::shared_ptr<Note>>& notes, int lane, 
         any = true;
         if (n->noteData == lane && !n->isSustainNote) out.push_back(n);
     }
-    // Strict: notes under 1 ms apart are taken together by the walk, not by the order.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const auto& a, const auto& b) { return a->strumTime < b->strumTime; });
+    byStrumTime(out);
     return any;
+}
+
+void spawnSplash(FlxTypedGroup<NoteSplash>& group, double x, double y, int data, const Note* note) {
+    std::string skin = "noteSplashes";
+    const auto chartSkin = PlayState::SONG.get("splashSkin");
+    if (chartSkin.isString() && !chartSkin.asString().empty()) skin = chartSkin.asString();
+    double hue = 0, sat = 0, brt = 0;
+    const int lane = ((data % 4) + 4) % 4;
+    if (size_t(lane) < ClientPrefs::arrowHSV.size() && ClientPrefs::arrowHSV[size_t(lane)].size() >= 3) {
+        const auto& hsv = ClientPrefs::arrowHSV[size_t(lane)];
+        hue = hsv[0] / 360.0;
+        sat = hsv[1] / 100.0;
+        brt = hsv[2] / 100.0;
+    }
+    std::optional<std::string> texture = skin;
+    if (note) {
+        texture = note->noteSplashTexture;
+        hue = note->noteSplashHue;
+        sat = note->noteSplashSat;
+        brt = note->noteSplashBrt;
+    }
+    auto splash = group.recycle([] { return std::make_shared<NoteSplash>(); });
+    if (!splash) return;
+    splash->setupNoteSplash(x, y, data, texture, hue, sat, brt);
+    group.add(splash);
 }
 
 } // namespace notefield

@@ -6,6 +6,7 @@
 #include <vector>
 
 class Note;
+class NoteSplash;
 class StrumNote;
 template <class T> class FlxTypedGroup;
 
@@ -20,6 +21,7 @@ struct Motion {
     bool downScroll = false;
     bool keSustains = false;
     bool pixelStage = false;
+    bool copyAngleAlpha = true; // false: only x and y follow the receptor
 };
 
 // Moves a note to its receptor's place for this frame (the copy flags choose what follows it) and
@@ -36,18 +38,23 @@ bool hittableAt(const Note& note, double at, double safeZone);
 bool pressCandidates(const std::vector<std::shared_ptr<Note>>& notes, int lane, double at, double safeZone,
                      std::vector<std::shared_ptr<Note>>& out);
 
-// Takes the earliest candidate and every later one lying under 1 ms from all taken so far; the first
-// one 1 ms or more away ends the press. `retire` is called on a taken note a later one stacks on.
+// The notes of `lane` a press can take by their own hittability of the last update (canBeHit),
+// sustain pieces included, in the same strict stable order. Returns whether there is any.
+bool flaggedCandidates(const std::vector<std::shared_ptr<Note>>& notes, int lane,
+                       std::vector<std::shared_ptr<Note>>& out);
+
+// Takes the earliest candidate and every later one lying under `window` ms from all taken so far; the
+// first one farther away ends the press. `retire` is called on a taken note a later one stacks on.
 template <class Take, class Retire>
 void takeStacked(const std::vector<std::shared_ptr<Note>>& candidates,
                  std::vector<std::shared_ptr<Note>>& taken, double (*strumTimeOf)(const Note&), Take&& take,
-                 Retire&& retire) {
+                 Retire&& retire, double window = 1) {
     taken.clear();
     bool stop = false;
     for (const auto& epic : candidates) {
         for (const auto& done : taken) {
             const double d = strumTimeOf(*done) - strumTimeOf(*epic);
-            if (d < 1 && d > -1)
+            if (d < window && d > -window)
                 retire(done);
             else
                 stop = true;
@@ -58,5 +65,9 @@ void takeStacked(const std::vector<std::shared_ptr<Note>>& candidates,
         }
     }
 }
+
+// A splash recycled from `group` at (x, y): the chart's splash skin (else "noteSplashes") in the
+// lane's colours, or the note's own texture and colours when a note is given.
+void spawnSplash(FlxTypedGroup<NoteSplash>& group, double x, double y, int data, const Note* note);
 
 } // namespace notefield

@@ -8,6 +8,7 @@
 #include "Conductor.h"
 #include "KovarLua.h"
 #include "Note.h"
+#include "NoteField.h"
 #include "NoteSplash.h"
 #include "Paths.h"
 #include "PlayRules.h"
@@ -314,27 +315,5 @@ void PlayState::spawnNoteSplashOnNote(const Ptr<Note>& note) {
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int data, const Ptr<Note>& note) {
-    if (!grpNoteSplashes) return;
-    std::string skin = "noteSplashes";
-    const auto chartSkin = SONG.get("splashSkin");
-    if (chartSkin.isString() && !chartSkin.asString().empty()) skin = chartSkin.asString();
-    double hue = 0, sat = 0, brt = 0;
-    const int lane = ((data % 4) + 4) % 4;
-    if (size_t(lane) < ClientPrefs::arrowHSV.size() && ClientPrefs::arrowHSV[size_t(lane)].size() >= 3) {
-        const auto& hsv = ClientPrefs::arrowHSV[size_t(lane)];
-        hue = hsv[0] / 360.0;
-        sat = hsv[1] / 100.0;
-        brt = hsv[2] / 100.0;
-    }
-    std::optional<std::string> texture = skin;
-    if (note) {
-        texture = note->noteSplashTexture;
-        hue = note->noteSplashHue;
-        sat = note->noteSplashSat;
-        brt = note->noteSplashBrt;
-    }
-    auto splash = grpNoteSplashes->recycle([] { return std::make_shared<NoteSplash>(); });
-    if (!splash) return;
-    splash->setupNoteSplash(x, y, data, texture, hue, sat, brt);
-    grpNoteSplashes->add(splash);
+    if (grpNoteSplashes) notefield::spawnSplash(*grpNoteSplashes, x, y, data, note.get());
 }

@@ -86,7 +86,7 @@ void RatingPopUp::show(const std::string& judgement, int combo, const Style& sty
             s.setGraphicSize(std::trunc(s.width * 0.7));
             s.antialiasing = style.antialiasing;
         } else {
-            s.setGraphicSize(std::trunc(s.width * style.pixelZoom * 0.85));
+            s.setGraphicSize(std::trunc(s.width * style.pixelZoom * style.pixelJudgementScale));
         }
         s.updateHitbox();
     }

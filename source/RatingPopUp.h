@@ -16,7 +16,8 @@ class RatingPopUp {
         double anchorX = 448; // 0.35 of the game width
         bool pixel = false;
         double pixelZoom = 6;
-        bool hidden = false; // made and timed, but not seen
+        double pixelJudgementScale = 0.85; // of the zoomed width, on a pixel stage
+        bool hidden = false;               // made and timed, but not seen
         std::vector<int> comboOffset;
         bool antialiasing = true;
         double crochet = 500; // ms per beat, for the fades
