@@ -10,6 +10,7 @@
 #include "TitleState.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
+#include "editors/EditorPlayState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxMath.h"
@@ -231,9 +232,10 @@ void ChartingState::leaveTo(bool playTest) {
     left_ = true;
     autosaveSong();
     if (playTest) {
-        // The play-test screen is not part of the game yet: the editor stays where it is.
-        talvi::trace("The chart play-test is not available; staying in the chart editor");
-        left_ = false;
+        // The play-test reads the same record, so nothing is lost on the way back; the music plays on.
+        PlayState::SONG = _song;
+        MusicBeatState::switchState(LoadingState::getNextState(
+            std::make_shared<editors::EditorPlayState>(sectionStartTime(curSection))));
         return;
     }
     FlxG::mouse.setVisible(false);

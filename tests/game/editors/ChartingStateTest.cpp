@@ -7,6 +7,7 @@
 #include "StrumNote.h"
 #include "TitleState.h"
 #include "editors/AttachedFlxText.h"
+#include "editors/EditorPlayState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Reflect.h"
@@ -493,10 +494,18 @@ TEST_F(ChartEditorTest, EnterPlaysTheEditedChart) {
     press(FlxKey::D);
     clickAt(40 * 6 + 5, 5);
     Dynamic edited = ed->_song;
-    // ESC comes first and keeps the editor (no play-test screen yet); the ENTER of that frame waits.
+    // ESC comes first: one switch, to the play-test of this same record; the ENTER of that frame is dropped.
     press({FlxKey::ENTER, FlxKey::ESCAPE});
-    EXPECT_TRUE(traced("play-test is not available"));
-    EXPECT_TRUE(state<ChartingState>());
+    wait(1.5);
+    ASSERT_TRUE(state<editors::EditorPlayState>());
+    EXPECT_TRUE(PlayState::SONG.sameRef(edited));
+    wait(1); // the play-test's fade in
+    press(FlxKey::ESCAPE);
+    wait(1.5);
+    ed = state<ChartingState>();
+    ASSERT_TRUE(ed);
+    EXPECT_TRUE(PlayState::SONG.sameRef(edited));
+    wait(1);
     press(FlxKey::ENTER);
     wait(1.5);
     EXPECT_TRUE(state<PlayState>());
