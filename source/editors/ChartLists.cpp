@@ -33,8 +33,11 @@ std::vector<std::string> namesWithExtension(const std::string& folder, const std
     return out;
 }
 
-std::vector<std::string> characterList() {
-    std::vector<std::string> list = CoolUtil::coolTextFile(Paths::getPath("data/characterList.txt", "TEXT"));
+std::vector<std::string> listFileLines(const std::string& name) {
+    return CoolUtil::coolTextFile(Paths::getPath("data/" + name + ".txt", "TEXT"));
+}
+
+std::vector<std::string> characterList(std::vector<std::string> list) {
     std::set<std::string> taken(list.begin(), list.end());
     for (const auto& folder : modFolders("characters", true))
         for (const auto& name : namesWithExtension(folder, ".json")) {
@@ -44,10 +47,10 @@ std::vector<std::string> characterList() {
     return list;
 }
 
-std::vector<std::string> stageList() {
+std::vector<std::string> stageList(const std::vector<std::string>& fileLines) {
     std::vector<std::string> list;
     std::set<std::string> taken;
-    for (const auto& line : CoolUtil::coolTextFile(Paths::getPath("data/stageList.txt", "TEXT")))
+    for (const auto& line : fileLines)
         if (taken.insert(line).second) list.push_back(line);
     for (const auto& folder : modFolders("stages", true))
         for (const auto& name : namesWithExtension(folder, ".json"))

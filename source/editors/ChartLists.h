@@ -10,9 +10,11 @@ namespace talvi::chart {
 // The character drop-downs: the lines of the list file (duplicates kept), then the ".json" files of
 // mods/characters/, the current mod's characters/ and assets/characters/, without "-dead" ones or
 // names listed already.
-std::vector<std::string> characterList();
+std::vector<std::string> characterList(std::vector<std::string> fileLines);
 // The stage drop-down: the list file's lines once each, then the stage folders; "stage" when empty.
-std::vector<std::string> stageList();
+std::vector<std::string> stageList(const std::vector<std::string>& fileLines);
+// The lines of a list file of the data folder ("characterList", "stageList").
+std::vector<std::string> listFileLines(const std::string& name);
 // [name, whole text] of every "<name>.txt" in mods/custom_events/ and the current mod's
 // custom_events/, "readme.txt" excepted.
 std::vector<std::array<std::string, 2>> customEvents();

@@ -80,7 +80,7 @@ void ChartingState::addSongUI() {
     stepperSpeed->setValue(_song.get("speed").asFloat());
     stepperSpeed->name = "song_speed";
 
-    const std::vector<std::string> characters = talvi::chart::characterList();
+    const std::vector<std::string> characters = talvi::chart::characterList(talvi::chart::listFileLines("characterList"));
     auto characterData = FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters, true);
     auto characterBox = [this, characters, characterData](double x, double y, const char* field) {
         auto box = std::make_shared<FlxUIDropDownMenuCustom>(
@@ -96,7 +96,7 @@ void ChartingState::addSongUI() {
     auto player3DropDown = characterBox(player1DropDown->x, player1DropDown->y + 40, "player3");
     auto player2DropDown = characterBox(player1DropDown->x, player3DropDown->y + 40, "player2");
 
-    const std::vector<std::string> stages = talvi::chart::stageList();
+    const std::vector<std::string> stages = talvi::chart::stageList(talvi::chart::listFileLines("stageList"));
     stageDropDown = std::make_shared<FlxUIDropDownMenuCustom>(
         player1DropDown->x + 140, player1DropDown->y, FlxUIDropDownMenuCustom::makeStrIdLabelArray(stages, true),
         [this, stages](const std::string& id) { _song.set("stage", nameAt(stages, id)); });
