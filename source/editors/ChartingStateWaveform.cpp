@@ -28,7 +28,8 @@ void ChartingState::updateWaveform() {
     auto canvas = std::dynamic_pointer_cast<editors::WaveformCanvas>(waveformSprite);
     if (!canvas) return;
     const double gridHeight = gridBG ? gridBG->height : 0;
-    if (waveformPrinted) {
+    // A blank surface of another size is resized too: drawing into it would clip at the old height.
+    if (waveformPrinted || canvas->canvasHeight() != int(gridHeight) || canvas->canvasWidth() != GRID_SIZE * 8) {
         canvas->wipe(GRID_SIZE * 8, int(gridHeight));
         waveformPrinted = false;
     }

@@ -4,6 +4,7 @@
 
 #include "editors/ChartLists.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "editors/WaveformCanvas.h"
 #include "engine/display/FlxText.h"
 #include "engine/save/FlxSave.h"
 #include "engine/ui/FlxButton.h"
@@ -381,4 +382,43 @@ TEST_F(ChartEditorTest, ChartingSwitchesVortexMutesAndVolumes) {
     PlayState::SONG.set("bpm", 0.5);
     auto third = open();
     EXPECT_DOUBLE_EQ(third->metronomeStepper->getValue(), 1);
+}
+
+TEST_F(ChartEditorTest, WaveformUsesThePlayedBuffersAndClearsOnce) {
+    PlayState::SONG = chart("Tutorial", 100, 3);
+    auto ed = open();
+    ASSERT_TRUE(ed->audioBuffers[0]);
+    EXPECT_EQ(ed->audioBuffers[0], FlxG::sound.music->buffer()) << "decoded once, for playback and drawing";
+    EXPECT_EQ(ed->audioBuffers[1], ed->vocals->buffer());
+    auto canvas = std::dynamic_pointer_cast<editors::WaveformCanvas>(ed->waveformSprite);
+    ASSERT_TRUE(canvas);
+    auto blueRows = [&] {
+        int n = 0;
+        for (int y = 0; y < canvas->canvasHeight(); ++y)
+            for (int x = 0; x < canvas->canvasWidth(); ++x)
+                if (canvas->pixel(x, y) == editors::WaveformCanvas::BAR) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    EXPECT_EQ(blueRows(), 0);
+    ed->changeSection(1);
+    tick(*ed, ed->waveformUseInstrumental, true);
+    EXPECT_EQ(blueRows(), 0) << "not before the waveform is switched on";
+    tick(*ed, ed->waveformEnabled, true);
+    EXPECT_EQ(canvas->canvasWidth(), 320);
+    EXPECT_EQ(canvas->canvasHeight(), int(ed->gridBG->height));
+    EXPECT_GT(blueRows(), 100);
+    // Without the vocals buffer: the surface is wiped and stays blank.
+    tick(*ed, ed->waveformUseInstrumental, false);
+    ed->audioBuffers[1] = nullptr;
+    ed->updateWaveform();
+    EXPECT_EQ(blueRows(), 0);
+    ed->curZoom = 7; // 24x: 30 720 rows
+    ed->updateZoom();
+    tick(*ed, ed->waveformUseInstrumental, true);
+    EXPECT_EQ(canvas->canvasHeight(), int(ed->gridBG->height));
+    EXPECT_GT(blueRows(), 700);
+    game().frame(); // draws the rows in view only
 }
