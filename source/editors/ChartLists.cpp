@@ -15,7 +15,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 std::vector<std::string> modFolders(const std::string& kind, bool withAssets) {
-    std::vector<std::string> out = {"mods/" + kind + "/", "mods/" + Paths::currentModDirectory + "/" + kind + "/"};
+    std::vector<std::string> out = {"mods/" + kind + "/",
+                                    "mods/" + Paths::currentModDirectory + "/" + kind + "/"};
     if (withAssets) out.push_back("assets/" + kind + "/");
     return out;
 }

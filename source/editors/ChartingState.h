@@ -241,8 +241,8 @@ class ChartingState : public MusicBeatState {
                                              const std::string& text, bool event);
     Ptr<FlxGraphic> gridTile_; // one period of the checkerboard, made once
     void saveText(const std::string& text, const std::string& fileName);
-    std::string savingName_;                 // the file the open save dialog was offered
-    std::shared_ptr<FlxTimer> statusTimer_;  // hides the status line
+    std::string savingName_;                   // the file the open save dialog was offered
+    std::shared_ptr<FlxTimer> statusTimer_;    // hides the status line
     Ptr<FlxUINumericStepper> copyLastStepper_; // the offset of "Copy last section"
 
     talvi::GraphicSource eventImage_;

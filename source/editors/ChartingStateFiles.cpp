@@ -106,7 +106,8 @@ void ChartingState::onSaveError() {
     auto file = _file;
     dropHandlers(file);
     _file = nullptr;
-    showMessage("Could not save " + savingName_ + ": " + (file ? file->errorText : std::string("unknown error")));
+    showMessage("Could not save " + savingName_ + ": " +
+                (file ? file->errorText : std::string("unknown error")));
 }
 
 void ChartingState::autosaveSong() {

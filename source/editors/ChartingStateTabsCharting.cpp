@@ -54,10 +54,11 @@ void ChartingState::addChartingUI() {
     auto label = [&tab](double x, double y, const char* text) {
         tab->add(std::make_shared<FlxText>(x, y - 15, 0, text));
     };
-    metronomeStepper = std::make_shared<FlxUINumericStepper>(15, 55, 5, _song.get("bpm").asFloat(), 1, 1500, 1);
+    metronomeStepper =
+        std::make_shared<FlxUINumericStepper>(15, 55, 5, _song.get("bpm").asFloat(), 1, 1500, 1);
     label(metronomeStepper->x, metronomeStepper->y, "BPM:");
-    metronomeOffsetStepper = std::make_shared<FlxUINumericStepper>(metronomeStepper->x + 100, metronomeStepper->y,
-                                                                   25, 0, 0, 1000, 1);
+    metronomeOffsetStepper = std::make_shared<FlxUINumericStepper>(metronomeStepper->x + 100,
+                                                                   metronomeStepper->y, 25, 0, 0, 1000, 1);
     label(metronomeOffsetStepper->x, metronomeOffsetStepper->y, "Offset (ms):");
     disableAutoScrolling = box(metronome->x + 120, metronome->y, "Disable Autoscroll (Not Recommended)", 120);
 

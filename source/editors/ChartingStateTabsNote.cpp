@@ -72,12 +72,14 @@ void ChartingState::updateNoteUI() {
             if (currentType <= 0)
                 noteTypeDropDown->setSelectedLabel("");
             else
-                noteTypeDropDown->setSelectedLabel(std::to_string(currentType) + ". " + noteTypeIntMap[currentType]);
+                noteTypeDropDown->setSelectedLabel(std::to_string(currentType) + ". " +
+                                                   noteTypeIntMap[currentType]);
         }
     } else if (eventDropDown) {
         eventDropDown->setSelectedLabel(e.at(2).toString());
         int selected = talvi::parseInt(eventDropDown->getSelectedId()).value_or(0);
-        if (selected > 0 && size_t(selected) < eventStuff.size()) descText->setText(eventStuff[size_t(selected)][1]);
+        if (selected > 0 && size_t(selected) < eventStuff.size())
+            descText->setText(eventStuff[size_t(selected)][1]);
         value1InputText->setText(e.at(3).toString());
         value2InputText->setText(e.at(4).toString());
     }

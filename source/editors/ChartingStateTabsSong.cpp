@@ -61,13 +61,13 @@ void ChartingState::addSongUI() {
                                                       [this] { reloadJson(); });
     auto loadAutosaveBtn = std::make_shared<FlxButton>(reloadSongJson->x, reloadSongJson->y + 30,
                                                        "Load Autosave", [this] { loadAutosave(); });
-    auto loadEventJson = std::make_shared<FlxButton>(loadAutosaveBtn->x, loadAutosaveBtn->y + 30, "Load Events",
-                                                     [this] { loadEvents(); });
-    auto saveEventsBtn = std::make_shared<FlxButton>(110, reloadSongJson->y, "Save Events",
-                                                     [this] { saveEvents(); });
+    auto loadEventJson = std::make_shared<FlxButton>(loadAutosaveBtn->x, loadAutosaveBtn->y + 30,
+                                                     "Load Events", [this] { loadEvents(); });
+    auto saveEventsBtn =
+        std::make_shared<FlxButton>(110, reloadSongJson->y, "Save Events", [this] { saveEvents(); });
     auto clearEventsBtn = std::make_shared<FlxButton>(320, 310, "Clear events", [this] { clearEvents(); });
-    auto clearNotesBtn = std::make_shared<FlxButton>(320, clearEventsBtn->y + 30, "Clear notes",
-                                                     [this] { clearNotes(); });
+    auto clearNotesBtn =
+        std::make_shared<FlxButton>(320, clearEventsBtn->y + 30, "Clear notes", [this] { clearNotes(); });
     for (auto& red : {clearEventsBtn, clearNotesBtn}) {
         red->color = 0xFF0000;
         red->label->color = 0xFFFFFF;
@@ -80,7 +80,8 @@ void ChartingState::addSongUI() {
     stepperSpeed->setValue(_song.get("speed").asFloat());
     stepperSpeed->name = "song_speed";
 
-    const std::vector<std::string> characters = talvi::chart::characterList(talvi::chart::listFileLines("characterList"));
+    const std::vector<std::string> characters =
+        talvi::chart::characterList(talvi::chart::listFileLines("characterList"));
     auto characterData = FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters, true);
     auto characterBox = [this, characters, characterData](double x, double y, const char* field) {
         auto box = std::make_shared<FlxUIDropDownMenuCustom>(
@@ -98,7 +99,8 @@ void ChartingState::addSongUI() {
 
     const std::vector<std::string> stages = talvi::chart::stageList(talvi::chart::listFileLines("stageList"));
     stageDropDown = std::make_shared<FlxUIDropDownMenuCustom>(
-        player1DropDown->x + 140, player1DropDown->y, FlxUIDropDownMenuCustom::makeStrIdLabelArray(stages, true),
+        player1DropDown->x + 140, player1DropDown->y,
+        FlxUIDropDownMenuCustom::makeStrIdLabelArray(stages, true),
         [this, stages](const std::string& id) { _song.set("stage", nameAt(stages, id)); });
     stageDropDown->setSelectedLabel(_song.get("stage").asString());
     blockPressWhileScrolling.push_back(stageDropDown);
@@ -106,16 +108,15 @@ void ChartingState::addSongUI() {
     noteSkinInputText = std::make_shared<FlxUIInputText>(player2DropDown->x, player2DropDown->y + 50, 150,
                                                          PlayState::SONG.get("arrowSkin").asString(), 8);
     blockPressWhileTypingOn.push_back(noteSkinInputText);
-    noteSplashesInputText = std::make_shared<FlxUIInputText>(
-        noteSkinInputText->x, noteSkinInputText->y + 35, 150, _song.get("splashSkin").asString(), 8);
+    noteSplashesInputText = std::make_shared<FlxUIInputText>(noteSkinInputText->x, noteSkinInputText->y + 35,
+                                                             150, _song.get("splashSkin").asString(), 8);
     blockPressWhileTypingOn.push_back(noteSplashesInputText);
 
-    auto reloadNotesButton =
-        std::make_shared<FlxButton>(noteSplashesInputText->x + 5, noteSplashesInputText->y + 20, "Change Notes",
-                                    [this] {
-                                        _song.set("arrowSkin", noteSkinInputText->getText());
-                                        updateGrid();
-                                    });
+    auto reloadNotesButton = std::make_shared<FlxButton>(
+        noteSplashesInputText->x + 5, noteSplashesInputText->y + 20, "Change Notes", [this] {
+            _song.set("arrowSkin", noteSkinInputText->getText());
+            updateGrid();
+        });
 
     auto tab = std::make_shared<FlxUI>();
     tab->name = "Song";
@@ -217,6 +218,7 @@ void ChartingState::loadEvents() {
         }
     }
     if (skipped > 0)
-        talvi::trace(key + ": " + std::to_string(skipped) + " sections or entries are not readable and were skipped");
+        talvi::trace(key + ": " + std::to_string(skipped) +
+                     " sections or entries are not readable and were skipped");
     changeSection(curSection, false);
 }

@@ -29,7 +29,8 @@ void ChartingState::updateWaveform() {
     if (!canvas) return;
     const double gridHeight = gridBG ? gridBG->height : 0;
     // A blank surface of another size is resized too: drawing into it would clip at the old height.
-    if (waveformPrinted || canvas->canvasHeight() != int(gridHeight) || canvas->canvasWidth() != GRID_SIZE * 8) {
+    if (waveformPrinted || canvas->canvasHeight() != int(gridHeight) ||
+        canvas->canvasWidth() != GRID_SIZE * 8) {
         canvas->wipe(GRID_SIZE * 8, int(gridHeight));
         waveformPrinted = false;
     }

@@ -72,8 +72,8 @@ void WaveformCanvas::drawOn(FlxCamera* camera) {
     if (!v.empty()) submit(camera, drawState(nullptr), v.data(), v.size() / 4);
 }
 
-WaveformPlan planWaveform(int sampleRate, double sectionStartMs, double stepCrochet, const talvi::Dynamic& steps,
-                          double zoom) {
+WaveformPlan planWaveform(int sampleRate, double sectionStartMs, double stepCrochet,
+                          const talvi::Dynamic& steps, double zoom) {
     WaveformPlan p;
     p.rateFactor = double(sampleRate) / 44100.0;
     p.first = int64_t(sectionStartMs * 44.0875 * p.rateFactor);

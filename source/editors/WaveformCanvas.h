@@ -44,8 +44,8 @@ struct WaveformPlan {
     int64_t first = 0; // the frame of the section start
     int64_t perRow = 1;
 };
-WaveformPlan planWaveform(int sampleRate, double sectionStartMs, double stepCrochet, const talvi::Dynamic& steps,
-                          double zoom);
+WaveformPlan planWaveform(int sampleRate, double sectionStartMs, double stepCrochet,
+                          const talvi::Dynamic& steps, double zoom);
 // Draws the bars of `buffer` from plan.first on, until the frames end or the rows pass maxRow.
 void drawWaveform(WaveformCanvas& canvas, const talvi::SoundBuffer& buffer, const WaveformPlan& plan,
                   double maxRow);

@@ -28,7 +28,8 @@ void writeFile(const fs::path& p, const std::string& text) {
 
 class ChartFilesTest : public ChartEditorTest {
   public:
-    std::shared_ptr<talvi::ScriptedFileDialogService> dialog = std::make_shared<talvi::ScriptedFileDialogService>();
+    std::shared_ptr<talvi::ScriptedFileDialogService> dialog =
+        std::make_shared<talvi::ScriptedFileDialogService>();
     void SetUp() override {
         ChartEditorTest::SetUp();
         talvi::FileDialogService::install(dialog);
@@ -58,13 +59,14 @@ TEST(ChartFileTexts, ChartKeepsEveryMemberAndTheEventsFileItsFixedShape) {
     Dynamic song = parseJson(R"({"song": "Tab\tQuote\"", "mystery": {"a": [1, 2.5]}, "bpm": 150,
         "notes": [{"sectionNotes": [[0, 1, 0, "Hurt Note"], [100, -1, "Hey!", "BF", ""]], "lengthInSteps": 12,
                    "custom": true}], "speed": 1.5})");
-    EXPECT_EQ(talvi::toJsonPretty(talvi::chart::chartFile(song)),
-              "{\n\t\"song\": {\n\t\t\"song\": \"Tab\\tQuote\\\"\",\n\t\t\"mystery\": {\n\t\t\t\"a\": [\n\t\t\t\t1,"
-              "\n\t\t\t\t2.5\n\t\t\t]\n\t\t},\n\t\t\"bpm\": 150,\n\t\t\"notes\": [\n\t\t\t{\n\t\t\t\t"
-              "\"sectionNotes\": [\n\t\t\t\t\t[\n\t\t\t\t\t\t0,\n\t\t\t\t\t\t1,\n\t\t\t\t\t\t0,\n\t\t\t\t\t\t"
-              "\"Hurt Note\"\n\t\t\t\t\t],\n\t\t\t\t\t[\n\t\t\t\t\t\t100,\n\t\t\t\t\t\t-1,\n\t\t\t\t\t\t\"Hey!\","
-              "\n\t\t\t\t\t\t\"BF\",\n\t\t\t\t\t\t\"\"\n\t\t\t\t\t]\n\t\t\t\t],\n\t\t\t\t\"lengthInSteps\": 12,"
-              "\n\t\t\t\t\"custom\": true\n\t\t\t}\n\t\t],\n\t\t\"speed\": 1.5\n\t}\n}");
+    EXPECT_EQ(
+        talvi::toJsonPretty(talvi::chart::chartFile(song)),
+        "{\n\t\"song\": {\n\t\t\"song\": \"Tab\\tQuote\\\"\",\n\t\t\"mystery\": {\n\t\t\t\"a\": [\n\t\t\t\t1,"
+        "\n\t\t\t\t2.5\n\t\t\t]\n\t\t},\n\t\t\"bpm\": 150,\n\t\t\"notes\": [\n\t\t\t{\n\t\t\t\t"
+        "\"sectionNotes\": [\n\t\t\t\t\t[\n\t\t\t\t\t\t0,\n\t\t\t\t\t\t1,\n\t\t\t\t\t\t0,\n\t\t\t\t\t\t"
+        "\"Hurt Note\"\n\t\t\t\t\t],\n\t\t\t\t\t[\n\t\t\t\t\t\t100,\n\t\t\t\t\t\t-1,\n\t\t\t\t\t\t\"Hey!\","
+        "\n\t\t\t\t\t\t\"BF\",\n\t\t\t\t\t\t\"\"\n\t\t\t\t\t]\n\t\t\t\t],\n\t\t\t\t\"lengthInSteps\": 12,"
+        "\n\t\t\t\t\"custom\": true\n\t\t\t}\n\t\t],\n\t\t\"speed\": 1.5\n\t}\n}");
 
     Dynamic three = parseJson(R"({"song": "S", "speed": 2, "stage": "st", "player1": "bf", "player2": "dad",
         "player3": "gf", "splashSkin": "sp", "bpm": 120, "arrowSkin": "", "needsVoices": true, "notes": [
@@ -72,15 +74,16 @@ TEST(ChartFileTexts, ChartKeepsEveryMemberAndTheEventsFileItsFixedShape) {
         null,
         {"sectionNotes": [[10, -1, "Hey!", "BF", "1"], [20, 2, 0], null, [30]]},
         {"sectionNotes": []}]})");
-    EXPECT_EQ(talvi::toJsonCompact(talvi::chart::eventsFile(three)),
-              R"({"song":{"speed":2,"stage":"st","player1":"bf","player2":"dad","player3":"gf","notes":[)"
-              R"({"gfSection":false,"lengthInSteps":16,"altAnim":false,"typeOfSection":0,"sectionNotes":[],"bpm":0,)"
-              R"("changeBPM":false,"mustHitSection":false},)"
-              R"({"gfSection":false,"lengthInSteps":16,"altAnim":false,"typeOfSection":0,)"
-              R"("sectionNotes":[[10,-1,"Hey!","BF","1"]],"bpm":0,"changeBPM":false,"mustHitSection":false},)"
-              R"({"gfSection":false,"lengthInSteps":16,"altAnim":false,"typeOfSection":0,"sectionNotes":[],"bpm":0,)"
-              R"("changeBPM":false,"mustHitSection":false}],"splashSkin":"sp","validScore":false,"bpm":120,)"
-              R"("arrowSkin":"","needsVoices":true,"song":"S"}})");
+    EXPECT_EQ(
+        talvi::toJsonCompact(talvi::chart::eventsFile(three)),
+        R"({"song":{"speed":2,"stage":"st","player1":"bf","player2":"dad","player3":"gf","notes":[)"
+        R"({"gfSection":false,"lengthInSteps":16,"altAnim":false,"typeOfSection":0,"sectionNotes":[],"bpm":0,)"
+        R"("changeBPM":false,"mustHitSection":false},)"
+        R"({"gfSection":false,"lengthInSteps":16,"altAnim":false,"typeOfSection":0,)"
+        R"("sectionNotes":[[10,-1,"Hey!","BF","1"]],"bpm":0,"changeBPM":false,"mustHitSection":false},)"
+        R"({"gfSection":false,"lengthInSteps":16,"altAnim":false,"typeOfSection":0,"sectionNotes":[],"bpm":0,)"
+        R"("changeBPM":false,"mustHitSection":false}],"splashSkin":"sp","validScore":false,"bpm":120,)"
+        R"("arrowSkin":"","needsVoices":true,"song":"S"}})");
     Dynamic empty = parseJson(R"({"song": "E", "notes": []})");
     EXPECT_NE(talvi::toJsonPretty(talvi::chart::eventsFile(empty)).find("\"notes\": [],"), std::string::npos);
     // Sections and entries that cannot be read are counted and left out.
@@ -102,7 +105,8 @@ TEST_F(ChartFilesTest, DialogEndingsDropTheHandlersAndTellWhatHappened) {
         EXPECT_FALSE(file->hasEventListener(type)) << type;
     ASSERT_EQ(dialog->saves.size(), 1u);
     EXPECT_EQ(dialog->saves[0].proposedName, "test.json");
-    EXPECT_EQ(readAll(root() / "out" / "picked.json"), talvi::toJsonPretty(talvi::chart::chartFile(ed->_song)));
+    EXPECT_EQ(readAll(root() / "out" / "picked.json"),
+              talvi::toJsonPretty(talvi::chart::chartFile(ed->_song)));
     EXPECT_EQ(ed->statusMessage, "Saved " + (root() / "out" / "picked.json").string());
     EXPECT_TRUE(ed->statusText->visible);
     wait(4.5);
@@ -154,8 +158,8 @@ TEST_F(ChartFilesTest, TheDesktopDialogProgramWritesTheWholeFile) {
     fs::create_directories(target.parent_path());
     writeFile(stub, "#!/bin/sh\necho '" + target.string() + "'\n");
     fs::permissions(stub, fs::perms::owner_all);
-    talvi::FileDialogService::install(
-        std::make_shared<talvi::ProcessFileDialogService>(talvi::ProcessFileDialogService::Tool::Zenity, stub));
+    talvi::FileDialogService::install(std::make_shared<talvi::ProcessFileDialogService>(
+        talvi::ProcessFileDialogService::Tool::Zenity, stub));
     PlayState::SONG = chart("Big Song", 150, 200);
     auto ed = open();
     for (int i = 0; i < 2000; ++i)

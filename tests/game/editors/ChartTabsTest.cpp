@@ -89,33 +89,51 @@ void tick(ChartingState& ed, const std::shared_ptr<FlxUICheckBox>& box, bool on)
 
 TEST_F(ChartEditorTest, PagesHoldTheirWidgetsInAddOrder) {
     auto ed = open();
-    EXPECT_EQ(order(*ed, "Song"),
-              (std::vector<std::string>{"input Test", "box Has voice track", "button Clear events", "button Clear notes",
-                                        "button Save", "button Save Events", "button Reload Audio",
-                                        "button Reload JSON", "button Load Autosave", "button Load Events",
-                                        "stepper song_bpm", "stepper song_speed", "button Change Notes", "input ",
-                                        "input noteSplashes", "text Song BPM:", "text Song Speed:", "text Opponent:",
-                                        "text Girlfriend:", "text Boyfriend:", "text Stage:", "text Note Texture:",
-                                        "text Note Splashes Texture:", "dropdown", "dropdown", "dropdown",
-                                        "dropdown"}));
+    EXPECT_EQ(order(*ed, "Song"), (std::vector<std::string>{"input Test",
+                                                            "box Has voice track",
+                                                            "button Clear events",
+                                                            "button Clear notes",
+                                                            "button Save",
+                                                            "button Save Events",
+                                                            "button Reload Audio",
+                                                            "button Reload JSON",
+                                                            "button Load Autosave",
+                                                            "button Load Events",
+                                                            "stepper song_bpm",
+                                                            "stepper song_speed",
+                                                            "button Change Notes",
+                                                            "input ",
+                                                            "input noteSplashes",
+                                                            "text Song BPM:",
+                                                            "text Song Speed:",
+                                                            "text Opponent:",
+                                                            "text Girlfriend:",
+                                                            "text Boyfriend:",
+                                                            "text Stage:",
+                                                            "text Note Texture:",
+                                                            "text Note Splashes Texture:",
+                                                            "dropdown",
+                                                            "dropdown",
+                                                            "dropdown",
+                                                            "dropdown"}));
     EXPECT_EQ(order(*ed, "Section"),
-              (std::vector<std::string>{"stepper section_length", "stepper section_bpm", "box Must hit section",
-                                        "box GF section", "box Alt Animation", "box Change BPM",
-                                        "button Copy Section", "button Paste Section", "button Clear",
-                                        "button Swap section", "stepper ", "button Copy last section"}));
-    EXPECT_EQ(order(*ed, "Note"),
-              (std::vector<std::string>{"input 0", "text Sustain length:", "text Strum time (in miliseconds):",
-                                        "text Note type:", "stepper note_susLength", "dropdown"}));
+              (std::vector<std::string>{
+                  "stepper section_length", "stepper section_bpm", "box Must hit section", "box GF section",
+                  "box Alt Animation", "box Change BPM", "button Copy Section", "button Paste Section",
+                  "button Clear", "button Swap section", "stepper ", "button Copy last section"}));
+    EXPECT_EQ(order(*ed, "Note"), (std::vector<std::string>{
+                                      "input 0", "text Sustain length:", "text Strum time (in miliseconds):",
+                                      "text Note type:", "stepper note_susLength", "dropdown"}));
     EXPECT_EQ(order(*ed, "Events"), (std::vector<std::string>{"text Event:", "text Value 1:", "text Value 2:",
                                                               "text ", "input ", "input ", "dropdown"}));
     EXPECT_EQ(order(*ed, "Charting"),
-              (std::vector<std::string>{"text BPM:", "text Offset (ms):", "text Inst Volume", "text Voices Volume",
-                                        "box Metronome Enabled", "box Disable Autoscroll (Not Recommended)",
-                                        "stepper ", "stepper ", "box Visible Waveform",
-                                        "box Waveform for Instrumental", "stepper inst_volume",
-                                        "stepper voices_volume", "box Mute Instrumental (in editor)",
-                                        "box Mute Vocals (in editor)", "box Vortex Editor (BETA)",
-                                        "box Play Sound (Boyfriend notes)", "box Play Sound (Opponent notes)"}));
+              (std::vector<std::string>{
+                  "text BPM:", "text Offset (ms):", "text Inst Volume", "text Voices Volume",
+                  "box Metronome Enabled", "box Disable Autoscroll (Not Recommended)", "stepper ", "stepper ",
+                  "box Visible Waveform", "box Waveform for Instrumental", "stepper inst_volume",
+                  "stepper voices_volume", "box Mute Instrumental (in editor)", "box Mute Vocals (in editor)",
+                  "box Vortex Editor (BETA)", "box Play Sound (Boyfriend notes)",
+                  "box Play Sound (Opponent notes)"}));
     auto red = button(*ed, "Song", "Clear notes");
     EXPECT_EQ(red->color, 0xFF0000u);
     EXPECT_EQ(red->label->color, 0xFFFFFFu);
@@ -133,7 +151,7 @@ TEST_F(ChartEditorTest, PagesHoldTheirWidgetsInAddOrder) {
 TEST_F(ChartEditorTest, FolderListsFollowTheirRules) {
     touch("mods/characters/zed.json");
     touch("mods/characters/zed-dead.json");
-    touch("mods/characters/bf.json");   // in the list file already
+    touch("mods/characters/bf.json");    // in the list file already
     touch("mods/characters/Upper.JSON"); // extension compared as written
     fs::create_directories("mods/characters/folder.json");
     touch("mods/modA/characters/alpha.json");
@@ -320,8 +338,7 @@ TEST_F(ChartEditorTest, SectionButtonsCopyPasteSwapAndRepeat) {
     // Copy last section: offset 1 repeats the previous section, the fifth element for events only.
     ed->changeSection(3);
     ed->copyLastSection(1);
-    EXPECT_EQ(talvi::toJsonCompact(entries(*ed, 3)),
-              R"([[4900,1,50],[5000,-1,"Hey!","BF","x"]])");
+    EXPECT_EQ(talvi::toJsonCompact(entries(*ed, 3)), R"([[4900,1,50],[5000,-1,"Hey!","BF","x"]])");
     // Offset 0 copies what was there when it began, once.
     ed->copyLastSection(0);
     EXPECT_EQ(entries(*ed, 3).size(), 4u);

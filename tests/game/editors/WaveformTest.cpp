@@ -38,13 +38,13 @@ TEST(WaveformPlan, RowsPerFrameAndStartFrame) {
         double zoom;
         int64_t first, perRow;
     } cases[] = {
-        {44100, 0, 100, 16, 1, 0, 110},              // 150 bpm, 16 steps
-        {44100, 0, 100, 16, 24, 0, 4},               // int(110 / 24)
+        {44100, 0, 100, 16, 1, 0, 110},                  // 150 bpm, 16 steps
+        {44100, 0, 100, 16, 24, 0, 4},                   // int(110 / 24)
         {44100, 1600, 100, Dynamic("x"), 1, 70540, 110}, // a bad length counts as 16
         {44100, 0, 100, 0, 1, 0, 110},
         {44100, 0, 100, 8, 1, 0, 55},
-        {48000, 1600, 100, 16, 1, 76778, 119},       // a later start frame at 48 kHz
-        {44100, 0, 0.001, 16, 24, 0, 1},             // never below one frame a row
+        {48000, 1600, 100, 16, 1, 76778, 119}, // a later start frame at 48 kHz
+        {44100, 0, 0.001, 16, 24, 0, 1},       // never below one frame a row
     };
     for (const auto& c : cases) {
         auto p = editors::planWaveform(c.rate, c.start, c.stepCrochet, c.steps, c.zoom);
