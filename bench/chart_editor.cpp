@@ -156,13 +156,21 @@ void BM_ClickSelect(benchmark::State& st) {
 }
 BENCHMARK(BM_ClickSelect)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// Between the first two sections, and between the last two (where every start time walks the chart).
 void BM_ChangeSection(benchmark::State& st) {
-    Editor e(100000 / int(st.range(0)), int(st.range(0)), 0);
+    const int sections = 100000 / int(st.range(0));
+    const int base = st.range(1) ? sections - 3 : 0;
+    Editor e(sections, int(st.range(0)), base);
     int k = 0;
     for (auto _ : st)
-        e.ed->changeSection(++k % 2);
+        e.ed->changeSection(base + ++k % 2);
 }
-BENCHMARK(BM_ChangeSection)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangeSection)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ZoomChange(benchmark::State& st) {
     Editor e(100000 / int(st.range(1)), int(st.range(1)), 3);

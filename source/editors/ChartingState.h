@@ -244,7 +244,8 @@ class ChartingState : public MusicBeatState {
     std::string savingName_;                   // the file the open save dialog was offered
     std::shared_ptr<FlxTimer> statusTimer_;    // hides the status line
     Ptr<FlxUINumericStepper> copyLastStepper_; // the offset of "Copy last section"
-
+    // Start times of the shown and the next section while a refresh runs (each is a walk of the chart).
+    std::optional<std::array<double, 2>> refreshStarts_;
     talvi::GraphicSource eventImage_;
     bool eventImageLoaded_ = false;
 };

@@ -75,6 +75,7 @@ void ChartingState::updateGrid() {
     if (ownTempo) talvi::trace("BPM of this section:");
     if (talvi::chart::usableBpm(bpm)) Conductor::changeBPM(bpm);
 
+    refreshStarts_ = std::array<double, 2>{sectionStartTime(0), sectionStartTime(1)};
     size_t events = 0, types = 0;
     const Dynamic& all = _song.get("notes");
     const Dynamic& shown = all.at(size_t(std::max(0, curSection)));
@@ -138,6 +139,7 @@ void ChartingState::updateGrid() {
             if (note->sustainLength > 0) append(*nextRenderedSustains, setupSusNote(note));
         }
     }
+    refreshStarts_.reset();
 }
 
 std::shared_ptr<Note> ChartingState::setupNoteData(Dynamic& entry, bool isNextSection) {
@@ -171,7 +173,9 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Dynamic& entry, bool isNextSe
             note->x += GRID_SIZE * 4;
     }
     const double period = Conductor::stepCrochet * talvi::chart::drawnLength(shown);
-    const double r = talvi::chart::wrapTime(t - sectionStartTime(isNextSection ? 1 : 0), period);
+    const double start =
+        refreshStarts_ ? (*refreshStarts_)[isNextSection ? 1 : 0] : sectionStartTime(isNextSection ? 1 : 0);
+    const double r = talvi::chart::wrapTime(t - start, period);
     const double o = isNextSection ? 16 * GRID_SIZE * zoom() : 0;
     note->y = o + std::floor(getYfromStrum(r, false));
     return note;

@@ -2,13 +2,17 @@
 
 #include "AttachedSprite.h"
 #include "DiscordClient.h"
+#include "GameClasses.h"
 #include "HealthIcon.h"
 #include "StrumNote.h"
 #include "TitleState.h"
 #include "editors/AttachedFlxText.h"
+#include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/display/FlxText.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/input/FlxKey.h"
 #include "engine/save/FlxSave.h"
+#include "engine/ui/FlxUI9SliceSprite.h"
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
@@ -342,6 +346,19 @@ TEST_F(ChartEditorTest, KeysMoveTheMusicAndTheView) {
     EXPECT_TRUE(state<ChartingState>()) << "ENTER only let go of the field";
     game().frame();
     EXPECT_EQ(FlxG::sound.muteKeys, TitleState::muteKeys);
+
+    // An open list blocks the keys but not the sound tray.
+    auto list = std::make_shared<FlxUIDropDownMenuCustom>(
+        0, 0, FlxUIDropDownMenuCustom::makeStrIdLabelArray({"a", "b"}));
+    ed->blockPressWhileScrolling.push_back(list);
+    list->dropPanel->visible = true;
+    FlxG::sound.muteKeys.clear();
+    press(FlxKey::D);
+    EXPECT_EQ(ChartingState::curSection, 0);
+    EXPECT_EQ(FlxG::sound.muteKeys, TitleState::muteKeys);
+    list->dropPanel->visible = false;
+    press(FlxKey::D);
+    EXPECT_EQ(ChartingState::curSection, 1);
 }
 
 TEST_F(ChartEditorTest, VortexKeysWalkTheTimeGridAndToggleNotes) {
@@ -428,6 +445,15 @@ TEST_F(ChartEditorTest, PassedNotesTickOncePerLaneAndTheMetronomeKeepsTime) {
     press(FlxKey::SPACE);
     // 100 ms to about 2100 ms: ticks at 500, 1000, 1500 and 2000.
     EXPECT_EQ(soundsPlayedOver("Metronome_Tick", 118), 4);
+
+    // With the girlfriend as the player the ticks are hers, one sound per lane.
+    press(FlxKey::SPACE);
+    ed->_song.set("player1", "gf");
+    ed->metronome->setChecked(false);
+    ed->changeSection(0);
+    press(FlxKey::SPACE);
+    EXPECT_EQ(soundsPlayedOver("GF_1", 14), 1);
+    EXPECT_EQ(soundsPlayedOver("GF_2", 1), 1);
 }
 
 TEST_F(ChartEditorTest, SongTracksComeFromTheModFirstAndTheEndRewinds) {
@@ -498,4 +524,19 @@ TEST_F(ChartEditorTest, IconsComeFromTheCharacterFilesOrTheFace) {
     ed->section(0).set("gfSection", false);
     ed->updateHeads();
     EXPECT_EQ(ed->leftIcon->getCharacter(), "hero-icon");
+}
+
+TEST(ChartEditorByName, StaticsAreReachableByName) {
+    registerGameClasses();
+    talvi::test::resetGameState();
+    talvi::setClassPath("editors.ChartingState", "curSection", 4);
+    talvi::setClassPath("editors.ChartingState", "vortex", true);
+    talvi::setClassPath("editors.ChartingState", "lastSong", "tutorial");
+    EXPECT_EQ(ChartingState::curSection, 4);
+    EXPECT_TRUE(ChartingState::vortex);
+    EXPECT_EQ(talvi::getClassPath("ChartingState", "lastSong"), Dynamic("tutorial"));
+    EXPECT_EQ(talvi::getClassPath("editors.ChartingState", "curQuant"), Dynamic(0));
+    talvi::test::resetGameState();
+    EXPECT_EQ(ChartingState::curSection, 0);
+    EXPECT_FALSE(ChartingState::vortex);
 }
