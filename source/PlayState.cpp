@@ -262,22 +262,6 @@ void PlayState::destroy() {
     MusicBeatState::destroy();
 }
 
-void PlayState::stepHit() {
-    MusicBeatState::stepHit();
-    if (curStep == lastStepHit) return;
-    lastStepHit = curStep;
-    setOnLuas("curStep", curStep);
-    callOnLuas("onStepHit", {});
-}
-
-void PlayState::beatHit() {
-    MusicBeatState::beatHit();
-    if (lastBeatHit >= curBeat) return;
-    lastBeatHit = curBeat;
-    setOnLuas("curBeat", curBeat);
-    callOnLuas("onBeatHit", {});
-}
-
 void PlayState::openSubState(std::shared_ptr<FlxSubState> sub) {
     MusicBeatState::openSubState(std::move(sub));
 }
@@ -292,19 +276,6 @@ void PlayState::onFocusLost() {
 }
 
 // Neutral bodies: the play, flow and stage issues fill these.
-void PlayState::startVideo(const std::string&) {
-    startAndEnd();
-}
-void PlayState::startDialogue(const talvi::Dynamic&, const std::string&) {
-    startAndEnd();
-}
-void PlayState::schoolIntro(const std::shared_ptr<DialogueBox>&) {
-    startCountdown();
-}
-void PlayState::startNextDialogue() {
-    ++dialogueCount;
-}
-void PlayState::skipDialogue() {}
 bool PlayState::doDeathCheck(bool) {
     return false;
 }
@@ -316,20 +287,7 @@ void PlayState::finishSong(bool) {}
 bool PlayState::endSong() {
     return true;
 }
-void PlayState::startAchievement(const std::string&) {}
-void PlayState::achievementEnd() {}
-void PlayState::resetFastCar() {}
-void PlayState::fastCarDrive() {}
-void PlayState::trainStart() {}
-void PlayState::updateTrainPos() {}
-void PlayState::trainReset() {}
-void PlayState::lightningStrikeShit() {}
-void PlayState::killHenchmen() {}
-void PlayState::resetLimoKill() {}
 void PlayState::cancelFadeTween() {}
-std::optional<std::string> PlayState::checkForAchievement(const std::vector<std::string>&) {
-    return std::nullopt;
-}
 
 void PlayState::snapCamFollowToPos(double x, double y) {
     if (camFollow) camFollow->set(x, y);

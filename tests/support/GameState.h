@@ -1,5 +1,6 @@
 #pragma once
 #include "Achievements.h"
+#include "AchievementsMenuState.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "CoolUtil.h"
@@ -47,6 +48,7 @@ inline void resetGameState() {
     CoolUtil::resetToDefaults();
     TitleState::resetToDefaults();
     Achievements::resetToDefaults();
+    AchievementsMenuState::resetToDefaults();
     StageData::resetToDefaults();
     FlxTransitionableState::resetToDefaults();
     CustomFadeTransition::resetToDefaults();
