@@ -26,8 +26,8 @@
 #include "engine/ui/FlxUITabMenu.h"
 
 #include <SDL.h>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
