@@ -9,9 +9,11 @@
 #include "engine/sys/FileReference.h"
 #include "engine/sys/Files.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 
 using talvi::Dynamic;
 using talvi::parseJson;
@@ -40,10 +42,13 @@ class ChartFilesTest : public ChartEditorTest {
         ChartEditorTest::TearDown();
     }
     static fs::path root() { return fs::current_path(); }
-    // Frames until the open dialog has ended.
+    // A dialog program answers in real time: frames run until it has, for at most 20 s.
     void settle(ChartingState& ed) {
-        for (int i = 0; i < 600 && ed._file; ++i)
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ed._file && std::chrono::steady_clock::now() < until) {
             game().frame();
+            if (ed._file) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
 };
 } // namespace
