@@ -1,9 +1,11 @@
 // The chart editor, headless on the content pack: one frame while the song plays, the click rule
 // (add, delete, select), a section change and a zoom change, on a 100 000-note chart of 1 000 sections
 // and on a chart whose shown section holds 2 000 notes. Each should stay far under a 16 ms frame.
+// Also the section copy and paste, the autosave, the chart file's text and the waveform redraw.
 #include "ManifestResources.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "editors/ChartFiles.h"
 #include "editors/ChartingState.h"
 
 #include "engine/core/Application.h"
@@ -12,19 +14,25 @@
 #include "engine/core/FlxGame.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSprite.h"
+#include "engine/dyn/Json.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
+#include "engine/save/FlxSave.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "engine/sound/SoundBuffer.h"
 #include "engine/sys/Trace.h"
 #include "engine/ui/EngineLinks.h"
+#include "engine/ui/FlxUICheckBox.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 using talvi::Dynamic;
 
@@ -178,6 +186,69 @@ BENCHMARK(BM_ZoomChange)
     ->Args({1, 2000})
     ->Args({24, 2000})
     ->Unit(benchmark::kMicrosecond);
+
+// The save slot of these runs lives in a folder of their own.
+void privateStorage() {
+    static const std::string dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("talvi-bench-chart-" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d.string();
+    }();
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+}
+
+void BM_CopyPasteSection(benchmark::State& st) {
+    privateStorage();
+    Editor e(1000, 100, 1);
+    Dynamic list = e.ed->sectionNotes(1);
+    const size_t size = list.size();
+    for (auto _ : st) {
+        e.ed->copySection();
+        e.ed->pasteSection();
+        auto* items = list.arrayPtr();
+        items->erase(items->begin() + long(size), items->end());
+    }
+}
+BENCHMARK(BM_CopyPasteSection)->Unit(benchmark::kMicrosecond);
+
+void BM_Autosave(benchmark::State& st) {
+    privateStorage();
+    Editor e(1000, 100, 0);
+    for (auto _ : st)
+        e.ed->autosaveSong();
+    st.counters["bytes"] = double(FlxG::save.data.get("autosave").asString().size());
+}
+BENCHMARK(BM_Autosave)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLevelText(benchmark::State& st) {
+    privateStorage();
+    Editor e(1000, 100, 0);
+    size_t bytes = 0;
+    for (auto _ : st)
+        bytes = talvi::toJsonPretty(talvi::chart::chartFile(e.ed->_song)).size();
+    st.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_SaveLevelText)->Unit(benchmark::kMillisecond);
+
+// A redraw per section change of a three-minute stereo song, at zoom 1 and 24.
+void BM_WaveformRedraw(benchmark::State& st) {
+    privateStorage();
+    Editor e(100, 100, 0);
+    auto song = std::make_shared<talvi::SoundBuffer>();
+    song->samples.resize(size_t(180 * 44100) * 2);
+    for (size_t i = 0; i < song->samples.size(); ++i)
+        song->samples[i] = int16_t(std::sin(double(i) * 0.01) * 20000);
+    e.ed->audioBuffers[1] = song;
+    e.ed->curZoom = st.range(0) == 24 ? 7 : 1;
+    e.ed->updateZoom();
+    e.ed->waveformEnabled->setChecked(true);
+    int k = 0;
+    for (auto _ : st) {
+        ChartingState::curSection = 10 + (++k % 2);
+        e.ed->updateWaveform();
+    }
+}
+BENCHMARK(BM_WaveformRedraw)->Arg(1)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

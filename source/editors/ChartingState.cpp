@@ -10,6 +10,7 @@
 #include "StrumNote.h"
 #include "editors/ChartingStateRules.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "editors/WaveformCanvas.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSprite.h"
@@ -181,8 +182,7 @@ void ChartingState::create() {
     // 5-6.
     gridLayer = std::make_shared<FlxTypedGroup<FlxSprite>>();
     add(gridLayer);
-    waveformSprite = std::make_shared<FlxSprite>(GRID_SIZE, 0);
-    waveformSprite->makeGraphic(FlxG::width, FlxG::height, 0x00FFFFFF);
+    waveformSprite = std::make_shared<editors::WaveformCanvas>(GRID_SIZE, 0, FlxG::width, FlxG::height);
     add(waveformSprite);
     // 7. Icons.
     auto eventIcon = std::make_shared<FlxSprite>(-5 - GRID_SIZE, -90, Paths::image("eventArrow"));

@@ -29,6 +29,7 @@ class FlxObject;
 class FlxSound;
 class FlxSprite;
 class FlxText;
+class FlxTimer;
 class FlxUICheckBox;
 class FlxUIDropDownMenuCustom;
 class FlxUIInputText;
@@ -182,6 +183,30 @@ class ChartingState : public MusicBeatState {
     void loadAudioBuffer();
     void updateWaveform();
     void autosaveSong();
+    // Files: the chart and events files through the save dialog, the chart reloaded by song name.
+    void saveLevel();
+    void saveEvents();
+    void loadJson(const std::string& song);
+    void loadLevel();
+    void onSaveComplete();
+    void onSaveCancel();
+    void onSaveError();
+    // The Song tab's buttons.
+    void reloadAudio();
+    void reloadJson();
+    void loadAutosave();
+    void loadEvents();
+    void clearNotes();
+    // The Section tab's buttons.
+    void copySection();
+    void pasteSection();
+    void clearSection();
+    void swapSection();
+    void copyLastSection(int offset);
+    // One line of text at the bottom left for four seconds, and in the trace.
+    void showMessage(const std::string& message);
+    Ptr<FlxText> statusText;
+    std::string statusMessage; // the line shown last
 
     // The section record shown, or null when the chart holds none there (or not a record).
     talvi::Dynamic section(int index) const;
@@ -215,6 +240,10 @@ class ChartingState : public MusicBeatState {
     Ptr<editors::AttachedFlxText> reuseLabel(std::vector<Ptr<editors::AttachedFlxText>>& pool, size_t index,
                                              const std::string& text, bool event);
     Ptr<FlxGraphic> gridTile_; // one period of the checkerboard, made once
+    void saveText(const std::string& text, const std::string& fileName);
+    std::string savingName_;                   // the file the open save dialog was offered
+    std::shared_ptr<FlxTimer> statusTimer_;    // hides the status line
+    Ptr<FlxUINumericStepper> copyLastStepper_; // the offset of "Copy last section"
     // Start times of the shown and the next section while a refresh runs (each is a walk of the chart).
     std::optional<std::array<double, 2>> refreshStarts_;
     talvi::GraphicSource eventImage_;

@@ -12,6 +12,7 @@
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/input/FlxKey.h"
+#include "engine/save/FlxSave.h"
 #include "engine/ui/FlxUI9SliceSprite.h"
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
@@ -363,7 +364,9 @@ TEST_F(ChartEditorTest, KeysMoveTheMusicAndTheView) {
 
 TEST_F(ChartEditorTest, VortexKeysWalkTheTimeGridAndToggleNotes) {
     PlayState::SONG = chart("test", 150, 4);
-    ChartingState::vortex = true;
+    // The Charting tab takes the switch from the save slot.
+    FlxG::save.bind("kovar", "dravemoss");
+    FlxG::save.data.set("vortex", true);
     auto ed = open();
     setMusic(1000);
     game().frame();
