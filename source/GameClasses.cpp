@@ -22,6 +22,7 @@
 #include "FlashingState.h"
 #include "FreeplayState.h"
 #include "GameOverSubstate.h"
+#include "PauseSubState.h"
 #include "GameplayChangersSubstate.h"
 #include "HealthIcon.h"
 #include "Highscore.h"
@@ -87,6 +88,7 @@ void registerGameClasses() {
     // Statics the shell relies on from later screens
     talvi::registerClass<PlayState>("PlayState");
     talvi::registerClass<GameOverSubstate>("GameOverSubstate");
+    talvi::registerClass<PauseSubState>("PauseSubState");
     talvi::registerClass<DialogueBox>("DialogueBox");
     talvi::registerClass<TitleState>("TitleState");
     // Menus: warning, notice, main menu, story statics, free play and its modifiers overlay

@@ -278,19 +278,6 @@ void PlayState::beatHit() {
     callOnLuas("onBeatHit", {});
 }
 
-void PlayState::openSubState(std::shared_ptr<FlxSubState> sub) {
-    MusicBeatState::openSubState(std::move(sub));
-}
-void PlayState::closeSubState() {
-    MusicBeatState::closeSubState();
-}
-void PlayState::onFocus() {
-    MusicBeatState::onFocus();
-}
-void PlayState::onFocusLost() {
-    MusicBeatState::onFocusLost();
-}
-
 // Neutral bodies: the play, flow and stage issues fill these.
 void PlayState::startVideo(const std::string&) {
     startAndEnd();
@@ -305,17 +292,6 @@ void PlayState::startNextDialogue() {
     ++dialogueCount;
 }
 void PlayState::skipDialogue() {}
-bool PlayState::doDeathCheck(bool) {
-    return false;
-}
-void PlayState::triggerEventNote(const std::string&, const std::string&, const std::string&) {}
-void PlayState::moveCameraSection(int) {}
-void PlayState::moveCamera(bool) {}
-void PlayState::tweenCamIn() {}
-void PlayState::finishSong(bool) {}
-bool PlayState::endSong() {
-    return true;
-}
 void PlayState::startAchievement(const std::string&) {}
 void PlayState::achievementEnd() {}
 void PlayState::resetFastCar() {}
@@ -326,14 +302,8 @@ void PlayState::trainReset() {}
 void PlayState::lightningStrikeShit() {}
 void PlayState::killHenchmen() {}
 void PlayState::resetLimoKill() {}
-void PlayState::cancelFadeTween() {}
 std::optional<std::string> PlayState::checkForAchievement(const std::vector<std::string>&) {
     return std::nullopt;
-}
-
-void PlayState::snapCamFollowToPos(double x, double y) {
-    if (camFollow) camFollow->set(x, y);
-    if (camFollowPos) camFollowPos->setPosition(x, y);
 }
 
 // A song that cannot be built goes back to the song menu.
