@@ -341,8 +341,10 @@ TEST_F(EndSong, TheCiderTimerDoesNotReachTheScreenAfterAnotherSwitch) {
     PlayState::SONG.set("song", "Cider");
     ASSERT_TRUE(play->endSong());
     run(0.5);
-    FlxTransitionableState::skipNextTransOut = true;
+    FlxTransitionableState::skipNextTransIn = true;
     MusicBeatState::switchState(makeState<FreeplayState>());
+    run(0.1);
+    ASSERT_TRUE(game->state<FreeplayState>());
     run(2);
     EXPECT_TRUE(game->state<FreeplayState>());
 }

@@ -40,6 +40,16 @@ template <class T> bool reaches(playtest::PlayFixture& f) {
     return bool(f.game->state<T>());
 }
 
+// Frames (up to six seconds) until a gameplay screen other than `old` is shown; null when none.
+inline std::shared_ptr<PlayState> nextPlayState(playtest::PlayFixture& f, const std::shared_ptr<PlayState>& old) {
+    for (int i = 0; i < 360; ++i) {
+        auto now = f.game->state<PlayState>();
+        if (now && now != old) return now;
+        f.game->frame();
+    }
+    return nullptr;
+}
+
 // Player notes at 4000 and 5000 ms, an opponent note at 4000 ms.
 inline talvi::Dynamic twoNoteChart() {
     using talvi::Dynamic;
