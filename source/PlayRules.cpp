@@ -58,6 +58,12 @@ std::string fcLabel(int sicks, int goods, int bads, int shits, int misses) {
     return fc;
 }
 
+std::string clockText(int seconds) {
+    if (seconds < 0) seconds = 0;
+    const int rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
 std::string scoreText(int score, int misses, const std::string& ratingName, double ratingPercent,
                       const std::string& ratingFC) {
     std::string text = "Score: " + talvi::intToString(score) + " | Misses: " + talvi::intToString(misses) +

@@ -21,6 +21,8 @@ double judgementWeight(const std::string& judgement);
 std::string ratingLabel(double percent, const std::vector<std::pair<std::string, double>>& rows);
 // The full-combo label; each later rule overrides the earlier.
 std::string fcLabel(int sicks, int goods, int bads, int shits, int misses);
+// Whole seconds as m:ss (1:05, 0:00, 12:30); negative counts as 0.
+std::string clockText(int seconds);
 std::string scoreText(int score, int misses, const std::string& ratingName, double ratingPercent,
                       const std::string& ratingFC);
 

@@ -6,6 +6,7 @@
 #include "MusicBeatState.h"
 #include "engine/dyn/Dynamic.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -396,6 +397,15 @@ class PlayState : public MusicBeatState {
     void addTextToDebug(const std::string& text);
     void startCharacterLua(const std::string& name);
 
+    // Judging at the moment of a key event, and watchers for tools and tests (no script sees them).
+    // The song position at a moment of the application clock: the music's smoothed position then
+    // while it plays, else the clock of the countdown (last update's position plus the time since).
+    double songPositionAt(double clockSeconds) const;
+    // Each judged player hit: the note, its offset (strum time minus the judged position, ms) and
+    // the judgement.
+    std::function<void(const Note& note, double offset, const std::string& judgement)> onJudged;
+    int finishSongCalls = 0; // times the end of the song reached finishSong
+
     // End of song, death and pausing (PlayStateFlow.cpp, PlayStateCamera.cpp).
     // Whether a note left in play costs health when the song ends.
     static bool owesForNote(const Note& note, double songLength, double safeZone);
@@ -403,6 +413,33 @@ class PlayState : public MusicBeatState {
     static FlxPoint playerCameraTarget(const FlxPoint& mid, const std::string& stage);
 
   private:
+    // Judges a press of `lane` at song position `at` (Conductor::songPosition holds it meanwhile).
+    void pressLane(int lane, double at);
+    // The end of the song reached: counted, then finishSong.
+    void songFinished();
+    double lastUpdateClock_ = 0; // application clock of the last update (s)
+    // The frame's steps around the notes (PlayStateFrame.cpp), in the order update runs them.
+    void followCameraStep(double elapsed);
+    void refreshScoreText();
+    void pulseBotplayText(double elapsed);
+    void pauseKey();
+    void chartEditorKey();
+    void updateIcons(double elapsed);
+    void characterEditorKey();
+    void songClockStep();
+    void zoomReturn(double elapsed);
+    void resetKey();
+    struct ShownScore {
+        bool valid = false;
+        int score = 0, misses = 0;
+        double percent = 0;
+        std::string rating, fc;
+    } shownScore_;                           // what the score text shows now
+    int shownSeconds_ = -1;                  // what the time text shows now
+    bool finishedWithoutMusic_ = false;      // the song's length was reached with no instrumental
+    std::vector<talvi::Dynamic> updateArgs_; // "onUpdate" arguments, reused each frame
+    std::vector<Ptr<Note>> pressCandidates_, pressTaken_, noteWalk_; // reused each press and frame
+
     // The per-note pass of a frame at the rounded scroll speed.
     void updateNotes(double speed);
     // Kills, removes (closing the slot) and destroys a note.

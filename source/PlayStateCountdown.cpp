@@ -208,7 +208,7 @@ void PlayState::startSong() {
     FlxG::sound.playMusic(Paths::inst(SONG.get("song").asString()), 1, false);
     std::weak_ptr<PlayState> weak = self<PlayState>();
     FlxG::sound.music->onComplete = [weak] {
-        if (auto s = weak.lock()) s->finishSong();
+        if (auto s = weak.lock()) s->songFinished();
     };
     vocals->play();
     if (paused) {

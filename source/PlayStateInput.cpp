@@ -7,6 +7,7 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "Note.h"
+#include "NoteField.h"
 #include "PlayerSettings.h"
 #include "StrumNote.h"
 
@@ -39,41 +40,8 @@ void PlayState::onKeyPress(const talvi::KeyboardEvent& event) {
 
     if (!(boyfriend && boyfriend->stunned) && generatedMusic && !endingSong) {
         const double lastTime = Conductor::songPosition;
-        // During the countdown, or with no track playing, the clock itself is the time of the press.
-        if (!startingSong && FlxG::sound.music && FlxG::sound.music->playing())
-            Conductor::songPosition = FlxG::sound.music->getTime();
-
-        bool canMiss = !ClientPrefs::ghostTapping;
-        std::vector<Ptr<Note>> candidates;
-        notes->forEachAlive([&](const Ptr<Note>& n) {
-            if (!hittable(*n)) return;
-            canMiss = true;
-            if (n->noteData == key && !n->isSustainNote) candidates.push_back(n);
-        });
-        // A strict order of strum time; notes under 1 ms apart are taken together by the walk below.
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const Ptr<Note>& a, const Ptr<Note>& b) { return a->strumTime < b->strumTime; });
-
-        if (!candidates.empty()) {
-            std::vector<Ptr<Note>> hit;
-            bool stop = false;
-            for (const auto& epic : candidates) {
-                for (const auto& done : hit) {
-                    if (std::fabs(done->strumTime - epic->strumTime) < 1) {
-                        if (!done->isDestroyed()) retireNote(done);
-                    } else {
-                        stop = true;
-                    }
-                }
-                if (!stop) {
-                    goodNoteHit(epic);
-                    hit.push_back(epic);
-                }
-            }
-        } else if (canMiss) {
-            noteMissPress(key);
-            callOnLuas("noteMissPress", {key});
-        }
+        Conductor::songPosition = songPositionAt(event.time);
+        pressLane(key, Conductor::songPosition);
         if (keysPressed.size() <= size_t(key)) keysPressed.resize(size_t(key) + 1, false);
         keysPressed[size_t(key)] = true;
         Conductor::songPosition = lastTime;
@@ -112,20 +80,54 @@ void PlayState::keyShit() {
     }
     if ((boyfriend && boyfriend->stunned) || !generatedMusic) return;
 
-    notes->forEachAlive([&](const Ptr<Note>& n) {
-        if (n->isSustainNote && n->noteData >= 0 && n->noteData < 4 && held[n->noteData] && hittable(*n))
-            goodNoteHit(n);
-    });
+    const bool any = held[0] || held[1] || held[2] || held[3];
+    if (any) {
+        noteWalk_.assign(notes->members.begin(), notes->members.end());
+        for (const auto& n : noteWalk_)
+            if (n && n->exists && n->alive && n->isSustainNote && n->noteData >= 0 && n->noteData < 4 &&
+                held[n->noteData] && hittable(*n))
+                goodNoteHit(n);
+        for (auto& n : noteWalk_)
+            n.reset();
+    }
 
-    const bool anyHeld = held[0] || held[1] || held[2] || held[3];
-    if (anyHeld && !endingSong) return;
+    if (any && !endingSong) return;
     if (boyfriend) {
-        const std::string anim = boyfriend->animation.name();
+        const std::string& anim = boyfriend->animation.name();
         const bool miss = anim.size() >= 4 && anim.compare(anim.size() - 4, 4, "miss") == 0;
         if (boyfriend->holdTimer > Conductor::stepCrochet * 0.001 * boyfriend->singDuration &&
             anim.rfind("sing", 0) == 0 && !miss)
             boyfriend->dance();
     }
+}
+
+double PlayState::songPositionAt(double clockSeconds) const {
+    const auto& music = FlxG::sound.music;
+    if (!startingSong && music && music->playing()) return music->timeAt(clockSeconds);
+    // Before the countdown the clock stands still.
+    if (startingSong && !startedCountdown) return Conductor::songPosition;
+    return Conductor::songPosition + std::max(0.0, clockSeconds - lastUpdateClock_) * 1000;
+}
+
+void PlayState::pressLane(int key, double at) {
+    bool canMiss = !ClientPrefs::ghostTapping;
+    if (notefield::pressCandidates(notes->members, key, at, Conductor::safeZoneOffset, pressCandidates_))
+        canMiss = true;
+    if (!pressCandidates_.empty()) {
+        notefield::takeStacked(
+            pressCandidates_, pressTaken_, [](const Note& n) { return n.strumTime; },
+            [this](const Ptr<Note>& n) { goodNoteHit(n); },
+            [this](const Ptr<Note>& n) {
+                if (!n->isDestroyed()) retireNote(n);
+            });
+    } else if (canMiss) {
+        noteMissPress(key);
+        callOnLuas("noteMissPress", {key});
+    }
+    for (auto& n : pressCandidates_)
+        n.reset();
+    for (auto& n : pressTaken_)
+        n.reset();
 }
 
 bool PlayState::getControl(const std::string& key) {

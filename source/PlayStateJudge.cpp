@@ -128,6 +128,7 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
     else
         ++shits;
     totalNotesHit += playrules::judgementWeight(daRating);
+    if (onJudged) onJudged(*note, note->strumTime - Conductor::songPosition, daRating);
     if (daRating == "sick" && !note->noteSplashDisabled) spawnNoteSplashOnNote(note);
     if (practiceMode && !cpuControlled) {
         // Practice hits still count toward accuracy, so one miss after many hits is not 100 %.

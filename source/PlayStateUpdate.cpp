@@ -6,9 +6,11 @@
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "Note.h"
+#include "NoteField.h"
 #include "PlayRules.h"
 #include "StrumNote.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxMath.h"
 #include "engine/display/FlxText.h"
@@ -27,36 +29,32 @@ bool startsWith(const std::string& s, const std::string& head) {
 } // namespace
 
 void PlayState::update(double elapsed) {
-    callOnLuas("onUpdate", {elapsed});
+    updateArgs_.resize(1);
+    updateArgs_[0] = elapsed;
+    callOnLuas("onUpdate", updateArgs_);
 
+    followCameraStep(elapsed);
     MusicBeatState::update(elapsed);
-
-    if (scoreTxt) {
-        auto text =
-            playrules::scoreText(songScore, songMisses, ratingName, ratingPercent, ratingFC.value_or(""));
-        if (scoreTxt->text() != text) scoreTxt->setText(text);
-    }
-    if (health > 2) health = 2;
-
-    if (startingSong) {
-        if (startedCountdown) {
-            Conductor::songPosition += FlxG::elapsed * 1000;
-            if (Conductor::songPosition >= 0) startSong();
-        }
-    } else {
-        Conductor::songPosition += FlxG::elapsed * 1000;
-        // Once the music plays it is the clock; the resync keeps the vocals on it.
-        if (FlxG::sound.music && FlxG::sound.music->playing())
-            Conductor::songPosition = FlxG::sound.music->getTime();
-    }
-
+    refreshScoreText();
+    pulseBotplayText(elapsed);
+    pauseKey();
+    chartEditorKey();
+    updateIcons(elapsed);
+    characterEditorKey();
+    songClockStep();
+    if (auto* app = talvi::Application::current()) lastUpdateClock_ = app->clock().now();
+    zoomReturn(elapsed);
+    resetKey();
     doDeathCheck();
 
     const double speed = FlxMath::roundDecimal(songSpeed, 2);
-    while (!unspawnNotes.empty() && unspawnNotes.front() &&
-           playrules::spawns(unspawnNotes.front()->strumTime, Conductor::songPosition, speed)) {
-        notes->add(unspawnNotes.front());
-        unspawnNotes.erase(unspawnNotes.begin());
+    if (!unspawnNotes.empty() && unspawnNotes.front()) {
+        size_t taken = 0;
+        while (taken < unspawnNotes.size() && unspawnNotes[taken] &&
+               playrules::spawns(unspawnNotes[taken]->strumTime, Conductor::songPosition, speed))
+            notes->add(unspawnNotes[taken++]);
+        // One erase for all that entered, not one per note.
+        if (taken) unspawnNotes.erase(unspawnNotes.begin(), unspawnNotes.begin() + long(taken));
     }
 
     if (generatedMusic) updateNotes(speed);
@@ -67,7 +65,7 @@ void PlayState::update(double elapsed) {
     if (!cpuControlled) {
         keyShit();
     } else if (boyfriend) {
-        const auto anim = boyfriend->animation.name();
+        const auto& anim = boyfriend->animation.name();
         if (boyfriend->holdTimer > Conductor::stepCrochet * 0.001 * boyfriend->singDuration &&
             startsWith(anim, "sing") && !endsWith(anim, "miss"))
             boyfriend->dance();
@@ -76,11 +74,20 @@ void PlayState::update(double elapsed) {
 
 void PlayState::updateNotes(double speed) {
     const double bpm = SONG.get("bpm").asFloat();
-    const double beatLength = 60 / bpm * 1000;
-    const bool down = ClientPrefs::downScroll;
-    notes->forEachAlive([&](const Ptr<Note>& note) {
+    notefield::Motion motion;
+    motion.songPosition = Conductor::songPosition;
+    motion.speed = speed;
+    motion.beatLength = 60 / bpm * 1000;
+    motion.bpm = bpm;
+    motion.downScroll = ClientPrefs::downScroll;
+    motion.keSustains = ClientPrefs::keSustains;
+    motion.pixelStage = isPixelStage;
+    const bool down = motion.downScroll;
+    // A snapshot walk of the live members into storage kept between frames.
+    noteWalk_.assign(notes->members.begin(), notes->members.end());
+    for (const auto& note : noteWalk_) {
         // A note retired earlier in this walk is left alone.
-        if (!note->alive || !note->exists) return;
+        if (!note || !note->alive || !note->exists) continue;
         if (note->y > FlxG::height) {
             note->active = note->visible = false;
         } else {
@@ -88,40 +95,8 @@ void PlayState::updateNotes(double speed) {
         }
         const auto& row = note->mustPress ? playerStrums : opponentStrums;
         const int lane = ((note->noteData % 4) + 4) % 4;
-        Ptr<StrumNote> strum = row && lane < row->length() ? row->members[size_t(lane)] : nullptr;
-        if (strum) {
-            const double strumX = strum->x + note->offsetX;
-            const double strumY = strum->y + note->offsetY;
-            const double strumAngle = strum->angle + note->offsetAngle;
-            const double strumAlpha = strum->alpha * note->multAlpha;
-            const double centre = strumY + Note::swagWidth / 2;
-            if (note->copyX) note->x = strumX;
-            if (note->copyAngle) note->angle = strumAngle;
-            if (note->copyAlpha) note->alpha = strumAlpha;
-            if (note->copyY) {
-                note->y = playrules::noteY(strumY, Conductor::songPosition, note->strumTime, speed, down);
-                auto prev = note->prevNote();
-                const bool clips =
-                    (note->mustPress || !note->ignoreNote) &&
-                    (!note->mustPress || note->wasGoodHit || (prev && prev->wasGoodHit && !note->canBeHit));
-                if (down && note->isSustainNote && !ClientPrefs::keSustains) {
-                    note->y += playrules::downScrollSustainShift(
-                        speed, beatLength, bpm, endsWith(note->animation.name(), "end"), isPixelStage);
-                    if (clips && note->y - note->offset.y * note->scale.y + note->height >= centre) {
-                        FlxRect r(0, 0, note->frameWidth, note->frameHeight);
-                        r.height = (centre - note->y) / note->scale.y;
-                        r.y = note->frameHeight - r.height;
-                        note->clipRect = r;
-                    }
-                } else if (!down && !ClientPrefs::keSustains && note->isSustainNote && clips &&
-                           note->y + note->offset.y * note->scale.y <= centre) {
-                    FlxRect r(0, 0, note->width / note->scale.x, note->height / note->scale.y);
-                    r.y = (centre - note->y) / note->scale.y;
-                    r.height -= r.y;
-                    note->clipRect = r;
-                }
-            }
-        }
+        if (row && lane < row->length())
+            if (const auto& strum = row->members[size_t(lane)]) notefield::place(*note, *strum, motion);
 
         if (!note->mustPress && note->wasGoodHit && !note->hitByOpponent && !note->ignoreNote)
             opponentNoteHit(note);
@@ -133,7 +108,7 @@ void PlayState::updateNotes(double speed) {
                 goodNoteHit(note);
             }
         }
-        if (!note->alive || !note->exists) return;
+        if (!note->alive || !note->exists) continue;
 
         const bool gone = down ? note->y > FlxG::height : note->y < -note->height;
         if (gone || (ClientPrefs::keSustains && note->isSustainNote && note->wasGoodHit)) {
@@ -142,7 +117,15 @@ void PlayState::updateNotes(double speed) {
                 noteMiss(note);
             retireNote(note);
         }
-    });
+    }
+    // Drop the walk's hold on retired notes.
+    for (auto& n : noteWalk_)
+        n.reset();
+}
+
+void PlayState::songFinished() {
+    ++finishSongCalls;
+    finishSong();
 }
 
 void PlayState::retireNote(const Ptr<Note>& note) {

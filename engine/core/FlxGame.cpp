@@ -46,8 +46,20 @@ void FlxGame::requestSwitch(std::shared_ptr<FlxState> next) {
     if (next) requested_ = std::move(next);
 }
 
+namespace {
+std::optional<double> handlingTime;
+}
+
 void FlxGame::injectEvent(const SDL_Event& e) {
-    injected_.push_back(e);
+    injected_.push_back({e, std::nullopt});
+}
+
+void FlxGame::injectEvent(const SDL_Event& e, double clockSeconds) {
+    injected_.push_back({e, clockSeconds});
+}
+
+std::optional<double> FlxGame::handlingEventTime() {
+    return handlingTime;
 }
 
 void FlxGame::quit(int exitCode) {
@@ -98,9 +110,11 @@ void FlxGame::handleEvent(const SDL_Event& e) {
 
 void FlxGame::pollEvents() {
     while (!injected_.empty()) {
-        SDL_Event e = injected_.front();
+        Injected in = injected_.front();
         injected_.pop_front();
-        handleEvent(e);
+        handlingTime = in.time;
+        handleEvent(in.event);
+        handlingTime.reset();
     }
     SDL_Event e;
     while (SDL_PollEvent(&e))

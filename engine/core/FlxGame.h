@@ -4,6 +4,7 @@
 #include <SDL_events.h>
 #include <deque>
 #include <memory>
+#include <optional>
 
 // The frame loop. Each update: frame-start hooks, events (key state, key listeners, text input), a
 // requested state switch, timers, tweens, the state (then its overlay), cameras; deferred destroys
@@ -41,6 +42,11 @@ class FlxGame {
 
     // Queues an event as if SDL had delivered it (tests); it keeps its timestamp.
     void injectEvent(const SDL_Event& e);
+    // The same, carrying the moment it happened on the application clock (seconds, unrounded), which
+    // its key event reports as its time. SDL's own stamps are whole milliseconds; this one is exact.
+    void injectEvent(const SDL_Event& e, double clockSeconds);
+    // While an event injected with its moment is handled: that moment; otherwise empty.
+    static std::optional<double> handlingEventTime();
 
     bool paused() const { return focusPaused_; }
     int updatesRun() const { return updates_; }
@@ -53,7 +59,11 @@ class FlxGame {
 
     StateFactory initial_;
     std::shared_ptr<FlxState> requested_;
-    std::deque<SDL_Event> injected_;
+    struct Injected {
+        SDL_Event event;
+        std::optional<double> time;
+    };
+    std::deque<Injected> injected_;
     double start_ = 0, lastUpdate_ = 0, nextUpdate_ = 0, nextDraw_ = 0;
     bool quit_ = false;
     int exitCode_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/input/FlxKeyboard.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/FlxGame.h"
 #include "engine/input/TextInputTarget.h"
 
 #include "engine/dyn/Reflect.h"
@@ -15,6 +16,7 @@ namespace {
 double eventTime(uint32_t timestamp) {
     auto* app = talvi::Application::current();
     if (!app) return 0;
+    if (auto injected = FlxGame::handlingEventTime()) return *injected;
     double now = app->clock().now();
     if (app->headless() || timestamp == 0 || !(SDL_WasInit(SDL_INIT_TIMER) & SDL_INIT_TIMER)) return now;
     uint32_t ticks = SDL_GetTicks();

@@ -18,7 +18,8 @@ namespace talvi {
 struct KeyboardEvent {
     int keyCode = FlxKey::NONE;
     uint32_t timestamp = 0; // milliseconds (SDL_GetTicks time base)
-    double time = 0;        // the same moment on the application clock (seconds); headless: when handled
+    double time = 0;        // the same moment on the application clock (seconds); headless: when handled,
+                            // or the moment an injected event carries
     bool repeat = false;    // the system's key repeat of a held key
     bool down = true;
     bool shiftKey = false, ctrlKey = false, altKey = false;

@@ -101,6 +101,18 @@ TEST_F(InputTest, HeadlessEventsAreTimedWhenHandled) {
     EXPECT_EQ(at, game->clock().now());
 }
 
+TEST_F(InputTest, AnInjectedEventCarriesItsOwnMomentUnrounded) {
+    std::vector<double> at;
+    FlxG::keys.onKeyDown.add([&](const talvi::KeyboardEvent& e) { at.push_back(e.time); });
+    const double moment = game->clock().now() + 0.0012345;
+    game->game().injectEvent(talvi::makeKeyEvent(FlxKey::D, true, 7), moment);
+    key(FlxKey::F, true); // the next one without a moment is timed when handled again
+    frame();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0], moment);
+    EXPECT_EQ(at[1], game->clock().now());
+}
+
 TEST_F(InputTest, RepeatOfAKeyNotSeenDownIsNotAFreshPress) {
     key(FlxKey::R, true, 0, true);
     frame();
