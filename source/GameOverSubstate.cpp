@@ -119,7 +119,8 @@ void GameOverSubstate::update(double elapsed) {
         }
     }
 
-    if (FlxG::sound.music && FlxG::sound.music->playing()) Conductor::songPosition = FlxG::sound.music->getTime();
+    if (FlxG::sound.music && FlxG::sound.music->playing())
+        Conductor::songPosition = FlxG::sound.music->getTime();
     callOnLuas("onUpdatePost", {elapsed});
 }
 
@@ -179,6 +180,7 @@ void GameOverSubstate::registerType(talvi::TypeBuilder<GameOverSubstate>& type) 
         .method("create", &GameOverSubstate::create)
         .method("update", &GameOverSubstate::update, talvi::args("elapsed"))
         .method("beatHit", &GameOverSubstate::beatHit)
-        .method("coolStartDeath", &GameOverSubstate::coolStartDeath, talvi::args("volume"), talvi::defaults(1.0))
+        .method("coolStartDeath", &GameOverSubstate::coolStartDeath, talvi::args("volume"),
+                talvi::defaults(1.0))
         .method("endBullshit", &GameOverSubstate::endBullshit);
 }

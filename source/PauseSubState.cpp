@@ -72,13 +72,15 @@ PauseSubState::PauseSubState(double, double) {
     practiceText = line(116, "PRACTICE MODE");
     auto play = PlayState::instance.lock();
     practiceText->visible = play && play->practiceMode;
-    for (const auto& t : {songLine, difficultyLine, deathLine}) t->alpha = 0;
+    for (const auto& t : {songLine, difficultyLine, deathLine})
+        t->alpha = 0;
     for (const auto& t : {songLine, difficultyLine, deathLine, practiceText})
         t->x = FlxG::width - (t->width + 20);
 
     FlxTween::tween(chess, {{"alpha", 1.0}}, 2.4, {.ease = FlxEase::quartOut});
     FlxTween::tween(bg, {{"alpha", 0.6}}, 2.4, {.ease = FlxEase::quartOut});
-    FlxTween::tween(songLine, {{"alpha", 1.0}, {"y", 20.0}}, 0.4, {.ease = FlxEase::quartInOut, .startDelay = 0.3});
+    FlxTween::tween(songLine, {{"alpha", 1.0}, {"y", 20.0}}, 0.4,
+                    {.ease = FlxEase::quartInOut, .startDelay = 0.3});
     FlxTween::tween(difficultyLine, {{"alpha", 1.0}, {"y", difficultyLine->y + 5}}, 0.4,
                     {.ease = FlxEase::quartInOut, .startDelay = 0.5});
     FlxTween::tween(deathLine, {{"alpha", 1.0}, {"y", deathLine->y + 5}}, 0.4,
@@ -98,7 +100,8 @@ PauseSubState::PauseSubState(double, double) {
 }
 
 void PauseSubState::update(double elapsed) {
-    if (pauseMusic && pauseMusic->getVolume() < 0.5) pauseMusic->setVolume(pauseMusic->getVolume() + 0.01 * elapsed);
+    if (pauseMusic && pauseMusic->getVolume() < 0.5)
+        pauseMusic->setVolume(pauseMusic->getVolume() + 0.01 * elapsed);
     MusicBeatSubstate::update(elapsed);
 
     auto controls = get_controls();
@@ -146,7 +149,8 @@ void PauseSubState::accept() {
 
 bool PauseSubState::chooseDifficulty(int index) {
     std::string name = PlayState::SONG.get("song").toString();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     const std::string key = Highscore::formatSong(name, index);
     try {
         PlayState::SONG = Song::loadFromJson(key, name);

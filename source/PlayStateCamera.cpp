@@ -71,7 +71,8 @@ void PlayState::moveCamera(bool isDad) {
     }
     if (boyfriend) {
         const auto p = playerCameraTarget(boyfriend->getMidpoint(), curStage);
-        camFollow->set(p.x - offsetAt(boyfriend->cameraPosition, 0), p.y + offsetAt(boyfriend->cameraPosition, 1));
+        camFollow->set(p.x - offsetAt(boyfriend->cameraPosition, 0),
+                       p.y + offsetAt(boyfriend->cameraPosition, 1));
     }
     if (isTutorial() && !cameraTwn && camGame && camGame->zoom != 1) startCamTween(0.8);
 }

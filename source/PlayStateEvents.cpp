@@ -57,9 +57,10 @@ void colourTween(const std::shared_ptr<Character>& c, uint32_t from, uint32_t to
     if (!c) return;
     if (c->colorTween) c->colorTween->cancel();
     std::weak_ptr<Character> weak = c;
-    c->colorTween = FlxTween::color(c, 1, from, to, {.ease = FlxEase::quadInOut, .onComplete = [weak](FlxTween&) {
-                                                         if (auto ch = weak.lock()) ch->colorTween.reset();
-                                                     }});
+    c->colorTween =
+        FlxTween::color(c, 1, from, to, {.ease = FlxEase::quadInOut, .onComplete = [weak](FlxTween&) {
+                                             if (auto ch = weak.lock()) ch->colorTween.reset();
+                                         }});
 }
 
 // Tweens a sprite's alpha, the tween kept in `field` of the screen and cleared on completion.
@@ -67,9 +68,10 @@ void alphaTween(PlayState& s, const std::shared_ptr<FlxSprite>& sprite, double t
                 std::shared_ptr<FlxTween> PlayState::*field) {
     if (s.*field) (s.*field)->cancel();
     std::weak_ptr<PlayState> weak = s.self<PlayState>();
-    s.*field = FlxTween::tween(sprite, {{"alpha", to}}, 1, {.ease = FlxEase::quadInOut, .onComplete = [weak, field](FlxTween&) {
-                                                              if (auto p = weak.lock()) (p.get()->*field).reset();
-                                                          }});
+    s.*field = FlxTween::tween(sprite, {{"alpha", to}}, 1,
+                               {.ease = FlxEase::quadInOut, .onComplete = [weak, field](FlxTween&) {
+                                    if (auto p = weak.lock()) (p.get()->*field).reset();
+                                }});
 }
 
 void addCameraZoom(PlayState& s, const std::string& v1, const std::string& v2) {
@@ -259,14 +261,15 @@ void changeScrollSpeed(PlayState& s, const std::string& v1, const std::string& v
                         if (auto p = weak.lock()) p->set_songSpeed(v);
                     },
                     speed};
-    s.songSpeedTween = FlxTween::tween(std::weak_ptr<const void>(weak), {p}, duration, {.onComplete = [weak](FlxTween&) {
-                                                             if (auto p = weak.lock()) p->songSpeedTween.reset();
-                                                         }});
+    s.songSpeedTween =
+        FlxTween::tween(std::weak_ptr<const void>(weak), {p}, duration, {.onComplete = [weak](FlxTween&) {
+                            if (auto p = weak.lock()) p->songSpeedTween.reset();
+                        }});
 }
 
 void hey(PlayState& s, const std::string& v1, const std::string& v2) {
     const auto word = lower(CoolUtil::trim(v1));
-    const int who = word == "1" || word == "gf" || word == "girlfriend" ? 1
+    const int who = word == "1" || word == "gf" || word == "girlfriend"  ? 1
                     : word == "0" || word == "bf" || word == "boyfriend" ? 0
                                                                          : 2;
     double time = talvi::parseFloat(v2);
@@ -354,7 +357,8 @@ const std::map<std::string, Handler>& handlers() {
 }
 } // namespace
 
-void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2) {
+void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1,
+                                 const std::string& value2) {
     const auto& table = handlers();
     if (auto it = table.find(eventName); it != table.end()) it->second(*this, value1, value2);
     callOnLuas("onEvent", {eventName, value1, value2});

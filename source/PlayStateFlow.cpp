@@ -85,7 +85,8 @@ bool PlayState::endSong() {
         if (!notesCharged_) {
             notesCharged_ = true;
             auto charge = [this](const Ptr<Note>& note) {
-                if (note && owesForNote(*note, songLength, Conductor::safeZoneOffset)) health -= 0.05 * healthLoss;
+                if (note && owesForNote(*note, songLength, Conductor::safeZoneOffset))
+                    health -= 0.05 * healthLoss;
             };
             if (notes)
                 for (const auto& note : notes->members)
@@ -185,7 +186,8 @@ void PlayState::loadNextStorySong() {
 
     const bool cider = Paths::formatToSongPath(SONG.get("song").toString()) == "cider";
     if (cider) {
-        auto black = std::make_shared<FlxSprite>(-FlxG::width * FlxG::camera->zoom, -FlxG::height * FlxG::camera->zoom);
+        auto black = std::make_shared<FlxSprite>(-FlxG::width * FlxG::camera->zoom,
+                                                 -FlxG::height * FlxG::camera->zoom);
         black->makeGraphic(FlxG::width * 3, FlxG::height * 3, 0xFF000000);
         black->scrollFactor.set(0, 0);
         add(black);
@@ -247,7 +249,8 @@ bool PlayState::doDeathCheck(bool skipHealthCheck) {
         if (timer) timer->active = true;
 
     DiscordClient::changePresence("Game Over - " + detailsText,
-                                  SONG.get("song").toString() + " (" + storyDifficultyText + ")", iconOf(iconP2));
+                                  SONG.get("song").toString() + " (" + storyDifficultyText + ")",
+                                  iconOf(iconP2));
     isDead = true;
     return true;
 }
@@ -295,7 +298,8 @@ void PlayState::closeSubState() {
         paused = false;
         callOnLuas("onResume", {});
         if (startTimer && startTimer->finished)
-            DiscordClient::changePresence(detailsText, presenceState(), iconOf(iconP2), true, presenceTimeLeft());
+            DiscordClient::changePresence(detailsText, presenceState(), iconOf(iconP2), true,
+                                          presenceTimeLeft());
         else
             DiscordClient::changePresence(detailsText, presenceState(), iconOf(iconP2));
     }
@@ -305,7 +309,8 @@ void PlayState::closeSubState() {
 void PlayState::onFocus() {
     if (health > 0 && !paused) {
         if (Conductor::songPosition > 0)
-            DiscordClient::changePresence(detailsText, presenceState(), iconOf(iconP2), true, presenceTimeLeft());
+            DiscordClient::changePresence(detailsText, presenceState(), iconOf(iconP2), true,
+                                          presenceTimeLeft());
         else
             DiscordClient::changePresence(detailsText, presenceState(), iconOf(iconP2));
     }
@@ -313,6 +318,7 @@ void PlayState::onFocus() {
 }
 
 void PlayState::onFocusLost() {
-    if (health > 0 && !paused) DiscordClient::changePresence(detailsPausedText, presenceState(), iconOf(iconP2));
+    if (health > 0 && !paused)
+        DiscordClient::changePresence(detailsPausedText, presenceState(), iconOf(iconP2));
     MusicBeatState::onFocusLost();
 }

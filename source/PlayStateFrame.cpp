@@ -34,8 +34,9 @@ using talvi::Dynamic;
 
 namespace {
 const Controls* controls() {
-    return PlayerSettings::player1 && PlayerSettings::player1->controls ? PlayerSettings::player1->controls.get()
-                                                                         : nullptr;
+    return PlayerSettings::player1 && PlayerSettings::player1->controls
+               ? PlayerSettings::player1->controls.get()
+               : nullptr;
 }
 bool startsWith(const std::string& s, const char* head) {
     return s.rfind(head, 0) == 0;

@@ -14,6 +14,7 @@
 #include "MainMenuState.h"
 #include "OutdatedState.h"
 #include "Paths.h"
+#include "PauseSubState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "StageData.h"
@@ -36,6 +37,8 @@ inline void resetGameState() {
     ClientPrefs::resetToDefaults();
     PlayState::resetToDefaults();
     GameOverSubstate::resetVariables();
+    GameOverSubstate::instance.reset();
+    PauseSubState::transCamera.reset();
     Conductor::resetToDefaults();
     Paths::resetToDefaults();
     Highscore::resetToDefaults();

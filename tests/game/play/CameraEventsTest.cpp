@@ -53,7 +53,7 @@ TEST_F(Camera, TargetsFollowTheCharacterTheStageAndTheOffsets) {
         double x, y;
     };
     const Case cases[] = {
-        {"stage", true, 560, 220}, {"stage", false, 690, 320}, {"limo", false, 490, 320},
+        {"stage", true, 560, 220}, {"stage", false, 690, 320},  {"limo", false, 490, 320},
         {"mall", false, 690, 220}, {"school", false, 590, 220}, {"schoolEvil", false, 590, 220},
     };
     auto play = startPlaying(*this);
@@ -89,7 +89,10 @@ TEST_F(Camera, TheTutorialTweensTheZoomUnlessItStandsAtTheComparisonValue) {
         double target;
     };
     const Case cases[] = {
-        {true, 1.05, true, 0.7}, {true, 1.3, false, 0}, {false, 1.05, true, 0.8}, {false, 1, false, 0},
+        {true, 1.05, true, 0.7},
+        {true, 1.3, false, 0},
+        {false, 1.05, true, 0.8},
+        {false, 1, false, 0},
     };
     Dynamic song = flowtest::twoNoteChart();
     song.set("song", "Tutorial");
@@ -140,7 +143,7 @@ TEST_F(Events, AddCameraZoomBumpsBothBelowTheLimitOnly) {
         double zoom, world, hud;
     };
     const Case cases[] = {
-        {"", "", true, 1.05, 0.015, 0.03},   {"0.1", "0.2", true, 1.05, 0.1, 0.2},
+        {"", "", true, 1.05, 0.015, 0.03},     {"0.1", "0.2", true, 1.05, 0.1, 0.2},
         {"abc", "x", true, 1.05, 0.015, 0.03}, {"", "", true, 1.35, 0, 0},
         {"", "", false, 1.05, 0, 0},
     };
@@ -164,11 +167,11 @@ TEST_F(Events, TargetWordsPickTheCharacterOfEachEvent) {
         Who who;
     };
     const Case cases[] = {
-        {"Alt Idle Animation", "BF", BF},       {"Alt Idle Animation", "girlfriend", GF},
-        {"Alt Idle Animation", " bf", DAD},     {"Alt Idle Animation", "1", BF},
-        {"Alt Idle Animation", "2", GF},        {"Alt Idle Animation", "7", DAD},
-        {"Play Animation", " GF ", GF},         {"Play Animation", "2", GF},
-        {"Play Animation", "1", BF},            {"Play Animation", "3", DAD},
+        {"Alt Idle Animation", "BF", BF},   {"Alt Idle Animation", "girlfriend", GF},
+        {"Alt Idle Animation", " bf", DAD}, {"Alt Idle Animation", "1", BF},
+        {"Alt Idle Animation", "2", GF},    {"Alt Idle Animation", "7", DAD},
+        {"Play Animation", " GF ", GF},     {"Play Animation", "2", GF},
+        {"Play Animation", "1", BF},        {"Play Animation", "3", DAD},
         {"Play Animation", "", DAD},
     };
     auto play = startPlaying(*this);
@@ -200,7 +203,9 @@ TEST_F(Events, HeyCheersTheChosenAndItsTime) {
         double time;
     };
     const Case cases[] = {
-        {"GF ", "-1", true, false, 0.6}, {"0", "2", false, true, 2}, {"", "", true, true, 0.6},
+        {"GF ", "-1", true, false, 0.6},
+        {"0", "2", false, true, 2},
+        {"", "", true, true, 0.6},
         {"girlfriend", "abc", true, false, 0.6},
     };
     auto play = startPlaying(*this);
@@ -247,7 +252,9 @@ TEST_F(Events, ScreenShakeNeedsADurationAndAnIntensity) {
         bool world, hud;
     };
     const Case cases[] = {
-        {"0.2, 0.01", "", true, false}, {"", " 0.5 ,0.02", false, true}, {"1", "1,0", false, false},
+        {"0.2, 0.01", "", true, false},
+        {"", " 0.5 ,0.02", false, true},
+        {"1", "1,0", false, false},
         {"0,0.1", "x,y", false, false},
     };
     for (const auto& c : cases) {
@@ -265,7 +272,8 @@ TEST_F(Events, SetGfSpeedReadsAWholeNumberAndNeverZero) {
         int speed;
     };
     auto play = startPlaying(*this);
-    for (const Case c : {Case{"2", 2}, Case{"abc", 1}, Case{"", 1}, Case{"0", 1}, Case{"0x3", 3}, Case{"4.9", 4}}) {
+    for (const Case c :
+         {Case{"2", 2}, Case{"abc", 1}, Case{"", 1}, Case{"0", 1}, Case{"0x3", 3}, Case{"4.9", 4}}) {
         SCOPED_TRACE(c.v1);
         play->triggerEventNote("Set GF Speed", c.v1, "");
         EXPECT_EQ(play->gfSpeed, c.speed);

@@ -2,17 +2,17 @@
 // the script veto and where the game goes next.
 #include "FlowSupport.h"
 
+#include "FlxTransitionableState.h"
 #include "FreeplayState.h"
 #include "GameOverSubstate.h"
 #include "Highscore.h"
 #include "KovarLua.h"
 #include "LuaRecorder.h"
-#include "WeekData.h"
 #include "Note.h"
 #include "Paths.h"
-#include "FlxTransitionableState.h"
 #include "PauseSubState.h"
 #include "StoryMenuState.h"
+#include "WeekData.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"

@@ -41,7 +41,8 @@ template <class T> bool reaches(playtest::PlayFixture& f) {
 }
 
 // Frames (up to six seconds) until a gameplay screen other than `old` is shown; null when none.
-inline std::shared_ptr<PlayState> nextPlayState(playtest::PlayFixture& f, const std::shared_ptr<PlayState>& old) {
+inline std::shared_ptr<PlayState> nextPlayState(playtest::PlayFixture& f,
+                                                const std::shared_ptr<PlayState>& old) {
     for (int i = 0; i < 360; ++i) {
         auto now = f.game->state<PlayState>();
         if (now && now != old) return now;
@@ -53,9 +54,8 @@ inline std::shared_ptr<PlayState> nextPlayState(playtest::PlayFixture& f, const 
 // Player notes at 4000 and 5000 ms, an opponent note at 4000 ms.
 inline talvi::Dynamic twoNoteChart() {
     using talvi::Dynamic;
-    return playtest::chart({{true,
-                             {Dynamic::array({4000, 0, 0}), Dynamic::array({4000, 4, 0}),
-                              Dynamic::array({5000, 1, 0})}}});
+    return playtest::chart(
+        {{true, {Dynamic::array({4000, 0, 0}), Dynamic::array({4000, 4, 0}), Dynamic::array({5000, 1, 0})}}});
 }
 
 } // namespace flowtest

@@ -8,11 +8,13 @@
 #include "GameOverSubstate.h"
 #include "KovarLua.h"
 #include "LuaRecorder.h"
+#include "PauseSubState.h"
 #include "StoryMenuState.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/dyn/Json.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
@@ -85,7 +87,7 @@ TEST_F(Death, TheCheckStartsTheGameOverOnlyWhenItShould) {
         EXPECT_FALSE(play->persistentDraw);
         EXPECT_TRUE(play->boyfriend->stunned);
         EXPECT_FALSE(FlxG::sound.music->playing());
-        EXPECT_TRUE(tween->active); // script tweens go on during the game over
+        EXPECT_TRUE(tween->active);                          // script tweens go on during the game over
         EXPECT_FALSE(play->doDeathCheck(c.skipHealthCheck)); // once only
         game->frame();
         EXPECT_TRUE(gameOverOf(play));
@@ -226,7 +228,8 @@ TEST_F(DeathScripts, AStoppedGameOverIsAskedAgainAndScriptsFollowTheScreen) {
     auto calls = talvi::test::recordedCalls(host);
     bool confirmed = false;
     for (const auto& c : calls.elements())
-        if (c.get("event").asString() == "onGameOverConfirm") confirmed = c.get("args").at(0) == Dynamic(true);
+        if (c.get("event").asString() == "onGameOverConfirm")
+            confirmed = c.get("args").at(0) == Dynamic(true);
     EXPECT_TRUE(confirmed);
 }
 
@@ -240,7 +243,8 @@ TEST_F(DeathScripts, ACharacterWithoutALoopStartsTheLoopMusicOnce) {
     write("mods/characters/noloop.json", talvi::toJson(file));
     std::filesystem::create_directories("mods/images/characters");
     for (const char* ext : {".png", ".xml"})
-        std::filesystem::copy_file(std::string(TALVI_GAME_DIR) + "/assets/shared/images/characters/POCHO" + ext,
+        std::filesystem::copy_file(std::string(TALVI_GAME_DIR) + "/assets/shared/images/characters/POCHO" +
+                                       ext,
                                    std::string("mods/images/characters/POCHO") + ext);
     auto play = startPlaying(*this);
     GameOverSubstate::characterName = "noloop";
@@ -254,4 +258,26 @@ TEST_F(DeathScripts, ACharacterWithoutALoopStartsTheLoopMusicOnce) {
     const double at = FlxG::sound.music->getTime();
     run(0.5);
     EXPECT_GT(FlxG::sound.music->getTime(), at + 300); // not restarted every frame
+}
+
+TEST_F(Death, TheOverlaysAreReachedByName) {
+    auto play = startPlaying(*this);
+    auto over = die(*this, play);
+    ASSERT_TRUE(over);
+    const Dynamic self = talvi::getClassPath("GameOverSubstate", "instance");
+    EXPECT_EQ(self.asObject<GameOverSubstate>(), over);
+    EXPECT_EQ(talvi::getField(self, "isEnding"), Dynamic(false));
+    EXPECT_EQ(talvi::getField(self, "stageSuffix"), Dynamic(""));
+    EXPECT_EQ(talvi::getPath(self, "boyfriend.curCharacter"), Dynamic("pocho"));
+    EXPECT_EQ(talvi::getClassPath("GameOverSubstate", "loopSoundName"), Dynamic("gameOver"));
+    talvi::callMethod(self, "endBullshit", {});
+    EXPECT_TRUE(over->isEnding);
+
+    auto menu = std::make_shared<PauseSubState>();
+    const Dynamic pause(std::static_pointer_cast<talvi::Reflectable>(menu));
+    EXPECT_EQ(talvi::getPath(pause, "menuItems.length"), Dynamic(4));
+    EXPECT_EQ(talvi::getPath(pause, "difficultyChoices.length"), Dynamic(4));
+    talvi::callMethod(pause, "changeSelection", std::vector<Dynamic>{Dynamic(2)});
+    EXPECT_EQ(talvi::getField(pause, "curSelected"), Dynamic(2));
+    menu->destroy();
 }

@@ -90,9 +90,9 @@ TEST_F(Pausing, AnOverlayOpenedWhilePausedHoldsTheListedTimersAndTweensOnly) {
     play->modchartTweens["a"] = longTween();
     play->modchartTimers["b"] = longTimer();
     auto unlisted = longTween();
-    const std::vector<std::shared_ptr<FlxTween>> tweens = {play->songSpeedTween, play->strobeLightsBlackTween,
-                                                           play->phillyCityLightsEventTween,
-                                                           play->boyfriend->colorTween, play->modchartTweens["a"]};
+    const std::vector<std::shared_ptr<FlxTween>> tweens = {
+        play->songSpeedTween, play->strobeLightsBlackTween, play->phillyCityLightsEventTween,
+        play->boyfriend->colorTween, play->modchartTweens["a"]};
     const std::vector<std::shared_ptr<FlxTimer>> timers = {play->carTimer, play->modchartTimers["b"]};
 
     auto menu = pause(*this, play);
@@ -195,8 +195,7 @@ TEST_F(Pausing, FocusChangesTouchOnlyThePresence) {
 }
 
 TEST_F(PausingScripts, ScriptsSeeTheResumeWithPausedCleared) {
-    write("mods/scripts/resume.lua",
-          "seen = nil\nfunction onResume() seen = getProperty('paused') end\n");
+    write("mods/scripts/resume.lua", "seen = nil\nfunction onResume() seen = getProperty('paused') end\n");
     auto play = startPlaying(*this);
     ASSERT_EQ(play->luaArray.size(), 1u);
     auto menu = pause(*this, play);
@@ -208,7 +207,8 @@ TEST_F(PauseMenu, OpensOnResumeWithTheInfoLinesAndTheRowsWrap) {
     PlayState::deathCounter = 4;
     auto play = startPlaying(*this);
     auto menu = pause(*this, play);
-    EXPECT_EQ(rowTexts(*menu), (std::vector<std::string>{"Resume", "Restart Song", "Change Difficulty", "Exit to menu"}));
+    EXPECT_EQ(rowTexts(*menu),
+              (std::vector<std::string>{"Resume", "Restart Song", "Change Difficulty", "Exit to menu"}));
     EXPECT_EQ(menu->curSelected, 0);
     EXPECT_EQ(menu->grpMenuShit->members[0]->alpha, 1);
     EXPECT_DOUBLE_EQ(menu->grpMenuShit->members[1]->alpha, 0.6);
@@ -323,7 +323,7 @@ TEST_F(PauseMenu, ADifficultyNamedLikeAMainRowIsChosenFirst) {
     CoolUtil::difficulties = {"Resume", "Normal", "Hard"};
     auto play = startPlaying(*this);
     auto menu = pause(*this, play);
-    flowtest::tap(*this, FlxKey::ENTER); // "Resume" of the main list, read as difficulty 0
+    flowtest::tap(*this, FlxKey::ENTER);  // "Resume" of the main list, read as difficulty 0
     EXPECT_EQ(alerts->alerts.size(), 1u); // its chart does not exist
     run(0.5);
     EXPECT_EQ(play->subState, menu); // not resumed

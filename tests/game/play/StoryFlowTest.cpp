@@ -3,8 +3,8 @@
 #include "PlayHarness.h"
 
 #include "FreeplayState.h"
-#include "Highscore.h"
 #include "HeadlessGame.h"
+#include "Highscore.h"
 #include "Paths.h"
 #include "PlayState.h"
 #include "StoryMenuState.h"
@@ -22,7 +22,8 @@ using talvi::test::PlayHarness;
 
 namespace {
 // Frames until the game shows a screen of type T other than `old` (null when none within `seconds`).
-template <class T> std::shared_ptr<T> nextScreen(PlayHarness& h, const std::shared_ptr<FlxState>& old, double seconds) {
+template <class T>
+std::shared_ptr<T> nextScreen(PlayHarness& h, const std::shared_ptr<FlxState>& old, double seconds) {
     for (int i = 0; i < int(seconds * h.options().updateRate); ++i) {
         auto now = h.game().state<T>();
         if (now && now != old) return now;
