@@ -51,6 +51,7 @@
 #include "editors/ChartingState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/dyn/Reflect.h"
+#include "options/OptionsClasses.h"
 
 // One line per class, grouped by the screen or service they belong to.
 void registerGameClasses() {
@@ -128,4 +129,7 @@ void registerGameClasses() {
     talvi::registerClass<KovarLua>("KovarLua");
     talvi::registerClass<DebugLuaText>("DebugLuaText");
     talvi::registerClass<ModchartSprite>("ModchartSprite");
+
+    // Options menus
+    registerOptionsClasses();
 }

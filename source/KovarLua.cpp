@@ -53,10 +53,42 @@ KovarLua::KovarLua(const std::string& path) {
 
 KovarLua::~KovarLua() = default;
 
+namespace {
+// The callbacks running now, innermost last; the arguments live in the caller's frame meanwhile.
+struct RunningCallback {
+    const std::string* event;
+    const std::vector<talvi::Dynamic>* args;
+};
+std::vector<RunningCallback>& runningCallbacks() {
+    static std::vector<RunningCallback> running;
+    return running;
+}
+struct CallbackScope {
+    CallbackScope(const std::string& event, const std::vector<talvi::Dynamic>& args) {
+        runningCallbacks().push_back({&event, &args});
+    }
+    ~CallbackScope() { runningCallbacks().pop_back(); }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
+} // namespace
+
+bool KovarLua::inCallback(const std::string& event, const std::string* firstArg) {
+    for (const auto& r : runningCallbacks()) {
+        if (*r.event != event) continue;
+        if (!firstArg) return true;
+        if (!r.args->empty() && (*r.args)[0].toString() == *firstArg) return true;
+    }
+    return false;
+}
+
 talvi::Dynamic KovarLua::call(const std::string& event, const std::vector<talvi::Dynamic>& args) {
     auto state = lua; // the state outlives a stop() inside its own call
     if (!state) return continueValue;
-    auto result = state->call(event, args);
+    auto result = [&] {
+        CallbackScope scope(event, args);
+        return state->call(event, args);
+    }();
     switch (result.status) {
     case talvi::LuaState::CallStatus::Ok:
         return result.value;
@@ -170,6 +202,11 @@ void KovarLua::registerFunctions() {
         kovar::Rows r;
         kovar::addControlRows(r);
         kovar::addPropertyRows(r);
+        kovar::addTweenRows(r);
+        kovar::addScoreRows(r);
+        kovar::addGameplayRows(r);
+        kovar::addSpriteRows(r);
+        kovar::addMediaRows(r);
         return r;
     }();
     for (const auto& name : functionOrder())
@@ -207,6 +244,25 @@ void KovarLua::registerType(talvi::TypeBuilder<KovarLua>& type) {
                 [](KovarLua& h, std::span<const talvi::Dynamic> a) {
                     return talvi::Dynamic(h.lua && h.lua->raw() &&
                                           resultIsAllowed(h.lua->raw(), kovar::whole(a, 1)));
+                })
+        .method("tweenShit",
+                [](KovarLua& h, std::span<const talvi::Dynamic> a) {
+                    return h.tweenShit(kovar::text(a, 0), kovar::text(a, 1));
+                })
+        .method("cancelTween",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    cancelTween(kovar::text(a, 0));
+                    return talvi::Dynamic();
+                })
+        .method("cancelTimer",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    cancelTimer(kovar::text(a, 0));
+                    return talvi::Dynamic();
+                })
+        .method("resetSpriteTag",
+                [](KovarLua&, std::span<const talvi::Dynamic> a) {
+                    resetSpriteTag(kovar::text(a, 0));
+                    return talvi::Dynamic();
                 })
         .method("getInstance",
                 [](KovarLua&, std::span<const talvi::Dynamic>) { return talvi::Dynamic(getInstance()); })

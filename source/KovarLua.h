@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/dyn/TypeInfo.h"
+#include "engine/tween/FlxEase.h"
 
 #include <memory>
 #include <span>
@@ -8,9 +9,12 @@
 
 namespace talvi {
 class LuaState;
-}
+enum class BlendMode;
+} // namespace talvi
 class FlxCamera;
 class FlxState;
+class FlxTween;
+class FlxTimer;
 struct lua_State;
 
 // The script host: one Lua state per script file, with the globals that describe the song, the
@@ -58,6 +62,21 @@ class KovarLua : public talvi::Reflectable {
     static talvi::Dynamic getGroupStuff(const talvi::Dynamic& object, const std::string& path);
     static void setGroupStuff(const talvi::Dynamic& object, const std::string& path,
                               const talvi::Dynamic& value);
+    // Tweens and timers by tag (the gameplay screen's maps). tweenShit cancels the tag's tween and
+    // gives the object the path names (blanks removed, a tag first), or null.
+    talvi::Dynamic tweenShit(const std::string& tag, const std::string& path);
+    static void cancelTween(const std::string& tag);
+    static void cancelTimer(const std::string& tag);
+    // Case, blanks, tabs and line breaks around the name do not matter; unknown names are linear.
+    static EaseFunction getFlxEaseByString(const std::string& name);
+    // Kills, unshows and destroys the sprite under the tag and forgets the tag.
+    static void resetSpriteTag(const std::string& tag);
+    static talvi::BlendMode blendModeFromString(const std::string& blend);
+
+    // True while a callback of that name (with that first argument, when one is given) is running
+    // in some script: the functions that raise their own callback refuse to run inside it.
+    static bool inCallback(const std::string& event, const std::string* firstArg = nullptr);
+
     // A callback result that stops a step: reads as the number Function_Stop (true included).
     static bool isStop(const talvi::Dynamic& result);
     // A result that lets a step go on: reads as the number Function_Continue.

@@ -3,10 +3,12 @@
 
 #include "engine/dyn/Dynamic.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class FlxObject;
 class FlxSprite;
@@ -19,6 +21,17 @@ namespace kovar {
 using Rows = std::unordered_map<std::string, KovarLua::Function>;
 void addControlRows(Rows& rows);  // KovarLuaControl.cpp
 void addPropertyRows(Rows& rows); // KovarLuaProperties.cpp
+void addTweenRows(Rows& rows);    // KovarLuaTweens.cpp
+void addScoreRows(Rows& rows);    // KovarLuaScore.cpp
+void addGameplayRows(Rows& rows); // KovarLuaGameplay.cpp
+void addSpriteRows(Rows& rows);   // KovarLuaSprites.cpp
+void addMediaRows(Rows& rows);    // KovarLuaMedia.cpp
+
+// Colour texts (KovarLuaScore.cpp): "0x" and the hexadecimal ARGB number; any other text is read
+// with "0xff" put in front. Reading stops at the first non-hex digit; past 32 bits reads 0xFFFFFFFF.
+uint32_t colorFromText(const std::string& color);
+// Frame index lists (KovarLuaSprites.cpp): "0, 1, 0x2" -> 0, 1, 2; a piece that is no number reads 0.
+std::vector<int> indicesFromText(const std::string& indices);
 
 // Targets (KovarLuaTargets.cpp). The sprite under a tag, exactly as given.
 std::shared_ptr<ModchartSprite> taggedSprite(const std::string& tag);

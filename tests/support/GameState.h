@@ -25,6 +25,9 @@
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
 #include "engine/save/FlxSave.h"
+#include "options/ControlsSubState.h"
+#include "options/NotesSubState.h"
+#include "options/OptionsState.h"
 
 namespace talvi::test {
 
@@ -58,6 +61,9 @@ inline void resetGameState() {
     FreeplayState::resetToDefaults();
     StoryMenuState::resetToDefaults();
     DiscordClient::resetToDefaults();
+    options::OptionsState::resetToDefaults();
+    options::NotesSubState::resetToDefaults();
+    options::ControlsSubState::resetToDefaults();
     talvi::Application::onExit.removeAll();
 }
 

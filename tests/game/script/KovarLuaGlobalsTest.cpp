@@ -153,6 +153,7 @@ TEST_F(ScriptGlobals, FunctionsRegisterInTheTablesOrder) {
             inOrder.push_back(name);
     EXPECT_EQ(std::vector<std::string>(registered.begin(), registered.begin() + long(inOrder.size())),
               inOrder);
+    EXPECT_EQ(inOrder, order); // every name of the table has its row
     for (const char* name :
          {"addLuaScript", "getProperty", "setProperty", "getPropertyFromGroup", "setPropertyFromGroup",
           "removeFromGroup", "getPropertyFromClass", "setPropertyFromClass", "getObjectOrder",

@@ -1,0 +1,307 @@
+#include "options/BaseOptionsMenu.h"
+
+#include "Alphabet.h"
+#include "AttachedText.h"
+#include "Character.h"
+#include "CheckboxThingie.h"
+#include "ClientPrefs.h"
+#include "Controls.h"
+#include "DiscordClient.h"
+#include "MenuImage.h"
+#include "Paths.h"
+#include "engine/core/FlxG.h"
+#include "engine/display/FlxText.h"
+#include "engine/sound/FlxSoundFrontEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+using talvi::Dynamic;
+
+namespace options {
+
+namespace {
+void playSound(const char* name) {
+    FlxG::sound.play(Paths::sound(name));
+}
+} // namespace
+
+BaseOptionsMenu::BaseOptionsMenu() = default;
+
+double BaseOptionsMenu::roundHalfUp(double value, int decimals) {
+    double f = std::pow(10.0, decimals);
+    return std::floor(value * f + 0.5) / f;
+}
+
+void BaseOptionsMenu::addOption(std::shared_ptr<Option> option) {
+    optionsArray.push_back(std::move(option));
+}
+
+void BaseOptionsMenu::addOptions(std::span<const OptionRow> rows) {
+    for (const auto& row : rows) {
+        std::optional<std::vector<std::string>> choices;
+        if (!row.choices.empty()) choices = row.choices;
+        auto option = std::make_shared<Option>(row.name, row.description, row.variable, row.type,
+                                               row.defaultValue, choices);
+        if (!row.scrollSpeed.isNull()) option->scrollSpeed = row.scrollSpeed.asFloat();
+        if (!row.minValue.isNull()) option->minValue = row.minValue;
+        if (!row.maxValue.isNull()) option->maxValue = row.maxValue;
+        if (!row.changeValue.isNull()) option->changeValue = row.changeValue;
+        if (!row.decimals.isNull()) option->decimals = row.decimals.asInt();
+        if (row.displayFormat) option->displayFormat = row.displayFormat;
+        option->showBoyfriend = row.showBoyfriend;
+        if (row.onChange) option->onChange = [this, handler = row.onChange] { handler(*this); };
+        addOption(option);
+    }
+}
+
+void BaseOptionsMenu::build() {
+    if (!title) title = "Options";
+    if (!rpcTitle) rpcTitle = "Options Menu";
+    DiscordClient::changePresence(*rpcTitle, "");
+
+    auto bg = std::make_shared<FlxSprite>();
+    talvi::loadImage(*bg, "menuDesat");
+    bg->color = 0xEA71FD;
+    bg->setGraphicSize(int(bg->width * 1.1));
+    bg->updateHitbox();
+    bg->screenCenter();
+    bg->antialiasing = ClientPrefs::globalAntialiasing;
+    add(bg);
+
+    grpOptions = std::make_shared<FlxTypedGroup<Alphabet>>();
+    add(grpOptions);
+    grpTexts = std::make_shared<FlxTypedGroup<AttachedText>>();
+    add(grpTexts);
+    checkboxGroup = std::make_shared<FlxTypedGroup<CheckboxThingie>>();
+    add(checkboxGroup);
+
+    descBox = std::make_shared<FlxSprite>();
+    descBox->makeGraphic(1, 1, 0xFF000000);
+    descBox->alpha = 0.6;
+    add(descBox);
+
+    auto titleText = std::make_shared<Alphabet>(0, 0, *title, true, false, 0, 0.6);
+    titleText->x += 60;
+    titleText->y += 40;
+    titleText->alpha = 0.4;
+    add(titleText);
+
+    descText = std::make_shared<FlxText>(50, 600, 1180, "", 32);
+    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
+                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    descText->scrollFactor = {0, 0};
+    descText->setBorderSize(2.4);
+    add(descText);
+
+    for (size_t i = 0; i < optionsArray.size(); ++i) {
+        auto& option = *optionsArray[i];
+        auto row = std::make_shared<Alphabet>(0, 70.0 * double(i), option.name, false, false);
+        row->isMenuItem = true;
+        row->x += 300;
+        row->targetY = double(i);
+        grpOptions->add(row);
+        if (option.get_type() == "bool") {
+            auto box =
+                std::make_shared<CheckboxThingie>(row->x - 105, row->y, option.getValue() == Dynamic(true));
+            box->sprTracker = row;
+            box->ID = int(i);
+            checkboxGroup->add(box);
+        } else {
+            row->x -= 80;
+            auto text = std::make_shared<AttachedText>(option.getValue().toString(), row->width + 80);
+            text->sprTracker = row;
+            text->copyAlpha = true;
+            text->ID = int(i);
+            grpTexts->add(text);
+            option.setChild(text);
+        }
+        row->forceX = row->x; // a menu row glides only vertically here
+        if (option.showBoyfriend && !boyfriend) reloadBoyfriend();
+        updateTextFrom(option);
+    }
+    changeSelection(0);
+    reloadCheckboxes();
+}
+
+void BaseOptionsMenu::changeSelection(int change) {
+    int count = int(optionsArray.size());
+    if (count == 0) return;
+    curSelected += change;
+    if (curSelected < 0) curSelected = count - 1;
+    if (curSelected >= count) curSelected = 0;
+    auto& selected = *optionsArray[size_t(curSelected)];
+
+    descText->setText(selected.description);
+    descText->screenCenter(FlxAxes::Y);
+    descText->y += 270;
+
+    int k = 0;
+    for (auto& row : grpOptions->members) {
+        if (!row) continue;
+        row->targetY = k - curSelected;
+        row->alpha = row->targetY == 0 ? 1.0 : 0.6;
+        ++k;
+    }
+    for (auto& text : grpTexts->members)
+        if (text) text->alpha = text->ID == curSelected ? 1.0 : 0.6;
+
+    descBox->setPosition(descText->x - 10, descText->y - 10);
+    descBox->setGraphicSize(int(descText->width + 20), int(descText->height + 25));
+    descBox->updateHitbox();
+
+    if (boyfriend) boyfriend->visible = selected.showBoyfriend;
+    curOption = optionsArray[size_t(curSelected)];
+    playSound("scrollMenu");
+}
+
+void BaseOptionsMenu::updateTextFrom(Option& option) {
+    option.set_text(option.shownText());
+}
+
+void BaseOptionsMenu::reloadCheckboxes() {
+    for (auto& box : checkboxGroup->members) {
+        if (!box || box->ID < 0 || box->ID >= int(optionsArray.size())) continue;
+        box->set_daValue(optionsArray[size_t(box->ID)]->getValue() == Dynamic(true));
+    }
+}
+
+void BaseOptionsMenu::clearHold() {
+    if (holdTime > 0.5) playSound("scrollMenu");
+    holdTime = 0;
+}
+
+void BaseOptionsMenu::reloadBoyfriend() {
+    bool wasVisible = false;
+    if (boyfriend) {
+        wasVisible = boyfriend->visible;
+        boyfriend->kill();
+        remove(boyfriend);
+        boyfriend->destroy();
+    }
+    boyfriend = std::make_shared<Character>(840, 170, "bf", true);
+    boyfriend->setGraphicSize(int(boyfriend->width * 0.75));
+    boyfriend->updateHitbox();
+    boyfriend->dance();
+    insert(1, boyfriend);
+    boyfriend->visible = wasVisible;
+}
+
+void BaseOptionsMenu::stepValue(Option& option, bool pressed, bool left, double elapsed) {
+    std::string type = option.get_type();
+    auto bound = [&](double v) {
+        if (option.minValue.isNumber() && v < option.minValue.asFloat()) return option.minValue.asFloat();
+        if (option.maxValue.isNumber() && v > option.maxValue.asFloat()) return option.maxValue.asFloat();
+        return v;
+    };
+    auto rounded = [&](double v) {
+        return type == "int" ? roundHalfUp(v, 0) : roundHalfUp(v, option.decimals);
+    };
+    auto write = [&](double v) {
+        if (type == "int")
+            option.setValue(Dynamic(talvi::toInt32(v)));
+        else
+            option.setValue(Dynamic(v));
+    };
+    double step = option.changeValue.isNumber() ? option.changeValue.asFloat() : 0;
+    if (pressed) {
+        if (type == "string") {
+            int count = option.options ? int(option.options->size()) : 0;
+            if (count > 0) {
+                int index = left ? option.curOption - 1 : option.curOption + 1;
+                if (index < 0) index = count - 1;
+                if (index >= count) index = 0;
+                option.curOption = index;
+                option.setValue(Dynamic((*option.options)[size_t(index)]));
+            }
+        } else {
+            Dynamic current = option.getValue();
+            double now = current.isNumber() ? current.asFloat() : 0;
+            holdValue = rounded(bound(now + (left ? -step : step)));
+            write(holdValue);
+        }
+        updateTextFrom(option);
+        option.change();
+        playSound("scrollMenu");
+    } else if (type != "string") {
+        holdValue = bound(holdValue + option.scrollSpeed * elapsed * (left ? -1 : 1));
+        write(rounded(holdValue));
+        updateTextFrom(option);
+        option.change();
+    }
+}
+
+void BaseOptionsMenu::resetAll() {
+    for (auto& o : optionsArray) {
+        o->setValue(o->defaultValue);
+        if (o->get_type() != "bool") {
+            if (o->get_type() == "string") {
+                o->curOption = -1;
+                if (o->options) {
+                    std::string text = o->getValue().toString();
+                    auto it = std::find(o->options->begin(), o->options->end(), text);
+                    if (it != o->options->end()) o->curOption = int(it - o->options->begin());
+                }
+            }
+            updateTextFrom(*o);
+        }
+        o->change();
+    }
+    playSound("cancelMenu");
+    reloadCheckboxes();
+}
+
+void BaseOptionsMenu::update(double elapsed) {
+    auto controls = get_controls();
+    if (controls && !optionsArray.empty()) {
+        if (controls->UI_UP_P()) changeSelection(-1);
+        if (controls->UI_DOWN_P()) changeSelection(1);
+        if (controls->BACK()) {
+            close();
+            playSound("cancelMenu");
+        }
+        if (nextAccept <= 0) {
+            auto& option = *curOption;
+            bool isBool = option.get_type() == "bool";
+            if (isBool) {
+                if (controls->ACCEPT()) {
+                    playSound("scrollMenu");
+                    option.setValue(Dynamic(!(option.getValue() == Dynamic(true))));
+                    option.change();
+                    reloadCheckboxes();
+                }
+            } else if (controls->UI_LEFT() || controls->UI_RIGHT()) {
+                bool pressed = controls->UI_LEFT_P() || controls->UI_RIGHT_P();
+                if (holdTime > 0.5 || pressed) stepValue(option, pressed, controls->UI_LEFT(), elapsed);
+                if (option.get_type() != "string") holdTime += elapsed;
+            } else if (controls->UI_LEFT_R() || controls->UI_RIGHT_R()) {
+                clearHold();
+            }
+            if (controls->RESET()) resetAll();
+        }
+    }
+    if (boyfriend && boyfriend->animation.finished()) boyfriend->dance();
+    if (nextAccept > 0) --nextAccept;
+    MusicBeatSubstate::update(elapsed);
+}
+
+void BaseOptionsMenu::registerType(talvi::TypeBuilder<BaseOptionsMenu>& type) {
+    type.name("options.BaseOptionsMenu")
+        .field("curOption", &BaseOptionsMenu::curOption)
+        .field("curSelected", &BaseOptionsMenu::curSelected)
+        .field("grpOptions", &BaseOptionsMenu::grpOptions)
+        .field("checkboxGroup", &BaseOptionsMenu::checkboxGroup)
+        .field("grpTexts", &BaseOptionsMenu::grpTexts)
+        .field("boyfriend", &BaseOptionsMenu::boyfriend)
+        .field("descBox", &BaseOptionsMenu::descBox)
+        .field("descText", &BaseOptionsMenu::descText)
+        .field("nextAccept", &BaseOptionsMenu::nextAccept)
+        .field("holdTime", &BaseOptionsMenu::holdTime)
+        .field("holdValue", &BaseOptionsMenu::holdValue)
+        .method("changeSelection", [](BaseOptionsMenu& m, std::span<const Dynamic> a) {
+            m.changeSelection(a.empty() ? 0 : a[0].asInt());
+            return Dynamic();
+        });
+}
+
+} // namespace options

@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/dyn/Dynamic.h"
+#include "engine/dyn/TypeInfo.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AttachedText;
+
+namespace options {
+
+// One row of a settings page: a setting of ClientPrefs reached by its field name, with the rules for
+// stepping and showing its value. The value itself stays in the setting.
+class Option : public talvi::Reflectable {
+    TALVI_REFLECT(Option)
+  public:
+    // The default a caller leaves out; replaced by one chosen from the type.
+    static constexpr const char* NULL_DEFAULT = "null variable value";
+
+    Option(const std::string& name, const std::optional<std::string>& description,
+           const std::string& variable, const std::optional<std::string>& type = "bool",
+           const talvi::Dynamic& defaultValue = talvi::Dynamic(NULL_DEFAULT),
+           std::optional<std::vector<std::string>> options = std::nullopt);
+
+    std::shared_ptr<AttachedText> child;
+    std::function<void()> onChange;
+    bool showBoyfriend = false;
+    double scrollSpeed = 50;
+    std::string variable;
+    talvi::Dynamic defaultValue;
+    int curOption = 0;
+    std::optional<std::vector<std::string>> options;
+    talvi::Dynamic changeValue = talvi::Dynamic(1);
+    talvi::Dynamic minValue; // null: no lower limit
+    talvi::Dynamic maxValue; // null: no upper limit
+    int decimals = 1;
+    std::string displayFormat = "%v";
+    std::string description;
+    std::string name = "Unknown";
+
+    // The child's text; null without a child.
+    std::optional<std::string> get_text() const;
+    void set_text(const std::optional<std::string>& text);
+    // The normalised kind ("bool", "int", "float", "percent", "string"), stored back into the type.
+    std::string get_type();
+    const std::string& rawType() const { return type_; }
+    void setRawType(const std::string& type) { type_ = type; }
+
+    // The setting's value by name; null when the name is no setting.
+    talvi::Dynamic getValue();
+    // Into the setting by name, converted to the setting's kind; nothing for an unknown name.
+    void setValue(const talvi::Dynamic& value);
+    void setChild(std::shared_ptr<AttachedText> c) { child = std::move(c); }
+    void change();
+
+    // The value text: the display format with "%v" the value (x100 for percent) and "%d" the default.
+    std::string shownText();
+
+    // Whole numbers as digits, fractions as "%.15g".
+    static std::string numberText(const talvi::Dynamic& v);
+
+  private:
+    std::string type_ = "bool";
+    bool missingTraced_ = false;
+    bool knownSetting();
+};
+
+} // namespace options
