@@ -104,6 +104,11 @@ void PauseSubState::update(double elapsed) {
         pauseMusic->setVolume(pauseMusic->getVolume() + 0.01 * elapsed);
     MusicBeatSubstate::update(elapsed);
 
+    // The key that opened the menu is still just pressed in its first frame: it must not resume.
+    if (openingFrame_) {
+        openingFrame_ = false;
+        return;
+    }
     auto controls = get_controls();
     if (!controls) return;
     const bool up = controls->UI_UP_P(), down = controls->UI_DOWN_P(), acceptPressed = controls->ACCEPT();

@@ -43,4 +43,5 @@ class PauseSubState : public MusicBeatSubstate {
     void accept();
     // False (traced and shown) when the chart of that difficulty cannot be loaded.
     bool chooseDifficulty(int index);
+    bool openingFrame_ = true;
 };

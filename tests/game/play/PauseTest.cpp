@@ -365,3 +365,21 @@ TEST_F(PauseMenu, TheActionsLeaveTheStaticsAsTheyShould) {
         }
     }
 }
+
+TEST_F(Pausing, ThePauseKeyOpensTheMenuAndResumeGoesOn) {
+    auto play = startPlaying(*this, withMusic());
+    run(1);
+    flowtest::tap(*this, FlxKey::ENTER); // pause and accept share the key: the menu stays open
+    auto menu = std::dynamic_pointer_cast<PauseSubState>(play->subState);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(play->paused);
+    EXPECT_EQ(PauseSubState::transCamera, play->camOther);
+    const double held = Conductor::songPosition;
+    run(1);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, held);
+    flowtest::tap(*this, FlxKey::ENTER); // "Resume"
+    EXPECT_FALSE(play->paused);
+    EXPECT_FALSE(play->subState);
+    run(0.5);
+    EXPECT_GT(Conductor::songPosition, held + 300);
+}
