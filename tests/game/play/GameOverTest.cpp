@@ -246,6 +246,9 @@ TEST_F(DeathScripts, ACharacterWithoutALoopStartsTheLoopMusicOnce) {
         std::filesystem::copy_file(std::string(TALVI_GAME_DIR) + "/assets/shared/images/characters/POCHO" +
                                        ext,
                                    std::string("mods/images/characters/POCHO") + ext);
+    std::filesystem::create_directories("mods/music");
+    std::filesystem::copy_file(std::string(TALVI_GAME_DIR) + "/assets/shared/music/gameOver.ogg",
+                               "mods/music/gameOver.ogg");
     auto play = startPlaying(*this);
     GameOverSubstate::characterName = "noloop";
     auto over = die(*this, play);
