@@ -13,6 +13,7 @@
 #include "MenuImage.h"
 #include "Paths.h"
 #include "PlayState.h"
+#include "ResetScoreSubState.h"
 #include "Song.h"
 #include "WeekData.h"
 #include "editors/ChartingState.h"
@@ -280,7 +281,10 @@ void FreeplayState::update(double elapsed) {
         } else if (accepted) {
             startSong(FlxG::keys.pressed(FlxKey::SHIFT));
         } else if (controls->RESET()) {
-            talvi::trace("the score reset comes with the story menu; nothing reset");
+            const auto& song = songs[size_t(curSelected)];
+            openSubState(
+                std::make_shared<ResetScoreSubState>(song.songName, curDifficulty, song.songCharacter));
+            FlxG::sound.play(Paths::sound("scrollMenu"));
         }
     }
     MusicBeatState::update(elapsed);

@@ -1,8 +1,11 @@
 #include "GameClasses.h"
 
+#include "AchievementObject.h"
 #include "Achievements.h"
+#include "AchievementsMenuState.h"
 #include "Alphabet.h"
 #include "ApplicationMain.h"
+#include "AttachedAchievement.h"
 #include "AttachedSprite.h"
 #include "AttachedText.h"
 #include "BGSprite.h"
@@ -16,10 +19,14 @@
 #include "Conductor.h"
 #include "Controls.h"
 #include "CoolUtil.h"
+#include "CreditsState.h"
 #include "CustomFadeTransition.h"
 #include "DebugLuaText.h"
 #include "DialogueBox.h"
+#include "DialogueBoxTalvi.h"
+#include "DialogueCharacter.h"
 #include "FlashingState.h"
+#include "FlxVideo.h"
 #include "FreeplayState.h"
 #include "GameOverSubstate.h"
 #include "GameplayChangersSubstate.h"
@@ -30,6 +37,8 @@
 #include "Main.h"
 #include "MainMenuState.h"
 #include "ManifestResources.h"
+#include "MenuCharacter.h"
+#include "MenuItem.h"
 #include "ModchartSprite.h"
 #include "MusicBeatState.h"
 #include "MusicBeatSubstate.h"
@@ -40,6 +49,7 @@
 #include "PauseSubState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
+#include "ResetScoreSubState.h"
 #include "Song.h"
 #include "StageData.h"
 #include "StoryMenuState.h"
@@ -48,8 +58,14 @@
 #include "WeekData.h"
 #include "WiggleEffect.h"
 #include "editors/AttachedFlxText.h"
+#include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
+#include "editors/DialogueCharacterEditorState.h"
+#include "editors/DialogueEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
+#include "editors/MasterEditorMenu.h"
+#include "editors/MenuCharacterEditorState.h"
+#include "editors/WeekEditorState.h"
 #include "engine/dyn/Reflect.h"
 #include "options/OptionsClasses.h"
 
@@ -91,6 +107,9 @@ void registerGameClasses() {
     talvi::registerClass<GameOverSubstate>("GameOverSubstate");
     talvi::registerClass<PauseSubState>("PauseSubState");
     talvi::registerClass<DialogueBox>("DialogueBox");
+    talvi::registerClass<DialogueBoxTalvi>("DialogueBoxTalvi");
+    talvi::registerClass<DialogueCharacter>("DialogueCharacter");
+    talvi::registerClass<FlxVideo>("FlxVideo");
     talvi::registerClass<TitleState>("TitleState");
     // Menus: warning, notice, main menu, story statics, free play and its modifiers overlay
     talvi::registerClass<FlashingState>("FlashingState");
@@ -100,8 +119,22 @@ void registerGameClasses() {
     talvi::registerClass<FreeplayState>("FreeplayState");
     talvi::registerClass<GameplayChangersSubstate>("GameplayChangersSubstate");
     talvi::registerClass<Achievements>("Achievements");
+    talvi::registerClass<AchievementObject>("AchievementObject");
+    talvi::registerClass<AchievementsMenuState>("AchievementsMenuState");
+    talvi::registerClass<AttachedAchievement>("AttachedAchievement");
+    talvi::registerClass<MenuCharacter>("MenuCharacter");
+    talvi::registerClass<MenuItem>("MenuItem");
+    talvi::registerClass<CreditsState>("CreditsState");
+    talvi::registerClass<ResetScoreSubState>("ResetScoreSubState");
     talvi::registerClass<ChartingState>("editors.ChartingState");
     talvi::registerClassAlias("ChartingState", "editors.ChartingState");
+    talvi::registerClass<CharacterEditorState>("editors.CharacterEditorState");
+    talvi::registerClass<MasterEditorMenu>("editors.MasterEditorMenu");
+    talvi::registerClass<DialogueEditorState>("editors.DialogueEditorState");
+    talvi::registerClass<DialogueCharacterEditorState>("editors.DialogueCharacterEditorState");
+    talvi::registerClass<MenuCharacterEditorState>("editors.MenuCharacterEditorState");
+    talvi::registerClass<WeekEditorState>("editors.WeekEditorState");
+    talvi::registerClass<WeekEditorFreeplayState>("editors.WeekEditorFreeplayState");
     talvi::registerClass<editors::AttachedFlxText>("editors.AttachedFlxText");
     talvi::registerClass<FlxUIDropDownMenuCustom>("FlxUIDropDownMenuCustom");
 

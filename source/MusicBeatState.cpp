@@ -98,8 +98,19 @@ std::shared_ptr<FlxState> freshInstance(const std::shared_ptr<FlxState>& current
 }
 } // namespace
 
+namespace {
+// The screen that has a switch on its way; a new screen being current ends it.
+std::weak_ptr<FlxState> switchPendingFrom;
+} // namespace
+
 void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
     auto current = FlxG::state();
+    // Two requests in one frame (BACK and another key) must not race: the first one wins.
+    if (current && switchPendingFrom.lock() == current) {
+        skipNextTransIn = false;
+        talvi::trace("a screen switch is already on its way; this one is ignored");
+        return;
+    }
     // A switch that cannot happen must not fade the screen to black and leave it there.
     if (!nextState || (nextState == current && !current->factory)) {
         skipNextTransIn = false; // the flag belonged to this switch
@@ -110,9 +121,13 @@ void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
     if (skipNextTransIn || !current) {
         skipNextTransIn = false;
         auto target = nextState == current ? freshInstance(current) : nextState;
-        if (target) FlxG::switchState(target);
+        if (target) {
+            switchPendingFrom = current;
+            FlxG::switchState(target);
+        }
         return;
     }
+    switchPendingFrom = current;
     current->openSubState(std::make_shared<CustomFadeTransition>(0.7, false));
     std::weak_ptr<FlxState> weakCurrent = current;
     bool reenter = nextState == current;
@@ -123,7 +138,10 @@ void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
         if (*requested) return;
         *requested = true;
         auto target = reenter ? freshInstance(weakCurrent.lock()) : nextState;
-        if (target) FlxG::switchState(target);
+        if (target)
+            FlxG::switchState(target);
+        else
+            switchPendingFrom.reset(); // nothing to switch to: the screen takes requests again
     };
 }
 

@@ -262,49 +262,6 @@ void PlayState::destroy() {
     MusicBeatState::destroy();
 }
 
-void PlayState::stepHit() {
-    MusicBeatState::stepHit();
-    if (curStep == lastStepHit) return;
-    lastStepHit = curStep;
-    setOnLuas("curStep", curStep);
-    callOnLuas("onStepHit", {});
-}
-
-void PlayState::beatHit() {
-    MusicBeatState::beatHit();
-    if (lastBeatHit >= curBeat) return;
-    lastBeatHit = curBeat;
-    setOnLuas("curBeat", curBeat);
-    callOnLuas("onBeatHit", {});
-}
-
-// Neutral bodies: the play, flow and stage issues fill these.
-void PlayState::startVideo(const std::string&) {
-    startAndEnd();
-}
-void PlayState::startDialogue(const talvi::Dynamic&, const std::string&) {
-    startAndEnd();
-}
-void PlayState::schoolIntro(const std::shared_ptr<DialogueBox>&) {
-    startCountdown();
-}
-void PlayState::startNextDialogue() {
-    ++dialogueCount;
-}
-void PlayState::skipDialogue() {}
-void PlayState::startAchievement(const std::string&) {}
-void PlayState::achievementEnd() {}
-void PlayState::resetFastCar() {}
-void PlayState::fastCarDrive() {}
-void PlayState::trainStart() {}
-void PlayState::updateTrainPos() {}
-void PlayState::trainReset() {}
-void PlayState::lightningStrikeShit() {}
-void PlayState::killHenchmen() {}
-void PlayState::resetLimoKill() {}
-std::optional<std::string> PlayState::checkForAchievement(const std::vector<std::string>&) {
-    return std::nullopt;
-}
 
 // A song that cannot be built goes back to the song menu.
 void PlayState::leaveForMenu(const std::string& why) {

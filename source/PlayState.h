@@ -355,6 +355,13 @@ class PlayState : public MusicBeatState {
     int curLight = 0;
     int curLightEvent = 0;
 
+    // A cutscene video's file: the mods' .mp4 first, else the video path; none when neither exists.
+    static std::optional<std::string> cutsceneVideoPath(const std::string& name);
+
+    // The built-in stages' per-frame work: the half before "onUpdate" and the half after it.
+    void stageUpdateBeforeScripts(double elapsed);
+    void stageUpdateAfterScripts(double elapsed);
+
     // Set-up pieces, in the order create runs them (PlayStateSetup.cpp, PlayStateHud.cpp). The stage
     // hooks are filled by the built-in stages.
     void chooseStage();

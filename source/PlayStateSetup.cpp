@@ -91,9 +91,6 @@ void PlayState::chooseStage() {
     gfGroup = std::make_shared<FlxSpriteGroup>(GF_X, GF_Y);
 }
 
-// The built-in stages put their sprites and group offsets here.
-void PlayState::buildStageSprites() {}
-
 void PlayState::layerStage() {
     add(gfGroup);
     if (curStage == "limo") add(limo);
@@ -159,11 +156,6 @@ void PlayState::addCharacters() {
     camPos = gf->getGraphicMidpoint();
     camPos.x += gf->cameraPosition.size() > 0 ? gf->cameraPosition[0] : 0;
     camPos.y += gf->cameraPosition.size() > 1 ? gf->cameraPosition[1] : 0;
-}
-
-// The limo car and the evil-school trail come with the built-in stages.
-void PlayState::stageAfterCharacters() {
-    if (startsWith(dad->curCharacter, "tarvo")) gf->visible = false;
 }
 
 void PlayState::startCharacterPos(const std::shared_ptr<Character>& character, bool gfCheck) {

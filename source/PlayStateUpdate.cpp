@@ -29,9 +29,11 @@ bool startsWith(const std::string& s, const std::string& head) {
 } // namespace
 
 void PlayState::update(double elapsed) {
+    stageUpdateBeforeScripts(elapsed);
     updateArgs_.resize(1);
     updateArgs_[0] = elapsed;
     callOnLuas("onUpdate", updateArgs_);
+    stageUpdateAfterScripts(elapsed);
 
     followCameraStep(elapsed);
     MusicBeatState::update(elapsed);

@@ -33,6 +33,8 @@ class AudioVoice {
     virtual uint64_t loopsCompleted() = 0; // times a looping voice went back to its start
     virtual void setLooping(bool looping) = 0;
     virtual void setGain(double gain) = 0;
+    // Stereo placement, -1 (left) to 1 (right); backends without placement ignore it.
+    virtual void setPan(double) {}
 };
 
 // The output device. The silent backend plays nothing on a clock, so every position, end and loop

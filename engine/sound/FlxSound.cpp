@@ -75,6 +75,7 @@ void FlxSound::startAt(double ms) {
     time_ = ms;
     voice_->setLooping(looped);
     applyGain();
+    voice_->setPan(pan_);
     int64_t frame = frameOf(ms);
     if (frame >= buffer_->frames()) {
         // Started at or past its end: it ends at the next update without playing.
@@ -174,6 +175,11 @@ void FlxSound::setVolume(double v) {
 double FlxSound::getActualVolume() const {
     double g = volume_ * (group_ ? group_->volume : 1.0);
     return FlxG::sound.muted ? 0 : g * FlxG::sound.volume;
+}
+
+void FlxSound::setPan(double p) {
+    pan_ = std::isnan(p) ? 0 : std::clamp(p, -1.0, 1.0);
+    if (voice_) voice_->setPan(pan_);
 }
 
 void FlxSound::applyGain() {
@@ -307,6 +313,7 @@ void FlxSound::registerType(talvi::TypeBuilder<FlxSound>& t) {
     t.name("flixel.sound.FlxSound")
         .property("time", &FlxSound::getTime, &FlxSound::setTime)
         .property("volume", &FlxSound::getVolume, &FlxSound::setVolume)
+        .property("pan", &FlxSound::getPan, &FlxSound::setPan)
         .property("length", &FlxSound::length)
         .property("playing", &FlxSound::playing)
         .field("looped", &FlxSound::looped)

@@ -49,6 +49,9 @@ class FlxSound : public FlxBasic {
     void setVolume(double v);
     // The gain sent to the device: own volume × group volume × master volume (0 when muted).
     double getActualVolume() const;
+    // Stereo placement, -1 (left) to 1 (right), kept within that range; applies at once and to later plays.
+    double getPan() const { return pan_; }
+    void setPan(double p);
 
     bool looped = false;      // starts over at its end; onComplete runs at every end
     bool autoDestroy = false; // destroyed when it ends (not looped)
@@ -81,6 +84,7 @@ class FlxSound : public FlxBasic {
     talvi::PlaybackClock clock_;
     FlxSoundGroup* group_ = nullptr;
     double volume_ = 1;
+    double pan_ = 0;
     double time_ = 0;     // position while not playing
     double startPos_ = 0; // where the last play, seek, resume or loop put it
     bool playing_ = false, paused_ = false;

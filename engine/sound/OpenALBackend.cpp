@@ -9,6 +9,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct OpenALBackend::Device {
     // A source's offset with the device clock time it was taken at, where the device offers it.
     LPALGETSOURCEI64VSOFT sourceOffsetClock = nullptr;
     bool useClock = true;
+    bool stereoAngles = false; // AL_EXT_STEREO_ANGLES: stereo sources can be placed
     DeviceClock clock;
     // Voices started inside a batch start together when it ends.
     int batchDepth = 0;
@@ -75,6 +77,7 @@ class ALVoice : public AudioVoice {
   public:
     ALVoice(std::shared_ptr<OpenALBackend::Device> device, std::shared_ptr<const SoundBuffer> buffer)
         : device_(std::move(device)), sound_(std::move(buffer)), frames_(sound_ ? sound_->frames() : 0) {
+        channels_ = sound_ ? sound_->channels : 2;
         alGenSources(1, &source_);
         if (sound_ && frames_ > 0) {
             buffer_ = device_->upload(sound_);
@@ -150,6 +153,21 @@ class ALVoice : public AudioVoice {
         if (gain != gain_) alSourcef(source_, AL_GAIN, static_cast<ALfloat>(std::max(0.0, gain)));
         gain_ = gain;
     }
+    // OpenAL places only mono sources by position; a stereo source has its two channels moved
+    // round the listener instead, so both keep playing and the sound leans to one side.
+    void setPan(double pan) override {
+        if (pan == pan_) return;
+        pan_ = pan;
+        if (channels_ == 1) {
+            auto x = static_cast<ALfloat>(pan);
+            alSource3f(source_, AL_POSITION, x, 0, -std::sqrt(std::max(0.0f, 1 - x * x)));
+        } else if (device_->stereoAngles) {
+            const double sixth = 3.14159265358979 / 6, quarter = 3.14159265358979 / 2;
+            ALfloat angles[2] = {static_cast<ALfloat>(sixth - pan * quarter),
+                                 static_cast<ALfloat>(-sixth - pan * quarter)};
+            alSourcefv(source_, AL_STEREO_ANGLES, angles);
+        }
+    }
 
   private:
     bool timed() const { return device_->sourceOffsetClock && device_->useClock; }
@@ -204,6 +222,8 @@ class ALVoice : public AudioVoice {
     ALuint source_ = 0;
     bool looping_ = false;
     double gain_ = 1;
+    double pan_ = 0;
+    int channels_ = 2;
     int64_t last_ = 0, seekTo_ = -1;
     uint64_t loops_ = 0;
 };
@@ -211,6 +231,7 @@ class ALVoice : public AudioVoice {
 } // namespace
 
 OpenALBackend::OpenALBackend(std::shared_ptr<Device> device) : device_(std::move(device)) {
+    device_->stereoAngles = alIsExtensionPresent("AL_EXT_STEREO_ANGLES");
     if (alcIsExtensionPresent(device_->device, "ALC_SOFT_device_clock") &&
         alIsExtensionPresent("AL_SOFT_source_latency"))
         device_->sourceOffsetClock =

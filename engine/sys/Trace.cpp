@@ -29,8 +29,8 @@ std::string formatTrace(std::string_view text, const SourceLocation& where) {
     return line;
 }
 
-void trace(std::string_view text, SourceLocation where) {
-    std::string line = formatTrace(text, where);
+namespace {
+void emit(std::string line) {
     std::lock_guard lock(traceMutex());
     if (auto& sink = sinkRef()) {
         sink(line);
@@ -39,6 +39,20 @@ void trace(std::string_view text, SourceLocation where) {
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
+}
+} // namespace
+
+void trace(std::string_view text, SourceLocation where) {
+    emit(formatTrace(text, where));
+}
+
+void traceAt(std::string_view file, int line, std::string_view text) {
+    std::string out(file);
+    out += ':';
+    out += std::to_string(line);
+    out += ": ";
+    out += text;
+    emit(std::move(out));
 }
 
 TraceSink setTraceSink(TraceSink sink) {

@@ -32,6 +32,10 @@ struct SourceLocation {
 // One line per message on standard output, with the source position in front ("PlayState.cpp:120: text").
 void trace(std::string_view text, SourceLocation where = SourceLocation::current());
 
+// The same line with a position given by the caller ("<file>:<line>: text"), for messages that report
+// a fixed place rather than their own.
+void traceAt(std::string_view file, int line, std::string_view text);
+
 // Tests capture trace lines; a null sink restores standard output. Returns the previous sink.
 using TraceSink = std::function<void(const std::string& line)>;
 TraceSink setTraceSink(TraceSink sink);

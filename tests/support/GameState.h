@@ -1,5 +1,6 @@
 #pragma once
 #include "Achievements.h"
+#include "AchievementsMenuState.h"
 #include "ClientPrefs.h"
 #include "Conductor.h"
 #include "CoolUtil.h"
@@ -21,6 +22,7 @@
 #include "StoryMenuState.h"
 #include "TitleState.h"
 #include "WeekData.h"
+#include "editors/ChartingState.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
@@ -49,6 +51,7 @@ inline void resetGameState() {
     CoolUtil::resetToDefaults();
     TitleState::resetToDefaults();
     Achievements::resetToDefaults();
+    AchievementsMenuState::resetToDefaults();
     StageData::resetToDefaults();
     FlxTransitionableState::resetToDefaults();
     CustomFadeTransition::resetToDefaults();
@@ -59,6 +62,7 @@ inline void resetGameState() {
     OutdatedState::resetToDefaults();
     MainMenuState::resetToDefaults();
     FreeplayState::resetToDefaults();
+    ChartingState::resetToDefaults();
     StoryMenuState::resetToDefaults();
     DiscordClient::resetToDefaults();
     options::OptionsState::resetToDefaults();

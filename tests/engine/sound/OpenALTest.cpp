@@ -133,3 +133,41 @@ TEST_F(OpenAL, TimeSitsOnTheDevicePositionAtGameFrameRates) {
         s->destroy();
     }
 }
+
+// Pan leans the mix to one side for mono and for stereo buffers alike (OpenAL places only mono
+// sources by position; stereo ones are placed by their channel angles).
+TEST_F(OpenAL, PanLeansTheMixToOneSide) {
+    struct Case {
+        int channels;
+        double pan;
+        bool louderLeft;
+    };
+    const Case cases[] = {{1, -0.8, true}, {1, 0.8, false}, {2, -0.8, true}, {2, 0.8, false}};
+    for (const auto& c : cases) {
+        auto b = std::make_shared<talvi::SoundBuffer>();
+        b->channels = c.channels;
+        b->samples.resize(size_t(44100) * c.channels);
+        for (size_t i = 0; i < b->samples.size(); ++i)
+            b->samples[i] = int16_t((i / c.channels) % 100 < 50 ? 8000 : -8000);
+        auto s = FlxG::sound.load(std::shared_ptr<const talvi::SoundBuffer>(b));
+        s->setPan(c.pan);
+        s->play();
+        std::vector<int16_t> out(4410 * 2);
+        frame();
+        device->render(4410, out.data());
+        double left = 0, right = 0;
+        for (size_t f = 0; f < 4410; ++f) {
+            left += std::abs(double(out[f * 2]));
+            right += std::abs(double(out[f * 2 + 1]));
+        }
+        EXPECT_GT(left + right, 0) << c.channels << " " << c.pan;
+        EXPECT_EQ(left > right * 1.2, c.louderLeft)
+            << c.channels << " " << c.pan << ": " << left << " " << right;
+        EXPECT_EQ(right > left * 1.2, !c.louderLeft) << c.channels << " " << c.pan;
+        s->destroy();
+    }
+    EXPECT_DOUBLE_EQ(FlxSound().getPan(), 0);
+    FlxSound clamped;
+    clamped.setPan(-3);
+    EXPECT_DOUBLE_EQ(clamped.getPan(), -1);
+}

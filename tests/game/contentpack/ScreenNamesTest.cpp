@@ -17,6 +17,7 @@ TEST(ContentPackScreens, FontFamiliesMapToThePackFonts) {
         {"VCR OSD Mono", "assets/fonts/vcr.ttf",
          "the flashing-lights warning, the main menu's version lines, the editors' texts"},
         {"Pixel Arial 11 Bold", "assets/fonts/pixel.otf", "the school intro's dialogue box"},
+        {"Vividly Regular", "assets/fonts/Vividly-Regular.ttf", "the story menu's score and week title"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.askedBy);

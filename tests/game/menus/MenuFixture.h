@@ -29,6 +29,7 @@ class MenuTest : public ::testing::Test {
     void SetUp() override {
         namespace fs = std::filesystem;
         talvi::test::resetGameState();
+        FlxG::keys.reset(); // a key an earlier test left down is up again
         oldDir_ = fs::current_path();
         std::string tmpl = (fs::temp_directory_path() / "talvi-menus-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -49,6 +50,8 @@ class MenuTest : public ::testing::Test {
         talvi::UrlService::install(urls);
     }
     void TearDown() override {
+        FlxG::sound.destroy(true); // the music outlives screens, not tests
+        FlxG::sound.music = nullptr;
         game_.reset();
         talvi::test::resetGameState();
         talvi::Assets::reset();
@@ -65,6 +68,7 @@ class MenuTest : public ::testing::Test {
 
     // Starts the game on a screen of class T; the asset libraries are loaded as at start-up.
     template <class T, class... Args> std::shared_ptr<T> start(Args... args) {
+        game_.reset(); // one game at a time: a second one would share the application
         game_ = std::make_unique<talvi::test::HeadlessGame>([=] { return makeState<T>(args...); });
         talvi::Assets::reset();
         ManifestResources::init(nullptr);

@@ -64,9 +64,10 @@ TEST_F(Intro, ASeenIntroOrAnotherSongCountsDownAtOnce) {
     play = storySong(*this, "tutorial");
     EXPECT_TRUE(play->startedCountdown);
     EXPECT_TRUE(PlayState::seenCutscene); // set after any story song's intro step
-    // The pixel songs' intro is the dialogue box's; until it exists it counts down.
+    // The pixel songs' intro holds the countdown for its dialogue box.
     play = storySong(*this, "harkun");
-    EXPECT_TRUE(play->startedCountdown);
+    EXPECT_FALSE(play->startedCountdown);
+    EXPECT_TRUE(play->inCutscene);
 }
 
 TEST_F(Intro, RichPresenceNamesTheSongAndDifficulty) {
@@ -96,9 +97,8 @@ TEST_F(NoChart, TheSongsJsonDialogueIsReadWhenItsAssetExists) {
     write("dialogue.json", R"({"dialogue": [{"text": "hi"}]})");
     write("broken.json", "{");
     EXPECT_EQ(DialogueBoxTalvi::parseDialogue("dialogue.json").get("dialogue").size(), 1u);
-    EXPECT_TRUE(DialogueBoxTalvi::parseDialogue("broken.json").isNull());
-    EXPECT_TRUE(DialogueBoxTalvi::parseDialogue("missing.json").isNull());
-    EXPECT_TRUE(traced("dialogue file"));
+    EXPECT_THROW(DialogueBoxTalvi::parseDialogue("broken.json"), DialogueParseError);
+    EXPECT_THROW(DialogueBoxTalvi::parseDialogue("missing.json"), DialogueParseError);
 }
 
 TEST_F(Intro, DialogueFilesOfTheSongAreRead) {

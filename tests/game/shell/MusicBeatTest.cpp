@@ -8,6 +8,7 @@
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSprite.h"
+#include "engine/sys/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -191,15 +192,36 @@ TEST_F(ClockFixture, SkipTransInSwitchesAtOnce) {
     EXPECT_TRUE(game.state<OtherScreen>());
 }
 
-TEST_F(ClockFixture, SecondSwitchWinsAtOnce) {
+TEST_F(ClockFixture, SwitchRequestedWhileOneIsPendingIsIgnored) {
+    std::vector<std::string> traces;
+    talvi::setTraceSink([&](const std::string& line) { traces.push_back(line); });
+    for (bool skipFade : {false, true}) {
+        talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+        game.frames(70);
+        traces.clear();
+        FlxTransitionableState::skipNextTransIn = skipFade;
+        MusicBeatState::switchState(makeState<PlainScreen>());
+        FlxTransitionableState::skipNextTransIn = true; // the ignored request must not keep its flag
+        MusicBeatState::switchState(makeState<OtherScreen>());
+        EXPECT_FALSE(FlxTransitionableState::skipNextTransIn);
+        ASSERT_EQ(traces.size(), 1u) << skipFade;
+        EXPECT_NE(traces[0].find("already on its way"), std::string::npos);
+        game.frames(10);
+        if (!skipFade) MusicBeatState::switchState(makeState<OtherScreen>()); // the fade still runs
+        game.frames(60);
+        EXPECT_TRUE(game.state<PlainScreen>()) << skipFade;
+    }
+    // The new screen takes requests again.
     talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
-    game.frames(70);
-    MusicBeatState::switchState(makeState<PlainScreen>());
-    game.frames(10);
+    game.frame();
+    FlxTransitionableState::skipNextTransIn = true;
     MusicBeatState::switchState(makeState<OtherScreen>());
-    game.frames(2); // the new fade replaces the old; destroying the old runs the second callback
-    EXPECT_TRUE(game.state<OtherScreen>());
-    EXPECT_FALSE(MusicBeatState::getState() == nullptr);
+    game.frame();
+    FlxTransitionableState::skipNextTransIn = true;
+    MusicBeatState::switchState(makeState<Probe>());
+    game.frame();
+    EXPECT_TRUE(game.state<Probe>());
+    talvi::setTraceSink(nullptr);
 }
 
 TEST_F(ClockFixture, GetStateOfAPlainScreenIsNull) {

@@ -110,7 +110,7 @@ TEST(PlayerRoad, NewPlayerReachesTheFirstSong) {
     key(FlxKey::DOWN);
     run(1);
     key(FlxKey::ENTER);
-    run(2.5);
+    run(3.5); // the item's one-second flicker, the fades
     ASSERT_TRUE(std::dynamic_pointer_cast<FreeplayState>(game.state));
     stop("free play");
     key(FlxKey::SPACE);

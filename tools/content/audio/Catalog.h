@@ -26,7 +26,7 @@ inline std::vector<Clip> clips() {
     // Menus and editors play from the root library; gameplay sounds from "shared", which every
     // level's lookup reaches.
     for (auto n : {"scrollMenu", "confirmMenu", "cancelMenu", "achievement", "ChartingTick", "Metronome_Tick",
-                   "dialogue", "dialogueClose", "clickText"})
+                   "dialogue", "dialogueClose", "clickText", "plom"})
         add("sounds", n, 0.02, 3.0);
     for (auto n : {"intro3",
                    "intro2",

@@ -197,6 +197,10 @@ const std::map<std::string, Recipe, std::less<>>& recipes() {
          [] {
              return tones(blip(Wave::Triangle, 0.4, 0.1), {{79, 0, 0.06}, {74, 0.07, 0.1}});
          }},
+        {"plom",
+         [] {
+             return tones(blip(Wave::Sine, 0.6, 0.09), {{60, 0, 0.05}, {55, 0.05, 0.08}}, 0.16);
+         }},
         {"clickText",
          [] {
              return tones(blip(Wave::Square, 0.3, 0.03), {{91, 0, 0.02}, {86, 0.03, 0.03}}, 0.03);

@@ -1,0 +1,55 @@
+#pragma once
+// What the content editors share: the open and save dialogs over FileReference, the guard that keeps
+// typed keys away from the sound tray and the editor's own keys, and the way back to the editor menu.
+#include "engine/dyn/Dynamic.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FileReference;
+class FlxUIInputText;
+
+namespace editors {
+
+// A chosen file's name without its ".json" ending; a name without that ending stays whole.
+std::string loadedName(const std::string& fileName);
+
+// Opens the JSON open dialog into `slot` (the editor's `_file`). When a file is chosen its name and
+// text go to `onSelect`, after the dialog's listeners are gone; cancel and failure only trace.
+// Every end removes the three listeners and empties the slot. Nothing opens while a dialog is busy.
+void openJsonDialog(std::shared_ptr<FileReference>& slot,
+                    std::function<void(const std::string& fileName, const std::string& text)> onSelect);
+
+// Opens the save dialog for `text` under a proposed name. Empty text opens nothing. A written file and
+// a cancel stay quiet; a failure is traced and shown, naming the file.
+void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text,
+                const std::string& proposedName);
+
+// Surrounding white space removed.
+std::string trim(const std::string& text);
+
+// A chosen file's text as JSON; a text that does not parse is refused (traced and shown with the parser's
+// line and column) and gives nothing.
+std::optional<talvi::Dynamic> parseLoadedFile(const std::string& fileName, const std::string& text);
+
+// A loaded file that cannot be used: traced as the load failure and shown with the reason, so the user
+// knows why nothing changed.
+void refuseLoadedFile(const std::string& fileName, const std::string& reason);
+
+// The typing guard. `active` is true while one of the inputs has the keyboard focus: the sound tray's
+// keys are emptied and ENTER drops the focus; otherwise the title's key lists are put back.
+class TypingGuard {
+  public:
+    std::vector<std::shared_ptr<FlxUIInputText>> inputs;
+    // Call once per frame before reading any key; true means the editor reads no keys this frame.
+    bool update();
+};
+
+// Leaves a content editor for the editor menu: mouse hidden (unless `hideMouse` is false), the menu
+// music again at full volume, looping.
+void leaveToEditorMenu(bool hideMouse = true);
+
+} // namespace editors

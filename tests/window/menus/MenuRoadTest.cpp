@@ -1,0 +1,113 @@
+#include "AchievementsMenuState.h"
+#include "ApplicationMain.h"
+#include "CreditsState.h"
+#include "FlashingState.h"
+#include "Main.h"
+#include "MainMenuState.h"
+#include "PlayState.h"
+#include "StoryMenuState.h"
+#include "TitleState.h"
+#include "WeekData.h"
+#include "engine/core/Application.h"
+#include "engine/core/FlxG.h"
+#include "engine/core/FlxGame.h"
+#include "engine/input/FlxKey.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+// The menus with the keyboard only: the story menu starts a week's first song a second after the
+// choice, and the credits and the awards open from the main menu and go back to it.
+TEST(MenuRoad, StoryWeekCreditsAndAwards) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    using Clock = std::chrono::steady_clock;
+    auto cwd = std::filesystem::current_path();
+    auto home = std::filesystem::temp_directory_path() / ("talvi-menu-road-" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    ASSERT_EQ(chdir(TALVI_GAME_DIR), 0);
+    ApplicationMain::setup(nullptr);
+    auto& game = *Main::instance->game;
+    FlxG::autoPause = false;
+    auto run = [&](double seconds) {
+        auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < until && !game.quitRequested())
+            game.step();
+    };
+    auto key = [&](int code) {
+        game.injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
+        run(0.05);
+        game.injectEvent(talvi::makeKeyEvent(code, false, SDL_GetTicks()));
+        run(0.05);
+    };
+    auto is = [&]<class T>(T*) { return bool(std::dynamic_pointer_cast<T>(game.state)); };
+
+    run(1.5);
+    ASSERT_TRUE(is((FlashingState*)nullptr));
+    key(FlxKey::ENTER);
+    run(3.5);
+    ASSERT_TRUE(is((TitleState*)nullptr));
+    key(FlxKey::ENTER);
+    run(1.5);
+    key(FlxKey::ENTER);
+    run(3);
+    ASSERT_TRUE(is((MainMenuState*)nullptr));
+    EXPECT_EQ(MainMenuState::curSelected, 0);
+
+    key(FlxKey::ENTER); // story mode
+    run(2.5);
+    auto story = std::dynamic_pointer_cast<StoryMenuState>(game.state);
+    ASSERT_TRUE(story);
+    run(1); // the fade-in
+    key(FlxKey::DOWN);
+    ASSERT_EQ(WeekData::weeksList[size_t(StoryMenuState::curWeek)], "week1");
+    EXPECT_EQ(StoryMenuState::curDifficulty, 1);
+    key(FlxKey::ENTER);
+    EXPECT_TRUE(story->selectedWeek);
+    EXPECT_TRUE(PlayState::isStoryMode);
+    EXPECT_EQ(PlayState::SONG.get("song").asString(), "Sidestep");
+    run(0.6);
+    EXPECT_TRUE(is((StoryMenuState*)nullptr)); // a second after the choice
+    run(2.5);
+    ASSERT_TRUE(is((PlayState*)nullptr));
+    EXPECT_EQ(PlayState::storyPlaylist.front(), "Sidestep");
+
+    // Back at the main menu the item chosen last is selected.
+    MusicBeatState::switchState(makeState<MainMenuState>());
+    run(2.5);
+    auto menu = std::dynamic_pointer_cast<MainMenuState>(game.state);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(MainMenuState::curSelected, 0);
+    EXPECT_EQ(menu->menuItems->members[0]->animation.name(), "selected");
+
+    key(FlxKey::UP); // credits
+    key(FlxKey::ENTER);
+    run(2.5);
+    ASSERT_TRUE(is((CreditsState*)nullptr));
+    run(1);
+    key(FlxKey::ESCAPE);
+    run(1.5);
+    ASSERT_TRUE(is((MainMenuState*)nullptr));
+    key(FlxKey::UP);
+    key(FlxKey::UP); // awards
+    key(FlxKey::ENTER);
+    run(2.5);
+    ASSERT_TRUE(is((AchievementsMenuState*)nullptr));
+    run(1); // the fade-in
+    key(FlxKey::ESCAPE);
+    run(1.5);
+    EXPECT_TRUE(is((MainMenuState*)nullptr));
+    EXPECT_FALSE(game.quitRequested());
+
+    game.quit(0);
+    Main::shutdown();
+    talvi::Application::shutdown();
+    SDL_Quit();
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    std::filesystem::remove_all(home);
+}
