@@ -262,7 +262,6 @@ void PlayState::destroy() {
     MusicBeatState::destroy();
 }
 
-
 // A song that cannot be built goes back to the song menu.
 void PlayState::leaveForMenu(const std::string& why) {
     talvi::trace("cannot play this chart: " + why);
