@@ -97,6 +97,7 @@ TEST_F(Camera, TheTutorialTweensTheZoomUnlessItStandsAtTheComparisonValue) {
     Dynamic song = flowtest::twoNoteChart();
     song.set("song", "Tutorial");
     auto play = startPlaying(*this, song);
+    play->isCameraOnForcedPos = true; // the beats leave the camera to the test
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.opponent ? "opponent" : "player") + " at " + std::to_string(c.zoom));
         if (play->cameraTwn) play->cameraTwn->cancel();

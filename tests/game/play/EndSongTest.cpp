@@ -316,6 +316,7 @@ TEST_F(EndSong, CiderBlacksOutAndStartsTheNextSongLaterUnlessItEndsTheWeek) {
         SCOPED_TRACE(last);
         auto play = last ? startStory(*this, {"Sidestep"}) : startStory(*this, {"Sidestep", "Groove"});
         PlayState::SONG.set("song", "Cider");
+        play->songMisses = 1; // no achievement pop-up in between
         ASSERT_TRUE(play->endSong());
         EXPECT_EQ(play->camHUD->visible, last);
         bool blackout = false;

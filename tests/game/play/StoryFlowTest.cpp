@@ -45,6 +45,7 @@ TEST(StoryFlow, TheDefaultWeekOnHardGoesSongToSongIntoTheStoryMenu) {
     PlayState::storyDifficulty = 2;
     PlayState::storyPlaylist = {"Sidestep", "Groove", "Night Duel"};
     h.useSong("sidestep", "-hard");
+    PlayState::seenCutscene = true; // the intro dialogue waits for a reader
 
     std::shared_ptr<PlayState> play = h.start();
     std::shared_ptr<FlxObject> follower = play->camFollowPos;
@@ -60,10 +61,14 @@ TEST(StoryFlow, TheDefaultWeekOnHardGoesSongToSongIntoTheStoryMenu) {
         EXPECT_GT(play->songScore, 0);
         EXPECT_FALSE(play->isDead);
         sum += play->songScore;
+        if (song == "Night Duel") break;
         EXPECT_EQ(Highscore::getScore(song, 2), play->songScore);
-        if (song != "Night Duel") play = nextScreen<PlayState>(h, play, 3);
+        play = nextScreen<PlayState>(h, play, 3);
     }
-    EXPECT_TRUE(nextScreen<StoryMenuState>(h, play, 3));
+    // The week without a miss earns its achievement: its pop-up comes before the menu.
+    const int last = play->songScore;
+    EXPECT_TRUE(nextScreen<StoryMenuState>(h, play, 10));
+    EXPECT_EQ(Highscore::getScore("Night Duel", 2), last);
     EXPECT_TRUE(PlayState::storyPlaylist.empty());
     EXPECT_EQ(PlayState::campaignScore, sum);
     EXPECT_TRUE(StoryMenuState::weekCompleted["week1"]);
