@@ -22,6 +22,7 @@
 #include "engine/display/FlxSpriteGroup.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Files.h"
+#include "engine/sys/Trace.h"
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 
@@ -299,8 +300,14 @@ void PlayState::loadDialogue() {
     std::string song = Paths::formatToSongPath(SONG.get("song").asString());
     if (!folderUnder("data", song).empty()) {
         std::string json = Paths::getPath("data/" + song + "/dialogue.json", "TEXT");
-        if (talvi::Assets::exists(json, talvi::AssetType::Text))
-            dialogueJson = DialogueBoxTalvi::parseDialogue(talvi::Assets::path(json));
+        if (talvi::Assets::exists(json, talvi::AssetType::Text)) {
+            // A broken dialogue file costs the song its dialogue, not the song.
+            try {
+                dialogueJson = DialogueBoxTalvi::parseDialogue(talvi::Assets::path(json));
+            } catch (const DialogueParseError& e) {
+                talvi::trace(std::string("no dialogue for this song: ") + e.what());
+            }
+        }
         std::string txt = Paths::getPath("data/" + song + "/" + song + "Dialogue.txt", "TEXT");
         if (talvi::Assets::exists(txt, talvi::AssetType::Text))
             dialogue = CoolUtil::coolTextFile(talvi::Assets::path(txt));
