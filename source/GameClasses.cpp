@@ -46,6 +46,7 @@
 #include "NoteSplash.h"
 #include "OutdatedState.h"
 #include "Paths.h"
+#include "PauseSubState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "ResetScoreSubState.h"
@@ -106,6 +107,7 @@ void registerGameClasses() {
     // Statics the shell relies on from later screens
     talvi::registerClass<PlayState>("PlayState");
     talvi::registerClass<GameOverSubstate>("GameOverSubstate");
+    talvi::registerClass<PauseSubState>("PauseSubState");
     talvi::registerClass<DialogueBox>("DialogueBox");
     talvi::registerClass<DialogueBoxTalvi>("DialogueBoxTalvi");
     talvi::registerClass<DialogueCharacter>("DialogueCharacter");

@@ -262,38 +262,6 @@ void PlayState::destroy() {
     MusicBeatState::destroy();
 }
 
-void PlayState::openSubState(std::shared_ptr<FlxSubState> sub) {
-    MusicBeatState::openSubState(std::move(sub));
-}
-void PlayState::closeSubState() {
-    MusicBeatState::closeSubState();
-}
-void PlayState::onFocus() {
-    MusicBeatState::onFocus();
-}
-void PlayState::onFocusLost() {
-    MusicBeatState::onFocusLost();
-}
-
-// Neutral bodies: the play, flow and stage issues fill these.
-bool PlayState::doDeathCheck(bool) {
-    return false;
-}
-void PlayState::triggerEventNote(const std::string&, const std::string&, const std::string&) {}
-void PlayState::moveCameraSection(int) {}
-void PlayState::moveCamera(bool) {}
-void PlayState::tweenCamIn() {}
-void PlayState::finishSong(bool) {}
-bool PlayState::endSong() {
-    return true;
-}
-void PlayState::cancelFadeTween() {}
-
-void PlayState::snapCamFollowToPos(double x, double y) {
-    if (camFollow) camFollow->set(x, y);
-    if (camFollowPos) camFollowPos->setPosition(x, y);
-}
-
 // A song that cannot be built goes back to the song menu.
 void PlayState::leaveForMenu(const std::string& why) {
     talvi::trace("cannot play this chart: " + why);

@@ -417,6 +417,12 @@ class PlayState : public MusicBeatState {
     // note pass, "onUpdate", chart events, keys, the members' update.
     double* stepTimes = nullptr;
 
+    // End of song, death and pausing (PlayStateFlow.cpp, PlayStateCamera.cpp).
+    // Whether a note left in play costs health when the song ends.
+    static bool owesForNote(const Note& note, double songLength, double safeZone);
+    // The camera target for the player's midpoint on a stage, before the character's own offsets.
+    static FlxPoint playerCameraTarget(const FlxPoint& mid, const std::string& stage);
+
   private:
     // Judges a press of `lane` at song position `at` (Conductor::songPosition holds it meanwhile).
     void pressLane(int lane, double at);
@@ -456,6 +462,16 @@ class PlayState : public MusicBeatState {
     void setVocalsVolume(double v);
     // One tick of the countdown; `remaining` counts down from 4 to 0.
     void countdownTick(int remaining);
+
+    void endWeek(bool validScore);
+    void loadNextStorySong();
+    // Holds (or lets go of) the timers and tweens an overlay stops.
+    void setPlayHeld(bool held);
+    std::string presenceState() const;
+    double presenceTimeLeft() const;
+    void startCamTween(double zoom);
+    bool endingSongNow_ = false; // endSong is running
+    bool notesCharged_ = false;  // the unplayed notes were charged at the end
 
     unsigned keyDownListener_ = 0, keyUpListener_ = 0;
     int countdownTick_ = 0;

@@ -15,6 +15,7 @@
 #include "MainMenuState.h"
 #include "OutdatedState.h"
 #include "Paths.h"
+#include "PauseSubState.h"
 #include "PlayState.h"
 #include "PlayerSettings.h"
 #include "StageData.h"
@@ -41,6 +42,8 @@ inline void resetGameState() {
     ClientPrefs::resetToDefaults();
     PlayState::resetToDefaults();
     GameOverSubstate::resetVariables();
+    GameOverSubstate::instance.reset();
+    PauseSubState::transCamera.reset();
     Conductor::resetToDefaults();
     Paths::resetToDefaults();
     Highscore::resetToDefaults();

@@ -284,7 +284,8 @@ void PlayHarness::injectDue() {
 
 void PlayHarness::recordBeat() {
     auto p = play();
-    if (!p || p->startingSong || p->curBeat == lastBeat_) return;
+    // Once the song ends the screen may follow the menu music: its beats are no part of the run.
+    if (!p || p->startingSong || p->endingSong || p->curBeat == lastBeat_) return;
     lastBeat_ = p->curBeat;
     beats_.push_back({p->curBeat, p->songScore, p->songMisses, p->combo, p->health, p->ratingName});
 }

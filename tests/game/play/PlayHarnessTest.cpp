@@ -81,14 +81,14 @@ TEST(PlayHarness, ASloppyPlayerMatchesItsGoldenTraceAtEveryRate) {
             SCOPED_TRACE(testing::Message() << "ghost " << ghost << " rate " << rate);
             PlayHarness h({.updateRate = rate, .seed = 7, .ghostTapping = ghost});
             h.useChart(mixedChart());
-            h.start();
+            auto play = h.start(); // held: the song ends before 13 s and the screen is left
             h.setScript(h.sloppyScript(11));
             h.runUntil(13000);
             std::set<std::string> seen;
             for (const auto& hit : h.hits())
                 seen.insert(hit.judgement);
             EXPECT_EQ(seen, (std::set<std::string>{"sick", "good", "bad", "shit"}));
-            EXPECT_GT(h.play()->songMisses, 0);
+            EXPECT_GT(play->songMisses, 0);
             // Hits are judged alike at every rate; beat lines are sampled per frame, so only the hits.
             std::string hits;
             for (const auto& hit : h.hits())

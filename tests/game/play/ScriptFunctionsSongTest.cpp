@@ -56,7 +56,7 @@ TEST_F(ScriptFunctionsSong, EveryFamilyRunsThroughASongWithoutFailing) {
         {true, {Dynamic::array({3000, 0, 0, ""})}},
         {true, {}},
         {true, {}},
-        {true, {}},
+        {true, {Dynamic::array({11000, 2, 0, ""})}}, // the song lasts past the ten seconds
     });
     auto screen = start();
     ASSERT_TRUE(screen);

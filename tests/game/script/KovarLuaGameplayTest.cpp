@@ -135,8 +135,11 @@ TEST_F(ScriptGameplay, FunctionsThatRaiseTheirOwnCallbackOnlyTraceInsideIt) {
     EXPECT_EQ(global(*host, "counted"), Dynamic(1));
     screen->callOnLuas("onEndSong");
     screen->callOnLuas("onEvent", {"Hey!", "", ""});
+    // 'Other' runs and raises "onEvent" itself, whose two calls of it find it running.
     EXPECT_EQ(lines(), (std::vector<std::string>{"startCountdown inside onStartCountdown does nothing",
                                                  "endSong inside onEndSong does nothing",
-                                                 "triggerEvent: Hey! is already running"}));
+                                                 "triggerEvent: Hey! is already running",
+                                                 "triggerEvent: Other is already running",
+                                                 "triggerEvent: Other is already running"}));
     EXPECT_FALSE(screen->startedCountdown);
 }
