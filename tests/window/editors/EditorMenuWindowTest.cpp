@@ -48,6 +48,15 @@ TEST(EditorMenuRoad, EveryContentEditorOpensAndReturns) {
         run(0.05);
     };
     auto is = [&]<class T>(T*) { return bool(std::dynamic_pointer_cast<T>(game.state)); };
+    // A loaded machine runs fewer updates in the same time: wait for what is awaited, then for the fade.
+    auto until = [&](const std::function<bool()>& done) {
+        auto end = Clock::now() + std::chrono::seconds(10);
+        while (!done() && Clock::now() < end && !game.quitRequested())
+            game.step();
+        while (game.state && game.state->subState && Clock::now() < end)
+            game.step();
+        return done();
+    };
 
     run(1.5);
     ASSERT_TRUE(is((FlashingState*)nullptr));
@@ -61,8 +70,7 @@ TEST(EditorMenuRoad, EveryContentEditorOpensAndReturns) {
     ASSERT_TRUE(is((MainMenuState*)nullptr));
 
     key(FlxKey::SEVEN); // debug_1
-    run(2);
-    ASSERT_TRUE(is((MasterEditorMenu*)nullptr));
+    ASSERT_TRUE(until([&] { return is((MasterEditorMenu*)nullptr); }));
 
     const std::function<bool()> opened[] = {
         [&] { return is((WeekEditorState*)nullptr); },
@@ -72,23 +80,17 @@ TEST(EditorMenuRoad, EveryContentEditorOpensAndReturns) {
         [&] { return is((CharacterEditorState*)nullptr); },
     };
     for (int entry = 0; entry < int(std::size(opened)); ++entry) {
-        run(1); // the editor menu's fade-in
         auto menu = std::dynamic_pointer_cast<MasterEditorMenu>(game.state);
         ASSERT_TRUE(menu) << entry;
         while (menu->curSelected != entry)
             key(FlxKey::DOWN);
         key(FlxKey::ENTER);
-        run(2);
-        EXPECT_TRUE(opened[entry]()) << entry;
-        run(1);
+        EXPECT_TRUE(until(opened[entry])) << entry;
         key(FlxKey::ESCAPE);
-        run(2);
-        ASSERT_TRUE(is((MasterEditorMenu*)nullptr)) << entry;
+        ASSERT_TRUE(until([&] { return is((MasterEditorMenu*)nullptr); })) << entry;
     }
-    run(1);
     key(FlxKey::ESCAPE);
-    run(2);
-    EXPECT_TRUE(is((MainMenuState*)nullptr));
+    EXPECT_TRUE(until([&] { return is((MainMenuState*)nullptr); }));
     EXPECT_FALSE(game.quitRequested());
 
     game.quit(0);

@@ -49,6 +49,17 @@ class GameProcess {
         while (Clock::now() < until && !game_->quitRequested())
             game_->step();
     }
+    // Steps until `done` holds or `seconds` of real time pass; a loaded machine runs fewer updates.
+    bool until(const std::function<bool()>& done, double seconds) {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && Clock::now() < end && !game_->quitRequested())
+            game_->step();
+        return done();
+    }
+    // No fade or overlay left on the current screen.
+    bool settled(double seconds = 10) {
+        return until([this] { return game_->state && !game_->state->subState; }, seconds);
+    }
     // At least `n` updates and `seconds` of real time.
     void updates(int n, double seconds) {
         int until = game_->updatesRun() + n;
@@ -115,6 +126,7 @@ std::string changeEverything() {
     FlxG::switchState(makeState<options::OptionsState>());
     game.run(1.5);
     CHECK(game.state<options::OptionsState>());
+    CHECK(game.settled());
 
     game.key(FlxKey::UP); // Gameplay
     game.key(FlxKey::ENTER);
@@ -162,19 +174,18 @@ std::string changeEverything() {
     game.key(FlxKey::DOWN);
     game.key(FlxKey::DOWN); // Adjust Delay and Combo
     game.key(FlxKey::ENTER);
-    game.run(2.5);
-    CHECK(game.state<options::NoteOffsetState>());
+    CHECK(game.until([&] { return bool(game.state<options::NoteOffsetState>()); }, 10));
+    CHECK(game.settled());
     game.hold(FlxKey::SHIFT, true);
     game.key(FlxKey::RIGHT); // the rating 10 pixels right
     game.hold(FlxKey::SHIFT, false);
     CHECK(ClientPrefs::comboOffset[0] == 10);
     game.key(FlxKey::ESCAPE);
-    game.run(2.5);
-    CHECK(game.state<options::OptionsState>());
+    CHECK(game.until([&] { return bool(game.state<options::OptionsState>()); }, 10));
+    CHECK(game.settled());
 
     game.key(FlxKey::ESCAPE);
-    game.run(1.5);
-    CHECK(game.state<MainMenuState>());
+    CHECK(game.until([&] { return bool(game.state<MainMenuState>()); }, 10));
     return "";
 }
 
