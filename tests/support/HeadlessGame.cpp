@@ -2,9 +2,16 @@
 
 namespace talvi::test {
 
-HeadlessGame::HeadlessGame(StateFactory initial, int fps)
+HeadlessGame::HeadlessGame(StateFactory initial, int fps, bool glWindow)
     : clock_(std::make_shared<SimulatedClock>()), fps_(fps) {
-    Application::initHeadless(clock_);
+    if (glWindow) {
+        WindowAttributes a;
+        a.title = "test game";
+        a.hidden = true;
+        Application::initWindowed(a, clock_);
+    } else {
+        Application::initHeadless(clock_);
+    }
     if (!initial) initial = [] { return std::make_shared<FlxState>(); };
     game_ = std::make_unique<FlxGame>(1280, 720, std::move(initial), 1, fps, fps, true, false);
 }

@@ -8,10 +8,11 @@
 namespace talvi::test {
 
 // A game without a window on a simulated clock: frame() advances one update period and runs one
-// update and one draw, so nothing waits in real time.
+// update and one draw, so nothing waits in real time. With `glWindow` it draws on the GL renderer of a
+// hidden window instead of the null one (throws std::runtime_error when no GL context can be made).
 class HeadlessGame {
   public:
-    explicit HeadlessGame(StateFactory initial = nullptr, int fps = 60);
+    explicit HeadlessGame(StateFactory initial = nullptr, int fps = 60, bool glWindow = false);
     ~HeadlessGame();
 
     FlxGame& game() { return *game_; }

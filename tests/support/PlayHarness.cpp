@@ -18,6 +18,10 @@
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/input/FlxKey.h"
+#include "engine/input/FlxKeyboard.h"
+#include "engine/sound/AudioBackend.h"
+#include "engine/sound/FlxSoundFrontEnd.h"
+#include "engine/sound/OpenALBackend.h"
 #include "engine/sys/Files.h"
 
 #include <algorithm>
@@ -29,6 +33,10 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <SDL.h>
 
 namespace talvi::test {
 
@@ -37,6 +45,8 @@ void resetStatics() {
     resetGameState();
     PlayState::instance.reset();
     FlxCamera::defaultCameras.clear();
+    // A run left mid-song may leave keys down: the next one starts with every key up.
+    FlxG::keys.reset();
     // The fade-in would open an overlay over the screen: a run looks at the screen itself.
     FlxTransitionableState::skipNextTransOut = true;
 }
@@ -137,7 +147,13 @@ PlayHarness::PlayHarness(Options options) : options_(options) {
 
 PlayHarness::~PlayHarness() {
     if (auto p = play()) p->onJudged = nullptr;
+    if (options_.glWindow) FlxG::sound.destroy(true);
     game_.reset();
+    if (options_.glWindow) {
+        // The next run in this process gets the silent device and no window again.
+        AudioBackend::reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     resetStatics();
     FlxTransitionableState::skipNextTransOut = false;
 }
@@ -164,10 +180,19 @@ std::shared_ptr<PlayState> PlayHarness::start() {
     hits_.clear();
     beats_.clear();
     lastBeat_ = -1000000;
+    if (options_.glWindow) {
+        FlxG::sound.destroy(true);
+        std::string error;
+        auto device = OpenALBackend::openDefault(&error);
+        if (!device) throw std::runtime_error("no sound device here: " + error);
+        AudioBackend::install(std::move(device));
+    }
+    lastReal_.reset();
     game_ = std::make_unique<HeadlessGame>([] { return LoadingState::getNextState(makeState<PlayState>()); },
-                                           options_.updateRate);
+                                           options_.updateRate, options_.glWindow);
     FlxG::random.setSeed(options_.seed);
     game_->frame();
+    if (options_.glWindow) lastReal_ = std::chrono::steady_clock::now();
     auto p = play();
     if (p)
         p->onJudged = [this](const Note& note, double offset, const std::string& judgement) {
@@ -266,11 +291,10 @@ double PlayHarness::songPosition() const {
     return p ? p->songPositionAt(game_->clock().now()) : Conductor::songPosition;
 }
 
-void PlayHarness::injectDue() {
+void PlayHarness::injectDue(double dt) {
     auto p = play();
     if (!p || next_ >= script_.size()) return;
     const double now = game_->clock().now();
-    const double dt = 1.0 / options_.updateRate;
     const double position = songPosition();
     // The clock stands still until the countdown starts: nothing can be due before.
     const bool running = !(p->startingSong && !p->startedCountdown);
@@ -290,10 +314,25 @@ void PlayHarness::recordBeat() {
     beats_.push_back({p->curBeat, p->songScore, p->songMisses, p->combo, p->health, p->ratingName});
 }
 
+// With a real device the simulated clock follows real time, so the device's position and the
+// clock the game reads it on agree: waits out the rest of the update period, gives the time since the
+// frame before.
+double PlayHarness::realStep() {
+    using namespace std::chrono;
+    const auto period = duration<double>(1.0 / options_.updateRate);
+    if (!lastReal_) lastReal_ = steady_clock::now();
+    std::this_thread::sleep_until(*lastReal_ + duration_cast<steady_clock::duration>(period));
+    const auto now = steady_clock::now();
+    const double dt = duration<double>(now - *lastReal_).count();
+    lastReal_ = now;
+    return dt;
+}
+
 void PlayHarness::frame() {
     if (!game_) return;
-    injectDue();
-    game_->frame();
+    const double dt = options_.glWindow ? realStep() : 1.0 / options_.updateRate;
+    injectDue(dt);
+    game_->frame(dt);
     recordBeat();
 }
 

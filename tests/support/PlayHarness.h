@@ -6,9 +6,11 @@
 // Game tests only (links the game).
 #include "engine/dyn/Dynamic.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,10 @@ class PlayHarness {
         uint64_t seed = 1;
         bool ghostTapping = false;
         bool botplay = false;
+        // The GL renderer of a hidden window and OpenAL's default device instead of the null ones;
+        // the clock then follows real time, frames paced at the update rate. start() throws
+        // std::runtime_error when either cannot be opened here.
+        bool glWindow = false;
     };
 
     // Puts the process where the game expects it (working directory, asset libraries, classes); safe
@@ -102,7 +108,8 @@ class PlayHarness {
     static std::string compareGolden(const std::string& relativePath, const std::string& text);
 
   private:
-    void injectDue();
+    void injectDue(double dt);
+    double realStep();
     void recordBeat();
 
     Options options_;
@@ -112,6 +119,7 @@ class PlayHarness {
     std::vector<JudgedHit> hits_;
     std::vector<BeatLine> beats_;
     int lastBeat_ = -1000000;
+    std::optional<std::chrono::steady_clock::time_point> lastReal_;
 };
 
 // A chart record: sections of [time, lane, sustain, type] entries (lanes 0-3 the section's singer).
