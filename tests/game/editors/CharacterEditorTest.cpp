@@ -23,18 +23,6 @@ using talvi::Dynamic;
 
 class CharacterEditorTest : public EditorTest {
   public:
-    void SetUp() override {
-        EditorTest::SetUp();
-        alerts = std::make_shared<talvi::RecordingAlertService>();
-        talvi::AlertService::install(alerts);
-        dialogs = std::make_shared<talvi::ScriptedFileDialogService>();
-        talvi::FileDialogService::install(dialogs);
-    }
-    void TearDown() override {
-        talvi::AlertService::install(nullptr);
-        talvi::FileDialogService::install(nullptr);
-        EditorTest::TearDown();
-    }
     std::shared_ptr<CharacterEditorState> open(const std::string& name, bool toPlay = false) {
         MusicBeatState::skipNextTransOut = true;
         Paths::setCurrentLevel("shared"); // as the editor menu's switch leaves it
@@ -60,8 +48,6 @@ class CharacterEditorTest : public EditorTest {
             if (r.get("anim").asString() == anim) return r;
         return {};
     }
-    std::shared_ptr<talvi::RecordingAlertService> alerts;
-    std::shared_ptr<talvi::ScriptedFileDialogService> dialogs;
 };
 
 TEST_F(CharacterEditorTest, OpensBfAsThePlayerAndLeavesToTheEditorMenu) {

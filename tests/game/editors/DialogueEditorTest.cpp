@@ -20,18 +20,6 @@ using talvi::Dynamic;
 
 class DialogueEditorTest : public EditorTest {
   public:
-    void SetUp() override {
-        EditorTest::SetUp();
-        alerts = std::make_shared<talvi::RecordingAlertService>();
-        talvi::AlertService::install(alerts);
-        dialogs = std::make_shared<talvi::ScriptedFileDialogService>();
-        talvi::FileDialogService::install(dialogs);
-    }
-    void TearDown() override {
-        talvi::AlertService::install(nullptr);
-        talvi::FileDialogService::install(nullptr);
-        EditorTest::TearDown();
-    }
     std::shared_ptr<DialogueEditorState> open() {
         MusicBeatState::skipNextTransOut = true;
         Paths::setCurrentLevel("shared");
@@ -45,8 +33,6 @@ class DialogueEditorTest : public EditorTest {
         e.loadDialogue();
         talvi::MainThreadQueue::pump();
     }
-    std::shared_ptr<talvi::RecordingAlertService> alerts;
-    std::shared_ptr<talvi::ScriptedFileDialogService> dialogs;
 };
 
 TEST_F(DialogueEditorTest, ANewScriptSavesItsDefaultLine) {

@@ -2,6 +2,8 @@
 // Editors read characters and stage pictures through the game folder's containment rule, which refuses
 // links out of the folder: the pack's assets are linked in file by file (hard links, else copies).
 #include "../menus/MenuFixture.h"
+#include "engine/sys/AlertService.h"
+#include "engine/sys/FileDialog.h"
 #include "engine/sys/Files.h"
 
 class EditorTest : public MenuTest {
@@ -26,5 +28,17 @@ class EditorTest : public MenuTest {
         }
         talvi::files::invalidate();
         talvi::files::forgetRealPaths();
+        alerts = std::make_shared<talvi::RecordingAlertService>();
+        talvi::AlertService::install(alerts);
+        dialogs = std::make_shared<talvi::ScriptedFileDialogService>();
+        talvi::FileDialogService::install(dialogs);
     }
+    void TearDown() override {
+        talvi::AlertService::install(nullptr);
+        talvi::FileDialogService::install(nullptr);
+        MenuTest::TearDown();
+    }
+    // The user's answers to the editors' dialogs, and the alerts they raise.
+    std::shared_ptr<talvi::RecordingAlertService> alerts;
+    std::shared_ptr<talvi::ScriptedFileDialogService> dialogs;
 };

@@ -17,18 +17,6 @@ using Editor = MenuCharacterEditorState;
 
 class MenuCharacterEditorTest : public EditorTest {
   public:
-    void SetUp() override {
-        EditorTest::SetUp();
-        alerts = std::make_shared<talvi::RecordingAlertService>();
-        talvi::AlertService::install(alerts);
-        dialogs = std::make_shared<talvi::ScriptedFileDialogService>();
-        talvi::FileDialogService::install(dialogs);
-    }
-    void TearDown() override {
-        talvi::AlertService::install(nullptr);
-        talvi::FileDialogService::install(nullptr);
-        EditorTest::TearDown();
-    }
     std::shared_ptr<Editor> open() {
         MusicBeatState::skipNextTransOut = true;
         Paths::setCurrentLevel("shared");
@@ -36,8 +24,6 @@ class MenuCharacterEditorTest : public EditorTest {
         bindControls();
         return e;
     }
-    std::shared_ptr<talvi::RecordingAlertService> alerts;
-    std::shared_ptr<talvi::ScriptedFileDialogService> dialogs;
 };
 
 TEST(MenuCharacterEditorNames, SaveNameIsTheLastPiece) {

@@ -22,18 +22,6 @@ using Editor = DialogueCharacterEditorState;
 
 class PortraitEditorTest : public EditorTest {
   public:
-    void SetUp() override {
-        EditorTest::SetUp();
-        alerts = std::make_shared<talvi::RecordingAlertService>();
-        talvi::AlertService::install(alerts);
-        dialogs = std::make_shared<talvi::ScriptedFileDialogService>();
-        talvi::FileDialogService::install(dialogs);
-    }
-    void TearDown() override {
-        talvi::AlertService::install(nullptr);
-        talvi::FileDialogService::install(nullptr);
-        EditorTest::TearDown();
-    }
     std::shared_ptr<Editor> open() {
         MusicBeatState::skipNextTransOut = true;
         Paths::setCurrentLevel("shared");
@@ -53,8 +41,6 @@ class PortraitEditorTest : public EditorTest {
         e.loadCharacter();
         talvi::MainThreadQueue::pump();
     }
-    std::shared_ptr<talvi::RecordingAlertService> alerts;
-    std::shared_ptr<talvi::ScriptedFileDialogService> dialogs;
 };
 
 TEST(PortraitEditorNames, SaveNameAndTipTexts) {

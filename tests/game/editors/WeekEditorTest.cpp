@@ -23,10 +23,6 @@ class WeekEditorTest : public EditorTest {
   public:
     void SetUp() override {
         EditorTest::SetUp();
-        alerts = std::make_shared<talvi::RecordingAlertService>();
-        talvi::AlertService::install(alerts);
-        dialogs = std::make_shared<talvi::ScriptedFileDialogService>();
-        talvi::FileDialogService::install(dialogs);
         clip = std::make_shared<talvi::MemoryClipboardService>();
         talvi::ClipboardService::install(clip);
         WeekEditorState::loadedWeek.reset();
@@ -34,8 +30,6 @@ class WeekEditorTest : public EditorTest {
     }
     void TearDown() override {
         WeekEditorState::_file.reset();
-        talvi::AlertService::install(nullptr);
-        talvi::FileDialogService::install(nullptr);
         talvi::ClipboardService::install(nullptr);
         EditorTest::TearDown();
     }
@@ -50,8 +44,6 @@ class WeekEditorTest : public EditorTest {
         in->setText(text);
         e.getEvent(FlxUIInputText::CHANGE_EVENT, in, Dynamic());
     }
-    std::shared_ptr<talvi::RecordingAlertService> alerts;
-    std::shared_ptr<talvi::ScriptedFileDialogService> dialogs;
     std::shared_ptr<talvi::MemoryClipboardService> clip;
 };
 

@@ -1,51 +1,25 @@
 #include "AchievementsMenuState.h"
-#include "ApplicationMain.h"
 #include "CreditsState.h"
 #include "FlashingState.h"
-#include "Main.h"
 #include "MainMenuState.h"
 #include "PlayState.h"
 #include "StoryMenuState.h"
 #include "TitleState.h"
 #include "WeekData.h"
-#include "engine/core/Application.h"
-#include "engine/core/FlxG.h"
-#include "engine/core/FlxGame.h"
-#include "engine/input/FlxKey.h"
+#include "WindowRoad.h"
 
-#include <SDL.h>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 // The menus with the keyboard only: the story menu starts a week's first song a second after the
 // choice, and the credits and the awards open from the main menu and go back to it.
 TEST(MenuRoad, StoryWeekCreditsAndAwards) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    using Clock = std::chrono::steady_clock;
-    auto cwd = std::filesystem::current_path();
-    auto home = std::filesystem::temp_directory_path() / ("talvi-menu-road-" + std::to_string(getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    ASSERT_EQ(chdir(TALVI_GAME_DIR), 0);
-    ApplicationMain::setup(nullptr);
-    auto& game = *Main::instance->game;
-    FlxG::autoPause = false;
-    auto run = [&](double seconds) {
-        auto until = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < until && !game.quitRequested())
-            game.step();
-    };
-    auto key = [&](int code) {
-        game.injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
-        run(0.05);
-        game.injectEvent(talvi::makeKeyEvent(code, false, SDL_GetTicks()));
-        run(0.05);
-    };
-    auto is = [&]<class T>(T*) { return bool(std::dynamic_pointer_cast<T>(game.state)); };
+    talvi::test::WindowRoad road("talvi-menu-road");
+    ASSERT_TRUE(road.game);
+    auto& game = *road.game;
+    auto run = [&](double seconds) { road.run(seconds); };
+    auto key = [&](int code) { road.key(code); };
+    auto is = [&]<class T>(T*) { return road.is<T>(); };
 
     run(1.5);
     ASSERT_TRUE(is((FlashingState*)nullptr));
@@ -103,11 +77,4 @@ TEST(MenuRoad, StoryWeekCreditsAndAwards) {
     run(1.5);
     EXPECT_TRUE(is((MainMenuState*)nullptr));
     EXPECT_FALSE(game.quitRequested());
-
-    game.quit(0);
-    Main::shutdown();
-    talvi::Application::shutdown();
-    SDL_Quit();
-    ASSERT_EQ(chdir(cwd.c_str()), 0);
-    std::filesystem::remove_all(home);
 }
