@@ -18,6 +18,7 @@
 #include "engine/ui/FlxUINumericStepper.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using talvi::Dynamic;
@@ -62,10 +63,9 @@ void CharacterEditorState::update(double elapsed) {
         }
         break;
     }
-    editors::TypingGuard guard;
-    guard.inputs = {animationInputText, imageInputText, healthIconInputText, animationNameInputText,
-                    animationIndicesInputText};
-    if (guard.update()) {
+    const std::array inputs{animationInputText, imageInputText, healthIconInputText, animationNameInputText,
+                            animationIndicesInputText};
+    if (editors::typingGuard(inputs)) {
         MusicBeatState::update(elapsed);
         return;
     }

@@ -103,7 +103,7 @@ void refuseLoadedFile(const std::string& fileName, const std::string& reason) {
     talvi::AlertService::current().alert("Error", fileName + ": " + reason);
 }
 
-bool TypingGuard::update() {
+bool typingGuard(std::span<const std::shared_ptr<FlxUIInputText>> inputs) {
     for (const auto& input : inputs) {
         if (!input || !input->getHasFocus()) continue;
         FlxG::sound.muteKeys.clear();

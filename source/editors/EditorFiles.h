@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,10 @@ std::optional<talvi::Dynamic> parseLoadedFile(const std::string& fileName, const
 // knows why nothing changed.
 void refuseLoadedFile(const std::string& fileName, const std::string& reason);
 
-// The typing guard. `active` is true while one of the inputs has the keyboard focus: the sound tray's
-// keys are emptied and ENTER drops the focus; otherwise the title's key lists are put back.
-class TypingGuard {
-  public:
-    std::vector<std::shared_ptr<FlxUIInputText>> inputs;
-    // Call once per frame before reading any key; true means the editor reads no keys this frame.
-    bool update();
-};
+// The typing guard, run once per frame before any key is read. While one of the inputs has the keyboard
+// focus the sound tray's keys are emptied, ENTER drops the focus and the result is true (the editor reads
+// no keys this frame); otherwise the title's key lists are put back.
+bool typingGuard(std::span<const std::shared_ptr<FlxUIInputText>> inputs);
 
 // Leaves a content editor for the editor menu: mouse hidden (unless `hideMouse` is false), the menu
 // music again at full volume, looping.

@@ -379,9 +379,8 @@ void WeekEditorState::update(double elapsed) {
         loadedWeek.reset();
         reloadAllShit();
     }
-    editors::TypingGuard guard;
-    guard.inputs = blockPressWhileTypingOn;
-    if (!guard.update() && FlxG::keys.justPressed(FlxKey::ESCAPE)) editors::leaveToEditorMenu();
+    if (!editors::typingGuard(blockPressWhileTypingOn) && FlxG::keys.justPressed(FlxKey::ESCAPE))
+        editors::leaveToEditorMenu();
     MusicBeatState::update(elapsed);
     lock->y = weekThing->y;
     missingFileText->y = weekThing->y + 36;

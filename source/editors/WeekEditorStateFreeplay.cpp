@@ -234,9 +234,7 @@ void WeekEditorFreeplayState::update(double elapsed) {
         switchState(makeState<WeekEditorFreeplayState>(std::optional<Dynamic>(week)));
         return;
     }
-    editors::TypingGuard guard;
-    guard.inputs = {iconInputText};
-    if (!guard.update()) {
+    if (!editors::typingGuard({&iconInputText, 1})) {
         if (FlxG::keys.justPressed(FlxKey::ESCAPE)) editors::leaveToEditorMenu();
         if (auto controls = get_controls()) {
             if (controls->UI_UP_P()) changeSelection(-1);
