@@ -1,3 +1,4 @@
+// Runs alone (a window test): its frames follow real time, so a loaded machine would cost it hits.
 // A week1 song of the content pack played for a few seconds of real time on the GL renderer of a
 // hidden window (SDL's offscreen driver), its music on OpenAL's null device.
 #include "HeadlessGame.h"
