@@ -1,6 +1,6 @@
 // The play loop: one update plus draw submit with 2 000 notes on screen and 10 scripts raising
-// "onUpdate" (with the split of its steps), the allocations of a steady frame, and the error of the
-// judged offset of presses injected between frames at 30, 60, 120 and 240 updates per second.
+// "onUpdate" (with the split of its steps), the allocations of a steady frame (Lua's apart), and the error of
+// the judged offset of presses injected between frames at 30, 60, 120 and 240 updates per second.
 #include "HeadlessGame.h"
 #include "PlayHarness.h"
 
@@ -11,9 +11,11 @@
 #include "PlayState.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/script/LuaState.h"
 #include "engine/sys/Files.h"
 
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 
 #include <atomic>
 #include <cmath>
@@ -126,12 +128,28 @@ void BM_PlayFrameWith2000Notes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWith2000Notes)->Unit(benchmark::kMillisecond);
 
+// Lua's heaps are counted apart: LuaJIT's allocator on this target cannot be replaced, so what a
+// frame costs there is the bytes the scripts' heaps grew by, their collectors held meanwhile.
+long luaHeapBytes(const PlayState& play) {
+    long bytes = 0;
+    for (auto& script : play.luaArray)
+        if (script->lua && script->lua->raw())
+            bytes += long(lua_gc(script->lua->raw(), LUA_GCCOUNT, 0)) * 1024 +
+                     lua_gc(script->lua->raw(), LUA_GCCOUNTB, 0);
+    return bytes;
+}
+void holdLuaCollectors(const PlayState& play, bool hold) {
+    for (auto& script : play.luaArray)
+        if (script->lua && script->lua->raw())
+            lua_gc(script->lua->raw(), hold ? LUA_GCSTOP : LUA_GCRESTART, 0);
+}
+
 // After a few warm frames nothing on screen changes but positions: text stays, nothing is hit.
 void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
     auto c = std::make_unique<Crowded>();
     for (int i = 0; i < 10; ++i)
         c->h.frame();
-    long before = 0, count = 0, frames = 0;
+    long before = 0, count = 0, frames = 0, luaBytes = 0;
     for (auto _ : state) {
         if (c->spent()) {
             state.PauseTiming();
@@ -141,14 +159,19 @@ void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
                 c->h.frame();
             state.ResumeTiming();
         }
+        holdLuaCollectors(*c->play, true);
+        const long luaBefore = luaHeapBytes(*c->play);
         before = allocations.load();
         traceAllocations = frames == 5 && std::getenv("TALVI_TRACE_ALLOCATIONS");
         c->h.frame();
         traceAllocations = false;
         count += allocations.load() - before;
+        luaBytes += luaHeapBytes(*c->play) - luaBefore;
+        holdLuaCollectors(*c->play, false);
         ++frames;
     }
     state.counters["allocations_per_frame"] = double(count) / double(frames);
+    state.counters["lua_heap_bytes_per_frame"] = double(luaBytes) / double(frames);
 }
 BENCHMARK(BM_AllocationsOfASteadyFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/SnapshotBuffers.h"
+
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
@@ -30,9 +32,9 @@ template <class T> class ActiveList {
 
     // Calls fn(const std::shared_ptr<T>&) on every member that is still in when its turn comes.
     template <class F> void forEach(F&& fn) const {
-        auto snapshot = members_;
-        for (const auto& m : snapshot)
+        walks_.walk(members_, [&](const std::shared_ptr<T>& m) {
             if (contains(*m)) fn(m);
+        });
     }
     // Empties the list and hands over what was in it, in order.
     std::vector<std::shared_ptr<T>> takeAll() {
@@ -43,6 +45,7 @@ template <class T> class ActiveList {
   private:
     std::vector<std::shared_ptr<T>> members_;
     std::unordered_set<const T*> in_;
+    mutable SnapshotBuffers<std::shared_ptr<T>> walks_;
 };
 
 } // namespace talvi

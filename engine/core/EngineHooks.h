@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxSignal.h"
+#include "engine/core/SnapshotBuffers.h"
 
 #include <algorithm>
 #include <functional>
@@ -14,24 +15,25 @@ namespace talvi {
 // Listeners run by ascending order number, so modules need not be set up in any particular order.
 template <class... Args> class OrderedHooks {
   public:
-    void add(int order, std::function<void(Args...)> fn) {
-        auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order,
-                                   [](int o, const Entry& e) { return o < e.order; });
-        hooks_.insert(at, Entry{order, std::move(fn)});
+    using Fn = std::function<void(Args...)>;
+    void add(int order, Fn fn) {
+        const auto at = std::upper_bound(orders_.begin(), orders_.end(), order) - orders_.begin();
+        orders_.insert(orders_.begin() + at, order);
+        fns_.insert(fns_.begin() + at, std::make_shared<const Fn>(std::move(fn)));
     }
+    // Hooks added or cleared while it runs take effect from the next run.
     void run(Args... args) {
-        auto snapshot = hooks_;
-        for (auto& h : snapshot)
-            h.fn(args...);
+        walks_.walk(fns_, [&](const std::shared_ptr<const Fn>& fn) { (*fn)(args...); });
     }
-    void clear() { hooks_.clear(); }
+    void clear() {
+        orders_.clear();
+        fns_.clear();
+    }
 
   private:
-    struct Entry {
-        int order;
-        std::function<void(Args...)> fn;
-    };
-    std::vector<Entry> hooks_;
+    std::vector<int> orders_; // ascending, beside the functions they order
+    std::vector<std::shared_ptr<const Fn>> fns_;
+    SnapshotBuffers<std::shared_ptr<const Fn>> walks_;
 };
 
 // Order numbers of the engine's own hooks: one number per module, the same in every hook list it

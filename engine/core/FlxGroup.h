@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/FlxBasic.h"
 #include "engine/core/FlxObject.h"
+#include "engine/core/SnapshotBuffers.h"
 
 #include <algorithm>
 #include <functional>
@@ -133,19 +134,19 @@ template <class T> class FlxTypedGroup : public talvi::GroupBase {
     }
 
     void forEach(const std::function<void(const Ptr&)>& fn) {
-        auto snapshot = members;
-        for (auto& m : snapshot)
+        walkSnapshot([&](const Ptr& m) {
             if (m && !m->isDestroyed()) fn(m);
+        });
     }
     void forEachAlive(const std::function<void(const Ptr&)>& fn) {
-        auto snapshot = members;
-        for (auto& m : snapshot)
+        walkSnapshot([&](const Ptr& m) {
             if (m && m->exists && m->alive) fn(m);
+        });
     }
     void forEachExists(const std::function<void(const Ptr&)>& fn) {
-        auto snapshot = members;
-        for (auto& m : snapshot)
+        walkSnapshot([&](const Ptr& m) {
             if (m && m->exists) fn(m);
+        });
     }
 
     // Stable sort; comparator returns <0, 0, >0 as the engine's sort helpers do. Null slots go last.
@@ -197,31 +198,13 @@ template <class T> class FlxTypedGroup : public talvi::GroupBase {
 
   private:
     // A snapshot walk over storage kept between frames, so a steady frame copies into it without
-    // allocating; a walk started inside another takes a copy of its own.
+    // allocating.
     template <class Fn> void walkSnapshot(Fn&& fn) {
-        if (walking_) {
-            auto copy = members;
-            for (auto& m : copy)
-                fn(m);
-            return;
-        }
         // A member may drop the last other hold on this group while the walk runs.
         const auto keep = weak_from_this().lock();
-        walking_ = true;
-        walk_.assign(members.begin(), members.end());
-        struct Done {
-            FlxTypedGroup* group;
-            ~Done() {
-                for (auto& m : group->walk_)
-                    m.reset();
-                group->walking_ = false;
-            }
-        } done{this};
-        for (auto& m : walk_)
-            fn(m);
+        walks_.walk(members, fn);
     }
-    std::vector<Ptr> walk_;
-    bool walking_ = false;
+    talvi::SnapshotBuffers<Ptr> walks_;
 
     static Ptr makeDefault() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/SnapshotBuffers.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -26,13 +28,12 @@ template <class... Args> class FlxTypedSignal {
     bool empty() const { return slots_.empty(); }
 
     void dispatch(Args... args) {
-        auto snapshot = slots_;
-        for (auto& s : snapshot) {
-            if (!s->alive) continue;
+        // The snapshot holds each slot, so a handler that removes itself stays alive while it runs.
+        walks_.walk(slots_, [&](const std::shared_ptr<Slot>& s) {
+            if (!s->alive) return;
             if (s->once) remove(s->id);
-            auto h = s->handler; // keep the handler alive even if it removes itself
-            h(args...);
-        }
+            s->handler(args...);
+        });
     }
 
   private:
@@ -48,6 +49,7 @@ template <class... Args> class FlxTypedSignal {
         return s->id;
     }
     std::vector<std::shared_ptr<Slot>> slots_;
+    talvi::SnapshotBuffers<std::shared_ptr<Slot>> walks_;
     Id next_ = 0;
 };
 

@@ -60,9 +60,9 @@ void CameraFrontEnd::ensureDefault() {
 }
 
 void CameraFrontEnd::update(double elapsed) {
-    auto snapshot = list;
-    for (auto& c : snapshot)
+    updates_.walk(list, [elapsed](const std::shared_ptr<FlxCamera>& c) {
         if (c->exists && c->active) c->update(elapsed);
+    });
 }
 
 void CameraFrontEnd::clearDrawQueues() {

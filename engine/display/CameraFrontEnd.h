@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FlxG.h"
+#include "engine/core/SnapshotBuffers.h"
 #include "engine/display/FlxCamera.h"
 
 #include <memory>
@@ -34,6 +35,9 @@ class CameraFrontEnd {
               std::function<void()> onComplete = nullptr, bool force = false);
     void shake(double intensity = 0.05, double duration = 0.5, std::function<void()> onComplete = nullptr,
                bool force = true, FlxAxes axes = FlxAxes::XY);
+
+  private:
+    talvi::SnapshotBuffers<std::shared_ptr<FlxCamera>> updates_;
 };
 
 namespace talvi {

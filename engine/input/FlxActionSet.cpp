@@ -51,12 +51,9 @@ bool FlxActionSet::remove(const std::shared_ptr<FlxActionAnalog>& action, bool d
 
 void FlxActionSet::update() {
     if (!active) return;
-    auto digital = digitalActions; // callbacks may change the set
-    for (auto& a : digital)
-        a->update();
-    auto analog = analogActions;
-    for (auto& a : analog)
-        a->update();
+    // Callbacks may change the set.
+    digitalWalks_.walk(digitalActions, [](const auto& a) { a->update(); });
+    analogWalks_.walk(analogActions, [](const auto& a) { a->update(); });
 }
 
 void FlxActionSet::destroy() {
@@ -76,9 +73,7 @@ bool FlxActionManager::removeSet(const std::shared_ptr<FlxActionSet>& set) {
 }
 
 void FlxActionManager::update() {
-    auto snapshot = sets;
-    for (auto& s : snapshot)
-        s->update();
+    walks_.walk(sets, [](const auto& s) { s->update(); });
 }
 
 void FlxActionManager::addToInputs(const std::shared_ptr<FlxActionManager>& manager) {
@@ -90,9 +85,8 @@ void FlxActionManager::removeFromInputs(const std::shared_ptr<FlxActionManager>&
 }
 
 void FlxActionManager::updateAll() {
-    auto snapshot = inputManagers();
-    for (auto& m : snapshot)
-        m->update();
+    static talvi::SnapshotBuffers<std::shared_ptr<FlxActionManager>> walks;
+    walks.walk(inputManagers(), [](const auto& m) { m->update(); });
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/SnapshotBuffers.h"
 #include "engine/input/FlxAction.h"
 
 #include <memory>
@@ -27,6 +28,10 @@ class FlxActionSet : public talvi::Reflectable {
     // While active: updates every action (callbacks of triggered actions run).
     virtual void update();
     virtual void destroy();
+
+  private:
+    talvi::SnapshotBuffers<std::shared_ptr<FlxActionDigital>> digitalWalks_;
+    talvi::SnapshotBuffers<std::shared_ptr<FlxActionAnalog>> analogWalks_;
 };
 
 // Sets updated once per frame by the engine, before the state's update.
@@ -43,4 +48,7 @@ class FlxActionManager : public talvi::Reflectable {
     static void addToInputs(const std::shared_ptr<FlxActionManager>& manager);
     static void removeFromInputs(const std::shared_ptr<FlxActionManager>& manager);
     static void updateAll();
+
+  private:
+    talvi::SnapshotBuffers<std::shared_ptr<FlxActionSet>> walks_;
 };

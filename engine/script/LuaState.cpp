@@ -346,6 +346,35 @@ int registerThunk(lua_State* L) {
     return 0;
 }
 
+// lua_cpcall makes a new function object on every call: the entries called every frame are made
+// once per state and kept in its registry, so a frame's calls leave the collector nothing.
+struct Entry {
+    lua_CFunction fn;
+};
+const Entry callEntry{callThunk}, setEntry{setThunk}, getEntry{getThunk};
+
+int makeEntries(lua_State* L) {
+    for (const Entry* e : {&callEntry, &setEntry, &getEntry}) {
+        lua_pushlightuserdata(L, const_cast<Entry*>(e));
+        lua_pushcfunction(L, e->fn);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    return 0;
+}
+
+// What lua_cpcall(L, entry.fn, ud) does, through the state's kept entry.
+int protectedCall(lua_State* L, const Entry& entry, void* ud) {
+    if (!lua_checkstack(L, 2)) return lua_cpcall(L, entry.fn, ud);
+    lua_pushlightuserdata(L, const_cast<Entry*>(&entry));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return lua_cpcall(L, entry.fn, ud);
+    }
+    lua_pushlightuserdata(L, ud);
+    return lua_pcall(L, 1, 0, 0);
+}
+
 } // namespace
 
 // Runs a registered game function for a script. All C++ work happens in run(); its error text is
@@ -427,7 +456,7 @@ LuaState::LuaState(LuaSandbox sandbox) : sandbox_(std::move(sandbox)) {
     lua_pushlightuserdata(L_, &stateKey);
     lua_pushlightuserdata(L_, this);
     lua_rawset(L_, LUA_REGISTRYINDEX);
-    if (lua_cpcall(L_, openSandbox, nullptr) != 0) {
+    if (lua_cpcall(L_, openSandbox, nullptr) != 0 || lua_cpcall(L_, makeEntries, nullptr) != 0) {
         trace("Lua: cannot open the libraries: " + errorText(L_, -1));
         lua_close(L_);
         L_ = nullptr;
@@ -475,7 +504,7 @@ LuaState::CallResult LuaState::call(const std::string& name, std::span<const Dyn
     auto keep = shared_from_this();
     CallRun run{&name, args, &out};
     int top = lua_gettop(L_);
-    if (lua_cpcall(L_, callThunk, &run) != 0) {
+    if (protectedCall(L_, callEntry, &run) != 0) {
         out.status = CallStatus::Failed;
         out.error = errorText(L_, -1);
     }
@@ -488,7 +517,7 @@ void LuaState::setGlobal(const std::string& name, const Dynamic& value) {
     auto keep = shared_from_this();
     GlobalRun run{&name, &value, nullptr};
     int top = lua_gettop(L_);
-    if (lua_cpcall(L_, setThunk, &run) != 0) trace("Lua: cannot set " + name + ": " + errorText(L_, -1));
+    if (protectedCall(L_, setEntry, &run) != 0) trace("Lua: cannot set " + name + ": " + errorText(L_, -1));
     lua_settop(L_, top);
 }
 
@@ -498,7 +527,7 @@ Dynamic LuaState::getGlobal(const std::string& name) {
     Dynamic out;
     GlobalRun run{&name, nullptr, &out};
     int top = lua_gettop(L_);
-    if (lua_cpcall(L_, getThunk, &run) != 0) out = Dynamic();
+    if (protectedCall(L_, getEntry, &run) != 0) out = Dynamic();
     lua_settop(L_, top);
     return out;
 }

@@ -30,11 +30,11 @@ void MainThreadQueue::post(std::function<void()> task) {
 }
 
 int MainThreadQueue::pump() {
+    std::unique_lock lock(queue().mutex);
+    if (queue().tasks.empty()) return 0; // an empty deque allocates: an idle frame builds none
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(queue().mutex);
-        batch.swap(queue().tasks);
-    }
+    batch.swap(queue().tasks);
+    lock.unlock();
     // Tasks posted while these run wait for the next pump.
     for (auto& t : batch)
         t();
