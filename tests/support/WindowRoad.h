@@ -18,6 +18,21 @@
 
 namespace talvi::test {
 
+// Steps the game until `seconds` of game time passed. Real time alone could leave a loaded machine
+// short: it updates less often and each update's time is capped. Gives up after four times as long
+// in real time. `afterStep` runs after every step.
+inline void runGameTime(FlxGame& game, double seconds, const std::function<void()>& afterStep = {}) {
+    using Clock = std::chrono::steady_clock;
+    const auto limit = Clock::now() + std::chrono::duration<double>(seconds * 4 + 1);
+    double passed = 0;
+    while (passed < seconds && Clock::now() < limit && !game.quitRequested()) {
+        const int updates = game.updatesRun();
+        game.step();
+        if (game.updatesRun() != updates) passed += FlxG::elapsed;
+        if (afterStep) afterStep();
+    }
+}
+
 class WindowRoad {
   public:
     using Clock = std::chrono::steady_clock;
@@ -45,11 +60,7 @@ class WindowRoad {
         std::filesystem::remove_all(home_, ec);
     }
 
-    void run(double seconds) {
-        auto until = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < until && !game->quitRequested())
-            game->step();
-    }
+    void run(double seconds) { runGameTime(*game, seconds); }
     void key(int code) {
         game->injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
         run(0.05);

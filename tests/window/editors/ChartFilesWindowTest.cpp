@@ -10,6 +10,7 @@
 #include "PlayState.h"
 #include "Song.h"
 #include "UiDriver.h"
+#include "WindowRoad.h"
 #include "editors/ChartingState.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
@@ -61,11 +62,7 @@ TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
     auto& game = *Main::instance->game;
     FlxG::autoPause = false;
     FlxG::mouse.letterbox = [] { return talvi::Letterbox{1280, 720, 1280, 720, 1280, 720}; };
-    auto run = [&](double seconds) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until && !game.quitRequested())
-            game.step();
-    };
+    auto run = [&](double seconds) { talvi::test::runGameTime(game, seconds); };
     auto key = [&](int code) {
         game.injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
         run(0.05);

@@ -5,6 +5,7 @@
 #include "MainMenuState.h"
 #include "PlayState.h"
 #include "TitleState.h"
+#include "WindowRoad.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
@@ -70,15 +71,14 @@ TEST(PlayerRoad, NewPlayerReachesTheFirstSong) {
     FlxG::autoPause = false;
 
     double toTitleFrame = -1;
+    int draws = 0;
     auto run = [&](double seconds) {
-        auto until = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < until && !game.quitRequested()) {
-            int draws = game.drawsRun();
-            game.step();
+        talvi::test::runGameTime(game, seconds, [&] {
             if (toTitleFrame < 0 && game.drawsRun() > draws &&
                 std::dynamic_pointer_cast<TitleState>(game.state))
                 toTitleFrame = std::chrono::duration<double>(Clock::now() - started).count();
-        }
+            draws = game.drawsRun();
+        });
     };
     auto key = [&](int code) {
         game.injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));

@@ -5,6 +5,7 @@
 #include "MainMenuState.h"
 #include "PlayerSettings.h"
 #include "TitleState.h"
+#include "WindowRoad.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
@@ -44,11 +45,7 @@ class GameProcess {
         talvi::Application::shutdown();
         SDL_Quit();
     }
-    void run(double seconds) {
-        auto until = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < until && !game_->quitRequested())
-            game_->step();
-    }
+    void run(double seconds) { talvi::test::runGameTime(*game_, seconds); }
     // Steps until `done` holds or `seconds` of real time pass; a loaded machine runs fewer updates.
     bool until(const std::function<bool()>& done, double seconds) {
         auto end = Clock::now() + std::chrono::duration<double>(seconds);
