@@ -234,8 +234,8 @@ void ChartingState::leaveTo(bool playTest) {
     if (playTest) {
         // The play-test reads the same record, so nothing is lost on the way back; the music plays on.
         PlayState::SONG = _song;
-        MusicBeatState::switchState(LoadingState::getNextState(
-            std::make_shared<editors::EditorPlayState>(sectionStartTime(curSection))));
+        MusicBeatState::switchState(
+            LoadingState::getNextState(std::make_shared<editors::EditorPlayState>(sectionStartTime())));
         return;
     }
     FlxG::mouse.setVisible(false);

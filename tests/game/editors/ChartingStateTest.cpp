@@ -497,10 +497,14 @@ TEST_F(ChartEditorTest, EnterPlaysTheEditedChart) {
     press(FlxKey::D);
     clickAt(40 * 6 + 5, 5);
     Dynamic edited = ed->_song;
+    const double sectionStart = ed->sectionStartTime();
+    ASSERT_GT(sectionStart, 0);
     // ESC comes first: one switch, to the play-test of this same record; the ENTER of that frame is dropped.
     press({FlxKey::ENTER, FlxKey::ESCAPE});
     wait(1.5);
     ASSERT_TRUE(state<editors::EditorPlayState>());
+    // It plays from the start of the section on display.
+    EXPECT_DOUBLE_EQ(state<editors::EditorPlayState>()->startPos, sectionStart);
     EXPECT_TRUE(PlayState::SONG.sameRef(edited));
     wait(1); // the play-test's fade in
     press(FlxKey::ESCAPE);
