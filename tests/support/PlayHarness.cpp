@@ -175,8 +175,10 @@ std::shared_ptr<PlayState> PlayHarness::start() {
     PlayerSettings::init();
     ClientPrefs::loadDefaultKeys();
     ClientPrefs::reloadControls();
-    ClientPrefs::ghostTapping = options_.ghostTapping;
-    ClientPrefs::gameplaySettings["botplay"] = options_.botplay;
+    if (!options_.keepSettings) {
+        ClientPrefs::ghostTapping = options_.ghostTapping;
+        ClientPrefs::gameplaySettings["botplay"] = options_.botplay;
+    }
     hits_.clear();
     beats_.clear();
     lastBeat_ = -1000000;
