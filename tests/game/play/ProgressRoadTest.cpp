@@ -28,6 +28,7 @@
 #include "engine/display/FlxText.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
+#include "engine/save/FlxSave.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,13 @@ using talvi::test::PlayHarness;
 using talvi::test::ScriptedKey;
 
 namespace {
+
+// A run that ends as the process would: what the save did not flush is lost (the harness puts the
+// statics back at its end, which would close the slot and so write it).
+struct UntilExit : PlayHarness {
+    using PlayHarness::PlayHarness;
+    ~UntilExit() { FlxG::save = FlxSave(); }
+};
 
 class ProgressRoad : public ::testing::Test {
   protected:
@@ -65,13 +73,14 @@ class ProgressRoad : public ::testing::Test {
             setenv("XDG_DATA_HOME", oldHome_.c_str(), 1);
     }
 
-    // A start of the game: every static as at process start, the default keys taken before any
-    // setting is read (as the game object is made), then the title screen loads settings, scores
-    // and completed weeks from the save.
+    // A start of the game: what was not flushed is lost as when the process ends, every static as
+    // at process start, the default keys taken before any setting is read (as the game object is
+    // made), then the title screen loads settings, scores and completed weeks from the save.
     void boot() {
         menu_.reset();
         FlxG::sound.destroy(true);
         FlxG::sound.music = nullptr;
+        FlxG::save = FlxSave(); // unbound without a flush: closing it would write it
         talvi::test::resetGameState();
         FlxG::keys.reset();
         ClientPrefs::loadDefaultKeys();
@@ -163,7 +172,7 @@ TEST_F(ProgressRoad, FinishingWeekOneOpensTheNextWeekAndItsScoresSurviveARestart
 
     int sum = 0, last = 0;
     {
-        PlayHarness h;
+        UntilExit h;
         boot();
         // The week is picked in the story menu, on hard.
         StoryMenuState::curWeek = week1;
@@ -175,8 +184,17 @@ TEST_F(ProgressRoad, FinishingWeekOneOpensTheNextWeekAndItsScoresSurviveARestart
         EXPECT_EQ(PlayState::storyPlaylist, (std::vector<std::string>{"Sidestep", "Groove", "Night Duel"}));
         EXPECT_EQ(PlayState::storyDifficulty, 2);
         EXPECT_TRUE(PlayState::isStoryMode);
-        closeMenu();
         PlayState::seenCutscene = true; // the intro dialogue waits for a reader
+        // The menu's own way into the song reaches it; the harness then plays it from the start.
+        std::shared_ptr<PlayState> reached;
+        for (int i = 0; i < 600 && !reached; ++i) {
+            menu_->frame();
+            reached = menu_->state<PlayState>();
+        }
+        ASSERT_TRUE(reached);
+        EXPECT_EQ(PlayState::SONG.get("song").asString(), "Sidestep");
+        reached.reset();
+        closeMenu();
 
         auto play = h.start();
         for (int song = 0; song < 3; ++song) {
@@ -192,6 +210,8 @@ TEST_F(ProgressRoad, FinishingWeekOneOpensTheNextWeekAndItsScoresSurviveARestart
         ASSERT_TRUE(back);
         EXPECT_FALSE(StoryMenuState::weekIsLocked(week6));
         EXPECT_FALSE(lockShown(*back, week6)) << "the menu the week returns to shows it open";
+        EXPECT_EQ(StoryMenuState::curWeek, week1);
+        EXPECT_EQ(back->intendedScore, sum);
     }
     ASSERT_GT(sum, 0);
 
@@ -227,7 +247,7 @@ TEST_F(ProgressRoad, FinishingWeekOneOpensTheNextWeekAndItsScoresSurviveARestart
 TEST_F(ProgressRoad, AKeyBoundInTheControlsMenuPlaysTheNotesAndHoldsAfterARestart) {
     // A for the left lane's first slot becomes J; the second slot (the arrow) stays.
     {
-        PlayHarness h;
+        UntilExit h;
         boot();
         auto opts = show<options::OptionsState>();
         opts->openSelectedSubstate("Controls");
@@ -250,7 +270,7 @@ TEST_F(ProgressRoad, AKeyBoundInTheControlsMenuPlaysTheNotesAndHoldsAfterARestar
         EXPECT_EQ(play->songMisses, 1);
     }
     {
-        PlayHarness h;
+        UntilExit h;
         boot();
         EXPECT_EQ(ClientPrefs::keyBinds.at("note_left"), (ClientPrefs::KeyList{FlxKey::J, FlxKey::LEFT}));
         h.useChart(leftLaneChart());
@@ -262,7 +282,7 @@ TEST_F(ProgressRoad, AKeyBoundInTheControlsMenuPlaysTheNotesAndHoldsAfterARestar
         EXPECT_DOUBLE_EQ(h.hits()[0].strumTime, 2000);
     }
     {
-        PlayHarness h;
+        UntilExit h;
         boot();
         auto opts = show<options::OptionsState>();
         opts->openSelectedSubstate("Controls");
@@ -341,7 +361,7 @@ TEST_F(ProgressRoad, GameplaySettingsAndModifiersSetInTheMenusReachTheSong) {
 
     int firstScore = 0;
     {
-        PlayHarness h({.keepSettings = true});
+        UntilExit h({.keepSettings = true});
         boot();
         ASSERT_TRUE(ClientPrefs::downScroll);
         ASSERT_FALSE(ClientPrefs::ghostTapping);
@@ -394,7 +414,7 @@ TEST_F(ProgressRoad, GameplaySettingsAndModifiersSetInTheMenusReachTheSong) {
     press(FlxKey::ESCAPE);
     closeMenu();
     {
-        PlayHarness h({.keepSettings = true});
+        UntilExit h({.keepSettings = true});
         boot();
         h.useChart(leftLaneChart());
         auto play = h.start();
@@ -429,7 +449,7 @@ TEST_F(ProgressRoad, GameplaySettingsAndModifiersSetInTheMenusReachTheSong) {
     press(FlxKey::ESCAPE);
     closeMenu();
     {
-        PlayHarness h({.keepSettings = true});
+        UntilExit h({.keepSettings = true});
         boot();
         ASSERT_TRUE(ClientPrefs::ghostTapping);
         h.useChart(leftLaneChart());
@@ -456,7 +476,7 @@ TEST_F(ProgressRoad, GameplaySettingsAndModifiersSetInTheMenusReachTheSong) {
 
     // Story mode plays without the modifiers, the settings still apply.
     {
-        PlayHarness h({.keepSettings = true});
+        UntilExit h({.keepSettings = true});
         boot();
         ClientPrefs::gameplaySettings["botplay"] = true;
         PlayState::isStoryMode = true;
@@ -470,4 +490,42 @@ TEST_F(ProgressRoad, GameplaySettingsAndModifiersSetInTheMenusReachTheSong) {
         EXPECT_TRUE(playerNoteAt(*play, 2100));
         EXPECT_GT(play->playerStrums->members[0]->y, FlxG::height / 2.0);
     }
+}
+
+TEST_F(ProgressRoad, AFreePlaySongReturnsToItsRowShowingTheNewBestPerDifficulty) {
+    int score = 0;
+    {
+        UntilExit h;
+        boot();
+        FreeplayState::curDifficulty = 2;
+        auto free = show<FreeplayState>();
+        frames(2);
+        auto at = std::find_if(free->songs.begin(), free->songs.end(),
+                               [](const auto& s) { return s.songName == "Sidestep"; });
+        ASSERT_NE(at, free->songs.end());
+        const int row = int(at - free->songs.begin());
+        free->changeSelection(row - FreeplayState::curSelected);
+        EXPECT_EQ(free->intendedScore, 0);
+        press(FlxKey::ENTER);
+        EXPECT_FALSE(PlayState::isStoryMode);
+        EXPECT_EQ(PlayState::storyDifficulty, 2);
+        EXPECT_EQ(PlayState::SONG.get("song").asString(), "Sidestep");
+        closeMenu();
+
+        auto play = h.start();
+        ASSERT_TRUE(play);
+        h.setScript(h.perfectScript());
+        ASSERT_TRUE(h.runToEnd(240));
+        score = play->songScore;
+        ASSERT_GT(score, 0);
+        auto back = nextScreen<FreeplayState>(h, play, 5);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(FreeplayState::curSelected, row);
+        EXPECT_EQ(FreeplayState::curDifficulty, 2);
+        EXPECT_EQ(back->intendedScore, score) << "the row played shows its new best";
+    }
+    boot();
+    EXPECT_EQ(Highscore::getScore("Sidestep", 2), score);
+    EXPECT_EQ(Highscore::getScore("Sidestep", 1), 0);
+    EXPECT_GT(Highscore::getRating("Sidestep", 2), 0.99);
 }
