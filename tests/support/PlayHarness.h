@@ -50,8 +50,8 @@ class PlayHarness {
         uint64_t seed = 1;
         bool ghostTapping = false;
         bool botplay = false;
-        // Ghost tapping and bot play as the settings hold them (loaded or set in the menus) instead
-        // of the two above.
+        // The settings, key bindings and live controls as they stand (loaded or set in the menus):
+        // ghost tapping and bot play are not taken from the two above, nor the keys rebound.
         bool keepSettings = false;
         // The GL renderer of a hidden window and OpenAL's default device instead of the null ones;
         // the clock then follows real time, frames paced at the update rate. start() throws

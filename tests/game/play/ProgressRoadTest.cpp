@@ -155,6 +155,13 @@ Dynamic leftLaneChart(double speed = 1) {
                      speed);
 }
 
+// Two taps and a hold in the player's left lane.
+Dynamic tapsAndHoldChart() {
+    return playChart(
+        {{true,
+          {Dynamic::array({2000, 0, 0}), Dynamic::array({2600, 0, 0}), Dynamic::array({3200, 0, 400})}}});
+}
+
 } // namespace
 
 TEST_F(ProgressRoad, FinishingWeekOneOpensTheNextWeekAndItsScoresSurviveARestart) {
@@ -247,7 +254,7 @@ TEST_F(ProgressRoad, FinishingWeekOneOpensTheNextWeekAndItsScoresSurviveARestart
 TEST_F(ProgressRoad, AKeyBoundInTheControlsMenuPlaysTheNotesAndHoldsAfterARestart) {
     // A for the left lane's first slot becomes J; the second slot (the arrow) stays.
     {
-        UntilExit h;
+        UntilExit h({.keepSettings = true});
         boot();
         auto opts = show<options::OptionsState>();
         opts->openSelectedSubstate("Controls");
@@ -260,17 +267,21 @@ TEST_F(ProgressRoad, AKeyBoundInTheControlsMenuPlaysTheNotesAndHoldsAfterARestar
         EXPECT_FALSE(opts->subState);
         closeMenu();
 
-        h.useChart(leftLaneChart());
+        h.useChart(tapsAndHoldChart());
         auto play = h.start();
         h.setScript({keyDown(2000, FlxKey::A), keyUp(2050, FlxKey::A), keyDown(2600, FlxKey::J),
-                     keyUp(2650, FlxKey::J)});
+                     keyUp(2650, FlxKey::J), keyDown(3200, FlxKey::J), keyUp(3650, FlxKey::J)});
         h.runUntil(3000);
         ASSERT_EQ(h.hits().size(), 1u) << "the old key hits nothing";
         EXPECT_DOUBLE_EQ(h.hits()[0].strumTime, 2600);
         EXPECT_EQ(play->songMisses, 1);
+        h.runUntil(3900);
+        ASSERT_GE(h.hits().size(), 2u);
+        EXPECT_DOUBLE_EQ(h.hits()[1].strumTime, 3200);
+        EXPECT_EQ(play->songMisses, 1) << "the new key held through the hold drops none of it";
     }
     {
-        UntilExit h;
+        UntilExit h({.keepSettings = true});
         boot();
         EXPECT_EQ(ClientPrefs::keyBinds.at("note_left"), (ClientPrefs::KeyList{FlxKey::J, FlxKey::LEFT}));
         h.useChart(leftLaneChart());
@@ -282,7 +293,7 @@ TEST_F(ProgressRoad, AKeyBoundInTheControlsMenuPlaysTheNotesAndHoldsAfterARestar
         EXPECT_DOUBLE_EQ(h.hits()[0].strumTime, 2000);
     }
     {
-        UntilExit h;
+        UntilExit h({.keepSettings = true});
         boot();
         auto opts = show<options::OptionsState>();
         opts->openSelectedSubstate("Controls");
@@ -528,4 +539,31 @@ TEST_F(ProgressRoad, AFreePlaySongReturnsToItsRowShowingTheNewBestPerDifficulty)
     EXPECT_EQ(Highscore::getScore("Sidestep", 2), score);
     EXPECT_EQ(Highscore::getScore("Sidestep", 1), 0);
     EXPECT_GT(Highscore::getRating("Sidestep", 2), 0.99);
+}
+
+TEST_F(ProgressRoad, ASavedNoteDelayStillLetsAWholeSongBePlayedToItsEnd) {
+    // The last notes move past the music's end by the delay; the end waits for them.
+    boot();
+    ClientPrefs::noteOffset = 300;
+    ClientPrefs::saveSettings();
+    int score = 0;
+    {
+        UntilExit h({.keepSettings = true});
+        boot();
+        ASSERT_EQ(ClientPrefs::noteOffset, 300);
+        h.useSong("sidestep");
+        auto play = h.start();
+        const int heads = int(std::count_if(play->unspawnNotes.begin(), play->unspawnNotes.end(),
+                                            [](const auto& n) { return n->mustPress && !n->isSustainNote; }));
+        h.setScript(h.perfectScript());
+        ASSERT_TRUE(h.runToEnd(240));
+        for (int i = 0; i < 60; ++i)
+            h.frame();
+        EXPECT_EQ(play->songMisses, 0);
+        EXPECT_EQ(play->sicks, heads);
+        score = play->songScore;
+        EXPECT_EQ(score, 350 * heads);
+    }
+    boot();
+    EXPECT_EQ(Highscore::getScore("Sidestep", 1), score);
 }
