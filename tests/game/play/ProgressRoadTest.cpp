@@ -234,6 +234,12 @@ TEST_F(ProgressRoad, FinishingWeekOneOpensTheNextWeekAndItsScoresSurviveARestart
     EXPECT_EQ(story->scoreText->text(), "WEEK SCORE:" + std::to_string(sum));
     press(FlxKey::LEFT); // normal: never played
     EXPECT_EQ(story->intendedScore, 0);
+    // The opened week can be started.
+    story->changeWeek(week6 - StoryMenuState::curWeek);
+    frames(2);
+    press(FlxKey::ENTER);
+    EXPECT_TRUE(story->selectedWeek);
+    EXPECT_EQ(PlayState::storyPlaylist, (std::vector<std::string>{"Harkun"}));
     closeMenu();
 
     FreeplayState::curDifficulty = 2;
