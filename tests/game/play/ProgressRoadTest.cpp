@@ -367,9 +367,11 @@ TEST_F(ProgressRoad, GameplaySettingsAndModifiersSetInTheMenusReachTheSong) {
     press(FlxKey::ESCAPE);
     ASSERT_TRUE(settle<options::OptionsState>(*menu_)) << "back in the options, which save on entry";
     closeMenu();
-    auto host = show<MusicBeatState>();
-    host->openSubState(std::make_shared<GameplayChangersSubstate>());
+    auto free = show<FreeplayState>(); // the modifiers open from free play
+    frames(2);
+    press(FlxKey::SHIFT);
     frames(8);
+    ASSERT_TRUE(std::dynamic_pointer_cast<GameplayChangersSubstate>(free->subState));
     for (int i = 0; i < 5; ++i)
         press(FlxKey::RIGHT);
     press(FlxKey::ESCAPE);
@@ -422,7 +424,7 @@ TEST_F(ProgressRoad, GameplaySettingsAndModifiersSetInTheMenusReachTheSong) {
 
     // Bot play on: it plays the lane alone, earns nothing and leaves the best score as it was.
     boot();
-    host = show<MusicBeatState>();
+    auto host = show<MusicBeatState>();
     host->openSubState(std::make_shared<GameplayChangersSubstate>());
     frames(8);
     for (int i = 0; i < 5; ++i)
