@@ -16,12 +16,15 @@
 #include "editors/MenuCharacterEditorState.h"
 #include "engine/core/FlxGroup.h"
 #include "engine/display/FlxFramesCollection.h"
+#include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/MainThreadQueue.h"
+#include "engine/ui/FlxButton.h"
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "engine/ui/FlxUITabMenu.h"
 
 using talvi::Dynamic;
 namespace fs = std::filesystem;
@@ -65,6 +68,15 @@ class SavedCharactersTest : public EditorTest {
         EXPECT_TRUE(alerts->alerts.empty());
         return dialogs->saves.empty() ? std::string() : dialogs->saves.back().data;
     }
+    // The button of that label on the editor's panels.
+    void pressButton(const std::string& text) {
+        auto e = state<CharacterEditorState>();
+        for (auto& page : e->UI_characterbox->pages)
+            for (auto& m : page->group.members)
+                if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == text)
+                    return b->onUp();
+        ADD_FAILURE() << "no button " << text;
+    }
     static std::string onDisk(const std::string& rel) { return talvi::files::readFile(rel).value_or(""); }
     // A picture and its frame list from the pack, under another name in the mod.
     static void copyIntoMod(const std::string& from, const std::string& to) {
@@ -76,9 +88,15 @@ class SavedCharactersTest : public EditorTest {
     }
     // A chart in the mod: its notes, left at 600 ms and right at 900 ms, are the opponent's, or the
     // player's when `mustHit`.
-    void writeChart(const std::string& opponent, const std::string& player = "bf", bool mustHit = false) {
+    // `extra` entries (events) go into the first section.
+    void writeChart(const std::string& opponent, const std::string& player = "bf", bool mustHit = false,
+                    const std::vector<Dynamic>& extra = {}) {
         auto note = [](int t, int lane) { return Dynamic::array({t, lane, 0}); };
-        Dynamic section = Dynamic::object({{"sectionNotes", Dynamic::array({note(600, 0), note(900, 3)})},
+        Dynamic entries = Dynamic::array({note(600, 0), note(900, 3)});
+        Dynamic first = entries;
+        for (const auto& e : extra)
+            first.push(e);
+        Dynamic section = Dynamic::object({{"sectionNotes", entries},
                                            {"lengthInSteps", 16},
                                            {"mustHitSection", mustHit},
                                            {"gfSection", false},
@@ -95,6 +113,7 @@ class SavedCharactersTest : public EditorTest {
                                         {"player3", "gf"},
                                         {"stage", "stage"},
                                         {"validScore", true}});
+        song["notes"][0].set("sectionNotes", first);
         write("mods/cliffs/data/groove/groove.json", talvi::toJson(Dynamic::object({{"song", song}})));
         talvi::files::invalidate();
     }
@@ -132,6 +151,13 @@ TEST_F(SavedCharactersTest, ACharacterSavedIntoAModSingsOnTheGameplayScreenWithI
     step(*e, e->positionCameraXStepper, 200);
     step(*e, e->positionCameraYStepper, -30);
     tick(e->flipXCheckBox);
+    // A new animation from four frames of a pose, looped at 12 frames a second.
+    e->animationInputText->setText("wave");
+    e->animationNameInputText->setText("Dad singUP pose");
+    e->animationIndicesInputText->setText("0,1,2,1");
+    e->animationNameFramerate->setValue(12);
+    e->animationLoopCheckBox->setChecked(true);
+    pressButton("Add/Update");
     // The second animation (singLEFT) gets a new offset by the arrow keys.
     press(FlxKey::S);
     press(FlxKey::LEFT);
@@ -165,6 +191,14 @@ TEST_F(SavedCharactersTest, ACharacterSavedIntoAModSingsOnTheGameplayScreenWithI
     EXPECT_GT(play->iconP2->numFrames(), 1);
     EXPECT_EQ(dad.singDuration, pack.singDuration);
     EXPECT_EQ(dad.healthColorArray, (std::vector<int>{12, 34, 56}));
+
+    auto wave = dad.animation.getByName("wave");
+    ASSERT_TRUE(wave);
+    const auto& up = pack.animation.getByName("singUP")->frames; // the same prefix, every frame
+    ASSERT_GE(up.size(), 3u);
+    EXPECT_EQ(wave->frames, (std::vector<int>{up[0], up[1], up[2], up[1]}));
+    EXPECT_EQ(wave->frameRate, 12);
+    EXPECT_TRUE(wave->looped);
 
     runUntilSong(650);
     ASSERT_GE(Conductor::songPosition, 650);
@@ -222,9 +256,34 @@ TEST_F(SavedCharactersTest, APlayerCharacterReopensFromTheModUnchangedAndPlaysOn
     EXPECT_EQ(bf.animOffsets.at(anim).y, moved.y);
 }
 
+TEST_F(SavedCharactersTest, ACharacterSavedIntoAModIsSwappedInByAnEventAndSings) {
+    auto e = openEditor<CharacterEditorState>(std::string("spooky"), false);
+    ASSERT_TRUE(e && e->char_);
+    step(*e, e->positionYStepper, 55);
+    type(*e, e->healthIconInputText, "pocho");
+    std::string data = saveAs("mods/cliffs/characters/swapper.json", [&] { e->saveCharacter(); });
+    ASSERT_EQ(onDisk("mods/cliffs/characters/swapper.json"), data);
+
+    writeChart("dad", "bf", false, {Dynamic::array({300, -1, "Change Character", "dad", "swapper"})});
+    auto play = playModSong();
+    ASSERT_TRUE(play && play->dad);
+    EXPECT_EQ(play->dad->curCharacter, "dad");
+    runUntilSong(650);
+    ASSERT_TRUE(play->dad);
+    Character& dad = *play->dad;
+    EXPECT_EQ(dad.curCharacter, "swapper");
+    EXPECT_TRUE(dad.visible);
+    EXPECT_EQ(dad.y, play->dadGroup->y + 55);
+    EXPECT_EQ(play->iconP2->getCharacter(), "pocho");
+    EXPECT_EQ(dad.animation.name(), "singLEFT");
+}
+
 TEST_F(SavedCharactersTest, ACharacterSavedWithAnImageTheModLacksStillPlays) {
     auto e = openEditor<CharacterEditorState>(std::string("dad"), false);
     type(*e, e->imageInputText, "characters/NOT_IN_THE_MOD");
+    pressButton("Reload Image");
+    frames(2);
+    EXPECT_EQ(e->char_->numFrames(), 0);
     std::string data = saveAs("mods/cliffs/characters/lost.json", [&] { e->saveCharacter(); });
     ASSERT_EQ(onDisk("mods/cliffs/characters/lost.json"), data);
 
@@ -261,6 +320,19 @@ TEST_F(SavedCharactersTest, AMenuCharacterSavedIntoAModStandsInTheStoryMenuAndCo
     std::string data = saveAs("mods/cliffs/images/menucharacters/climber.json", [&] { e->saveCharacter(); });
     EXPECT_EQ(dialogs->saves.back().proposedName, "climber.json");
     ASSERT_EQ(onDisk("mods/cliffs/images/menucharacters/climber.json"), data);
+
+    // Loaded again in a new editor, it shows what was saved and saves to the same text.
+    auto again = openEditor<MenuCharacterEditorState>();
+    dialogs->answerComplete(fs::absolute("mods/cliffs/images/menucharacters/climber.json"));
+    again->loadCharacter();
+    talvi::MainThreadQueue::pump();
+    frames(1);
+    EXPECT_EQ(again->imageInputText->getText(), "Menu_Climber");
+    EXPECT_EQ(again->confirmInputText->getText(), "M BF Confirm");
+    EXPECT_EQ(again->scaleStepper->getValue(), 0.8);
+    EXPECT_EQ(again->txtOffsets->text(), "[1,-10]");
+    EXPECT_EQ(saveAs("mods/cliffs/images/menucharacters/climber.json", [&] { again->saveCharacter(); }),
+              data);
 
     write("mods/cliffs/weeks/cliffside.json",
           talvi::toJson(Dynamic::object(
@@ -300,4 +372,19 @@ TEST_F(SavedCharactersTest, AMenuCharacterSavedIntoAModStandsInTheStoryMenuAndCo
     EXPECT_TRUE(menu->selectedWeek);
     EXPECT_EQ(climber.animation.name(), "confirm");
     EXPECT_EQ(climber.offset.x, 1) << "the saved offset stays through the confirm animation";
+}
+
+TEST_F(SavedCharactersTest, EveryPackCharacterSavedUnchangedKeepsItsFile) {
+    for (const auto& name :
+         {"bf", "dad", "gf", "spooky", "pocho", "bf-pixel", "gf-pixel", "harkun", "pocho-spooky", "gf-car",
+          "bf-pixel-dead", "gf-christmas", "pocho-gold", "pocho-virus"}) {
+        auto e = openEditor<CharacterEditorState>(std::string(name), false);
+        ASSERT_TRUE(e && e->char_) << name;
+        std::string rel = std::string("mods/cliffs/characters/") + name + ".json";
+        const Dynamic saved = talvi::parseJson(saveAs(rel, [&] { e->saveCharacter(); }));
+        const Dynamic pack = talvi::parseJson(onDisk(std::string("assets/characters/") + name + ".json"));
+        for (const auto& key : pack.keys())
+            EXPECT_EQ(talvi::toJsonCompact(saved.get(key)), talvi::toJsonCompact(pack.get(key)))
+                << name << " " << key;
+    }
 }
