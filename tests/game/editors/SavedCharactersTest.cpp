@@ -15,6 +15,7 @@
 #include "editors/CharacterEditorState.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "engine/core/FlxGroup.h"
+#include "engine/display/FlxBar.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
@@ -191,6 +192,7 @@ TEST_F(SavedCharactersTest, ACharacterSavedIntoAModSingsOnTheGameplayScreenWithI
     EXPECT_GT(play->iconP2->numFrames(), 1);
     EXPECT_EQ(dad.singDuration, pack.singDuration);
     EXPECT_EQ(dad.healthColorArray, (std::vector<int>{12, 34, 56}));
+    EXPECT_EQ(play->healthBar->emptyColor, 0xFF0C2238u) << "the opponent's half of the health bar";
 
     auto wave = dad.animation.getByName("wave");
     ASSERT_TRUE(wave);
