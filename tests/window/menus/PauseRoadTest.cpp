@@ -12,6 +12,7 @@
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sound/SoundBuffer.h"
+#include "engine/tween/FlxTimer.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -122,6 +123,18 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_EQ(play()->songMisses, 0);
     EXPECT_EQ(PlayState::SONG.get("song").toString(), songName);
     EXPECT_EQ(PlayState::storyDifficulty, normal);
+
+    // Paused in the countdown, the countdown holds and then goes on to the song.
+    key(FlxKey::ENTER);
+    ASSERT_TRUE(pause());
+    const double countdownAt = Conductor::songPosition;
+    const int loopsLeft = play()->startTimer ? play()->startTimer->loopsLeft() : -1;
+    road.run(0.7);
+    EXPECT_EQ(Conductor::songPosition, countdownAt);
+    EXPECT_EQ(play()->startTimer ? play()->startTimer->loopsLeft() : -1, loopsLeft);
+    key(FlxKey::ENTER);
+    EXPECT_FALSE(pause());
+    EXPECT_TRUE(play()->startingSong);
 
     // "Change Difficulty", then the first one of the list: that chart is played.
     ASSERT_TRUE(road.until([&] { return songPlaying(500); }, 15));
