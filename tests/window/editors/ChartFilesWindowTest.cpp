@@ -63,6 +63,14 @@ TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
     FlxG::autoPause = false;
     FlxG::mouse.letterbox = [] { return talvi::Letterbox{1280, 720, 1280, 720, 1280, 720}; };
     auto run = [&](double seconds) { talvi::test::runGameTime(game, seconds); };
+    // Steps until `done`, then a little longer for the new screen's first frames.
+    auto settle = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end && !game.quitRequested())
+            game.step();
+        run(0.5);
+        return done();
+    };
     auto key = [&](int code) {
         game.injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
         run(0.05);
@@ -116,9 +124,9 @@ TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
     ASSERT_TRUE(save);
     click(int(save->x + save->width / 2), int(save->y + save->height / 2));
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(answer) && std::chrono::steady_clock::now() < until)
+    // The writer thread renames the file into place, then posts its completion to the main thread.
+    while ((!fs::exists(answer) || ed->_file) && std::chrono::steady_clock::now() < until)
         run(0.1);
-    run(0.3);
     EXPECT_FALSE(ed->_file);
     EXPECT_NE(ed->statusMessage.find(answer), std::string::npos) << ed->statusMessage;
     EXPECT_EQ(talvi::files::readFile(answer).value_or(""),
@@ -133,19 +141,21 @@ TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
     const std::string edited = talvi::toJsonCompact(ed->_song);
     ed.reset();
     key(FlxKey::ENTER);
-    run(2);
-    ASSERT_TRUE(std::dynamic_pointer_cast<PlayState>(game.state));
+    ASSERT_TRUE(settle([&] { return bool(std::dynamic_pointer_cast<PlayState>(game.state)); }));
     auto onDisk = FlxSave::decode(talvi::files::readFile(FlxG::save.filePath()).value_or(""));
     ASSERT_TRUE(onDisk.get("autosave").isString());
     PlayState::SONG = Song::loadFromJson("tutorial", "tutorial");
     MusicBeatState::switchState(makeState<ChartingState>());
-    run(2);
+    ASSERT_TRUE(settle([&] { return bool(std::dynamic_pointer_cast<ChartingState>(game.state)); }));
     ed = std::dynamic_pointer_cast<ChartingState>(game.state);
-    ASSERT_TRUE(ed);
     EXPECT_FALSE(hasNote(ed->_song));
     ed->loadAutosave();
     ed.reset();
-    run(2);
+    // A new editor on the autosaved chart.
+    settle([&] {
+        auto now = std::dynamic_pointer_cast<ChartingState>(game.state);
+        return now && hasNote(now->_song);
+    });
     ed = std::dynamic_pointer_cast<ChartingState>(game.state);
     ASSERT_TRUE(ed);
     EXPECT_TRUE(hasNote(ed->_song));
