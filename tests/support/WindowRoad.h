@@ -2,10 +2,12 @@
 // The real game in a window on the test display, driven by injected keys in real time: a fresh save
 // folder, the game folder as working directory, and a clean shutdown.
 #include "ApplicationMain.h"
+#include "GameClasses.h"
 #include "Main.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/input/FlxKey.h"
 
 #include <SDL.h>
@@ -44,6 +46,9 @@ class WindowRoad {
         std::filesystem::create_directories(home_);
         setenv("XDG_DATA_HOME", home_.c_str(), 1);
         if (chdir(TALVI_GAME_DIR) != 0) return;
+        // The classes the game builds by name (the pause menu among them), as the program's main does.
+        registerGameClasses();
+        talvi::registerEngineTypes();
         ApplicationMain::setup(nullptr);
         game = Main::instance->game.get();
         FlxG::autoPause = false; // other windows on the display may hold the focus
