@@ -171,12 +171,14 @@ std::shared_ptr<PlayState> PlayHarness::start() {
     PlayState::instance.reset();
     FlxCamera::defaultCameras.clear();
     FlxTransitionableState::skipNextTransOut = true;
-    // The first player's keyboard bound as after loading settings.
-    PlayerSettings::init();
-    ClientPrefs::loadDefaultKeys();
-    ClientPrefs::reloadControls();
-    ClientPrefs::ghostTapping = options_.ghostTapping;
-    ClientPrefs::gameplaySettings["botplay"] = options_.botplay;
+    if (!options_.keepSettings) {
+        // The first player's keyboard bound as after loading settings.
+        PlayerSettings::init();
+        ClientPrefs::loadDefaultKeys();
+        ClientPrefs::reloadControls();
+        ClientPrefs::ghostTapping = options_.ghostTapping;
+        ClientPrefs::gameplaySettings["botplay"] = options_.botplay;
+    }
     hits_.clear();
     beats_.clear();
     lastBeat_ = -1000000;

@@ -50,6 +50,9 @@ class PlayHarness {
         uint64_t seed = 1;
         bool ghostTapping = false;
         bool botplay = false;
+        // The settings, key bindings and live controls as they stand (loaded or set in the menus):
+        // ghost tapping and bot play are not taken from the two above, nor the keys rebound.
+        bool keepSettings = false;
         // The GL renderer of a hidden window and OpenAL's default device instead of the null ones;
         // the clock then follows real time, frames paced at the update rate. start() throws
         // std::runtime_error when either cannot be opened here.
