@@ -130,10 +130,23 @@ TEST_F(BrokenModTest, BrokenWeeksAreRefusedAndTheMenusStayOpen) {
         {"weekCharacters of wrong types",
          R"({"songs": [["Groove", "dad", [1, 2, 3]]], "weekCharacters": [1, {}, null], "storyName": "Bad"})",
          true, "Groove", true},
+        {"broken menu characters",
+         R"({"songs": [["Groove", "dad", [1, 2, 3]]], "weekCharacters": ["wreck", "wreck2", "nobody"], "storyName": "Bad"})",
+         true, "Groove", true},
+        {"fields of wrong types",
+         R"({"songs": [["Groove", 5, "red"]], "weekBackground": 5, "storyName": 7, "weekName": [], "startUnlocked": true, "difficulties": 3})",
+         true, "Groove", true},
+        {"a missing background and icon",
+         R"({"songs": [["Groove", "nobody-icon", [1, 2, 3]]], "weekBackground": "nowhere", "storyName": "Bad"})",
+         true, "Groove", true},
         {"songs whose charts do not exist",
          R"({"songs": [["Nowhere", "bf", [0, 0, 0]]], "storyName": "Bad"})", true, "Nowhere", false},
     };
     chart(grooveChart());
+    write("mods/cliffs/images/menucharacters/wreck.json", "{\"image\": ");
+    write(
+        "mods/cliffs/images/menucharacters/wreck2.json",
+        R"({"image": "NOPE", "scale": "big", "position": "left", "idle_anim": 5, "confirm_anim": null, "flipX": 2})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         traces.clear();
