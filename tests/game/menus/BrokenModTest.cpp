@@ -323,6 +323,18 @@ TEST_F(BrokenModTest, BrokenCharactersStagesAndScriptsLeaveTheSongPlayable) {
              return d;
          }()),
          with("player2", "wreck"), "\"scale\" is not a number"},
+        {"a character of absurd sizes and rates", "characters/wreck.json", talvi::toJson([&] {
+             Dynamic d = fresh();
+             d.set("scale", 1e12);
+             d["animations"][0].set("fps", -24);
+             d["animations"][1].set("fps", "fast");
+             d["animations"][2].set("offsets", Dynamic::array({1e300, "x"}));
+             return d;
+         }()),
+         with("player2", "wreck"), nullptr},
+        {"a stage script failing at load and every call", "stages/stage.lua",
+         "function onUpdate() error('update') end\nfunction onBeatHit() error('beat') end\nerror('stage')",
+         Dynamic::object(), "Error on .LUA script! mods/cliffs/stages/stage.lua", true},
         {"a stage not JSON", "stages/ruin.json", "{\"defaultZoom\": ", with("stage", "ruin"),
          "stage file mods/cliffs/stages/ruin.json is not JSON"},
         {"a stage of wrong types", "stages/ruin.json",
