@@ -1,6 +1,6 @@
 // Characters made in the character editors, saved through their save dialogs into a mod, then read
 // back from disk by the gameplay screen and the story menu: nothing here is handed over in memory.
-#include "EditorFixture.h"
+#include "ModEditorFixture.h"
 
 #include "Boyfriend.h"
 #include "Character.h"
@@ -8,6 +8,7 @@
 #include "HealthIcon.h"
 #include "MenuCharacter.h"
 #include "Paths.h"
+#include "PlayHarness.h"
 #include "PlayState.h"
 #include "Song.h"
 #include "StoryMenuState.h"
@@ -30,45 +31,8 @@
 using talvi::Dynamic;
 namespace fs = std::filesystem;
 
-class SavedCharactersTest : public EditorTest {
+class SavedCharactersTest : public ModEditorTest {
   public:
-    void SetUp() override {
-        EditorTest::SetUp();
-        write("modsList.txt", "cliffs|1\n");
-        fs::create_directories("mods/cliffs");
-    }
-    template <class T, class... Args> std::shared_ptr<T> openEditor(Args... args) {
-        MusicBeatState::skipNextTransOut = true;
-        Paths::setCurrentLevel("shared");
-        auto e = start<T>(args...);
-        bindControls();
-        return e;
-    }
-    template <class E>
-    static void type(E& e, const std::shared_ptr<FlxUIInputText>& in, const std::string& text) {
-        in->setText(text);
-        e.getEvent(FlxUIInputText::CHANGE_EVENT, in, Dynamic());
-    }
-    template <class E> static void step(E& e, const std::shared_ptr<FlxUINumericStepper>& s, double v) {
-        s->setValue(v);
-        e.getEvent(FlxUINumericStepper::CHANGE_EVENT, s, Dynamic());
-    }
-    static void tick(const std::shared_ptr<FlxUICheckBox>& box) {
-        box->setChecked(!box->getChecked());
-        box->callback();
-    }
-    // The user accepts the save dialog with `rel`; the write lands on the next pump. Returns what the
-    // editor handed to the dialog.
-    std::string saveAs(const std::string& rel, const std::function<void()>& save) {
-        size_t before = dialogs->saves.size();
-        dialogs->answerComplete(fs::absolute(rel));
-        save();
-        talvi::MainThreadQueue::pump();
-        frames(1);
-        EXPECT_EQ(dialogs->saves.size(), before + 1);
-        EXPECT_TRUE(alerts->alerts.empty());
-        return dialogs->saves.empty() ? std::string() : dialogs->saves.back().data;
-    }
     // The button of that label on the editor's panels.
     void pressButton(const std::string& text) {
         auto e = state<CharacterEditorState>();
@@ -78,7 +42,6 @@ class SavedCharactersTest : public EditorTest {
                     return b->onUp();
         ADD_FAILURE() << "no button " << text;
     }
-    static std::string onDisk(const std::string& rel) { return talvi::files::readFile(rel).value_or(""); }
     // A picture and its frame list from the pack, under another name in the mod.
     static void copyIntoMod(const std::string& from, const std::string& to) {
         for (const char* ext : {".png", ".xml"}) {
@@ -92,29 +55,13 @@ class SavedCharactersTest : public EditorTest {
     // `extra` entries (events) go into the first section.
     void writeChart(const std::string& opponent, const std::string& player = "bf", bool mustHit = false,
                     const std::vector<Dynamic>& extra = {}) {
-        auto note = [](int t, int lane) { return Dynamic::array({t, lane, 0}); };
-        Dynamic entries = Dynamic::array({note(600, 0), note(900, 3)});
-        Dynamic first = entries;
-        for (const auto& e : extra)
-            first.push(e);
-        Dynamic section = Dynamic::object({{"sectionNotes", entries},
-                                           {"lengthInSteps", 16},
-                                           {"mustHitSection", mustHit},
-                                           {"gfSection", false},
-                                           {"altAnim", false},
-                                           {"changeBPM", false},
-                                           {"bpm", 100}});
-        Dynamic song = Dynamic::object({{"song", "Groove"},
-                                        {"notes", Dynamic::array({section, section})},
-                                        {"bpm", 100},
-                                        {"speed", 1},
-                                        {"needsVoices", false},
-                                        {"player1", player},
-                                        {"player2", opponent},
-                                        {"player3", "gf"},
-                                        {"stage", "stage"},
-                                        {"validScore", true}});
-        song["notes"][0].set("sectionNotes", first);
+        const std::vector<Dynamic> notes = {Dynamic::array({600, 0, 0}), Dynamic::array({900, 3, 0})};
+        std::vector<Dynamic> first = notes;
+        first.insert(first.end(), extra.begin(), extra.end());
+        Dynamic song = talvi::test::playChart({{mustHit, first}, {mustHit, notes}});
+        song.set("song", "Groove");
+        song.set("player1", player);
+        song.set("player2", opponent);
         write("mods/cliffs/data/groove/groove.json", talvi::toJson(Dynamic::object({{"song", song}})));
         talvi::files::invalidate();
     }

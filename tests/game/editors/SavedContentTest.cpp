@@ -1,6 +1,6 @@
 // Content made in the editors, saved through their save dialogs into a mod, then read back by the
 // game's own loaders and screens: nothing here is handed over in memory.
-#include "EditorFixture.h"
+#include "ModEditorFixture.h"
 
 #include "Alphabet.h"
 #include "DialogueBoxTalvi.h"
@@ -27,49 +27,17 @@
 using talvi::Dynamic;
 namespace fs = std::filesystem;
 
-class SavedContentTest : public EditorTest {
+class SavedContentTest : public ModEditorTest {
   public:
     void SetUp() override {
-        EditorTest::SetUp();
+        ModEditorTest::SetUp();
         WeekEditorState::loadedWeek.reset();
         WeekEditorState::_file.reset();
-        write("modsList.txt", "cliffs|1\n");
-        fs::create_directories("mods/cliffs");
     }
     void TearDown() override {
         WeekEditorState::_file.reset();
-        EditorTest::TearDown();
+        ModEditorTest::TearDown();
     }
-    template <class T> std::shared_ptr<T> openEditor() {
-        MusicBeatState::skipNextTransOut = true;
-        Paths::setCurrentLevel("shared");
-        auto e = start<T>();
-        bindControls();
-        return e;
-    }
-    // Text typed into a field, then the change the field reports.
-    template <class E>
-    static void type(E& e, const std::shared_ptr<FlxUIInputText>& in, const std::string& text) {
-        in->setText(text);
-        e.getEvent(FlxUIInputText::CHANGE_EVENT, in, Dynamic());
-    }
-    template <class E> static void step(E& e, const std::shared_ptr<FlxUINumericStepper>& s, double v) {
-        s->setValue(v);
-        e.getEvent(FlxUINumericStepper::CHANGE_EVENT, s, Dynamic());
-    }
-    // The user accepts the save dialog with `rel` (below the game folder); the write lands on the
-    // next pump. Returns what the editor handed to the dialog.
-    std::string saveAs(const std::string& rel, const std::function<void()>& save) {
-        size_t before = dialogs->saves.size();
-        dialogs->answerComplete(fs::absolute(rel));
-        save();
-        talvi::MainThreadQueue::pump();
-        frames(1);
-        EXPECT_EQ(dialogs->saves.size(), before + 1);
-        EXPECT_TRUE(alerts->alerts.empty());
-        return dialogs->saves.empty() ? std::string() : dialogs->saves.back().data;
-    }
-    static std::string onDisk(const std::string& rel) { return talvi::files::readFile(rel).value_or(""); }
 };
 
 TEST_F(SavedContentTest, AWeekSavedIntoAModIsPlayedFromTheStoryMenuAndListedInFreePlay) {

@@ -1,11 +1,12 @@
 // Mods written by others, broken in the ways they are met in the wild, followed through the screens a
 // player reaches: the menus list what is valid, a broken choice is refused with a trace, and a song
 // that starts plays what it can. Nothing here may crash or hang the game.
-#include "../editors/EditorFixture.h"
+#include "../editors/ModEditorFixture.h"
 
 #include "Character.h"
 #include "FreeplayState.h"
 #include "Paths.h"
+#include "PlayHarness.h"
 #include "PlayState.h"
 #include "StoryMenuState.h"
 #include "WeekData.h"
@@ -24,25 +25,11 @@ const char* const kGoodWeek =
 // A chart of two opponent notes and two player notes, with the given changes to the song record.
 Dynamic grooveChart(const Dynamic& changes = Dynamic::object(), const Dynamic& sectionNotes = Dynamic()) {
     auto note = [](int t, int lane) { return Dynamic::array({t, lane, 0}); };
-    Dynamic entries =
-        sectionNotes.isNull() ? Dynamic::array({note(600, 0), note(900, 3), note(1200, 4)}) : sectionNotes;
-    Dynamic section = Dynamic::object({{"sectionNotes", entries},
-                                       {"lengthInSteps", 16},
-                                       {"mustHitSection", false},
-                                       {"gfSection", false},
-                                       {"altAnim", false},
-                                       {"changeBPM", false},
-                                       {"bpm", 100}});
-    Dynamic song = Dynamic::object({{"song", "Groove"},
-                                    {"notes", Dynamic::array({section, section})},
-                                    {"bpm", 100},
-                                    {"speed", 1},
-                                    {"needsVoices", false},
-                                    {"player1", "bf"},
-                                    {"player2", "dad"},
-                                    {"player3", "gf"},
-                                    {"stage", "stage"},
-                                    {"validScore", true}});
+    std::vector<Dynamic> entries = {note(600, 0), note(900, 3), note(1200, 4)};
+    if (!sectionNotes.isNull())
+        entries.assign(sectionNotes.elements().begin(), sectionNotes.elements().end());
+    Dynamic song = talvi::test::playChart({{false, entries}, {false, entries}});
+    song.set("song", "Groove");
     for (const auto& key : changes.keys())
         song.set(key, changes.get(key));
     return Dynamic::object({{"song", song}});
@@ -54,12 +41,10 @@ Dynamic with(const char* key, Dynamic v) {
 
 } // namespace
 
-class BrokenModTest : public EditorTest {
+class BrokenModTest : public ModEditorTest {
   public:
     void SetUp() override {
-        EditorTest::SetUp();
-        write("modsList.txt", "cliffs|1\n");
-        fs::create_directories("mods/cliffs");
+        ModEditorTest::SetUp();
         write("mods/cliffs/weeks/good.json", kGoodWeek);
     }
     void chart(const std::string& text) {
