@@ -2,11 +2,11 @@
 // (add, delete, select), a section change and a zoom change, on a 100 000-note chart of 1 000 sections
 // and on a chart whose shown section holds 2 000 notes. Each should stay far under a 16 ms frame.
 // Also the section copy and paste, the autosave, the chart file's text and the waveform redraw.
-#include "ManifestResources.h"
-#include "Paths.h"
-#include "PlayState.h"
+#include "app/ManifestResources.h"
 #include "editors/ChartFiles.h"
 #include "editors/ChartingState.h"
+#include "play/PlayState.h"
+#include "shell/Paths.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"

@@ -2,12 +2,12 @@
 // same JSON alone. Reports milliseconds per run and the memory the built notes hold (MB); the building
 // alone is measured too, for 2 000 and 50 000 notes, with the heap each sprite holds beyond the data
 // its skin shares with the others.
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "Note.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "Song.h"
+#include "content/Note.h"
+#include "content/Song.h"
+#include "play/PlayState.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/BitmapFrontEnd.h"

@@ -1,9 +1,9 @@
 // 2 000 notes on screen, each with its lane's colour from the note colour setting and one in eight a
 // hurt note (its own skin), drawn at 1280×720: one frame = note updates + draw + present. Reports the
 // draw calls of a frame; the headless run gives the engine's own CPU cost without a GL driver.
-#include "ClientPrefs.h"
-#include "Note.h"
-#include "PlayState.h"
+#include "content/Note.h"
+#include "play/PlayState.h"
+#include "shell/ClientPrefs.h"
 
 #include "engine/core/Application.h"
 #include "engine/display/BitmapFrontEnd.h"

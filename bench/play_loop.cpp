@@ -4,11 +4,11 @@
 #include "HeadlessGame.h"
 #include "PlayHarness.h"
 
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "KovarLua.h"
-#include "Note.h"
-#include "PlayState.h"
+#include "content/Note.h"
+#include "play/PlayState.h"
+#include "script/KovarLua.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/script/LuaState.h"

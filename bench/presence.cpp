@@ -1,7 +1,7 @@
 // What a frame pays to report the player's activity: changePresence with the client thread running
 // and no chat client to talk to (the record only lands in the client's mailbox).
-#include "DiscordClient.h"
 #include "engine/sys/Trace.h"
+#include "shell/DiscordClient.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Script host costs: a per-frame broadcast over ten scripts, and by-name property calls from Lua.
-#include "DebugLuaText.h"
-#include "GameClasses.h"
-#include "KovarLua.h"
-#include "PlayState.h"
+#include "app/GameClasses.h"
 #include "engine/script/LuaState.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Trace.h"
+#include "play/PlayState.h"
+#include "script/DebugLuaText.h"
+#include "script/KovarLua.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,7 @@
 #include "editors/CharacterEditorState.h"
 
-#include "Character.h"
-#include "HealthIcon.h"
-#include "Paths.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
 #include "editors/EditorFiles.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/core/FlxG.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,6 @@
 // The character editor's frame: typing and pasting, leaving, the camera keys, animation switching and
 // offset editing; and saving the character file.
-#include "Character.h"
-#include "PlayState.h"
+#include "content/Character.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/EditorFiles.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/FlxUI9SliceSprite.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "play/PlayState.h"
 
 #include <algorithm>
 #include <array>

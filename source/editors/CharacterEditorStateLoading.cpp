@@ -1,10 +1,7 @@
 // Building and rebuilding the character editor's pieces from the file and the values being edited.
-#include "BGSprite.h"
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "DiscordClient.h"
-#include "HealthIcon.h"
-#include "Paths.h"
+#include "content/BGSprite.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/core/FlxG.h"
@@ -15,6 +12,9 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/ClientPrefs.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cmath>

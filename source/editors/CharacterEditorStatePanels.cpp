@@ -1,8 +1,6 @@
 // The three widget panels of the character editor and what their widgets do.
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "CoolUtil.h"
-#include "HealthIcon.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/display/FlxText.h"
@@ -14,6 +12,8 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/ClientPrefs.h"
+#include "shell/CoolUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "editors/ChartLists.h"
 
-#include "CoolUtil.h"
-#include "Paths.h"
 #include "engine/sys/Files.h"
+#include "shell/CoolUtil.h"
+#include "shell/Paths.h"
 
 #include <filesystem>
 #include <set>

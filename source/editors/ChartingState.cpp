@@ -1,13 +1,8 @@
 #include "editors/ChartingState.h"
 
-#include "AttachedSprite.h"
-#include "Conductor.h"
-#include "DiscordClient.h"
-#include "HealthIcon.h"
-#include "Note.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "StrumNote.h"
+#include "content/HealthIcon.h"
+#include "content/Note.h"
+#include "content/StrumNote.h"
 #include "editors/ChartingStateRules.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "editors/WaveformCanvas.h"
@@ -25,6 +20,11 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "play/PlayState.h"
+#include "shell/AttachedSprite.h"
+#include "shell/Conductor.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 // sprites of a section), ChartingStateEdit.cpp (editing), ChartingStateUpdate.cpp (the frame loop),
 // ChartingStateTabs.cpp, ChartingStateWaveform.cpp and ChartingStateFiles.cpp (tabs, waveform and files);
 // the rules are pure functions in ChartingStateRules.h.
-#include "MusicBeatState.h"
 #include "engine/dyn/Dynamic.h"
+#include "shell/MusicBeatState.h"
 
 #include "engine/display/GraphicSource.h"
 

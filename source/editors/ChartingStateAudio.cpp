@@ -1,6 +1,4 @@
 // The editor's two tracks: the instrumental as the engine's music, the voices as a listed sound.
-#include "Conductor.h"
-#include "Paths.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
 #include "engine/core/Assets.h"
@@ -10,6 +8,8 @@
 #include "engine/sys/Trace.h"
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cmath>

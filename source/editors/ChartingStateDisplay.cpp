@@ -1,10 +1,7 @@
 // The sprites of the shown section and the next one: notes, sustain bars, labels and the two icons.
-#include "Character.h"
-#include "Conductor.h"
-#include "HealthIcon.h"
-#include "Note.h"
-#include "Paths.h"
-#include "RecordFile.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
+#include "content/Note.h"
 #include "editors/AttachedFlxText.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
@@ -12,6 +9,9 @@
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Trace.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
+#include "shell/RecordFile.h"
 
 #include <algorithm>
 #include <cmath>

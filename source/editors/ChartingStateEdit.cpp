@@ -1,7 +1,6 @@
 // Editing the chart: adding, deleting and selecting entries, sustains, keyboard toggles and sections.
-#include "Conductor.h"
-#include "Note.h"
-#include "StrumNote.h"
+#include "content/Note.h"
+#include "content/StrumNote.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
@@ -12,6 +11,7 @@
 #include "engine/input/FlxMouse.h"
 #include "engine/sys/Trace.h"
 #include "engine/ui/FlxUIInputText.h"
+#include "shell/Conductor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,5 @@
 // The chart's files, the reloads and the autosave, and the editor's status line.
-#include "MusicBeatState.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "Song.h"
+#include "content/Song.h"
 #include "editors/ChartFiles.h"
 #include "editors/ChartingState.h"
 #include "engine/core/FlxG.h"
@@ -12,6 +9,9 @@
 #include "engine/sys/FileReference.h"
 #include "engine/sys/Trace.h"
 #include "engine/tween/FlxTimer.h"
+#include "play/PlayState.h"
+#include "shell/MusicBeatState.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cctype>

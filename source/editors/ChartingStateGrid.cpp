@@ -1,6 +1,5 @@
 // Grid geometry: time against position, section start times, section changes, zoom and the grid layer.
-#include "Conductor.h"
-#include "StrumNote.h"
+#include "content/StrumNote.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
 #include "engine/core/FlxG.h"
@@ -14,6 +13,7 @@
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Trace.h"
+#include "shell/Conductor.h"
 
 #include <algorithm>
 #include <cmath>

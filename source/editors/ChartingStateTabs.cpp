@@ -1,7 +1,6 @@
 // The widget events of the tab pages: check boxes by label, steppers by name, inputs by identity.
 // Buttons and drop-downs act through their own callbacks (ChartingStateTabs*.cpp).
-#include "Conductor.h"
-#include "Song.h"
+#include "content/Song.h"
 #include "editors/ChartingState.h"
 #include "engine/core/FlxG.h"
 #include "engine/dyn/HostRules.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "shell/Conductor.h"
 
 #include <cmath>
 

@@ -1,6 +1,5 @@
 // The Note and Events tabs: the selected entry's sustain, time and type, and the event to place.
-#include "Conductor.h"
-#include "Song.h"
+#include "content/Song.h"
 #include "editors/ChartLists.h"
 #include "editors/ChartingState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/Conductor.h"
 
 using talvi::Dynamic;
 

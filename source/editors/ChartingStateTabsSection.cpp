@@ -1,7 +1,6 @@
 // The Section tab: the shown section's length and flags, and copying, pasting, clearing and
 // mirroring section entries.
-#include "Conductor.h"
-#include "Song.h"
+#include "content/Song.h"
 #include "editors/ChartingState.h"
 #include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/Conductor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,5 @@
 // The Song tab: the song-wide settings, the file buttons, the audio and chart reloads.
-#include "Conductor.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "Song.h"
+#include "content/Song.h"
 #include "editors/ChartLists.h"
 #include "editors/ChartingState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
@@ -16,6 +13,9 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "play/PlayState.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 #include <cctype>
 

@@ -1,13 +1,7 @@
 // The editor's frame: mouse and keys, playback and scrolling, the strum line, ticks and the read-out.
-#include "AttachedSprite.h"
-#include "Conductor.h"
-#include "LoadingState.h"
-#include "Note.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "StageData.h"
-#include "StrumNote.h"
-#include "TitleState.h"
+#include "content/Note.h"
+#include "content/StageData.h"
+#include "content/StrumNote.h"
 #include "editors/ChartingState.h"
 #include "editors/ChartingStateRules.h"
 #include "editors/EditorPlayState.h"
@@ -27,6 +21,12 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/LoadingState.h"
+#include "menus/TitleState.h"
+#include "play/PlayState.h"
+#include "shell/AttachedSprite.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <array>

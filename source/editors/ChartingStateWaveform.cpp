@@ -1,12 +1,12 @@
 // The waveform behind the grid: the song's decoded tracks, drawn for the section on display.
-#include "Conductor.h"
-#include "Paths.h"
 #include "editors/ChartingState.h"
 #include "editors/WaveformCanvas.h"
 #include "engine/core/Assets.h"
 #include "engine/display/FlxSprite.h"
 #include "engine/sound/SoundCache.h"
 #include "engine/ui/FlxUICheckBox.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 #include <variant>
 

@@ -1,11 +1,7 @@
 #include "editors/DialogueCharacterEditorState.h"
 
-#include "Alphabet.h"
-#include "ClientPrefs.h"
-#include "DialogueBoxTalvi.h"
-#include "DialogueCharacter.h"
-#include "DiscordClient.h"
-#include "Paths.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "editors/CharacterEditorState.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/CameraFrontEnd.h"
@@ -14,6 +10,10 @@
 #include "engine/display/FlxText.h"
 #include "engine/input/FlxMouse.h"
 #include "engine/ui/FlxUICheckBox.h"
+#include "shell/Alphabet.h"
+#include "shell/ClientPrefs.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <cmath>
 

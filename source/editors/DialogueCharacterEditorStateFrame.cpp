@@ -1,7 +1,5 @@
 // The portrait editor's frame (talking, typing, view, offsets, ghosts, the two preview faces) and files.
-#include "Alphabet.h"
-#include "DialogueCharacter.h"
-#include "TitleState.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "editors/DialogueCharacterEditorState.h"
 #include "editors/EditorFiles.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
@@ -20,6 +18,8 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/TitleState.h"
+#include "shell/Alphabet.h"
 
 #include <algorithm>
 #include <cctype>

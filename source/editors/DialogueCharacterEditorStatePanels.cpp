@@ -1,5 +1,5 @@
 // The portrait editor's two tab boxes and what their widgets do.
-#include "DialogueCharacter.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "editors/DialogueCharacterEditorState.h"
 #include "editors/EditorFiles.h"
 #include "editors/FlxUIDropDownMenuCustom.h"

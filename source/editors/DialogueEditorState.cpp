@@ -1,11 +1,7 @@
 #include "editors/DialogueEditorState.h"
 
-#include "Alphabet.h"
-#include "ClientPrefs.h"
-#include "DialogueBoxTalvi.h"
-#include "DialogueCharacter.h"
-#include "DiscordClient.h"
-#include "Paths.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
@@ -16,6 +12,10 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/Alphabet.h"
+#include "shell/ClientPrefs.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cmath>

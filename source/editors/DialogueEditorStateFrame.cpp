@@ -1,8 +1,5 @@
 // The dialogue editor's widget events, keys, and its files.
-#include "Alphabet.h"
-#include "DialogueCharacter.h"
-#include "Paths.h"
-#include "TitleState.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
 #include "editors/EditorFiles.h"
@@ -17,6 +14,9 @@
 #include "engine/sys/Trace.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "menus/TitleState.h"
+#include "shell/Alphabet.h"
+#include "shell/Paths.h"
 
 #include <cmath>
 

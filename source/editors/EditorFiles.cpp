@@ -1,7 +1,5 @@
 #include "editors/EditorFiles.h"
 
-#include "Paths.h"
-#include "TitleState.h"
 #include "editors/MasterEditorMenu.h"
 #include "engine/core/FlxG.h"
 #include "engine/dyn/Json.h"
@@ -13,6 +11,8 @@
 #include "engine/sys/FileReference.h"
 #include "engine/sys/Trace.h"
 #include "engine/ui/FlxUIInputText.h"
+#include "menus/TitleState.h"
+#include "shell/Paths.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
 #include "editors/EditorLua.h"
 
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "DiscordClient.h"
-#include "KovarLuaRows.h"
-#include "PlayState.h"
 #include "editors/EditorPlayState.h"
+#include "play/PlayState.h"
+#include "script/KovarLuaRows.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
+#include "shell/DiscordClient.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGroup.h"

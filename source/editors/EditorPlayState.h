@@ -1,7 +1,7 @@
 #pragma once
 // Thin on purpose: the fields scripts reach by name, in the screen's own order; everything else is
 // forward declared and held by pointer. The parts live in EditorPlayState*.cpp.
-#include "MusicBeatState.h"
+#include "shell/MusicBeatState.h"
 
 #include <memory>
 #include <string>

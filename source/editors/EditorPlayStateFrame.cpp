@@ -2,14 +2,14 @@
 // hits, notes that scroll off, vocal resynchronisation and the focus handlers.
 #include "editors/EditorPlayState.h"
 
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "Note.h"
-#include "NoteField.h"
-#include "PlayRules.h"
-#include "PlayState.h"
-#include "RatingPopUp.h"
-#include "StrumNote.h"
+#include "content/Note.h"
+#include "content/StrumNote.h"
+#include "play/NoteField.h"
+#include "play/PlayRules.h"
+#include "play/PlayState.h"
+#include "play/RatingPopUp.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"

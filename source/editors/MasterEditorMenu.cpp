@@ -2,16 +2,9 @@
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorState.h"
 
-#include "Alphabet.h"
-#include "Character.h"
-#include "Controls.h"
-#include "DiscordClient.h"
-#include "FreeplayState.h"
-#include "LoadingState.h"
-#include "MainMenuState.h"
-#include "MenuImage.h"
-#include "Paths.h"
-#include "WeekData.h"
+#include "content/Character.h"
+#include "content/WeekData.h"
+#include "controls/Controls.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/ChartingState.h"
 #include "editors/DialogueCharacterEditorState.h"
@@ -21,6 +14,13 @@
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "menus/FreeplayState.h"
+#include "menus/LoadingState.h"
+#include "menus/MainMenuState.h"
+#include "menus/MenuImage.h"
+#include "shell/Alphabet.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,5 @@
 #include "editors/MenuCharacterEditorState.h"
 
-#include "DiscordClient.h"
-#include "MenuCharacter.h"
-#include "Paths.h"
-#include "TitleState.h"
 #include "editors/EditorFiles.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGroup.h"
@@ -22,6 +18,10 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/MenuCharacter.h"
+#include "menus/TitleState.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "MusicBeatState.h"
+#include "shell/MusicBeatState.h"
 
 #include <memory>
 #include <string>

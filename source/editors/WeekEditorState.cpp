@@ -1,12 +1,6 @@
 #include "editors/WeekEditorState.h"
 
-#include "ClientPrefs.h"
-#include "DiscordClient.h"
-#include "MenuCharacter.h"
-#include "MenuItem.h"
-#include "Paths.h"
-#include "TitleState.h"
-#include "WeekData.h"
+#include "content/WeekData.h"
 #include "editors/EditorFiles.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGroup.h"
@@ -25,6 +19,12 @@
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/MenuCharacter.h"
+#include "menus/MenuItem.h"
+#include "menus/TitleState.h"
+#include "shell/ClientPrefs.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 // The week editor's two pages, the story page and the free-play page, which hand one week record to
 // each other, and the week files both of them open and save.
-#include "MusicBeatState.h"
+#include "shell/MusicBeatState.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,7 @@
 // The week editor's free-play page: each song's icon and background colour, and the week's free-play flag.
-#include "Alphabet.h"
-#include "ClientPrefs.h"
-#include "Controls.h"
-#include "HealthIcon.h"
-#include "MenuImage.h"
-#include "Paths.h"
-#include "WeekData.h"
+#include "content/HealthIcon.h"
+#include "content/WeekData.h"
+#include "controls/Controls.h"
 #include "editors/EditorFiles.h"
 #include "editors/WeekEditorState.h"
 #include "engine/core/FlxG.h"
@@ -23,6 +19,10 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/MenuImage.h"
+#include "shell/Alphabet.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,17 +1,17 @@
 #include "options/BaseOptionsMenu.h"
 
-#include "Alphabet.h"
-#include "AttachedText.h"
-#include "Character.h"
-#include "CheckboxThingie.h"
-#include "ClientPrefs.h"
-#include "Controls.h"
-#include "DiscordClient.h"
-#include "MenuImage.h"
-#include "Paths.h"
+#include "content/Character.h"
+#include "controls/Controls.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "menus/MenuImage.h"
+#include "shell/Alphabet.h"
+#include "shell/AttachedText.h"
+#include "shell/CheckboxThingie.h"
+#include "shell/ClientPrefs.h"
+#include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cmath>

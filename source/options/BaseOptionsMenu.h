@@ -1,7 +1,7 @@
 #pragma once
-#include "MusicBeatSubstate.h"
 #include "options/Option.h"
 #include "options/OptionRow.h"
+#include "shell/MusicBeatSubstate.h"
 
 #include <memory>
 #include <optional>

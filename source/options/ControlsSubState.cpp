@@ -1,17 +1,17 @@
 #include "options/ControlsSubState.h"
 
-#include "Alphabet.h"
-#include "AttachedText.h"
-#include "ClientPrefs.h"
-#include "Controls.h"
-#include "InputFormatter.h"
-#include "MenuImage.h"
-#include "Paths.h"
+#include "controls/Controls.h"
+#include "controls/InputFormatter.h"
 #include "engine/core/FlxG.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Trace.h"
+#include "menus/MenuImage.h"
+#include "shell/Alphabet.h"
+#include "shell/AttachedText.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 

@@ -1,9 +1,9 @@
 #include "options/GraphicsSettingsSubState.h"
 
-#include "ClientPrefs.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
 #include "engine/display/FlxText.h"
+#include "shell/ClientPrefs.h"
 
 namespace options {
 

@@ -1,14 +1,8 @@
 #include "options/NoteOffsetState.h"
 
-#include "Alphabet.h"
-#include "BGSprite.h"
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "Controls.h"
-#include "CustomFadeTransition.h"
-#include "MenuImage.h"
-#include "Paths.h"
+#include "content/BGSprite.h"
+#include "content/Character.h"
+#include "controls/Controls.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/CameraFrontEnd.h"
 #include "engine/display/FlxBar.h"
@@ -22,7 +16,13 @@
 #include "engine/tween/FlxEase.h"
 #include "engine/tween/FlxTween.h"
 #include "engine/tween/VarTween.h"
+#include "menus/MenuImage.h"
 #include "options/OptionsState.h"
+#include "shell/Alphabet.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
+#include "shell/CustomFadeTransition.h"
+#include "shell/Paths.h"
 
 #include <algorithm>
 #include <cctype>

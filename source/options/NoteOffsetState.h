@@ -1,7 +1,7 @@
 #pragma once
-#include "MusicBeatState.h"
 #include "engine/core/FlxPoint.h"
 #include "engine/display/FlxSpriteGroup.h"
+#include "shell/MusicBeatState.h"
 
 #include <memory>
 #include <optional>

@@ -1,13 +1,13 @@
 #include "options/NotesSubState.h"
 
-#include "Alphabet.h"
-#include "ClientPrefs.h"
-#include "ColorSwap.h"
-#include "Controls.h"
-#include "MenuImage.h"
-#include "Paths.h"
+#include "content/ColorSwap.h"
+#include "controls/Controls.h"
 #include "engine/core/FlxG.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "menus/MenuImage.h"
+#include "shell/Alphabet.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Paths.h"
 
 #include <cmath>
 #include <string>

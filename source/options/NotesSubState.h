@@ -1,5 +1,5 @@
 #pragma once
-#include "MusicBeatSubstate.h"
+#include "shell/MusicBeatSubstate.h"
 
 #include <memory>
 #include <vector>

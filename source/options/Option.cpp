@@ -1,10 +1,10 @@
 #include "options/Option.h"
 
-#include "AttachedText.h"
-#include "ClientPrefs.h"
-#include "CoolUtil.h"
 #include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
+#include "shell/AttachedText.h"
+#include "shell/ClientPrefs.h"
+#include "shell/CoolUtil.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "options/VisualsUISubState.h"
 
-#include "ClientPrefs.h"
-#include "Main.h"
+#include "app/Main.h"
+#include "shell/ClientPrefs.h"
 
 namespace options {
 

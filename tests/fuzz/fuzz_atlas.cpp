@@ -1,8 +1,8 @@
 // A mod's atlas description, Sparrow XML and packer text, through Paths and onto an animated sprite.
 #include "FuzzWorkDir.h"
-#include "Paths.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxSprite.h"
+#include "shell/Paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::enterWorkDir();

@@ -1,8 +1,8 @@
 // A character file through new Character and a few frames of dancing and singing.
-#include "Character.h"
-#include "Conductor.h"
 #include "FuzzWorkDir.h"
-#include "Paths.h"
+#include "content/Character.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::enterWorkDir();

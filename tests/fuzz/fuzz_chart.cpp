@@ -1,7 +1,7 @@
 // A chart file through Song.loadFromJson (with its stage lookup) and the tempo map.
-#include "Conductor.h"
 #include "FuzzWorkDir.h"
-#include "Song.h"
+#include "content/Song.h"
+#include "shell/Conductor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::enterWorkDir();

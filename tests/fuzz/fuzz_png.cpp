@@ -1,7 +1,7 @@
 // A mod's picture through Paths.image, then released again.
 #include "FuzzWorkDir.h"
-#include "Paths.h"
 #include "engine/display/FlxGraphic.h"
+#include "shell/Paths.h"
 
 #include <variant>
 

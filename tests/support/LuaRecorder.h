@@ -1,5 +1,5 @@
 #pragma once
-#include "KovarLua.h"
+#include "script/KovarLua.h"
 
 #include "engine/dyn/Dynamic.h"
 

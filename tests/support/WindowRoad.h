@@ -1,9 +1,9 @@
 #pragma once
 // The real game in a window on the test display, driven by injected keys in real time: a fresh save
 // folder, the game folder as working directory, and a clean shutdown.
-#include "ApplicationMain.h"
-#include "GameClasses.h"
-#include "Main.h"
+#include "app/ApplicationMain.h"
+#include "app/GameClasses.h"
+#include "app/Main.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"

@@ -1,10 +1,10 @@
 #include "ContentFixture.h"
 
-#include "BGSprite.h"
-#include "BackgroundDancer.h"
-#include "BackgroundGirls.h"
-#include "GameClasses.h"
-#include "WeekData.h"
+#include "app/GameClasses.h"
+#include "content/BGSprite.h"
+#include "content/BackgroundDancer.h"
+#include "content/BackgroundGirls.h"
+#include "content/WeekData.h"
 #include "engine/dyn/Reflect.h"
 
 using talvi::Dynamic;

@@ -1,7 +1,7 @@
-#include "Character.h"
-#include "Boyfriend.h"
+#include "content/Character.h"
 #include "ContentFixture.h"
-#include "GameClasses.h"
+#include "app/GameClasses.h"
+#include "content/Boyfriend.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"

@@ -1,9 +1,9 @@
 // Pixel checks of the content shaders and receptors on SDL's offscreen GL driver (llvmpipe): frames
 // read back and compared in memory. A failing test writes its frame as a PNG in the temp folder.
-#include "ColorSwap.h"
 #include "ContentFixture.h"
-#include "StrumNote.h"
-#include "WiggleEffect.h"
+#include "content/ColorSwap.h"
+#include "content/StrumNote.h"
+#include "content/WiggleEffect.h"
 
 #include "OffscreenScene.h"
 #include "engine/core/Application.h"

@@ -1,4 +1,4 @@
-#include "HealthIcon.h"
+#include "content/HealthIcon.h"
 #include "ContentFixture.h"
 
 #include "engine/dyn/Reflect.h"

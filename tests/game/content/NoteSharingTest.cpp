@@ -1,7 +1,7 @@
 // What the notes of one skin share (frames, animation definitions, a texture page), and when a note
 // looks its skin up again.
 #include "ContentFixture.h"
-#include "Note.h"
+#include "content/Note.h"
 
 #include "engine/core/Application.h"
 #include "engine/display/CameraFrontEnd.h"

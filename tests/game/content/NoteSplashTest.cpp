@@ -1,4 +1,4 @@
-#include "NoteSplash.h"
+#include "content/NoteSplash.h"
 #include "ContentFixture.h"
 
 #include "engine/core/FlxGroup.h"

@@ -1,6 +1,6 @@
-#include "Note.h"
+#include "content/Note.h"
 #include "ContentFixture.h"
-#include "GameClasses.h"
+#include "app/GameClasses.h"
 
 #include "HeadlessGame.h"
 #include "editors/ChartingState.h"

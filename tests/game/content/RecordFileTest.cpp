@@ -1,4 +1,4 @@
-#include "RecordFile.h"
+#include "shell/RecordFile.h"
 #include "ContentFixture.h"
 
 using talvi::Dynamic;

@@ -1,6 +1,6 @@
-#include "ColorSwap.h"
-#include "GameClasses.h"
-#include "WiggleEffect.h"
+#include "app/GameClasses.h"
+#include "content/ColorSwap.h"
+#include "content/WiggleEffect.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"

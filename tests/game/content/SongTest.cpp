@@ -1,7 +1,7 @@
-#include "Song.h"
+#include "content/Song.h"
 #include "ContentFixture.h"
-#include "GameClasses.h"
-#include "StageData.h"
+#include "app/GameClasses.h"
+#include "content/StageData.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"

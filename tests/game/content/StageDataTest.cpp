@@ -1,7 +1,7 @@
-#include "StageData.h"
+#include "content/StageData.h"
 #include "ContentFixture.h"
-#include "GameClasses.h"
-#include "LoadingState.h"
+#include "app/GameClasses.h"
+#include "menus/LoadingState.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"

@@ -1,7 +1,7 @@
-#include "BGSprite.h"
-#include "BackgroundDancer.h"
-#include "BackgroundGirls.h"
 #include "ContentFixture.h"
+#include "content/BGSprite.h"
+#include "content/BackgroundDancer.h"
+#include "content/BackgroundGirls.h"
 
 #include "engine/dyn/Reflect.h"
 

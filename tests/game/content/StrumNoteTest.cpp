@@ -1,4 +1,4 @@
-#include "StrumNote.h"
+#include "content/StrumNote.h"
 #include "ContentFixture.h"
 
 #include "engine/dyn/Reflect.h"

@@ -1,7 +1,7 @@
-#include "WeekData.h"
+#include "content/WeekData.h"
 #include "ContentFixture.h"
-#include "GameClasses.h"
-#include "PlayState.h"
+#include "app/GameClasses.h"
+#include "play/PlayState.h"
 
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"

@@ -3,17 +3,17 @@
 // their sheets and icons, dialogue names portraits, the credits name icons.
 #include "PackFixture.h"
 
-#include "BackgroundDancer.h"
-#include "BackgroundGirls.h"
-#include "Character.h"
-#include "CoolUtil.h"
-#include "HealthIcon.h"
-#include "Paths.h"
-#include "Song.h"
-#include "StageData.h"
-#include "WeekData.h"
+#include "content/BackgroundDancer.h"
+#include "content/BackgroundGirls.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
+#include "content/Song.h"
+#include "content/StageData.h"
+#include "content/WeekData.h"
 #include "engine/core/Assets.h"
 #include "engine/display/FlxFramesCollection.h"
+#include "shell/CoolUtil.h"
+#include "shell/Paths.h"
 #include "tools/content/Names.h"
 
 #include <gtest/gtest.h>

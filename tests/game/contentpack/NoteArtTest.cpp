@@ -2,12 +2,12 @@
 // with their sustain pieces, in the normal and the pixel-art look, and the splash skins.
 #include "PackFixture.h"
 
-#include "Note.h"
-#include "NoteSplash.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "StrumNote.h"
+#include "content/Note.h"
+#include "content/NoteSplash.h"
+#include "content/StrumNote.h"
 #include "engine/display/FlxGraphic.h"
+#include "play/PlayState.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 

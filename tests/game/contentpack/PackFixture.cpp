@@ -2,12 +2,12 @@
 #include "GameState.h"
 
 #include "HeadlessGame.h"
-#include "ManifestResources.h"
-#include "Paths.h"
+#include "app/ManifestResources.h"
 #include "engine/core/Assets.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxSprite.h"
 #include "engine/dyn/Json.h"
+#include "shell/Paths.h"
 #include "tools/content/art/Canvas.h"
 #include "tools/content/art/Output.h"
 

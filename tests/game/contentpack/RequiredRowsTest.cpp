@@ -1,9 +1,7 @@
 // Every row of the generator's table of required names, loaded through the game's own loaders.
 #include "PackFixture.h"
 
-#include "CoolUtil.h"
-#include "ManifestResources.h"
-#include "Paths.h"
+#include "app/ManifestResources.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FontRegistry.h"
 #include "engine/display/BitmapData.h"
@@ -12,6 +10,8 @@
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/SoundCache.h"
+#include "shell/CoolUtil.h"
+#include "shell/Paths.h"
 #include "tools/content/Names.h"
 #include "tools/content/audio/Catalog.h"
 

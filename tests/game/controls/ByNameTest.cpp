@@ -1,11 +1,11 @@
-#include "ClientPrefs.h"
-#include "GameClasses.h"
 #include "GameState.h"
 #include "InputDriver.h"
-#include "InputFormatter.h"
-#include "InputMapByName.h"
-#include "PlayerSettings.h"
+#include "app/GameClasses.h"
+#include "controls/InputFormatter.h"
+#include "controls/InputMapByName.h"
+#include "controls/PlayerSettings.h"
 #include "engine/dyn/Reflect.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

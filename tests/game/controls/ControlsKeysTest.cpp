@@ -1,5 +1,5 @@
-#include "Controls.h"
 #include "InputDriver.h"
+#include "controls/Controls.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,4 +1,4 @@
-#include "InputFormatter.h"
+#include "controls/InputFormatter.h"
 
 #include <gtest/gtest.h>
 #include <string>

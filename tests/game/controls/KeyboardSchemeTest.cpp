@@ -1,7 +1,7 @@
-#include "ClientPrefs.h"
-#include "Controls.h"
 #include "GameState.h"
 #include "InputDriver.h"
+#include "controls/Controls.h"
+#include "shell/ClientPrefs.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "PlayerSettings.h"
-#include "ClientPrefs.h"
+#include "controls/PlayerSettings.h"
 #include "GameState.h"
 #include "InputDriver.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

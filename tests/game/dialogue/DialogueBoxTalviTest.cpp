@@ -1,9 +1,9 @@
 #include "DialogueFixture.h"
 
-#include "Alphabet.h"
-#include "DialogueBoxTalvi.h"
-#include "DialogueCharacter.h"
-#include "Paths.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "cutscenes/DialogueCharacter.h"
+#include "shell/Alphabet.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 

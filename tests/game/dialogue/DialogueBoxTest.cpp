@@ -1,11 +1,11 @@
 #include "DialogueFixture.h"
 
-#include "CoolUtil.h"
-#include "DialogueBox.h"
-#include "Paths.h"
-#include "PlayState.h"
+#include "cutscenes/DialogueBox.h"
 #include "engine/display/FlxText.h"
 #include "engine/ui/FlxTypeText.h"
+#include "play/PlayState.h"
+#include "shell/CoolUtil.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 

@@ -1,6 +1,6 @@
 #include "DialogueFixture.h"
 
-#include "DialogueCharacter.h"
+#include "cutscenes/DialogueCharacter.h"
 
 #include <set>
 

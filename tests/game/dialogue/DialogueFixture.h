@@ -2,11 +2,10 @@
 // Dialogue boxes on a headless game over the generated content pack: a fresh working directory that
 // sees the pack's assets (and files of the test's own), a plain screen to hold the box, recorded
 // traces, keys injected frame by frame, a seeded random generator.
-#include "ClientPrefs.h"
 #include "GameState.h"
 #include "HeadlessGame.h"
-#include "ManifestResources.h"
-#include "PlayerSettings.h"
+#include "app/ManifestResources.h"
+#include "controls/PlayerSettings.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxState.h"
@@ -16,6 +15,7 @@
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Trace.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // One frame of the JSON dialogue box on SDL's offscreen GL driver: the bubble and the speaker's
 // portrait show over the veil (a loose check by regions).
-#include "DialogueBoxTalvi.h"
-#include "DialogueCharacter.h"
 #include "GameState.h"
-#include "ManifestResources.h"
 #include "OffscreenScene.h"
+#include "app/ManifestResources.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "cutscenes/DialogueCharacter.h"
 
 #include "engine/core/Assets.h"
 

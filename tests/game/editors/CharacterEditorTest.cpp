@@ -1,7 +1,6 @@
 #include "EditorFixture.h"
 
-#include "Character.h"
-#include "Paths.h"
+#include "content/Character.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "editors/MasterEditorMenu.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 

@@ -4,16 +4,16 @@
 #include "../menus/MenuFixture.h"
 #include "UiDriver.h"
 
-#include "Conductor.h"
-#include "MusicBeatState.h"
-#include "Note.h"
-#include "PlayState.h"
+#include "content/Note.h"
 #include "editors/ChartingState.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/dyn/Json.h"
 #include "engine/input/FlxMouse.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/ui/EngineLinks.h"
+#include "play/PlayState.h"
+#include "shell/Conductor.h"
+#include "shell/MusicBeatState.h"
 
 #include <set>
 

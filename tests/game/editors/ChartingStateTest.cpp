@@ -1,11 +1,8 @@
 #include "ChartEditorFixture.h"
 
-#include "AttachedSprite.h"
-#include "DiscordClient.h"
-#include "GameClasses.h"
-#include "HealthIcon.h"
-#include "StrumNote.h"
-#include "TitleState.h"
+#include "app/GameClasses.h"
+#include "content/HealthIcon.h"
+#include "content/StrumNote.h"
 #include "editors/AttachedFlxText.h"
 #include "editors/EditorPlayState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
@@ -18,6 +15,9 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/TitleState.h"
+#include "shell/AttachedSprite.h"
+#include "shell/DiscordClient.h"
 
 #include <filesystem>
 

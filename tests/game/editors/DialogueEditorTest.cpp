@@ -1,8 +1,6 @@
 #include "EditorFixture.h"
 
-#include "Alphabet.h"
-#include "DialogueCharacter.h"
-#include "Paths.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "editors/DialogueEditorState.h"
 #include "editors/MasterEditorMenu.h"
 #include "engine/display/FlxText.h"
@@ -15,6 +13,8 @@
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "shell/Alphabet.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 

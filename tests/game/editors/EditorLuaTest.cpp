@@ -1,7 +1,7 @@
 #include "EditorPlayFixture.h"
 
-#include "Note.h"
-#include "StrumNote.h"
+#include "content/Note.h"
+#include "content/StrumNote.h"
 #include "editors/EditorLua.h"
 
 #include "engine/display/FlxSpriteGroup.h"

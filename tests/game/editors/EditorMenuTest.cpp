@@ -1,8 +1,5 @@
 #include "../menus/MenuFixture.h"
 
-#include "Alphabet.h"
-#include "MainMenuState.h"
-#include "Paths.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/EditorFiles.h"
 #include "editors/MasterEditorMenu.h"
@@ -12,6 +9,9 @@
 #include "engine/sys/FileDialog.h"
 #include "engine/sys/FileReference.h"
 #include "engine/sys/MainThreadQueue.h"
+#include "menus/MainMenuState.h"
+#include "shell/Alphabet.h"
+#include "shell/Paths.h"
 
 class EditorMenuTest : public MenuTest {
   public:

@@ -1,8 +1,8 @@
 #include "EditorPlayFixture.h"
 
-#include "Note.h"
-#include "NoteSplash.h"
-#include "StrumNote.h"
+#include "content/Note.h"
+#include "content/NoteSplash.h"
+#include "content/StrumNote.h"
 #include "editors/ChartingState.h"
 #include "editors/EditorLua.h"
 

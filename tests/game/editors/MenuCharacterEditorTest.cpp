@@ -1,7 +1,5 @@
 #include "EditorFixture.h"
 
-#include "MenuCharacter.h"
-#include "Paths.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "engine/core/FlxGroup.h"
 #include "engine/display/FlxText.h"
@@ -11,6 +9,8 @@
 #include "engine/sys/MainThreadQueue.h"
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
+#include "menus/MenuCharacter.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 using Editor = MenuCharacterEditorState;

@@ -3,13 +3,13 @@
 // and the scripted save dialog, so the game can read back from disk what they wrote.
 #include "EditorFixture.h"
 
-#include "MusicBeatState.h"
-#include "Paths.h"
 #include "engine/dyn/Dynamic.h"
 #include "engine/sys/MainThreadQueue.h"
 #include "engine/ui/FlxUICheckBox.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
+#include "shell/MusicBeatState.h"
+#include "shell/Paths.h"
 
 #include <filesystem>
 #include <functional>

@@ -2,7 +2,7 @@
 // notes: the two screens share the note field.
 #include "EditorPlayFixture.h"
 
-#include "Note.h"
+#include "content/Note.h"
 
 using namespace playtest;
 

@@ -1,7 +1,6 @@
 #include "EditorFixture.h"
 
-#include "DialogueCharacter.h"
-#include "Paths.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "editors/DialogueCharacterEditorState.h"
 #include "editors/FlxUIDropDownMenuCustom.h"
 #include "engine/display/FlxCamera.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 using Editor = DialogueCharacterEditorState;

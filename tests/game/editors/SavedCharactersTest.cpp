@@ -2,17 +2,12 @@
 // back from disk by the gameplay screen and the story menu: nothing here is handed over in memory.
 #include "ModEditorFixture.h"
 
-#include "Boyfriend.h"
-#include "Character.h"
-#include "Conductor.h"
-#include "HealthIcon.h"
-#include "MenuCharacter.h"
-#include "Paths.h"
 #include "PlayHarness.h"
-#include "PlayState.h"
-#include "Song.h"
-#include "StoryMenuState.h"
-#include "WeekData.h"
+#include "content/Boyfriend.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
+#include "content/Song.h"
+#include "content/WeekData.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "engine/core/FlxGroup.h"
@@ -27,6 +22,11 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/MenuCharacter.h"
+#include "menus/StoryMenuState.h"
+#include "play/PlayState.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 namespace fs = std::filesystem;

@@ -2,14 +2,9 @@
 // game's own loaders and screens: nothing here is handed over in memory.
 #include "ModEditorFixture.h"
 
-#include "Alphabet.h"
-#include "DialogueBoxTalvi.h"
-#include "DialogueCharacter.h"
-#include "FreeplayState.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "StoryMenuState.h"
-#include "WeekData.h"
+#include "content/WeekData.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "cutscenes/DialogueCharacter.h"
 #include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
 #include "editors/WeekEditorState.h"
@@ -23,6 +18,11 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/FreeplayState.h"
+#include "menus/StoryMenuState.h"
+#include "play/PlayState.h"
+#include "shell/Alphabet.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 namespace fs = std::filesystem;

@@ -1,9 +1,7 @@
 #include "EditorFixture.h"
 
-#include "HealthIcon.h"
-#include "MenuItem.h"
-#include "Paths.h"
-#include "WeekData.h"
+#include "content/HealthIcon.h"
+#include "content/WeekData.h"
 #include "editors/WeekEditorState.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
@@ -16,6 +14,8 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/MenuItem.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 

@@ -1,11 +1,11 @@
 #include "MenuFixture.h"
 
-#include "Achievements.h"
-#include "AchievementsMenuState.h"
-#include "Alphabet.h"
-#include "AttachedAchievement.h"
-#include "MainMenuState.h"
 #include "engine/display/FlxText.h"
+#include "menus/Achievements.h"
+#include "menus/AchievementsMenuState.h"
+#include "menus/AttachedAchievement.h"
+#include "menus/MainMenuState.h"
+#include "shell/Alphabet.h"
 
 class AchievementsMenuTest : public MenuTest {
   public:

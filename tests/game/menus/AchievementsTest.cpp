@@ -1,11 +1,11 @@
 #include "MenuFixture.h"
 
-#include "AchievementObject.h"
-#include "Achievements.h"
 #include "engine/display/CameraFrontEnd.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
 #include "engine/save/FlxSave.h"
+#include "menus/AchievementObject.h"
+#include "menus/Achievements.h"
 
 using talvi::Dynamic;
 

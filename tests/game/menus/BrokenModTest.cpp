@@ -3,15 +3,15 @@
 // that starts plays what it can. Nothing here may crash or hang the game.
 #include "../editors/ModEditorFixture.h"
 
-#include "Character.h"
-#include "FreeplayState.h"
-#include "Paths.h"
 #include "PlayHarness.h"
-#include "PlayState.h"
-#include "StoryMenuState.h"
-#include "WeekData.h"
+#include "content/Character.h"
+#include "content/WeekData.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Files.h"
+#include "menus/FreeplayState.h"
+#include "menus/StoryMenuState.h"
+#include "play/PlayState.h"
+#include "shell/Paths.h"
 
 using talvi::Dynamic;
 namespace fs = std::filesystem;

@@ -1,11 +1,11 @@
 #include "MenuFixture.h"
 
-#include "Alphabet.h"
-#include "AttachedSprite.h"
-#include "CreditsState.h"
-#include "MainMenuState.h"
 #include "engine/display/FlxText.h"
 #include "engine/tween/ColorTween.h"
+#include "menus/CreditsState.h"
+#include "menus/MainMenuState.h"
+#include "shell/Alphabet.h"
+#include "shell/AttachedSprite.h"
 
 using Rows = std::vector<CreditsEntry>;
 

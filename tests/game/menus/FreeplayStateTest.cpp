@@ -1,16 +1,16 @@
 #include "MenuFixture.h"
 
-#include "Alphabet.h"
-#include "FreeplayState.h"
-#include "GameplayChangersSubstate.h"
-#include "HealthIcon.h"
-#include "MainMenuState.h"
-#include "PlayState.h"
+#include "content/HealthIcon.h"
 #include "editors/ChartingState.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
 #include "engine/save/FlxSave.h"
 #include "engine/tween/ColorTween.h"
+#include "menus/FreeplayState.h"
+#include "menus/GameplayChangersSubstate.h"
+#include "menus/MainMenuState.h"
+#include "play/PlayState.h"
+#include "shell/Alphabet.h"
 
 using talvi::Dynamic;
 

@@ -1,10 +1,10 @@
 #include "MenuFixture.h"
 
-#include "AttachedText.h"
-#include "CheckboxThingie.h"
-#include "GameplayChangersSubstate.h"
-#include "GameplayOption.h"
 #include "engine/save/FlxSave.h"
+#include "menus/GameplayChangersSubstate.h"
+#include "menus/GameplayOption.h"
+#include "shell/AttachedText.h"
+#include "shell/CheckboxThingie.h"
 
 using talvi::Dynamic;
 

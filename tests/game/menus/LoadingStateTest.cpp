@@ -1,7 +1,7 @@
 #include "MenuFixture.h"
 
-#include "LoadingState.h"
-#include "StageData.h"
+#include "content/StageData.h"
+#include "menus/LoadingState.h"
 
 TEST_F(MenuTest, HandOverPicksTheStageFolderOnce) {
     write("mods/stages/capstage.json", R"({"directory": "WeekCaps"})");

@@ -1,9 +1,9 @@
 #include "MenuFixture.h"
 
-#include "MenuCharacter.h"
-#include "MenuItem.h"
-#include "Paths.h"
 #include "engine/display/FlxGraphic.h"
+#include "menus/MenuCharacter.h"
+#include "menus/MenuItem.h"
+#include "shell/Paths.h"
 
 class MenuCharacterTest : public MenuTest {
   public:

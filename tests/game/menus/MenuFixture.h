@@ -4,7 +4,7 @@
 // and URLs, keys injected frame by frame.
 #include "GameState.h"
 #include "HeadlessGame.h"
-#include "ManifestResources.h"
+#include "app/ManifestResources.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
 #include "engine/input/FlxKey.h"

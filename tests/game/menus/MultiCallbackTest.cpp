@@ -1,4 +1,4 @@
-#include "MultiCallback.h"
+#include "menus/MultiCallback.h"
 #include "engine/sys/Trace.h"
 
 #include <gtest/gtest.h>

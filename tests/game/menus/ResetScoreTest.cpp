@@ -1,11 +1,11 @@
 #include "MenuFixture.h"
 
-#include "Alphabet.h"
-#include "CoolUtil.h"
-#include "HealthIcon.h"
-#include "Highscore.h"
-#include "ResetScoreSubState.h"
-#include "WeekData.h"
+#include "content/HealthIcon.h"
+#include "content/WeekData.h"
+#include "menus/ResetScoreSubState.h"
+#include "shell/Alphabet.h"
+#include "shell/CoolUtil.h"
+#include "shell/Highscore.h"
 
 class ResetScoreTest : public MenuTest {
   public:

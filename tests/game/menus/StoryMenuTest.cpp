@@ -1,16 +1,16 @@
 #include "MenuFixture.h"
 
-#include "Alphabet.h"
-#include "CoolUtil.h"
-#include "Highscore.h"
-#include "MainMenuState.h"
-#include "MenuCharacter.h"
-#include "MenuItem.h"
-#include "PlayState.h"
-#include "ResetScoreSubState.h"
-#include "StoryMenuState.h"
-#include "WeekData.h"
+#include "content/WeekData.h"
 #include "engine/display/FlxText.h"
+#include "menus/MainMenuState.h"
+#include "menus/MenuCharacter.h"
+#include "menus/MenuItem.h"
+#include "menus/ResetScoreSubState.h"
+#include "menus/StoryMenuState.h"
+#include "play/PlayState.h"
+#include "shell/Alphabet.h"
+#include "shell/CoolUtil.h"
+#include "shell/Highscore.h"
 
 using talvi::Dynamic;
 

@@ -1,18 +1,18 @@
 #include "MenuFixture.h"
 
-#include "Alphabet.h"
-#include "ColorSwap.h"
-#include "Conductor.h"
-#include "FlashingState.h"
-#include "MainMenuState.h"
-#include "StoryMenuState.h"
-#include "TitleState.h"
+#include "content/ColorSwap.h"
 #include "engine/core/FlxGame.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/input/FlxGamepad.h"
 #include "engine/input/FlxGamepadManager.h"
 #include "engine/input/FlxMouse.h"
 #include "engine/save/FlxSave.h"
+#include "menus/FlashingState.h"
+#include "menus/MainMenuState.h"
+#include "menus/StoryMenuState.h"
+#include "menus/TitleState.h"
+#include "shell/Alphabet.h"
+#include "shell/Conductor.h"
 
 using talvi::Dynamic;
 

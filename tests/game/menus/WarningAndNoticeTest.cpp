@@ -1,11 +1,11 @@
 #include "MenuFixture.h"
 
-#include "FlashingState.h"
-#include "MainMenuState.h"
-#include "OutdatedState.h"
-#include "TitleState.h"
 #include "engine/display/FlxText.h"
 #include "engine/save/FlxSave.h"
+#include "menus/FlashingState.h"
+#include "menus/MainMenuState.h"
+#include "menus/OutdatedState.h"
+#include "menus/TitleState.h"
 
 class WarningTest : public MenuTest {
   public:

@@ -1,9 +1,9 @@
 #include "OptionsFixture.h"
 
-#include "Alphabet.h"
-#include "AttachedText.h"
-#include "Controls.h"
+#include "controls/Controls.h"
 #include "options/ControlsSubState.h"
+#include "shell/Alphabet.h"
+#include "shell/AttachedText.h"
 
 using options::ControlsSubState;
 

@@ -1,9 +1,6 @@
 #include "OptionsFixture.h"
 
-#include "Alphabet.h"
-#include "BGSprite.h"
-#include "Conductor.h"
-#include "Paths.h"
+#include "content/BGSprite.h"
 #include "engine/display/FlxBar.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxText.h"
@@ -12,6 +9,9 @@
 #include "engine/ui/EngineLinks.h"
 #include "options/NoteOffsetState.h"
 #include "options/OptionsState.h"
+#include "shell/Alphabet.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 #include <SDL_events.h>
 

@@ -1,8 +1,8 @@
 #include "OptionsFixture.h"
 
-#include "Alphabet.h"
-#include "ColorSwap.h"
+#include "content/ColorSwap.h"
 #include "options/NotesSubState.h"
+#include "shell/Alphabet.h"
 
 using options::NotesSubState;
 

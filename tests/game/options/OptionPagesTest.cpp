@@ -1,17 +1,17 @@
 #include "OptionsFixture.h"
 
-#include "Alphabet.h"
-#include "AttachedText.h"
-#include "Character.h"
-#include "CheckboxThingie.h"
-#include "DiscordClient.h"
-#include "Main.h"
+#include "app/Main.h"
+#include "content/Character.h"
 #include "engine/display/FPS.h"
 #include "engine/display/FlxGraphic.h"
 #include "engine/display/FlxText.h"
 #include "options/GameplaySettingsSubState.h"
 #include "options/GraphicsSettingsSubState.h"
 #include "options/VisualsUISubState.h"
+#include "shell/Alphabet.h"
+#include "shell/AttachedText.h"
+#include "shell/CheckboxThingie.h"
+#include "shell/DiscordClient.h"
 
 using namespace options;
 using talvi::Dynamic;

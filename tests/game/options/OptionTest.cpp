@@ -1,6 +1,6 @@
 #include "OptionsFixture.h"
 
-#include "GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/dyn/Reflect.h"
 #include "options/Option.h"
 #include "options/OptionsState.h"

@@ -3,10 +3,10 @@
 // screen of its own, with the first player's keys bound as after loading the settings.
 #include "../menus/MenuFixture.h"
 
-#include "ClientPrefs.h"
-#include "MusicBeatState.h"
-#include "PlayerSettings.h"
+#include "controls/PlayerSettings.h"
 #include "engine/save/FlxSave.h"
+#include "shell/ClientPrefs.h"
+#include "shell/MusicBeatState.h"
 
 #include <memory>
 

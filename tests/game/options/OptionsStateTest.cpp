@@ -1,13 +1,13 @@
 #include "OptionsFixture.h"
 
-#include "Alphabet.h"
-#include "CustomFadeTransition.h"
-#include "DiscordClient.h"
-#include "MainMenuState.h"
+#include "menus/MainMenuState.h"
 #include "options/GraphicsSettingsSubState.h"
 #include "options/NoteOffsetState.h"
 #include "options/NotesSubState.h"
 #include "options/OptionsState.h"
+#include "shell/Alphabet.h"
+#include "shell/CustomFadeTransition.h"
+#include "shell/DiscordClient.h"
 
 using namespace options;
 using talvi::Dynamic;

@@ -1,10 +1,10 @@
 // The achievements the gameplay screen awards: the rules by tag, and one pop-up at a time.
 #include "PlayFixture.h"
 
-#include "AchievementObject.h"
-#include "Achievements.h"
-#include "ClientPrefs.h"
-#include "WeekData.h"
+#include "content/WeekData.h"
+#include "menus/AchievementObject.h"
+#include "menus/Achievements.h"
+#include "shell/ClientPrefs.h"
 
 #include "engine/display/FlxCamera.h"
 

@@ -1,12 +1,12 @@
 // Camera targets per section and stage, the tutorial's zoom tweens, and the built-in chart events.
 #include "FlowSupport.h"
 
-#include "Boyfriend.h"
-#include "Character.h"
-#include "HealthIcon.h"
-#include "KovarLua.h"
 #include "LuaRecorder.h"
-#include "ModchartSprite.h"
+#include "content/Boyfriend.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
+#include "script/KovarLua.h"
+#include "script/ModchartSprite.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"

@@ -1,9 +1,9 @@
 // Characters placed in their slots, preloaded for "Change Character", and the health bar's colours.
 #include "PlayFixture.h"
 
-#include "Boyfriend.h"
-#include "Character.h"
-#include "KovarLua.h"
+#include "content/Boyfriend.h"
+#include "content/Character.h"
+#include "script/KovarLua.h"
 
 #include "engine/display/FlxBar.h"
 #include "engine/display/FlxSpriteGroup.h"

@@ -1,13 +1,13 @@
 // Beats and steps: the beat gate, the dances and props on beats, and the songs' step tables.
 #include "StageSupport.h"
 
-#include "BGSprite.h"
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "HealthIcon.h"
-#include "KovarLua.h"
 #include "LuaRecorder.h"
+#include "content/BGSprite.h"
+#include "content/Character.h"
+#include "content/HealthIcon.h"
+#include "script/KovarLua.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"

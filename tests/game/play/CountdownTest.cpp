@@ -1,13 +1,13 @@
 // Receptor rows, the five countdown ticks, the song start and the vocal resync.
 #include "PlayFixture.h"
 
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "KovarLua.h"
 #include "LuaRecorder.h"
-#include "Note.h"
-#include "StrumNote.h"
+#include "content/Character.h"
+#include "content/Note.h"
+#include "content/StrumNote.h"
+#include "script/KovarLua.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxBar.h"

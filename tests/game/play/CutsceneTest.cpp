@@ -2,12 +2,12 @@
 // counts, and the choice of video file.
 #include "PlayFixture.h"
 
-#include "ClientPrefs.h"
-#include "DialogueBox.h"
-#include "DialogueBoxTalvi.h"
-#include "KovarLua.h"
 #include "LuaRecorder.h"
-#include "PlayerSettings.h"
+#include "controls/PlayerSettings.h"
+#include "cutscenes/DialogueBox.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "script/KovarLua.h"
+#include "shell/ClientPrefs.h"
 
 #include "engine/display/FlxCamera.h"
 #include "engine/input/FlxKey.h"

@@ -1,7 +1,7 @@
 // A song's dialogue file that the game cannot use, met when the song starts on the gameplay screen.
 #include "PlayFixture.h"
 
-#include "Conductor.h"
+#include "shell/Conductor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Small helpers of the end-of-song, death, pause and camera tests.
 #include "PlayFixture.h"
 
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "PlayerSettings.h"
+#include "controls/PlayerSettings.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/input/FlxKey.h"
 

@@ -2,14 +2,14 @@
 // the screen, retry and leaving.
 #include "FlowSupport.h"
 
-#include "Boyfriend.h"
-#include "FlxTransitionableState.h"
-#include "FreeplayState.h"
-#include "GameOverSubstate.h"
-#include "KovarLua.h"
 #include "LuaRecorder.h"
-#include "PauseSubState.h"
-#include "StoryMenuState.h"
+#include "content/Boyfriend.h"
+#include "menus/FreeplayState.h"
+#include "menus/StoryMenuState.h"
+#include "play/GameOverSubstate.h"
+#include "play/PauseSubState.h"
+#include "script/KovarLua.h"
+#include "shell/FlxTransitionableState.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"

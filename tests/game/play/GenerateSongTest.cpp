@@ -1,10 +1,10 @@
 // The chart turned into notes, held-note pieces and events.
 #include "PlayFixture.h"
 
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "Note.h"
+#include "content/Character.h"
+#include "content/Note.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/sound/FlxSound.h"
 

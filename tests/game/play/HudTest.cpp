@@ -1,9 +1,9 @@
 // Where set-up puts the interface for each scroll direction and time display.
 #include "PlayFixture.h"
 
-#include "AttachedSprite.h"
-#include "ClientPrefs.h"
-#include "HealthIcon.h"
+#include "content/HealthIcon.h"
+#include "shell/AttachedSprite.h"
+#include "shell/ClientPrefs.h"
 
 #include "engine/display/FlxBar.h"
 #include "engine/display/FlxCamera.h"

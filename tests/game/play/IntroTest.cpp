@@ -1,12 +1,12 @@
 // The built-in story intros, and a screen that has no chart to play.
 #include "PlayFixture.h"
 
-#include "Conductor.h"
-#include "DialogueBox.h"
-#include "DialogueBoxTalvi.h"
-#include "DiscordClient.h"
-#include "FreeplayState.h"
-#include "HealthIcon.h"
+#include "content/HealthIcon.h"
+#include "cutscenes/DialogueBox.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "menus/FreeplayState.h"
+#include "shell/Conductor.h"
+#include "shell/DiscordClient.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"

@@ -2,12 +2,12 @@
 // notes one press takes, when a press is a miss press, and what the scripts hear of it.
 #include "PlayHarness.h"
 
-#include "Boyfriend.h"
-#include "Character.h"
-#include "Conductor.h"
-#include "KovarLua.h"
-#include "PlayState.h"
-#include "StrumNote.h"
+#include "content/Boyfriend.h"
+#include "content/Character.h"
+#include "content/StrumNote.h"
+#include "play/PlayState.h"
+#include "script/KovarLua.h"
+#include "shell/Conductor.h"
 
 #include "engine/input/FlxKey.h"
 #include "engine/script/LuaState.h"

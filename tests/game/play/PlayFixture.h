@@ -3,7 +3,7 @@
 // folder, the asset libraries are loaded as at start-up, and each test starts its own game on a
 // simulated clock with silent audio.
 #include "HeadlessGame.h"
-#include "PlayState.h"
+#include "play/PlayState.h"
 
 #include "engine/dyn/Dynamic.h"
 #include "engine/sys/AlertService.h"

@@ -1,10 +1,10 @@
 // Whole runs of the play loop through the headless harness: botplay, a perfect and a sloppy player.
 #include "PlayHarness.h"
 
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "Note.h"
-#include "PlayState.h"
+#include "content/Note.h"
+#include "play/PlayState.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/sound/FlxSound.h"

@@ -1,14 +1,14 @@
 // The play loop on a small chart: presses injected as key events, the opponent's hits, lost notes.
 #include "PlayFixture.h"
 
-#include "Boyfriend.h"
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "Note.h"
-#include "NoteSplash.h"
-#include "PlayerSettings.h"
-#include "StrumNote.h"
+#include "content/Boyfriend.h"
+#include "content/Character.h"
+#include "content/Note.h"
+#include "content/NoteSplash.h"
+#include "content/StrumNote.h"
+#include "controls/PlayerSettings.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxText.h"

@@ -1,8 +1,8 @@
 // The play rules by table: spawning, note position, judgement, rating labels and the score text.
-#include "PlayRules.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "PlayState.h"
+#include "play/PlayRules.h"
+#include "play/PlayState.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxMath.h"
 

@@ -1,7 +1,7 @@
 // The screen's statics and fields by name, with their starting values.
 #include "PlayFixture.h"
 
-#include "Note.h"
+#include "content/Note.h"
 
 #include "engine/dyn/Reflect.h"
 

@@ -1,7 +1,7 @@
 // The judgement and combo pop-up: digits, image keys, sizes, offsets, hiding, fades and reuse.
-#include "RatingPopUp.h"
-#include "Paths.h"
+#include "play/RatingPopUp.h"
 #include "PlayFixture.h"
+#include "shell/Paths.h"
 
 #include "engine/display/FlxSprite.h"
 

@@ -2,12 +2,12 @@
 // drawing order, one does not parse.
 #include "PlayFixture.h"
 
-#include "ClientPrefs.h"
-#include "DebugLuaText.h"
-#include "KovarLua.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSpriteGroup.h"
 #include "engine/script/LuaState.h"
+#include "script/DebugLuaText.h"
+#include "script/KovarLua.h"
+#include "shell/ClientPrefs.h"
 
 using talvi::Dynamic;
 

@@ -1,10 +1,10 @@
 // A song script that drives one function of each family through ten seconds of a headless song.
 #include "PlayFixture.h"
 
-#include "KovarLua.h"
-#include "ModchartSprite.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/script/LuaState.h"
+#include "script/KovarLua.h"
+#include "script/ModchartSprite.h"
 
 using talvi::Dynamic;
 

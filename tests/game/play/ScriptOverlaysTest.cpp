@@ -2,11 +2,11 @@
 // running on through the game over, and script sprites placed on the game-over screen.
 #include "FlowSupport.h"
 
-#include "Boyfriend.h"
-#include "GameOverSubstate.h"
-#include "KovarLua.h"
-#include "ModchartSprite.h"
-#include "PauseSubState.h"
+#include "content/Boyfriend.h"
+#include "play/GameOverSubstate.h"
+#include "play/PauseSubState.h"
+#include "script/KovarLua.h"
+#include "script/ModchartSprite.h"
 
 #include "engine/script/LuaState.h"
 #include "engine/tween/FlxTimer.h"

@@ -2,15 +2,15 @@
 // drawing order, targets and camera names.
 #include "PlayFixture.h"
 
-#include "Boyfriend.h"
-#include "DebugLuaText.h"
-#include "KovarLua.h"
-#include "ModchartSprite.h"
-#include "Note.h"
-#include "StrumNote.h"
+#include "content/Boyfriend.h"
+#include "content/Note.h"
+#include "content/StrumNote.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSpriteGroup.h"
 #include "engine/script/LuaState.h"
+#include "script/DebugLuaText.h"
+#include "script/KovarLua.h"
+#include "script/ModchartSprite.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // the camera target, and the end of the song.
 #include "FlowSupport.h"
 
-#include "KovarLua.h"
+#include "script/KovarLua.h"
 
 #include "engine/display/FlxCamera.h"
 #include "engine/script/LuaState.h"

@@ -1,10 +1,10 @@
 // Which scripts set-up loads, from which folder, in which order, and what they are told.
 #include "PlayFixture.h"
 
-#include "Conductor.h"
-#include "KovarLua.h"
 #include "LuaRecorder.h"
-#include "Paths.h"
+#include "script/KovarLua.h"
+#include "shell/Conductor.h"
+#include "shell/Paths.h"
 
 #include "engine/sys/Files.h"
 

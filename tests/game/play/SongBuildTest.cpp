@@ -1,10 +1,10 @@
 // Every song of the content pack builds headless and reaches its music.
 #include "PlayFixture.h"
 
-#include "Conductor.h"
-#include "Note.h"
-#include "Song.h"
-#include "StrumNote.h"
+#include "content/Note.h"
+#include "content/Song.h"
+#include "content/StrumNote.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/sound/FlxSoundFrontEnd.h"

@@ -1,8 +1,8 @@
 // A week1 song of the content pack played headless from the countdown to the instrumental's end.
 #include "PlayHarness.h"
 
-#include "Note.h"
-#include "PlayState.h"
+#include "content/Note.h"
+#include "play/PlayState.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/sound/FlxSound.h"

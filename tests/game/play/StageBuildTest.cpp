@@ -1,11 +1,11 @@
 // The built-in stages: what each builds, in which order, and where the characters stand.
 #include "StageSupport.h"
 
-#include "BGSprite.h"
-#include "BackgroundDancer.h"
-#include "Character.h"
-#include "ClientPrefs.h"
-#include "GameOverSubstate.h"
+#include "content/BGSprite.h"
+#include "content/BackgroundDancer.h"
+#include "content/Character.h"
+#include "play/GameOverSubstate.h"
+#include "shell/ClientPrefs.h"
 
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSpriteGroup.h"

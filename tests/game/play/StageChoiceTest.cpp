@@ -1,9 +1,9 @@
 // Which stage a song plays on, the stage record it reads and the character groups it places.
 #include "PlayFixture.h"
 
-#include "Character.h"
-#include "DebugLuaText.h"
-#include "ModchartSprite.h"
+#include "content/Character.h"
+#include "script/DebugLuaText.h"
+#include "script/ModchartSprite.h"
 
 #include "engine/display/FlxSpriteGroup.h"
 

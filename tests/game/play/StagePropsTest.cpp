@@ -2,11 +2,11 @@
 // per-frame looks, driven beat by beat and frame by frame.
 #include "StageSupport.h"
 
-#include "Achievements.h"
-#include "BGSprite.h"
-#include "BackgroundDancer.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
+#include "content/BGSprite.h"
+#include "content/BackgroundDancer.h"
+#include "menus/Achievements.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxAnimation.h"

@@ -1,11 +1,11 @@
 #include "StageSupport.h"
 
-#include "BGSprite.h"
-#include "BackgroundDancer.h"
-#include "BackgroundGirls.h"
-#include "ClientPrefs.h"
-#include "DebugLuaText.h"
-#include "ModchartSprite.h"
+#include "content/BGSprite.h"
+#include "content/BackgroundDancer.h"
+#include "content/BackgroundGirls.h"
+#include "script/DebugLuaText.h"
+#include "script/ModchartSprite.h"
+#include "shell/ClientPrefs.h"
 
 #include "engine/display/FlxGraphic.h"
 #include "engine/display/FlxSpriteGroup.h"

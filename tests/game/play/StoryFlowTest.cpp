@@ -2,13 +2,13 @@
 // menu, and a free-play song back to free play.
 #include "PlayHarness.h"
 
-#include "FreeplayState.h"
 #include "HeadlessGame.h"
-#include "Highscore.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "StoryMenuState.h"
-#include "WeekData.h"
+#include "content/WeekData.h"
+#include "menus/FreeplayState.h"
+#include "menus/StoryMenuState.h"
+#include "play/PlayState.h"
+#include "shell/Highscore.h"
+#include "shell/Paths.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/save/FlxSave.h"

@@ -1,9 +1,9 @@
 // The presence client against a fake chat client listening on a socket in a temporary runtime folder.
-#include "DiscordClient.h"
+#include "shell/DiscordClient.h"
 #include "GameState.h"
-#include "MainMenuState.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Trace.h"
+#include "menus/MainMenuState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // changePresence offered to a script through the host's table of game functions.
 #include "../script/ScriptFixture.h"
 
-#include "DiscordClient.h"
-#include "MainMenuState.h"
+#include "menus/MainMenuState.h"
+#include "shell/DiscordClient.h"
 
 using scripttest::ScriptTest;
 

@@ -1,6 +1,6 @@
 // What the shipped game offers by name: registered exactly as the game's start-up does, in a
 // program that links no class's own test (so no test file's registration can stand in for it).
-#include "GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/dyn/Reflect.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
-#include "ModchartSprite.h"
 #include "ScriptFixture.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 #include "engine/tween/FlxTweenManager.h"
+#include "script/ModchartSprite.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "FunctionFixture.h"
 
-#include "Boyfriend.h"
-#include "Character.h"
-#include "Conductor.h"
+#include "content/Boyfriend.h"
+#include "content/Character.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSpriteGroup.h"
+#include "shell/Conductor.h"
 
 using talvi::Dynamic;
 using namespace scripttest;

@@ -1,9 +1,9 @@
 #include "ScriptFixture.h"
 
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "WeekData.h"
+#include "content/WeekData.h"
 #include "engine/script/LuaState.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
 
 #include <algorithm>
 #include <set>

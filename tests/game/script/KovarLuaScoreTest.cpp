@@ -1,13 +1,13 @@
 #include "FunctionFixture.h"
 
-#include "ClientPrefs.h"
-#include "PlayerSettings.h"
+#include "controls/PlayerSettings.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
 #include "engine/ui/EngineLinks.h"
+#include "shell/ClientPrefs.h"
 
 using talvi::Dynamic;
 using namespace scripttest;

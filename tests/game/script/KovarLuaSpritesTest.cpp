@@ -1,9 +1,9 @@
 #include "FunctionFixture.h"
 
-#include "KovarLuaRows.h"
 #include "engine/display/BlendModes.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSpriteGroup.h"
+#include "script/KovarLuaRows.h"
 
 using talvi::Dynamic;
 using namespace scripttest;

@@ -1,8 +1,8 @@
 #include "ScriptFixture.h"
 
-#include "ModchartSprite.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
+#include "script/ModchartSprite.h"
 
 using talvi::Dynamic;
 using namespace scripttest;

@@ -1,6 +1,6 @@
 #include "FunctionFixture.h"
 
-#include "StrumNote.h"
+#include "content/StrumNote.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/tween/FlxEase.h"
 

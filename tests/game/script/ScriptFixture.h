@@ -1,13 +1,13 @@
 #pragma once
-#include "DebugLuaText.h"
-#include "GameClasses.h"
 #include "GameState.h"
-#include "KovarLua.h"
 #include "LuaRecorder.h"
-#include "Paths.h"
-#include "PlayState.h"
+#include "app/GameClasses.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Trace.h"
+#include "play/PlayState.h"
+#include "script/DebugLuaText.h"
+#include "script/KovarLua.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "Alphabet.h"
+#include "shell/Alphabet.h"
 #include "AtlasFixture.h"
-#include "ClientPrefs.h"
 #include "GameState.h"
 #include "HeadlessGame.h"
-#include "Paths.h"
 #include "engine/core/FlxG.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 

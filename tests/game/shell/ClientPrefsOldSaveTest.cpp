@@ -1,14 +1,14 @@
-#include "Achievements.h"
-#include "ClientPrefs.h"
 #include "GameState.h"
 #include "SaveHome.h"
-#include "TitleState.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/StoragePaths.h"
+#include "menus/Achievements.h"
+#include "menus/TitleState.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "Achievements.h"
-#include "ClientPrefs.h"
 #include "GameState.h"
 #include "SaveHome.h"
-#include "TitleState.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxGraphic.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
+#include "menus/Achievements.h"
+#include "menus/TitleState.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

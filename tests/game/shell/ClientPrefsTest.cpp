@@ -1,6 +1,6 @@
-#include "ClientPrefs.h"
+#include "shell/ClientPrefs.h"
 #include "GameState.h"
-#include "PlayState.h"
+#include "play/PlayState.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

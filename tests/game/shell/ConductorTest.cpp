@@ -1,8 +1,8 @@
-#include "Conductor.h"
-#include "ClientPrefs.h"
+#include "shell/Conductor.h"
 #include "GameState.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Trace.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "CoolUtil.h"
+#include "shell/CoolUtil.h"
 #include "GameState.h"
-#include "PlayState.h"
 #include "TempDir.h"
 #include "engine/sys/Url.h"
+#include "play/PlayState.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

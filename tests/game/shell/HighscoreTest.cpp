@@ -1,11 +1,11 @@
-#include "Highscore.h"
-#include "CoolUtil.h"
+#include "shell/Highscore.h"
 #include "GameState.h"
 #include "SaveHome.h"
 #include "engine/core/FlxG.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
+#include "shell/CoolUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Alphabet.h"
-#include "AttachedSprite.h"
-#include "CheckboxThingie.h"
-#include "MusicBeatSubstate.h"
 #include "engine/dyn/Reflect.h"
+#include "shell/Alphabet.h"
+#include "shell/AttachedSprite.h"
+#include "shell/CheckboxThingie.h"
+#include "shell/MusicBeatSubstate.h"
 
 #include <gtest/gtest.h>
 

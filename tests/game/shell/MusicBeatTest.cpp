@@ -1,14 +1,14 @@
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "CustomFadeTransition.h"
 #include "GameState.h"
 #include "HeadlessGame.h"
-#include "MusicBeatState.h"
-#include "MusicBeatSubstate.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSprite.h"
 #include "engine/sys/Trace.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
+#include "shell/CustomFadeTransition.h"
+#include "shell/MusicBeatState.h"
+#include "shell/MusicBeatSubstate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,4 @@
-#include "ClientPrefs.h"
-#include "CoolUtil.h"
 #include "GameState.h"
-#include "Paths.h"
 #include "TempDir.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/BitmapData.h"
@@ -12,6 +9,9 @@
 #include "engine/gfx/Image.h"
 #include "engine/sound/SoundBuffer.h"
 #include "engine/sys/Trace.h"
+#include "shell/ClientPrefs.h"
+#include "shell/CoolUtil.h"
+#include "shell/Paths.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "shell/Paths.h"
 #include "GameState.h"
 #include "TempDir.h"
 #include "engine/core/Assets.h"

@@ -1,15 +1,15 @@
 #include "AtlasFixture.h"
-#include "CheckboxThingie.h"
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "CoolUtil.h"
-#include "FlxTransitionableState.h"
-#include "GameClasses.h"
 #include "GameState.h"
 #include "HeadlessGame.h"
-#include "Paths.h"
-#include "PlayState.h"
+#include "app/GameClasses.h"
 #include "engine/dyn/Reflect.h"
+#include "play/PlayState.h"
+#include "shell/CheckboxThingie.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
+#include "shell/CoolUtil.h"
+#include "shell/FlxTransitionableState.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ClientPrefs.h"
-#include "GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/dyn/Reflect.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

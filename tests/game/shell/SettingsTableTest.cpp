@@ -1,7 +1,7 @@
-#include "ClientPrefs.h"
-#include "GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
+#include "shell/ClientPrefs.h"
 
 #include <gtest/gtest.h>
 

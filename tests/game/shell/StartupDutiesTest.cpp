@@ -1,16 +1,16 @@
-#include "ClientPrefs.h"
 #include "GameState.h"
 #include "HeadlessGame.h"
-#include "Highscore.h"
-#include "LoadingState.h"
-#include "Paths.h"
 #include "SaveHome.h"
-#include "StoryMenuState.h"
 #include "TempDir.h"
-#include "TitleState.h"
 #include "engine/core/FlxG.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sys/Trace.h"
+#include "menus/LoadingState.h"
+#include "menus/StoryMenuState.h"
+#include "menus/TitleState.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Highscore.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The two screen headers that content classes include stay cheap: after including only them, the
 // heavy classes of play are still incomplete.
-#include "PlayState.h"
 #include "editors/ChartingState.h"
+#include "play/PlayState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "AtlasFixture.h"
-#include "AttachedSprite.h"
-#include "AttachedText.h"
-#include "CheckboxThingie.h"
 #include "GameState.h"
 #include "HeadlessGame.h"
-#include "Paths.h"
+#include "shell/AttachedSprite.h"
+#include "shell/AttachedText.h"
+#include "shell/CheckboxThingie.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ApplicationMain.h"
-#include "Main.h"
-#include "ManifestResources.h"
+#include "app/ApplicationMain.h"
+#include "app/Main.h"
+#include "app/ManifestResources.h"
 #include "engine/core/Assets.h"
 
 #include <cstdio>
@@ -101,7 +101,7 @@ TEST(Startup, UncaughtErrorShowsErrorAndExitsWithMinusOne) {
     std::filesystem::remove_all(dir);
 }
 
-#include "GameClasses.h"
+#include "app/GameClasses.h"
 #include "engine/dyn/Reflect.h"
 
 TEST(Startup, StartupClassesAreReachableByName) {
@@ -158,8 +158,8 @@ TEST(Startup, ScriptsReachTheFrameCounterThroughMain) {
     Main::fpsVar.reset();
 }
 
-#include "ClientPrefs.h"
 #include "engine/core/Application.h"
+#include "shell/ClientPrefs.h"
 
 // The counter always exists after setup, hidden when the setting says so, and can be shown later.
 TEST(Startup, SetupGameMakesTheCounterEvenWhenHidden) {

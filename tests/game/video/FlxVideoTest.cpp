@@ -1,6 +1,6 @@
 // Cut-scenes through the real video library, decoding the pack's video headless into the bitmap with
 // the library's silent audio output.
-#include "FlxVideo.h"
+#include "cutscenes/FlxVideo.h"
 #include "GameState.h"
 #include "HeadlessGame.h"
 #include "vlc/VlcBitmap.h"

@@ -2,11 +2,11 @@
 // countdown for the cutscene video, then for the dialogue box, which Accept presses close.
 #include "PlayHarness.h"
 
-#include "DialogueBoxTalvi.h"
-#include "FlxVideo.h"
 #include "HeadlessGame.h"
-#include "Paths.h"
-#include "PlayState.h"
+#include "cutscenes/DialogueBoxTalvi.h"
+#include "cutscenes/FlxVideo.h"
+#include "play/PlayState.h"
+#include "shell/Paths.h"
 #include "vlc/VlcBitmap.h"
 
 #include "engine/core/FlxG.h"

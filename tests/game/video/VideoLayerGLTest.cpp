@@ -1,8 +1,8 @@
 // The video layer on SDL's offscreen GL driver: a playing cut-scene covers the game view with its
 // picture, drawn after the cameras.
-#include "FlxVideo.h"
 #include "GameState.h"
 #include "OffscreenScene.h"
+#include "cutscenes/FlxVideo.h"
 #include "vlc/VlcBitmap.h"
 
 #include "engine/display/BitmapData.h"

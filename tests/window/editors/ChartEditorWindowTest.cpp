@@ -1,15 +1,11 @@
 // The chart editor in the real window on a content-pack song: from the gameplay screen into the editor,
 // a note placed with the mouse, and back to the gameplay screen, which plays that note at its time.
-#include "ApplicationMain.h"
-#include "Conductor.h"
-#include "LoadingState.h"
-#include "Main.h"
-#include "MusicBeatState.h"
-#include "Note.h"
-#include "PlayState.h"
-#include "Song.h"
 #include "UiDriver.h"
 #include "WindowRoad.h"
+#include "app/ApplicationMain.h"
+#include "app/Main.h"
+#include "content/Note.h"
+#include "content/Song.h"
 #include "editors/ChartingState.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
@@ -18,6 +14,10 @@
 #include "engine/display/FlxSprite.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxMouse.h"
+#include "menus/LoadingState.h"
+#include "play/PlayState.h"
+#include "shell/Conductor.h"
+#include "shell/MusicBeatState.h"
 
 #include <SDL.h>
 #include <chrono>

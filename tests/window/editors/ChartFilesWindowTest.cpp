@@ -1,16 +1,11 @@
 // The chart editor's files in the real window: a note placed with the mouse, "Save" answered by the
 // desktop's dialog program (a stub "zenity" on PATH), the file read back as a mod's chart, and the
 // autosave written on the way to the gameplay screen brought back by "Load Autosave".
-#include "ApplicationMain.h"
-#include "Conductor.h"
-#include "LoadingState.h"
-#include "Main.h"
-#include "MusicBeatState.h"
-#include "Paths.h"
-#include "PlayState.h"
-#include "Song.h"
 #include "UiDriver.h"
 #include "WindowRoad.h"
+#include "app/ApplicationMain.h"
+#include "app/Main.h"
+#include "content/Song.h"
 #include "editors/ChartingState.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
@@ -25,6 +20,11 @@
 #include "engine/sys/Files.h"
 #include "engine/ui/FlxButton.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "menus/LoadingState.h"
+#include "play/PlayState.h"
+#include "shell/Conductor.h"
+#include "shell/MusicBeatState.h"
+#include "shell/Paths.h"
 
 #include <SDL.h>
 #include <chrono>

@@ -1,6 +1,3 @@
-#include "FlashingState.h"
-#include "MainMenuState.h"
-#include "TitleState.h"
 #include "WindowRoad.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/DialogueCharacterEditorState.h"
@@ -8,6 +5,9 @@
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorState.h"
+#include "menus/FlashingState.h"
+#include "menus/MainMenuState.h"
+#include "menus/TitleState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The chart editor's play-test in the real window: ESC in the editor on a late section of a
 // content-pack song, a perfect player on the bound note keys, and the way back to a new editor
 // when the instrumental ends.
-#include "ClientPrefs.h"
-#include "Conductor.h"
-#include "LoadingState.h"
-#include "MusicBeatState.h"
-#include "Note.h"
-#include "PlayState.h"
-#include "Song.h"
 #include "WindowRoad.h"
+#include "content/Note.h"
+#include "content/Song.h"
 #include "editors/ChartingState.h"
 #include "editors/EditorPlayState.h"
+#include "menus/LoadingState.h"
+#include "play/PlayState.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Conductor.h"
+#include "shell/MusicBeatState.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"

@@ -1,12 +1,12 @@
-#include "AchievementsMenuState.h"
-#include "CreditsState.h"
-#include "FlashingState.h"
-#include "MainMenuState.h"
-#include "PlayState.h"
-#include "StoryMenuState.h"
-#include "TitleState.h"
-#include "WeekData.h"
 #include "WindowRoad.h"
+#include "content/WeekData.h"
+#include "menus/AchievementsMenuState.h"
+#include "menus/CreditsState.h"
+#include "menus/FlashingState.h"
+#include "menus/MainMenuState.h"
+#include "menus/StoryMenuState.h"
+#include "menus/TitleState.h"
+#include "play/PlayState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The pause menu and the game over of a free-play song in the real window, with the keyboard only:
 // resume, restart, another difficulty, back to free play; a reset death, the retry and the way out.
-#include "Conductor.h"
-#include "FreeplayState.h"
-#include "GameOverSubstate.h"
-#include "MusicBeatState.h"
-#include "Paths.h"
-#include "PauseSubState.h"
-#include "PlayState.h"
-#include "Song.h"
 #include "WindowRoad.h"
+#include "content/Song.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sound/SoundBuffer.h"
 #include "engine/tween/FlxTimer.h"
+#include "menus/FreeplayState.h"
+#include "play/GameOverSubstate.h"
+#include "play/PauseSubState.h"
+#include "play/PlayState.h"
+#include "shell/Conductor.h"
+#include "shell/MusicBeatState.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,11 +1,6 @@
-#include "ApplicationMain.h"
-#include "FlashingState.h"
-#include "FreeplayState.h"
-#include "Main.h"
-#include "MainMenuState.h"
-#include "PlayState.h"
-#include "TitleState.h"
 #include "WindowRoad.h"
+#include "app/ApplicationMain.h"
+#include "app/Main.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
@@ -14,6 +9,11 @@
 #include "engine/input/FlxKey.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "menus/FlashingState.h"
+#include "menus/FreeplayState.h"
+#include "menus/MainMenuState.h"
+#include "menus/TitleState.h"
+#include "play/PlayState.h"
 
 #include <SDL.h>
 #include <chrono>

@@ -4,8 +4,8 @@
 #include "HeadlessGame.h"
 #include "PlayHarness.h"
 
-#include "Note.h"
-#include "PlayState.h"
+#include "content/Note.h"
+#include "play/PlayState.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"

@@ -1,12 +1,12 @@
-#include "Alphabet.h"
-#include "MusicBeatState.h"
-#include "Paths.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
 #include "engine/gfx/GLRenderer.h"
 #include "engine/gfx/Image.h"
+#include "shell/Alphabet.h"
+#include "shell/MusicBeatState.h"
+#include "shell/Paths.h"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "ApplicationMain.h"
-#include "Main.h"
+#include "app/ApplicationMain.h"
+#include "app/Main.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/gfx/GLRenderer.h"

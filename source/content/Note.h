@@ -1,0 +1,92 @@
+#pragma once
+#include "content/ColorSwap.h"
+
+#include "engine/display/FlxSprite.h"
+#include "engine/dyn/TypeInfo.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// One falling note, or one piece of a held note (a chain of sustain pieces, each pointing at the piece
+// before it). It knows its time, lane, side, hit state, skin, type and colours; the gameplay screen
+// places it every frame from its receptor.
+class Note : public FlxSprite {
+    TALVI_REFLECT(Note, FlxSprite)
+
+    static double swagWidth; // lane width in pixels
+    static int PURP_NOTE, BLUE_NOTE, GREEN_NOTE, RED_NOTE;
+
+    // The lane's colour word ("purple", "blue", "green", "red"); "" outside 0 to 3.
+    static const char* colourOf(int lane);
+    // The scroll speed of the gameplay screen that is running now; none while no such screen runs
+    // (the chart editor), so a screen that has closed is never read.
+    static std::optional<double> runningSongSpeed();
+
+    double strumTime = 0;
+    bool mustPress = false;
+    int noteData = 0;
+    bool canBeHit = false;
+    bool tooLate = false;
+    bool wasGoodHit = false;
+    bool ignoreNote = false;
+    bool hitByOpponent = false;
+    bool noteWasHit = false;
+    double sustainLength = 0;
+    bool isSustainNote = false;
+    std::string eventName;
+    std::string eventVal1;
+    std::string eventVal2;
+    std::shared_ptr<ColorSwap> colorSwap;
+    bool inEditor = false;
+    double earlyHitMult = 0.5;
+    bool noteSplashDisabled = false;
+    std::optional<std::string> noteSplashTexture;
+    double noteSplashHue = 0;
+    double noteSplashSat = 0;
+    double noteSplashBrt = 0;
+    double offsetX = 0;
+    double offsetY = 0;
+    double offsetAngle = 0;
+    double multAlpha = 1;
+    bool copyX = true;
+    bool copyY = true;
+    bool copyAngle = true;
+    bool copyAlpha = true;
+    double hitHealth = 0.023;
+    double missHealth = 0.0475;
+    bool noAnimation = false;
+    bool hitCausesMiss = false;
+    double distance = 2000;
+
+    // strumTime in ms; a null prevNote makes the note its own previous note.
+    Note(double strumTime, int noteData, std::shared_ptr<Note> prevNote = nullptr, bool sustainNote = false,
+         bool inEditor = false);
+    ~Note() override;
+
+    // The note before this one in its chain (this note itself when it has none).
+    std::shared_ptr<Note> prevNote();
+    void setPrevNote(std::shared_ptr<Note> note);
+
+    const std::optional<std::string>& noteType() const { return noteType_; }
+    const std::optional<std::string>& texture() const { return texture_; }
+    // Applies a note type's look and flags.
+    std::optional<std::string> set_noteType(std::optional<std::string> value);
+    // Reloads the skin when the value changes ("" means the chart's or the default skin).
+    std::optional<std::string> set_texture(std::optional<std::string> value);
+
+    void reloadNote(const std::string& prefix = "", const std::string& texture = "",
+                    const std::string& suffix = "");
+    void loadNoteAnims();
+    void loadPixelNoteAnims();
+
+    void update(double elapsed) override;
+
+  private:
+    // 0.7 of the atlas frame, both axes alike.
+    void sizeToAtlas();
+
+    std::shared_ptr<Note> prevNote_; // null: this note itself (no ownership cycle)
+    std::optional<std::string> noteType_;
+    std::optional<std::string> texture_;
+};

@@ -1,5 +1,0 @@
-#include "ApplicationMain.h"
-
-int main(int argc, char** argv) {
-    return ApplicationMain::main(argc, argv);
-}

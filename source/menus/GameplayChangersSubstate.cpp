@@ -1,0 +1,237 @@
+#include "menus/GameplayChangersSubstate.h"
+
+#include "controls/Controls.h"
+#include "engine/core/FlxG.h"
+#include "engine/sound/FlxSoundFrontEnd.h"
+#include "shell/Alphabet.h"
+#include "shell/AttachedText.h"
+#include "shell/CheckboxThingie.h"
+#include "shell/ClientPrefs.h"
+#include "shell/Paths.h"
+
+#include <cmath>
+
+namespace {
+struct Row {
+    const char* name;
+    const char* variable;
+    const char* type;
+    double defaultValue;
+    double step, min, max, speed;
+};
+// The modifiers offered, in row order; the bool rows take no step or range.
+const Row ROWS[] = {
+    {"Scroll Speed", "scrollspeed", "float", 1, 0.1, 0.5, 3, 1.5},
+    {"Health Gain Multiplier", "healthgain", "float", 1, 0.1, 0, 5, 2.5},
+    {"Health Loss Multiplier", "healthloss", "float", 1, 0.1, 0.5, 5, 2.5},
+    {"Instakill on Miss", "instakill", "bool", 0, 0, 0, 0, 0},
+    {"Practice Mode", "practice", "bool", 0, 0, 0, 0, 0},
+    {"Botplay", "botplay", "bool", 0, 0, 0, 0, 0},
+};
+
+void playSound(const char* name) {
+    FlxG::sound.play(Paths::sound(name));
+}
+} // namespace
+
+double GameplayChangersSubstate::roundHalfUp(double value, int decimals) {
+    double f = std::pow(10.0, decimals);
+    return std::floor(value * f + 0.5) / f;
+}
+
+void GameplayChangersSubstate::getOptions() {
+    for (const auto& r : ROWS) {
+        bool isBool = std::string(r.type) == "bool";
+        auto option = std::make_shared<GameplayOption>(
+            r.name, r.variable, r.type, isBool ? talvi::Dynamic(false) : talvi::Dynamic(r.defaultValue));
+        if (!isBool) {
+            option->scrollSpeed = r.speed;
+            option->minValue = r.min;
+            option->maxValue = r.max;
+            option->changeValue = r.step;
+            option->displayFormat = "%vX";
+        }
+        optionsArray.push_back(option);
+    }
+}
+
+GameplayChangersSubstate::GameplayChangersSubstate() {
+    auto bg = std::make_shared<FlxSprite>();
+    bg->makeGraphic(FlxG::width, FlxG::height, 0xFF000000);
+    bg->alpha = 0.6;
+    add(bg);
+    grpOptions = std::make_shared<FlxTypedGroup<Alphabet>>();
+    add(grpOptions);
+    grpTexts = std::make_shared<FlxTypedGroup<AttachedText>>();
+    add(grpTexts);
+    checkboxGroup = std::make_shared<FlxTypedGroup<CheckboxThingie>>();
+    add(checkboxGroup);
+
+    getOptions();
+    for (size_t i = 0; i < optionsArray.size(); ++i) {
+        auto& option = *optionsArray[i];
+        auto row = std::make_shared<Alphabet>(300, 70.0 * double(i), option.name, true, false, 0.05, 0.8);
+        row->isMenuItem = true;
+        row->targetY = double(i);
+        grpOptions->add(row);
+        if (option.getType() == "bool") {
+            auto box = std::make_shared<CheckboxThingie>(row->x - 105, row->y,
+                                                         option.getValue() == talvi::Dynamic(true));
+            box->sprTracker = row;
+            box->offsetY = -60;
+            box->ID = int(i);
+            checkboxGroup->add(box);
+        } else {
+            auto text =
+                std::make_shared<AttachedText>(option.getValue().toString(), row->width + 80, 0, true, 0.8);
+            text->sprTracker = row;
+            text->copyAlpha = true;
+            text->ID = int(i);
+            grpTexts->add(text);
+            option.setChild(text);
+            updateTextFrom(option);
+        }
+    }
+    changeSelection(0);
+    reloadCheckboxes();
+}
+
+void GameplayChangersSubstate::changeSelection(int change) {
+    int count = int(optionsArray.size());
+    curSelected += change;
+    if (curSelected < 0) curSelected = count - 1;
+    if (curSelected >= count) curSelected = 0;
+    int k = 0;
+    for (auto& row : grpOptions->members) {
+        if (!row) continue;
+        row->targetY = k - curSelected;
+        row->alpha = row->targetY == 0 ? 1.0 : 0.6;
+        ++k;
+    }
+    for (auto& text : grpTexts->members)
+        if (text) text->alpha = text->ID == curSelected ? 1.0 : 0.6;
+    curOption = optionsArray[size_t(curSelected)];
+    playSound("scrollMenu");
+}
+
+void GameplayChangersSubstate::updateTextFrom(GameplayOption& option) {
+    std::string text = option.displayFormat;
+    talvi::Dynamic value = option.getValue();
+    if (option.getType() == "percent" && value.isNumber())
+        value = value.isInt() ? talvi::Dynamic(value.asInt() * 100) : talvi::Dynamic(value.asFloat() * 100);
+    auto replaceAll = [&text](const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    replaceAll("%v", GameplayOption::numberText(value));
+    replaceAll("%d", GameplayOption::numberText(option.defaultValue));
+    option.setText(text);
+}
+
+void GameplayChangersSubstate::reloadCheckboxes() {
+    for (auto& box : checkboxGroup->members) {
+        if (!box || box->ID < 0 || box->ID >= int(optionsArray.size())) continue;
+        box->set_daValue(optionsArray[size_t(box->ID)]->getValue() == talvi::Dynamic(true));
+    }
+}
+
+void GameplayChangersSubstate::clearHold() {
+    if (holdTime > 0.5) playSound("scrollMenu");
+    holdTime = 0;
+}
+
+void GameplayChangersSubstate::stepValue(GameplayOption& option, bool pressed, bool left, double elapsed) {
+    std::string type = option.getType();
+    auto bound = [&](double v) {
+        if (option.minValue && v < *option.minValue) return *option.minValue;
+        if (option.maxValue && v > *option.maxValue) return *option.maxValue;
+        return v;
+    };
+    auto store = [&](double v) {
+        if (type == "int")
+            option.setValue(talvi::Dynamic(int(roundHalfUp(v, 0))));
+        else
+            option.setValue(talvi::Dynamic(roundHalfUp(v, option.decimals)));
+    };
+    if (pressed) {
+        if (type == "string") {
+            int count = option.options ? int(option.options->size()) : 0;
+            if (count > 0) {
+                option.curOption += left ? -1 : 1;
+                if (option.curOption < 0) option.curOption = count - 1;
+                if (option.curOption >= count) option.curOption = 0;
+                option.setValue(talvi::Dynamic((*option.options)[size_t(option.curOption)]));
+            }
+        } else {
+            holdValue =
+                bound(option.getValue().asFloat() + (left ? -option.changeValue : option.changeValue));
+            holdValue = type == "int" ? roundHalfUp(holdValue, 0) : roundHalfUp(holdValue, option.decimals);
+            store(holdValue);
+        }
+        updateTextFrom(option);
+        option.change();
+        playSound("scrollMenu");
+    } else if (type != "string") {
+        holdValue = bound(holdValue + option.scrollSpeed * elapsed * (left ? -1 : 1));
+        store(holdValue);
+        updateTextFrom(option);
+        option.change();
+    }
+}
+
+void GameplayChangersSubstate::update(double elapsed) {
+    auto controls = get_controls();
+    if (!controls) {
+        MusicBeatSubstate::update(elapsed);
+        return;
+    }
+    if (controls->UI_UP_P()) changeSelection(-1);
+    if (controls->UI_DOWN_P()) changeSelection(1);
+    if (controls->BACK()) {
+        close();
+        ClientPrefs::saveSettings();
+        playSound("cancelMenu");
+        return; // nothing may change after the save
+    }
+    if (nextAccept <= 0) {
+        auto& option = *curOption;
+        if (option.getType() == "bool") {
+            if (controls->ACCEPT()) {
+                playSound("scrollMenu");
+                option.setValue(talvi::Dynamic(!(option.getValue() == talvi::Dynamic(true))));
+                option.change();
+                reloadCheckboxes();
+            }
+        } else if (controls->UI_LEFT() || controls->UI_RIGHT()) {
+            bool pressed = controls->UI_LEFT_P() || controls->UI_RIGHT_P();
+            if (holdTime > 0.5 || pressed) stepValue(option, pressed, controls->UI_LEFT(), elapsed);
+            if (option.getType() != "string") holdTime += elapsed;
+        } else if (controls->UI_LEFT_R() || controls->UI_RIGHT_R()) {
+            clearHold();
+        }
+        if (controls->RESET()) {
+            for (auto& o : optionsArray) {
+                o->setValue(o->defaultValue);
+                if (o->getType() == "string" && o->options) {
+                    for (size_t i = 0; i < o->options->size(); ++i)
+                        if (o->defaultValue.isString() && o->defaultValue.asString() == (*o->options)[i])
+                            o->curOption = int(i);
+                }
+                if (o->getType() != "bool") updateTextFrom(*o);
+                o->change();
+            }
+            playSound("cancelMenu");
+            reloadCheckboxes();
+        }
+    }
+    if (nextAccept > 0) --nextAccept;
+    MusicBeatSubstate::update(elapsed);
+}
+
+void GameplayChangersSubstate::registerType(talvi::TypeBuilder<GameplayChangersSubstate>& type) {
+    type.name("GameplayChangersSubstate")
+        .field("curSelected", &GameplayChangersSubstate::curSelected)
+        .field("nextAccept", &GameplayChangersSubstate::nextAccept)
+        .field("holdTime", &GameplayChangersSubstate::holdTime)
+        .field("holdValue", &GameplayChangersSubstate::holdValue);
+}

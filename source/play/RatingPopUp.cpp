@@ -1,0 +1,137 @@
+#include "play/RatingPopUp.h"
+
+#include "shell/Paths.h"
+
+#include "engine/core/FlxG.h"
+#include "engine/display/FlxGraphic.h"
+#include "engine/display/FlxSprite.h"
+
+#include <cmath>
+
+RatingPopUp::RatingPopUp(Hook insert, Hook remove) : insert_(std::move(insert)), remove_(std::move(remove)) {}
+RatingPopUp::~RatingPopUp() = default;
+
+int RatingPopUp::digitsOf(int combo, int out[4]) {
+    int n = 0;
+    if (combo >= 1000) out[n++] = (combo / 1000) % 10;
+    out[n++] = (combo / 100) % 10;
+    out[n++] = (combo / 10) % 10;
+    out[n++] = combo % 10;
+    return n;
+}
+
+std::shared_ptr<FlxGraphic> RatingPopUp::graphic(const std::string& key) {
+    for (const auto& [k, g] : graphics_)
+        if (k == key) return g;
+    // Looked up once per image: a missing one stays missing (and shows nothing).
+    auto g = Paths::image(key).load();
+    graphics_.emplace_back(key, g);
+    return g;
+}
+
+RatingPopUp::Live* RatingPopUp::take(const std::string& key) {
+    Live* spare = nullptr;
+    for (auto& l : pool_) {
+        if (l.busy) continue;
+        if (l.key == key) return &l;
+        if (!spare) spare = &l;
+    }
+    if (spare) return spare;
+    pool_.push_back({});
+    return &pool_.back();
+}
+
+void RatingPopUp::show(const std::string& judgement, int combo, const Style& style) {
+    const std::string prefix = style.pixel ? "pixelUI/" : "";
+    const std::string suffix = style.pixel ? "-pixel" : "";
+    auto offset = [&](size_t i) { return i < style.comboOffset.size() ? style.comboOffset[i] : 0; };
+
+    auto start = [&](const std::string& key, double delay) -> Live* {
+        auto g = graphic(key);
+        if (!g) return nullptr;
+        Live* l = take(key);
+        if (!l->sprite) l->sprite = std::make_shared<FlxSprite>();
+        auto& s = *l->sprite;
+        if (l->key != key) {
+            s.loadGraphic(g);
+            l->key = key;
+        }
+        s.revive();
+        s.alpha = 1;
+        s.scale.set(1, 1);
+        s.updateHitbox();
+        s.velocity.set(0, 0);
+        s.acceleration.set(0, 0);
+        s.screenCenter();
+        s.visible = !style.hidden;
+        l->busy = true;
+        l->shown = false;
+        l->delay = delay;
+        l->fade = 0.2;
+        return l;
+    };
+
+    if (Live* r = start(prefix + judgement + suffix, style.crochet * 0.001)) {
+        auto& s = *r->sprite;
+        s.x = style.anchorX - 40;
+        s.y -= 60;
+        s.acceleration.y = 550;
+        s.velocity.y -= FlxG::random.int_(140, 175);
+        s.velocity.x -= FlxG::random.int_(0, 10);
+        s.x += offset(0);
+        s.y -= offset(1);
+        r->shown = true;
+        insert_(r->sprite);
+        if (!style.pixel) {
+            s.setGraphicSize(std::trunc(s.width * 0.7));
+            s.antialiasing = style.antialiasing;
+        } else {
+            s.setGraphicSize(std::trunc(s.width * style.pixelZoom * style.pixelJudgementScale));
+        }
+        s.updateHitbox();
+    }
+
+    int digits[4];
+    const int count = digitsOf(combo, digits);
+    for (int k = 0; k < count; ++k) {
+        Live* d = start(prefix + "num" + std::to_string(digits[k]) + suffix, style.crochet * 0.002);
+        if (!d) continue;
+        auto& s = *d->sprite;
+        s.x = style.anchorX + 43.0 * k - 90;
+        s.y += 80;
+        s.x += offset(2);
+        s.y -= offset(3);
+        if (!style.pixel) {
+            s.antialiasing = style.antialiasing;
+            s.setGraphicSize(std::trunc(s.width * 0.5));
+        } else {
+            s.setGraphicSize(std::trunc(s.width * style.pixelZoom));
+        }
+        s.updateHitbox();
+        s.acceleration.y = FlxG::random.int_(200, 300);
+        s.velocity.y -= FlxG::random.int_(140, 160);
+        s.velocity.x = FlxG::random.float_(-5, 5);
+        if (combo >= 10 || combo == 0) {
+            d->shown = true;
+            insert_(d->sprite);
+        }
+    }
+}
+
+void RatingPopUp::update(double elapsed) {
+    for (auto& l : pool_) {
+        if (!l.busy) continue;
+        double step = elapsed;
+        if (l.delay > 0) {
+            l.delay -= step;
+            if (l.delay > 0) continue;
+            step = -l.delay; // the rest of this frame already fades
+        }
+        l.fade -= step;
+        l.sprite->alpha = std::max(0.0, l.fade / 0.2);
+        if (l.fade > 0) continue;
+        if (l.shown) remove_(l.sprite);
+        l.sprite->kill();
+        l.busy = l.shown = false;
+    }
+}

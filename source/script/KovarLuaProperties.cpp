@@ -1,0 +1,211 @@
+// Object properties by name, group members, class statics and drawing order.
+#include "engine/core/FlxState.h"
+#include "engine/dyn/Reflect.h"
+#include "script/KovarLuaRows.h"
+#include "script/ModchartSprite.h"
+
+using talvi::Dynamic;
+
+namespace kovar {
+namespace {
+
+using Args = std::span<const Dynamic>;
+
+// With several names, a first name that is a tag starts at that sprite; a single name is always a
+// field of the target screen.
+struct PathStart {
+    Dynamic object;
+    std::string rest; // empty: `object` is the screen and the whole path is one name
+    bool single = false;
+};
+
+PathStart startOf(const std::string& path) {
+    auto dot = path.find('.');
+    if (dot == std::string::npos) return {targetScreen(), path, true};
+    std::string first = path.substr(0, dot);
+    Dynamic start;
+    if (auto sprite = taggedSprite(first))
+        start = Dynamic(sprite);
+    else
+        start = talvi::getField(targetScreen(), first);
+    return {start, path.substr(dot + 1), false};
+}
+
+Dynamic getProperty(KovarLua&, Args args) {
+    PathStart p = startOf(text(args, 0));
+    return p.single ? talvi::getField(p.object, p.rest) : talvi::getPath(p.object, p.rest);
+}
+
+Dynamic setProperty(KovarLua&, Args args) {
+    PathStart p = startOf(text(args, 0));
+    if (p.single)
+        talvi::setField(p.object, p.rest, arg(args, 1));
+    else
+        talvi::setPath(p.object, p.rest, arg(args, 1));
+    return {};
+}
+
+bool isEngineGroup(const Dynamic& v) {
+    const talvi::ObjectRef* r = v.refPtr();
+    return r && r->type && r->type->is(talvi::TypeGroup) && r->alive();
+}
+
+Dynamic groupMember(const Dynamic& group, int index) {
+    return talvi::getIndex(talvi::getField(group, "members"), index);
+}
+
+Dynamic getPropertyFromGroup(KovarLua& host, Args args) {
+    const std::string name = text(args, 0);
+    const int index = whole(args, 1);
+    const Dynamic& field = arg(args, 2);
+    Dynamic group = talvi::getField(targetScreen(), name);
+    if (isEngineGroup(group)) return KovarLua::getGroupStuff(groupMember(group, index), field.toString());
+    Dynamic element = talvi::getIndex(group, index);
+    if (element.isNullish()) {
+        host.luaTrace("Object #" + std::to_string(index) + " from group: " + name + " doesn't exist!");
+        return {};
+    }
+    if (field.isInt()) return talvi::getIndex(element, field.asInt());
+    return KovarLua::getGroupStuff(element, field.toString());
+}
+
+Dynamic setPropertyFromGroup(KovarLua&, Args args) {
+    const std::string name = text(args, 0);
+    const int index = whole(args, 1);
+    const Dynamic& field = arg(args, 2);
+    const Dynamic& value = arg(args, 3);
+    Dynamic group = talvi::getField(targetScreen(), name);
+    if (isEngineGroup(group)) {
+        Dynamic member = groupMember(group, index);
+        if (!member.isNullish()) KovarLua::setGroupStuff(member, field.toString(), value);
+        return {};
+    }
+    Dynamic element = talvi::getIndex(group, index);
+    if (element.isNullish()) return {};
+    if (field.isInt())
+        talvi::setIndex(element, field.asInt(), value);
+    else
+        KovarLua::setGroupStuff(element, field.toString(), value);
+    return {};
+}
+
+Dynamic removeFromGroup(KovarLua&, Args args) {
+    const std::string name = text(args, 0);
+    const int index = whole(args, 1);
+    const bool keep = flag(args, 2);
+    Dynamic screen = targetScreen();
+    Dynamic group = talvi::getField(screen, name);
+    if (isEngineGroup(group)) {
+        auto g = group.asObject<talvi::GroupBase>();
+        auto member = g ? g->memberAt(index) : nullptr;
+        if (!member) return {};
+        if (!keep) member->kill();
+        talvi::callMethod(group, "remove", std::vector<Dynamic>{Dynamic(member), true});
+        if (!keep) member->destroy();
+        return {};
+    }
+    Dynamic element = talvi::getIndex(group, index);
+    if (element.isNullish()) return {};
+    if (group.isArray()) {
+        auto* items = group.arrayPtr();
+        for (auto it = items->begin(); it != items->end(); ++it)
+            if (*it == element) {
+                items->erase(it);
+                break;
+            }
+        return {};
+    }
+    // A typed list of the screen reaches us as a copy: store the shortened copy back.
+    talvi::DynArray items;
+    const int64_t length = talvi::getField(group, "length").asInt();
+    bool removed = false;
+    for (int64_t i = 0; i < length; ++i) {
+        Dynamic e = talvi::getIndex(group, i);
+        if (!removed && e == element) {
+            removed = true;
+            continue;
+        }
+        items.push_back(std::move(e));
+    }
+    if (removed) talvi::setField(screen, name, Dynamic::array(std::move(items)));
+    return {};
+}
+
+// Enumerations are registered for the game's own by-name use; scripts find no class there.
+bool scriptClass(const std::string& path) {
+    const talvi::TypeInfo* type = talvi::findClass(path);
+    return type && !type->is(talvi::TypeEnum);
+}
+
+Dynamic getPropertyFromClass(KovarLua&, Args args) {
+    const std::string path = text(args, 0);
+    return scriptClass(path) ? talvi::getClassPath(path, text(args, 1)) : Dynamic();
+}
+
+Dynamic setPropertyFromClass(KovarLua&, Args args) {
+    const std::string path = text(args, 0);
+    if (scriptClass(path)) talvi::setClassPath(path, text(args, 1), arg(args, 2));
+    return {};
+}
+
+// The object the order functions move: a tagged sprite, else an engine object field of the screen.
+std::shared_ptr<FlxBasic> orderTarget(const std::string& name, std::shared_ptr<ModchartSprite>& tagged) {
+    tagged = taggedSprite(name);
+    if (tagged) return tagged;
+    return talvi::getField(targetScreen(), name).asObject<FlxBasic>();
+}
+
+Dynamic getObjectOrder(KovarLua& host, Args args) {
+    const std::string name = text(args, 0);
+    std::shared_ptr<ModchartSprite> tagged;
+    auto object = orderTarget(name, tagged);
+    if (!object) {
+        host.luaTrace("Object " + name + " doesn't exist!");
+        return -1;
+    }
+    auto screen = KovarLua::getInstance();
+    return screen ? screen->indexOf(object) : -1;
+}
+
+Dynamic setObjectOrder(KovarLua& host, Args args) {
+    const std::string name = text(args, 0);
+    const int position = whole(args, 1);
+    std::shared_ptr<ModchartSprite> tagged;
+    auto object = orderTarget(name, tagged);
+    if (!object) {
+        host.luaTrace("Object " + name + " doesn't exist!");
+        return {};
+    }
+    auto screen = KovarLua::getInstance();
+    // A negative position would drop the object from the display list: leave it where it is.
+    if (!screen || position < 0) return {};
+    if (!tagged || tagged->wasAdded) screen->remove(object, true);
+    screen->insert(position, object);
+    return {};
+}
+
+} // namespace
+
+void addPropertyRows(Rows& rows) {
+    rows.insert({
+        {"getProperty", getProperty},
+        {"setProperty", setProperty},
+        {"getPropertyFromGroup", getPropertyFromGroup},
+        {"setPropertyFromGroup", setPropertyFromGroup},
+        {"removeFromGroup", removeFromGroup},
+        {"getPropertyFromClass", getPropertyFromClass},
+        {"setPropertyFromClass", setPropertyFromClass},
+        {"getObjectOrder", getObjectOrder},
+        {"setObjectOrder", setObjectOrder},
+    });
+}
+
+} // namespace kovar
+
+Dynamic KovarLua::getGroupStuff(const Dynamic& object, const std::string& path) {
+    return talvi::getPath(object, path);
+}
+
+void KovarLua::setGroupStuff(const Dynamic& object, const std::string& path, const Dynamic& value) {
+    talvi::setPath(object, path, value);
+}
