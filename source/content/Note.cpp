@@ -12,7 +12,9 @@
 #include "engine/dyn/Reflect.h"
 #include "engine/sys/Files.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <variant>
 
@@ -81,6 +83,19 @@ void remember(SharedSkin& skin, uint64_t generation, FlxSprite& note, bool susta
     (sustain ? skin.sustain : skin.head) = note.animation.share();
 }
 
+// One colour swap for all the notes of the same colours (a lane's, a hurt note's): a chart builds
+// thousands of notes over four lanes. Never written once made; a note that needs to write gets its own.
+std::shared_ptr<ColorSwap> sharedColorSwap(double h, double s, double b) {
+    static std::map<std::array<double, 3>, std::weak_ptr<ColorSwap>> swaps;
+    auto& slot = swaps[{h, s, b}];
+    if (auto swap = slot.lock()) return swap;
+    auto swap = std::make_shared<ColorSwap>();
+    swap->set(h, s, b);
+    slot = swap;
+    std::erase_if(swaps, [](const auto& e) { return e.second.expired(); });
+    return swap;
+}
+
 int lane4(int lane) {
     return ((lane % 4) + 4) % 4;
 }
@@ -136,7 +151,7 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
 
     if (noteData > -1) {
         set_texture("");
-        colorSwap = std::make_shared<ColorSwap>();
+        colorSwap = sharedColorSwap(0, 0, 0);
         shader = colorSwap->shader;
         x += swagWidth * lane4(noteData);
         if (!isSustainNote) animation.play(std::string(colourOf(lane4(noteData))) + "Scroll");
@@ -202,7 +217,7 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
     if (colorSwap) {
         double h, s, b;
         laneColour(noteData, h, s, b);
-        colorSwap->set(h, s, b);
+        setColours(h, s, b);
     }
     if (noteData > -1 && value != noteType_) {
         const std::string v = value.value_or("");
@@ -210,7 +225,7 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
             ignoreNote = mustPress;
             reloadNote("HURT");
             noteSplashTexture = "HURTnoteSplashes";
-            if (colorSwap) colorSwap->set(0, 0, 0);
+            setColours(0, 0, 0);
             missHealth = isSustainNote ? 0.1 : 0.25;
             hitCausesMiss = true;
         } else if (value && v == "No Animation") {
@@ -221,7 +236,7 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
         } else if (value && v == "Dodge Note") {
             reloadNote("SHOOT");
             noteSplashTexture = "SHOOTnoteSplashes";
-            if (colorSwap) colorSwap->set(0, 0, 0);
+            setColours(0, 0, 0);
             missHealth = 0.75;
         }
         noteType_ = value;
@@ -232,6 +247,40 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
         noteSplashBrt = colorSwap->brightness();
     }
     return value;
+}
+
+void Note::setColours(double h, double s, double b) {
+    if (!colorSwap) return;
+    if (ownColorSwap_) {
+        colorSwap->set(h, s, b);
+        return;
+    }
+    if (colorSwap->hue() == h && colorSwap->saturation() == s && colorSwap->brightness() == b) return;
+    auto next = sharedColorSwap(h, s, b);
+    if (shader == colorSwap->shader) shader = next->shader;
+    colorSwap = std::move(next);
+}
+
+std::shared_ptr<ColorSwap> Note::ownColorSwap() {
+    if (!colorSwap || ownColorSwap_) return colorSwap;
+    auto own = std::make_shared<ColorSwap>();
+    own->set(colorSwap->hue(), colorSwap->saturation(), colorSwap->brightness());
+    own->shader->uTime().value = colorSwap->shader->uTime().value;
+    own->shader->awesomeOutline().value = colorSwap->shader->awesomeOutline().value;
+    if (shader == colorSwap->shader) shader = own->shader;
+    colorSwap = std::move(own);
+    ownColorSwap_ = true;
+    return colorSwap;
+}
+
+void Note::setColorSwap(std::shared_ptr<ColorSwap> swap) {
+    colorSwap = std::move(swap);
+    ownColorSwap_ = true;
+}
+
+std::shared_ptr<FlxGraphicsShader> Note::scriptShader() {
+    if (colorSwap && !ownColorSwap_ && shader == colorSwap->shader) ownColorSwap();
+    return shader;
 }
 
 void Note::reloadNote(const std::string& prefix, const std::string& tex, const std::string& suffix) {
@@ -366,7 +415,8 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .field("eventName", &Note::eventName)
         .field("eventVal1", &Note::eventVal1)
         .field("eventVal2", &Note::eventVal2)
-        .field("colorSwap", &Note::colorSwap)
+        .property("colorSwap", &Note::ownColorSwap, &Note::setColorSwap)
+        .property("shader", &Note::scriptShader, &Note::setScriptShader)
         .field("inEditor", &Note::inEditor)
         .field("earlyHitMult", &Note::earlyHitMult)
         .field("noteSplashDisabled", &Note::noteSplashDisabled)

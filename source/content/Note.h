@@ -37,6 +37,7 @@ class Note : public FlxSprite {
     std::string eventName;
     std::string eventVal1;
     std::string eventVal2;
+    // Shared by the notes of the same colours until a script reaches it (ownColorSwap).
     std::shared_ptr<ColorSwap> colorSwap;
     bool inEditor = false;
     double earlyHitMult = 0.5;
@@ -82,11 +83,21 @@ class Note : public FlxSprite {
 
     void update(double elapsed) override;
 
+    // The colour swap as scripts reach it: the note's own from then on, since a script may write
+    // through it (the shared one it replaces keeps colouring the other notes).
+    std::shared_ptr<ColorSwap> ownColorSwap();
+    void setColorSwap(std::shared_ptr<ColorSwap> swap);
+    // The shader as scripts reach it; while it is the colour swap's, that swap becomes the note's own.
+    std::shared_ptr<FlxGraphicsShader> scriptShader();
+    void setScriptShader(std::shared_ptr<FlxGraphicsShader> value) { shader = std::move(value); }
+
   private:
+    void setColours(double hue, double saturation, double brightness);
     // 0.7 of the atlas frame, both axes alike.
     void sizeToAtlas();
 
     std::shared_ptr<Note> prevNote_; // null: this note itself (no ownership cycle)
     std::optional<std::string> noteType_;
     std::optional<std::string> texture_;
+    bool ownColorSwap_ = false;
 };
