@@ -92,6 +92,9 @@ class Note : public FlxSprite {
     void setScriptShader(std::shared_ptr<FlxGraphicsShader> value) { shader = std::move(value); }
 
   private:
+    enum class LaneAnim { Scroll, HoldEnd, Hold };
+    // Plays a lane's animation: by its place in the skin's shared set when the note uses it.
+    void playLane(LaneAnim kind, int lane);
     void setColours(double hue, double saturation, double brightness);
     // 0.7 of the atlas frame, both axes alike.
     void sizeToAtlas();
@@ -99,5 +102,6 @@ class Note : public FlxSprite {
     std::shared_ptr<Note> prevNote_; // null: this note itself (no ownership cycle)
     std::optional<std::string> noteType_;
     std::optional<std::string> texture_;
+    const struct NoteSharedSkin* skin_ = nullptr; // the skin the note was last loaded with
     bool ownColorSwap_ = false;
 };
