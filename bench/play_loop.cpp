@@ -228,16 +228,24 @@ void BM_AllocationsOfARealSong(benchmark::State& state) {
 BENCHMARK(BM_AllocationsOfARealSong)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Presses at fractional offsets from their notes; the judged offset should be the scripted one.
+// device 1: the song's music on an OpenAL loopback device mixing 1024 frames at a time, 0-1 ms late
+// each time, its clock sampled every millisecond, frames ±0.5 ms off their period, presses made when
+// the device position reaches their time (see PlayHarness::Options::loopback); device 0: the silent
+// backend, whose position is the simulated clock itself (what is left there is arithmetic).
 void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
     const int rate = int(state.range(0));
-    double worst = 0, sum = 0;
+    const bool device = state.range(1) != 0;
+    double worst = 0, sum = 0, sumError = 0;
     long presses = 0;
     for (auto _ : state) {
         std::vector<Dynamic> notes;
         for (int i = 0; i < 40; ++i)
             notes.push_back(Dynamic::array({2000 + i * 300, i % 4, 0}));
-        PlayHarness h({.updateRate = rate});
-        h.useChart(talvi::test::playChart({{true, notes}}));
+        PlayHarness h({.updateRate = rate, .seed = 5, .loopback = device});
+        Dynamic chart = talvi::test::playChart({{true, notes}});
+        // A song of the pack, so that the music has a sound to play on the device.
+        chart.set("song", "tutorial");
+        h.useChart(chart);
         h.start();
         std::vector<talvi::test::ScriptedKey> keys;
         for (int i = 0; i < 40; ++i) {
@@ -252,18 +260,18 @@ void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
             const double expected = -(i % 9 - 4) * 7.37;
             worst = std::max(worst, std::fabs(hit.offset - expected));
             sum += hit.offset;
+            sumError += hit.offset - expected;
             ++presses;
         }
     }
     state.counters["presses"] = double(presses);
     state.counters["worst_error_ms"] = worst;
-    state.counters["mean_offset_ms"] = sum / double(presses);
+    state.counters["mean_error_ms"] = presses ? sumError / double(presses) : 0;
+    state.counters["mean_offset_ms"] = presses ? sum / double(presses) : 0;
 }
 BENCHMARK(BM_JudgedOffsetAcrossRates)
-    ->Arg(30)
-    ->Arg(60)
-    ->Arg(120)
-    ->Arg(240)
+    ->ArgNames({"fps", "device"})
+    ->ArgsProduct({{30, 60, 120, 240}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 } // namespace
