@@ -356,6 +356,86 @@ std::optional<std::string> readFile(const fs::path& path) {
     return std::move(out).str();
 }
 
+namespace {
+int openRegular(const fs::path& path, ReadStatus& status, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+        why = status == ReadStatus::Missing ? "missing" : errnoText("open");
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        status = ReadStatus::Failed;
+        why = errnoText("fstat");
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        status = ReadStatus::NotRegular;
+        why = S_ISDIR(st.st_mode)                          ? "a folder, not a file"
+              : S_ISFIFO(st.st_mode)                       ? "a pipe, not a file"
+              : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device, not a file"
+                                                           : "not a regular file";
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    status = ReadStatus::Ok;
+    return fd;
+}
+} // namespace
+
+int openRegularFile(const fs::path& path, std::string* why) {
+    ReadStatus status;
+    std::string text;
+    int fd = openRegular(path, status, text);
+    if (fd < 0 && why) *why = std::move(text);
+    return fd;
+}
+
+RegularRead readRegularFile(const fs::path& path, size_t maxBytes) {
+    RegularRead out;
+    int fd = openRegular(path, out.status, out.why);
+    if (fd < 0) return out;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) st.st_size = 0;
+    if (uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        out.status = ReadStatus::TooLarge;
+        out.why =
+            std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        return out;
+    }
+    out.data.reserve(size_t(st.st_size));
+    // The size may grow while we read: the cap holds on what is read, not on what fstat said.
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.why = errnoText("read");
+            ::close(fd);
+            out.status = ReadStatus::Failed;
+            out.data.clear();
+            return out;
+        }
+        if (n == 0) break;
+        if (out.data.size() + size_t(n) > maxBytes) {
+            ::close(fd);
+            out.status = ReadStatus::TooLarge;
+            out.why = "more than the " + std::to_string(maxBytes) + " bytes allowed";
+            out.data.clear();
+            return out;
+        }
+        out.data.append(buf, size_t(n));
+    }
+    ::close(fd);
+    out.status = ReadStatus::Ok;
+    return out;
+}
+
 bool writeAtomic(const fs::path& path, std::string_view data, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);

@@ -69,6 +69,20 @@ bool isRelativeInside(std::string_view name);
 // The whole file (through resolve); nullopt when it cannot be read.
 std::optional<std::string> readFile(const fs::path& path);
 
+// Opens `path` for reading only when it is a regular file (links followed). The open does not block,
+// so a FIFO or a device in its place never stalls the game. The descriptor (close-on-exec, blocking
+// again) is the caller's; -1 with `why` set when the path is missing, no regular file or unopenable.
+int openRegularFile(const fs::path& path, std::string* why = nullptr);
+
+// A file read whole through openRegularFile, at most maxBytes long.
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+struct RegularRead {
+    ReadStatus status = ReadStatus::Failed;
+    std::string data; // the contents when Ok
+    std::string why;  // what went wrong otherwise
+};
+RegularRead readRegularFile(const fs::path& path, size_t maxBytes);
+
 // Writes through a temp file in the same folder (write, fsync, rename, fsync of the folder), so a
 // crash leaves either the old file or the new one. Creates missing parent folders. On failure the
 // old file is untouched and `error` says why.
