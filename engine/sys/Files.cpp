@@ -497,23 +497,42 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
     return true;
 }
 
-int removeStaleTemps(const fs::path& path) {
-    fs::path dir = path.parent_path();
-    std::string prefix = path.filename().string() + ".tmp-";
+namespace {
+// Whether `rest` (what follows "<name>.tmp-") names a temp file of a process that is gone.
+bool deadWritersTemp(const std::string& rest) {
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == rest.size()) return false;
+    if (rest.find_first_not_of("0123456789-") != std::string::npos) return false;
+    if (rest.find('-', dash + 1) != std::string::npos) return false;
+    pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
+    // A live process may be writing it (our own writes finish before we return).
+    return !(pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH);
+}
+
+// Removes the temps of dead writers in `dir`, of the file `name` only or (empty) of any file.
+int sweepTemps(const fs::path& dir, const std::string& name) {
     int removed = 0;
     for (const auto& entry : listDirectory(dir.empty() ? fs::path(".") : dir)) {
-        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string rest = entry.substr(prefix.size());
-        size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || dash > 9) continue;
-        if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
-        pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
-        // A live process may be writing it (our own writes finish before we return).
-        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        size_t at = name.empty() ? entry.rfind(".tmp-") : name.size();
+        if (at == std::string::npos || at == 0 || entry.compare(at, 5, ".tmp-") != 0) continue;
+        if (!name.empty() && entry.compare(0, name.size(), name) != 0) continue;
+        if (!deadWritersTemp(entry.substr(at + 5))) continue;
         std::error_code ec;
+        // Only a plain file: a folder or a link of that name is no temp of ours.
+        if (!fs::is_regular_file(fs::symlink_status(dir / entry, ec))) continue;
         if (fs::remove(dir / entry, ec)) ++removed;
     }
+    if (removed) forgetFolder(dir);
     return removed;
+}
+} // namespace
+
+int removeStaleTemps(const fs::path& path) {
+    return sweepTemps(path.parent_path(), path.filename().string());
+}
+
+int removeStaleTempsIn(const fs::path& dir) {
+    return sweepTemps(dir, "");
 }
 
 namespace testing {

@@ -91,6 +91,8 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
 // Removes the temp files writeAtomic(path) leaves when its process dies before the rename
 // ("<name>.tmp-<pid>-<n>") whose process is gone. Returns how many it removed.
 int removeStaleTemps(const fs::path& path);
+// The same for the temp files of every file in `dir` (a folder only the game writes into).
+int removeStaleTempsIn(const fs::path& dir);
 
 namespace testing {
 // Points where a test can make writeAtomic fail, as a crash there would.
