@@ -34,6 +34,10 @@ bool faultAt(testing::WriteStage stage) {
     std::lock_guard lock(faultMutex());
     return faultRef() && faultRef()(stage);
 }
+std::function<void(const fs::path&)>& listingObserver() {
+    static std::function<void(const fs::path&)> f;
+    return f;
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -125,6 +129,10 @@ fs::path absoluteFolder(const fs::path& dir) {
 }
 
 std::optional<std::vector<std::string>> listNow(const fs::path& dir) {
+    {
+        std::lock_guard lock(faultMutex());
+        if (listingObserver()) listingObserver()(dir);
+    }
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
@@ -302,35 +310,94 @@ FolderLinks* folderLinks(const fs::path& dir) {
 
 } // namespace
 
-bool staysInside(const fs::path& root, const fs::path& path) {
+namespace {
+// Whether the entry `abs` (absolute, normal) lies in rootReal once its links are followed, judged
+// from its folder's listing. `absent` (when given) is set for an entry that is not there.
+bool entryInside(const fs::path& rootReal, const fs::path& abs, const fs::path& shown, bool* absent) {
     std::error_code ec;
-    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
-    fs::path abs = fs::absolute(path, ec).lexically_normal();
-    if (ec || rootReal.empty()) return false;
-    if (abs.filename().empty()) abs = abs.parent_path();
-    std::lock_guard lock(linksMutex());
     FolderLinks* f = folderLinks(abs.parent_path());
-    if (!f) return true; // no such folder: nothing there leads anywhere
+    auto missing = [&] {
+        if (absent) *absent = true;
+        return true; // nothing there leads anywhere
+    };
+    if (!f) return missing();
     std::string name = abs.filename().string();
     fs::path real;
     const auto& names = f->record->names;
     if (auto link = f->links.find(name); link != f->links.end()) {
-        if (link->second.empty()) return true; // dangling: missing anyway
+        if (link->second.empty()) return missing(); // dangling
         real = link->second;
     } else if (std::binary_search(names.begin(), names.end(), name)) {
         real = *f->record->realPath() / name;
     } else if (fs::is_symlink(fs::symlink_status(abs, ec))) {
         // Made since the folder was listed.
         real = fs::canonical(abs, ec);
-        if (ec) return true;
+        if (ec) return missing();
     } else {
+        if (absent) *absent = true;
         real = *f->record->realPath() / name;
     }
     if (within(rootReal, real)) return true;
     if (f->traced.insert(name).second)
-        trace("\"" + path.generic_string() + "\" leads out of the game folder (to " + real.string() +
+        trace("\"" + shown.generic_string() + "\" leads out of the game folder (to " + real.string() +
               "); treated as missing");
     return false;
+}
+} // namespace
+
+bool staysInside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
+    fs::path abs = fs::absolute(path, ec).lexically_normal();
+    if (ec || rootReal.empty()) return false;
+    if (abs.filename().empty()) abs = abs.parent_path();
+    fs::path rootAbs = fs::absolute(root, ec).lexically_normal();
+    if (rootAbs.filename().empty()) rootAbs = rootAbs.parent_path();
+    std::lock_guard lock(linksMutex());
+    // Each folder on the way down from the root is judged from its parent's listing before it is
+    // listed itself: the names inside a linked folder out of the game are never read.
+    if (!ec && abs != rootAbs && within(rootAbs, abs)) {
+        fs::path rel = abs.lexically_relative(rootAbs), cur = rootAbs;
+        size_t left = size_t(std::distance(rel.begin(), rel.end()));
+        for (const auto& comp : rel) {
+            if (--left == 0) break; // the entry itself, below
+            cur /= comp;
+            bool absent = false;
+            if (!entryInside(rootReal, cur, path, &absent)) return false;
+            if (absent) return true;
+        }
+    }
+    return entryInside(rootReal, abs, path, nullptr);
+}
+
+std::optional<fs::path> resolveInside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
+    if (ec || rootReal.empty() || path.empty()) return std::nullopt;
+    fs::path rootAbs = fs::absolute(root, ec).lexically_normal();
+    if (rootAbs.filename().empty()) rootAbs = rootAbs.parent_path();
+    fs::path abs = fs::absolute(path, ec).lexically_normal();
+    if (ec || !within(rootAbs, abs) || abs == rootAbs) return std::nullopt;
+    // `out` keeps the form the path was given in (relative stays relative).
+    fs::path rel = abs.lexically_relative(rootAbs), cur = rootAbs;
+    fs::path out = path.is_absolute() ? rootAbs : fs::path(root == "." ? "" : root);
+    std::lock_guard lock(linksMutex());
+    for (const auto& comp : rel) {
+        std::string name = comp.string();
+        bool absent = false;
+        if (!entryInside(rootReal, cur / name, path, &absent)) return std::nullopt;
+        if (absent) {
+            // The folder is inside (checked on the way down): its names may be read.
+            auto folder = directory(cur);
+            const std::string* match = folder ? folder->findIgnoringCase(name) : nullptr;
+            if (!match) return std::nullopt;
+            name = *match;
+            if (!entryInside(rootReal, cur / name, path, nullptr)) return std::nullopt;
+        }
+        cur /= name;
+        out /= name;
+    }
+    return out;
 }
 
 void forgetRealPaths() {
@@ -539,6 +606,10 @@ namespace testing {
 void setWriteFault(std::function<bool(WriteStage)> fault) {
     std::lock_guard lock(faultMutex());
     faultRef() = std::move(fault);
+}
+void setListingObserver(std::function<void(const fs::path&)> observer) {
+    std::lock_guard lock(faultMutex());
+    listingObserver() = std::move(observer);
 }
 } // namespace testing
 

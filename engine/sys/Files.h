@@ -31,6 +31,11 @@ std::optional<fs::path> resolveContained(const fs::path& root, std::string_view 
 // and its links are looked up once and remembered (forgetRealPaths() drops that memo), so the check
 // costs no file-system call per request for the entries a folder had when first seen.
 bool staysInside(const fs::path& root, const fs::path& path);
+// resolve() for a path under `root` that never leaves it: each component is matched (exactly, else
+// ignoring case) and judged in its folder's listing before the folder it names is listed, so a link
+// out of the root counts as missing and the names behind it are never read. Nullopt when missing,
+// when it leads out, or when the path is not under the root.
+std::optional<fs::path> resolveInside(const fs::path& root, const fs::path& path);
 void forgetRealPaths();
 
 // Entry names of a folder sorted by name (byte order); empty when the folder is missing.
@@ -99,6 +104,8 @@ namespace testing {
 enum class WriteStage { Open, Write, Sync, Rename };
 // Returns true to fail at that stage; null removes the fault.
 void setWriteFault(std::function<bool(WriteStage)> fault);
+// Called with each folder the listing cache reads the names of; null removes it.
+void setListingObserver(std::function<void(const fs::path&)> observer);
 } // namespace testing
 
 } // namespace talvi::files
