@@ -581,8 +581,8 @@ int sweepTemps(const fs::path& dir, const std::string& name) {
     int removed = 0;
     for (const auto& entry : listDirectory(dir.empty() ? fs::path(".") : dir)) {
         size_t at = name.empty() ? entry.rfind(".tmp-") : name.size();
-        if (at == std::string::npos || at == 0 || entry.compare(at, 5, ".tmp-") != 0) continue;
-        if (!name.empty() && entry.compare(0, name.size(), name) != 0) continue;
+        if (at == std::string::npos || at == 0 || entry.size() < at + 5) continue;
+        if (entry.compare(at, 5, ".tmp-") != 0 || entry.compare(0, name.size(), name) != 0) continue;
         if (!deadWritersTemp(entry.substr(at + 5))) continue;
         std::error_code ec;
         // Only a plain file: a folder or a link of that name is no temp of ours.

@@ -381,12 +381,12 @@ TEST_F(SaveTest, BindRemovesTempFilesOfDeadWriters) {
     const std::string dead = std::to_string(child), live = std::to_string(::getppid());
     for (const auto& name :
          {"kovar.tmp-" + dead + "-0", "kovar.tmp-" + dead + "-7", "kovar.tmp-" + live + "-1",
-          "other.tmp-" + dead + "-0", std::string("kovar.tmp-notes")})
+          "other.tmp-" + dead + "-0", std::string("kovar.tmp-notes"), std::string("k")})
         std::ofstream(dir / name) << "half a save";
     FlxSave save;
     ASSERT_TRUE(save.bind("kovar", "dravemoss"));
     auto names = talvi::files::listDirectory(dir);
-    std::vector<std::string> expected = {"kovar.tmp-" + live + "-1", "kovar.tmp-notes",
+    std::vector<std::string> expected = {"k", "kovar.tmp-" + live + "-1", "kovar.tmp-notes",
                                          "other.tmp-" + dead + "-0"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
