@@ -289,7 +289,8 @@ class PlayState : public MusicBeatState {
     void checkEventNote();
     bool getControl(const std::string& key);
     // Values are texts; an absent one (null) reaches the scripts as nil and the built-in effects as "".
-    void triggerEventNote(const std::string& eventName, const talvi::Dynamic& value1, const talvi::Dynamic& value2);
+    void triggerEventNote(const std::string& eventName, const talvi::Dynamic& value1,
+                          const talvi::Dynamic& value2);
     void moveCameraSection(int id = 0);
 
     Ptr<FlxTween> cameraTwn;

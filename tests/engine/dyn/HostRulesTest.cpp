@@ -99,7 +99,11 @@ TEST(HostRules, IntegerArithmetic) {
 
 TEST(HostRules, TextLengthCountsCharactersNotBytes) {
     const std::pair<const char*, int> cases[] = {
-        {"", 0}, {"abc", 3}, {"Se\xc3\xb1orita", 8}, {"\xe2\x86\x90\xe2\x86\x92", 2}, {"\xf0\x9f\x8e\xb5!", 2},
+        {"", 0},
+        {"abc", 3},
+        {"Se\xc3\xb1orita", 8},
+        {"\xe2\x86\x90\xe2\x86\x92", 2},
+        {"\xf0\x9f\x8e\xb5!", 2},
     };
     for (const auto& [text, length] : cases)
         EXPECT_EQ(talvi::textLength(text), length) << text;

@@ -210,8 +210,14 @@ TEST_F(PausingScripts, OnPauseRefusesByTheScriptsStopRule) {
         const char* stopValue;
         bool pauses;
     } cases[] = {
-        {"Function_Stop", "1", false}, {"true", "1", false},  {"1", "1", false},   {"nil", "1", true},
-        {"Function_Continue", "1", true}, {"false", "1", true}, {"2", "1", true}, {"2", "2", false},
+        {"Function_Stop", "1", false},
+        {"true", "1", false},
+        {"1", "1", false},
+        {"nil", "1", true},
+        {"Function_Continue", "1", true},
+        {"false", "1", true},
+        {"2", "1", true},
+        {"2", "2", false},
         {"true", "2", true},
     };
     for (const auto& c : cases) {
