@@ -258,6 +258,9 @@ TEST_F(OptionPages, AcceptLeftRightAndResetWaitFiveFramesButBackDoesNot) {
 }
 
 TEST_F(OptionPages, ThePreviewCharacterShowsBeforeAnyWeekIsCurrent) {
+    // The game's own folder (the fixture's links would be refused as leading out of it); nothing is
+    // written there.
+    std::filesystem::current_path(TALVI_GAME_DIR);
     ASSERT_FALSE(Paths::currentLevel); // a fresh start: no song played yet
     auto page = open<GraphicsSettingsSubState>();
     ASSERT_TRUE(page->boyfriend);

@@ -222,9 +222,9 @@ TEST_F(PausingScripts, OnPauseRefusesByTheScriptsStopRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.answer) + " with stop " + c.stopValue);
-        write("mods/scripts/refuse.lua", std::string("setPropertyFromClass('KovarLua', 'Function_Stop', ") +
-                                             c.stopValue + ")\nfunction onPause() return " + c.answer +
-                                             " end\n");
+        write("mods/scripts/refuse.lua",
+              std::string("function onCreate() setPropertyFromClass('KovarLua', 'Function_Stop', ") +
+                  c.stopValue + ") end\nfunction onPause() return " + c.answer + " end\n");
         auto play = startPlaying(*this);
         ASSERT_EQ(play->luaArray.size(), 1u);
         flowtest::tap(*this, FlxKey::ENTER);

@@ -116,7 +116,7 @@ TEST(PlayHarness, ScriptsReachTheEnginesClassesByPath) {
     auto play = h.start();
     ASSERT_TRUE(play);
     talvi::test::TempDir dir;
-    dir.write("reach.lua", "width = getPropertyFromClass('flixel.FlxG', 'width')\n");
+    dir.write("reach.lua", "function onCreate() width = getPropertyFromClass('flixel.FlxG', 'width') end\n");
     KovarLua host((dir.path / "reach.lua").string());
     ASSERT_TRUE(host.lua);
     EXPECT_EQ(host.lua->getGlobal("width"), Dynamic(1280));
