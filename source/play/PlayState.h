@@ -288,7 +288,9 @@ class PlayState : public MusicBeatState {
     bool doDeathCheck(bool skipHealthCheck = false);
     void checkEventNote();
     bool getControl(const std::string& key);
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // Values are texts; an absent one (null) reaches the scripts as nil and the built-in effects as "".
+    void triggerEventNote(const std::string& eventName, const talvi::Dynamic& value1,
+                          const talvi::Dynamic& value2);
     void moveCameraSection(int id = 0);
 
     Ptr<FlxTween> cameraTwn;
