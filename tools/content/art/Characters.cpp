@@ -560,13 +560,14 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
         jobs.push_back([&pack, who] {
             Look l = lookOf(who);
             Atlas a;
+            // 380 high: placed 70 px down, the frame ends inside the week's 400 px band picture.
             auto frame = [&](const Pose& p) {
-                Canvas c(360, 420);
+                Canvas c(360, 380);
                 if (who == "gf") {
-                    drawSpeaker(c, 180, 300, 260, 110, 0.7f);
-                    drawFigure(c, {180, 300}, 0.66f, l, p);
+                    drawSpeaker(c, 180, 280, 250, 100, 0.66f);
+                    drawFigure(c, {180, 280}, 0.62f, l, p);
                 } else {
-                    drawFigure(c, {180, 410}, who == "dad" ? 0.76f : 0.9f, l, p);
+                    drawFigure(c, {180, 366}, who == "dad" ? 0.7f : 0.82f, l, p);
                 }
                 return c;
             };
@@ -585,9 +586,8 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
             a.writeSparrow(pack, rootImage("menucharacters/" + image));
             writeText(pack, rootImage("menucharacters/" + who + ".json"),
                       "{\n\t\"image\": " + jsonString(image) +
-                          ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t" +
-                          std::string(who == "gf" ? "-20" : "0") +
-                          "\n\t],\n\t\"idle_anim\": " + jsonString(menuPrefix(who, "Idle")) +
+                          ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n\t\"idle_anim\": " +
+                          jsonString(menuPrefix(who, "Idle")) +
                           ",\n\t\"confirm_anim\": " + jsonString(menuPrefix(who, "Confirm")) + "\n}");
         });
     }
