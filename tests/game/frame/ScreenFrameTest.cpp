@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -194,6 +195,16 @@ TEST_F(ScreenFrame, SongsOnTheirStages) {
         inside(screen, "girlfriend", play->gf.get());
         inside(screen, "player", play->boyfriend.get());
         inside(screen, "score line", play->scoreTxt.get());
+        if (std::getenv("TALVI_DEBUG_STAGE"))
+            for (FlxSprite* c :
+                 std::initializer_list<FlxSprite*>{play->dad.get(), play->gf.get(), play->boyfriend.get()}) {
+                auto b = drawnBox(*c);
+                std::cout << "DBG " << c->x << "," << c->y << " frame " << c->frameWidth << "x"
+                          << c->frameHeight << " scale " << c->scale.x << " offset " << c->offset.x << ","
+                          << c->offset.y << " scroll " << play->camGame->scroll.x << ","
+                          << play->camGame->scroll.y << " zoom " << play->camGame->zoom << " box " << b->left
+                          << "," << b->top << " " << b->right << "," << b->bottom << std::endl;
+            }
         keep(screen);
     }
 }

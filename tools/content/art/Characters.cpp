@@ -105,7 +105,7 @@ std::vector<CharDef> characters() {
     CharDef gfp = gf;
     gfp.name = "gf-pixel", gfp.sheet = "characters/GIRLFRIEND_PIXEL", gfp.pixel = true, gfp.w = 90,
     gfp.h = 112;
-    gfp.feetY = 73, gfp.drawScale = 0.16f, gfp.jsonScale = 6, gfp.pos[0] = -50, gfp.pos[1] = -40;
+    gfp.feetY = 73, gfp.drawScale = 0.16f, gfp.jsonScale = 5, gfp.pos[0] = -50, gfp.pos[1] = -40;
     v.push_back(gfp);
 
     CharDef dad;
@@ -130,7 +130,7 @@ std::vector<CharDef> characters() {
     harkun.look = harkunLook();
     harkun.pixel = true, harkun.w = 80, harkun.h = 78, harkun.feetY = 76, harkun.drawScale = 0.17f,
     harkun.jsonScale = 6;
-    harkun.pos[0] = 40, harkun.pos[1] = 196, harkun.cam[0] = 150, harkun.icon = "harkun";
+    harkun.pos[0] = 40, harkun.pos[1] = 196, harkun.cam[0] = -30, harkun.cam[1] = -80, harkun.icon = "harkun";
     harkun.colour[0] = 255, harkun.colour[1] = 170, harkun.colour[2] = 111;
     v.push_back(harkun);
 

@@ -660,8 +660,8 @@ std::vector<StageFile> stageFiles() {
             {"limo", "week4", 0.9f, false, {1030, -120}, {400, 130}, {100, 100}},
             {"mall", "week5", 0.8f, false, {770, 100}, {400, 130}, {100, 100}},
             {"mallEvil", "week5", 1.05f, false, {770, 100}, {400, 130}, {100, 100}},
-            {"school", "week6", 1.05f, true, {570, -120}, {220, -170}, {100, 100}},
-            {"schoolEvil", "week6", 1.05f, true, {570, -120}, {220, -170}, {100, 100}}};
+            {"school", "week6", 1.05f, true, {570, -120}, {220, 70}, {100, 100}},
+            {"schoolEvil", "week6", 1.05f, true, {570, -120}, {220, 70}, {100, 100}}};
 }
 
 std::string num(float v) {
