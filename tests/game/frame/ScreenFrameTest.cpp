@@ -26,9 +26,11 @@
 #include "menus/MenuItem.h"
 #include "menus/ResetScoreSubState.h"
 #include "menus/StoryMenuState.h"
+#include "options/BaseOptionsMenu.h"
 #include "options/OptionsState.h"
 #include "play/PlayState.h"
 #include "shell/Alphabet.h"
+#include "shell/AttachedText.h"
 #include "shell/Highscore.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,15 @@ class ScreenFrame : public ::testing::Test {
         }
     }
 
+    // Option rows scroll by, so only their left and right ends must stay inside.
+    template <class Texts>
+    void rowsAndValues(const std::string& screen, FlxTypedGroup<Alphabet>& rows, Texts& values) {
+        for (auto& row : rows.members)
+            inside(screen, "option row", row.get(), Span::across);
+        for (auto& value : values.members)
+            inside(screen, "option value", value.get(), Span::across);
+    }
+
     void keep(const std::string& screen) {
         int w = 0, h = 0;
         auto px = renderer->readPixels(w, h);
@@ -162,8 +173,10 @@ TEST_F(ScreenFrame, FreePlayAndItsOverlays) {
     inside("freeplay", "score", menu->scoreText.get());
     inside("freeplay", "difficulty", menu->diffText.get());
     keep("freeplay");
-    menu->openSubState(std::make_shared<GameplayChangersSubstate>());
+    auto modifiers = std::make_shared<GameplayChangersSubstate>();
+    menu->openSubState(modifiers);
     road->run(1);
+    rowsAndValues("freeplay-modifiers", *modifiers->grpOptions, *modifiers->grpTexts);
     keep("freeplay-modifiers");
     menu->closeSubState();
     road->run(0.5);
@@ -174,7 +187,27 @@ TEST_F(ScreenFrame, FreePlayAndItsOverlays) {
 
 TEST_F(ScreenFrame, OptionsAndCredits) {
     open(makeState<options::OptionsState>(), 2);
+    auto menu = state<options::OptionsState>();
+    ASSERT_TRUE(menu);
+    for (size_t i = 0; i < menu->options.size(); ++i) {
+        menu->changeSelection(1);
+        road->run(0.3);
+        inside("options", "left marker", menu->selectorLeft.get());
+        inside("options", "right marker", menu->selectorRight.get());
+        for (auto& row : menu->grpOptions->members)
+            inside("options", "row", row.get(), Span::across);
+    }
     keep("options");
+    for (const char* page : {"Note Colors", "Controls", "Graphics", "Visuals and UI", "Gameplay"}) {
+        std::string screen = std::string("options-") + page;
+        menu->openSelectedSubstate(page);
+        road->run(1);
+        if (auto list = std::dynamic_pointer_cast<options::BaseOptionsMenu>(menu->subState))
+            rowsAndValues(screen, *list->grpOptions, *list->grpTexts);
+        keep(screen);
+        if (menu->subState) menu->subState->close();
+        road->run(0.3);
+    }
     open(makeState<CreditsState>(), 2);
     auto credits = state<CreditsState>();
     ASSERT_TRUE(credits);
