@@ -6,6 +6,7 @@
 #include "content/Character.h"
 #include "content/Song.h"
 #include "content/WeekData.h"
+#include "cutscenes/DialogueBoxTalvi.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/DialogueCharacterEditorState.h"
 #include "editors/DialogueEditorState.h"
@@ -32,6 +33,7 @@
 #include "shell/Alphabet.h"
 #include "shell/AttachedText.h"
 #include "shell/Highscore.h"
+#include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,16 @@ TEST_F(ScreenFrame, SongsOnTheirStages) {
             }
         keep(screen);
     }
+}
+
+TEST_F(ScreenFrame, DialogueBox) {
+    open(makeState<CreditsState>(), 1);
+    auto file = DialogueBoxTalvi::parseDialogue(Paths::json("sidestep/dialogue"));
+    auto box = std::make_shared<DialogueBoxTalvi>(file, "sidestep");
+    road->game->state->add(box);
+    road->run(2.5);
+    inside("dialogue", "line", box->daText.get());
+    keep("dialogue");
 }
 
 TEST_F(ScreenFrame, Editors) {
