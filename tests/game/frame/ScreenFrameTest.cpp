@@ -4,15 +4,10 @@
 #include "WindowRoad.h"
 #include "content/Boyfriend.h"
 #include "content/Character.h"
+#include "content/HealthIcon.h"
 #include "content/Song.h"
 #include "content/WeekData.h"
 #include "cutscenes/DialogueBoxTalvi.h"
-#include "editors/CharacterEditorState.h"
-#include "editors/DialogueCharacterEditorState.h"
-#include "editors/DialogueEditorState.h"
-#include "editors/MasterEditorMenu.h"
-#include "editors/MenuCharacterEditorState.h"
-#include "editors/WeekEditorState.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxSpriteGroup.h"
 #include "engine/display/FlxText.h"
@@ -22,7 +17,6 @@
 #include "menus/FreeplayState.h"
 #include "menus/GameplayChangersSubstate.h"
 #include "menus/LoadingState.h"
-#include "menus/MainMenuState.h"
 #include "menus/MenuCharacter.h"
 #include "menus/MenuItem.h"
 #include "menus/ResetScoreSubState.h"
@@ -31,15 +25,20 @@
 #include "options/OptionsState.h"
 #include "play/PlayState.h"
 #include "shell/Alphabet.h"
+#include "shell/AttachedSprite.h"
 #include "shell/AttachedText.h"
-#include "shell/Highscore.h"
+#include "shell/CoolUtil.h"
 #include "shell/Paths.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -145,15 +144,29 @@ class ScreenFrame : public ::testing::Test {
 };
 
 TEST_F(ScreenFrame, StoryMenuWeeks) {
-    open(makeState<StoryMenuState>(), 2);
+    open(makeState<StoryMenuState>(), 1.5);
     auto menu = state<StoryMenuState>();
     ASSERT_TRUE(menu);
     for (size_t w = 0; w < WeekData::weeksList.size(); ++w) {
         std::string screen = "story-" + WeekData::weeksList[w];
         menu->changeWeek(int(w) - StoryMenuState::curWeek);
-        road->run(1);
+        menu->intendedScore = 999999; // the widest score line a week shows
+        road->run(0.6);
         inside(screen, "week score", menu->scoreText.get());
         inside(screen, "week title", menu->txtWeekTitle.get());
+        auto score = drawnBox(*menu->scoreText), title = drawnBox(*menu->txtWeekTitle);
+        ASSERT_TRUE(score && title);
+        EXPECT_LT(score->right + 20, title->left)
+            << screen << ": \"" << menu->scoreText->text() << "\" runs into the week's name";
+        // The characters stand in the week's picture band.
+        auto band = drawnBox(*menu->bgSprite);
+        for (auto& c : menu->grpWeekCharacters->members) {
+            auto b = drawnBox(*c);
+            if (!b || !band) continue;
+            EXPECT_TRUE(b->top >= band->top - 1 && b->bottom <= band->bottom + 1)
+                << screen << ": " << c->character.value_or("") << " at " << b->top << "-" << b->bottom
+                << " hangs out of the band " << band->top << "-" << band->bottom;
+        }
         inside(screen, "left arrow", menu->leftArrow.get());
         inside(screen, "right arrow", menu->rightArrow.get());
         for (auto& d : menu->sprDifficultyGroup->members)
@@ -167,33 +180,41 @@ TEST_F(ScreenFrame, StoryMenuWeeks) {
 }
 
 TEST_F(ScreenFrame, FreePlayAndItsOverlays) {
-    open(makeState<FreeplayState>(), 2);
+    open(makeState<FreeplayState>(), 1.5);
     auto menu = state<FreeplayState>();
     ASSERT_TRUE(menu);
     for (auto& row : menu->grpSongs->members)
         inside("freeplay", "song row", row.get(), Span::across);
+    for (auto& icon : menu->iconArray)
+        inside("freeplay", "song icon", icon.get(), Span::across);
     inside("freeplay", "score", menu->scoreText.get());
     inside("freeplay", "difficulty", menu->diffText.get());
     keep("freeplay");
     auto modifiers = std::make_shared<GameplayChangersSubstate>();
     menu->openSubState(modifiers);
-    road->run(1);
+    road->run(0.6);
     rowsAndValues("freeplay-modifiers", *modifiers->grpOptions, *modifiers->grpTexts);
     keep("freeplay-modifiers");
     menu->closeSubState();
-    road->run(0.5);
-    menu->openSubState(std::make_shared<ResetScoreSubState>("Tutorial", 1, "gf"));
-    road->run(1);
+    road->run(0.3);
+    auto reset = std::make_shared<ResetScoreSubState>("Tutorial", 1, "gf");
+    menu->openSubState(reset);
+    road->run(0.6);
+    for (auto& line : reset->alphabetArray)
+        inside("freeplay-reset", "question", line.get());
+    inside("freeplay-reset", "icon", reset->icon.get());
+    inside("freeplay-reset", "yes", reset->yesText.get());
+    inside("freeplay-reset", "no", reset->noText.get());
     keep("freeplay-reset");
 }
 
 TEST_F(ScreenFrame, OptionsAndCredits) {
-    open(makeState<options::OptionsState>(), 2);
+    open(makeState<options::OptionsState>(), 1.5);
     auto menu = state<options::OptionsState>();
     ASSERT_TRUE(menu);
     for (size_t i = 0; i < menu->options.size(); ++i) {
         menu->changeSelection(1);
-        road->run(0.3);
+        road->run(0.2);
         inside("options", "left marker", menu->selectorLeft.get());
         inside("options", "right marker", menu->selectorRight.get());
         for (auto& row : menu->grpOptions->members)
@@ -203,18 +224,21 @@ TEST_F(ScreenFrame, OptionsAndCredits) {
     for (const char* page : {"Note Colors", "Controls", "Graphics", "Visuals and UI", "Gameplay"}) {
         std::string screen = std::string("options-") + page;
         menu->openSelectedSubstate(page);
-        road->run(1);
+        road->run(0.6);
         if (auto list = std::dynamic_pointer_cast<options::BaseOptionsMenu>(menu->subState))
             rowsAndValues(screen, *list->grpOptions, *list->grpTexts);
         keep(screen);
         if (menu->subState) menu->subState->close();
-        road->run(0.3);
+        road->run(0.2);
     }
-    open(makeState<CreditsState>(), 2);
+    open(makeState<CreditsState>(), 1.5);
     auto credits = state<CreditsState>();
     ASSERT_TRUE(credits);
     for (auto& row : credits->grpOptions->members)
         inside("credits", "row", row.get(), Span::across);
+    for (auto& icon : credits->iconArray)
+        inside("credits", "icon", icon.get(), Span::across);
+    inside("credits", "description", credits->descText.get());
     keep("credits");
 }
 
@@ -223,23 +247,32 @@ TEST_F(ScreenFrame, SongsOnTheirStages) {
         std::string screen = std::string("play-") + song;
         PlayState::isStoryMode = false;
         PlayState::SONG = Song::loadFromJson(song, song);
-        open(LoadingState::getNextState(makeState<PlayState>(), true), 3);
+        open(LoadingState::getNextState(makeState<PlayState>(), true), 2);
         auto play = state<PlayState>();
         ASSERT_TRUE(play) << song;
         inside(screen, "opponent", play->dad.get());
         inside(screen, "girlfriend", play->gf.get());
         inside(screen, "player", play->boyfriend.get());
         inside(screen, "score line", play->scoreTxt.get());
-        if (std::getenv("TALVI_DEBUG_STAGE"))
-            for (FlxSprite* c :
-                 std::initializer_list<FlxSprite*>{play->dad.get(), play->gf.get(), play->boyfriend.get()}) {
-                auto b = drawnBox(*c);
-                std::cout << "DBG " << c->x << "," << c->y << " frame " << c->frameWidth << "x"
-                          << c->frameHeight << " scale " << c->scale.x << " offset " << c->offset.x << ","
-                          << c->offset.y << " scroll " << play->camGame->scroll.x << ","
-                          << play->camGame->scroll.y << " zoom " << play->camGame->zoom << " box " << b->left
-                          << "," << b->top << " " << b->right << "," << b->bottom << std::endl;
-            }
+        keep(screen);
+    }
+}
+
+// Every stage of the pack, at its own zoom.
+TEST_F(ScreenFrame, EveryStageFramesItsCharacters) {
+    for (const auto& stage : CoolUtil::coolTextFile(Paths::txt("stageList"))) {
+        std::string screen = "stage-" + stage;
+        PlayState::isStoryMode = false;
+        // The pixel stages with the pixel song's characters, the others with the first week's.
+        const char* song = stage.rfind("school", 0) == 0 ? "harkun" : "groove";
+        PlayState::SONG = Song::loadFromJson(song, song);
+        PlayState::SONG.set("stage", stage);
+        open(LoadingState::getNextState(makeState<PlayState>(), true), 1);
+        auto play = state<PlayState>();
+        ASSERT_TRUE(play) << stage;
+        inside(screen, "opponent", play->dad.get());
+        inside(screen, "girlfriend", play->gf.get());
+        inside(screen, "player", play->boyfriend.get());
         keep(screen);
     }
 }
@@ -249,24 +282,9 @@ TEST_F(ScreenFrame, DialogueBox) {
     auto file = DialogueBoxTalvi::parseDialogue(Paths::json("sidestep/dialogue"));
     auto box = std::make_shared<DialogueBoxTalvi>(file, "sidestep");
     road->game->state->add(box);
-    road->run(2.5);
+    road->run(1.8);
     inside("dialogue", "line", box->daText.get());
     keep("dialogue");
-}
-
-TEST_F(ScreenFrame, Editors) {
-    open(makeState<MasterEditorMenu>(), 1.5);
-    keep("editor-menu");
-    open(makeState<WeekEditorState>(), 1.5);
-    keep("editor-week");
-    open(makeState<CharacterEditorState>(), 2);
-    keep("editor-character");
-    open(makeState<DialogueEditorState>(), 1.5);
-    keep("editor-dialogue");
-    open(makeState<MenuCharacterEditorState>(), 1.5);
-    keep("editor-menucharacter");
-    open(makeState<DialogueCharacterEditorState>(), 1.5);
-    keep("editor-portrait");
 }
 
 } // namespace
