@@ -453,7 +453,12 @@ class PlayState : public MusicBeatState {
     std::vector<talvi::Dynamic> updateArgs_; // "onUpdate" arguments, reused each frame
     std::shared_ptr<RatingPopUp> popUps_;    // the judgement and combo sprites, reused
     void showPopUp(const std::string& judgement);
+    // Made and its pictures loaded with the screen.
+    void makePopUps();
     std::vector<Ptr<Note>> pressCandidates_, pressTaken_, noteWalk_; // reused each press and frame
+    // The argument of "eventEarlyTrigger", asked of the scripts every frame an event waits.
+    std::vector<talvi::Dynamic> earlyTriggerArgs_;
+    bool earlyTriggerBusy_ = false;
 
     // The per-note pass of a frame at the rounded scroll speed.
     void updateNotes(double speed);
