@@ -247,6 +247,7 @@ struct GLRenderer::Impl {
     std::vector<uint8_t> captured;
     int capturedW = 0, capturedH = 0;
     size_t indexCapacity = 0;
+    GLsync frameFence = nullptr;
 
     std::shared_ptr<GLProgram> link(const std::string& vs, const std::string& fs, std::string& error) {
         GLuint v = compile(GL_VERTEX_SHADER, vs, error);
@@ -361,6 +362,7 @@ GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
 }
 
 GLRenderer::~GLRenderer() {
+    if (d->frameFence) glDeleteSync(d->frameFence);
     if (d->vbo) glDeleteBuffers(1, &d->vbo);
     if (d->ibo) glDeleteBuffers(1, &d->ibo);
     if (d->vao) glDeleteVertexArrays(1, &d->vao);
@@ -395,6 +397,16 @@ void GLRenderer::updateTexture(Texture& t, const uint8_t* rgba) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+bool GLRenderer::readTexture(const Texture& t, std::vector<uint8_t>& rgba) {
+    auto* g = dynamic_cast<const GLTexture*>(&t);
+    if (!g || !g->id) return false;
+    rgba.resize(size_t(t.width) * size_t(t.height) * 4);
+    glBindTexture(GL_TEXTURE_2D, g->id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
 ShaderProgramPtr GLRenderer::createShader(const std::string& vs, const std::string& fs, std::string& error) {
     return d->link(vs.empty() ? kVertex : vs, fs, error);
 }
@@ -416,6 +428,8 @@ void GLRenderer::beginFrame(int w, int h, uint32_t argb) {
         d->updateViewport();
     }
     d->current = {};
+    d->current.outputPixels = double(d->outW) * d->outH;
+    d->current.filledPixels = d->current.outputPixels;
     d->pending = false;
     d->vertices.clear();
     glDisable(GL_SCISSOR_TEST);
@@ -424,6 +438,7 @@ void GLRenderer::beginFrame(int w, int h, uint32_t argb) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glViewport(d->vpX, d->vpY, d->vpW, d->vpH);
     if ((argb & 0xFFFFFF) != 0) {
+        d->current.filledPixels += double(d->vpW) * d->vpH;
         glEnable(GL_SCISSOR_TEST);
         glScissor(d->vpX, d->vpY, d->vpW, d->vpH);
         glClearColor(((argb >> 16) & 255) / 255.f, ((argb >> 8) & 255) / 255.f, (argb & 255) / 255.f, 1);
@@ -441,6 +456,8 @@ void GLRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quads
     }
     d->vertices.insert(d->vertices.end(), v, v + quads * 4);
     d->current.quads += int(quads);
+    d->current.filledPixels += coveredPixels(state, v, quads, d->logicalW, d->logicalH) * d->vpW * d->vpH /
+                               (double(d->logicalW) * d->logicalH);
 }
 
 void GLRenderer::flush() {
@@ -516,6 +533,15 @@ void GLRenderer::endFrame() {
             d->captured[i] = 255;
     }
     d->window->swap();
+    // At most one frame queued behind the one being drawn: a software rasteriser holds the memory of
+    // every frame it has yet to draw (hundreds of MB on a busy machine), and frees deleted textures
+    // only once the frames that drew them are waited for; a queued frame is late besides.
+    if (d->frameFence) {
+        glClientWaitSync(d->frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(d->frameFence);
+        d->frameFence = nullptr;
+    }
+    d->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<uint8_t> GLRenderer::readPixels(int& w, int& h) {
