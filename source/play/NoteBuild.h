@@ -25,10 +25,10 @@ struct BuildPolicy {
 };
 
 struct BuiltNotes {
-    std::vector<std::shared_ptr<Note>> notes; // heads and pieces, stably sorted by strum time
+    std::vector<std::shared_ptr<Note>> notes;      // heads and pieces, stably sorted by strum time
     std::vector<std::optional<std::string>> types; // the heads' note types, each once, as first met
-    double lastEntry = 0;                           // the latest entry time of the chart, events too
-    bool cutHold = false;                           // a hold reached past the song's end plus a step
+    double lastEntry = 0;                          // the latest entry time of the chart, events too
+    bool cutHold = false;                          // a hold reached past the song's end plus a step
 };
 
 // A hold never builds a piece past the song's end plus one step: a corrupt sustain length must
