@@ -29,6 +29,7 @@
 #include "engine/tween/FlxEase.h"
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
+#include "shell/MenuKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,8 +75,7 @@ uint32_t colourFromHSB(double hue, double sat, double brt) {
 std::shared_ptr<FlxText> hudText(double x, double y, double width, const std::string& text, int size,
                                  FlxTextAlign align, double border) {
     auto t = std::make_shared<FlxText>(x, y, width, text, size);
-    t->setFormat(Paths::font("vcr.ttf"), size, FlxColor::WHITE, align, FlxTextBorderStyle::OUTLINE,
-                 FlxColor::BLACK);
+    menukit::textStyle(*t, size, align);
     t->scrollFactor.set(0, 0);
     t->setBorderSize(border);
     return t;

@@ -7,6 +7,7 @@
 #include "shell/AttachedText.h"
 #include "shell/CheckboxThingie.h"
 #include "shell/ClientPrefs.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <cmath>
@@ -99,15 +100,8 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
 void GameplayChangersSubstate::changeSelection(int change) {
     int count = int(optionsArray.size());
     curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
-    int k = 0;
-    for (auto& row : grpOptions->members) {
-        if (!row) continue;
-        row->targetY = k - curSelected;
-        row->alpha = row->targetY == 0 ? 1.0 : 0.6;
-        ++k;
-    }
+    curSelected = menukit::wrap(curSelected, count);
+    Alphabet::highlightRows(*grpOptions, curSelected);
     for (auto& text : grpTexts->members)
         if (text) text->alpha = text->ID == curSelected ? 1.0 : 0.6;
     curOption = optionsArray[size_t(curSelected)];
@@ -158,8 +152,7 @@ void GameplayChangersSubstate::stepValue(GameplayOption& option, bool pressed, b
             int count = option.options ? int(option.options->size()) : 0;
             if (count > 0) {
                 option.curOption += left ? -1 : 1;
-                if (option.curOption < 0) option.curOption = count - 1;
-                if (option.curOption >= count) option.curOption = 0;
+                option.curOption = menukit::wrap(option.curOption, count);
                 option.setValue(talvi::Dynamic((*option.options)[size_t(option.curOption)]));
             }
         } else {

@@ -11,6 +11,7 @@
 #include "shell/CheckboxThingie.h"
 #include "shell/ClientPrefs.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -88,8 +89,7 @@ void BaseOptionsMenu::build() {
     add(titleText);
 
     descText = std::make_shared<FlxText>(50, 600, 1180, "", 32);
-    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
-                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*descText, 32, FlxTextAlign::CENTER);
     descText->scrollFactor = {0, 0};
     descText->setBorderSize(2.4);
     add(descText);
@@ -128,21 +128,14 @@ void BaseOptionsMenu::changeSelection(int change) {
     int count = int(optionsArray.size());
     if (count == 0) return;
     curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
+    curSelected = menukit::wrap(curSelected, count);
     auto& selected = *optionsArray[size_t(curSelected)];
 
     descText->setText(selected.description);
     descText->screenCenter(FlxAxes::Y);
     descText->y += 270;
 
-    int k = 0;
-    for (auto& row : grpOptions->members) {
-        if (!row) continue;
-        row->targetY = k - curSelected;
-        row->alpha = row->targetY == 0 ? 1.0 : 0.6;
-        ++k;
-    }
+    Alphabet::highlightRows(*grpOptions, curSelected);
     for (auto& text : grpTexts->members)
         if (text) text->alpha = text->ID == curSelected ? 1.0 : 0.6;
 
@@ -209,8 +202,7 @@ void BaseOptionsMenu::stepValue(Option& option, bool pressed, bool left, double 
             int count = option.options ? int(option.options->size()) : 0;
             if (count > 0) {
                 int index = left ? option.curOption - 1 : option.curOption + 1;
-                if (index < 0) index = count - 1;
-                if (index >= count) index = 0;
+                index = menukit::wrap(index, count);
                 option.curOption = index;
                 option.setValue(Dynamic((*option.options)[size_t(index)]));
             }
