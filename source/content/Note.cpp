@@ -5,6 +5,7 @@
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 #include "shell/Paths.h"
+#include "shell/SongClock.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/BitmapFrontEnd.h"
@@ -174,7 +175,7 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
     x += (ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50;
     y -= 2000;
     strumTime = strumTime_;
-    if (!inEditor) strumTime += ClientPrefs::noteOffset;
+    if (!inEditor) strumTime = talvi::SongClock::songTimeOf(strumTime);
     noteData = noteData_;
 
     if (noteData > -1) {

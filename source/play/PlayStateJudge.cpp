@@ -31,10 +31,6 @@ namespace {
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
-bool stops(const Dynamic& result) {
-    return (result.isNumber() && result.asFloat() == KovarLua::Function_Stop) ||
-           (result.isBool() && result.asBool());
-}
 bool hasAnim(const Character* c, const std::string& name) {
     return c && c->animOffsets.count(name) > 0;
 }
@@ -306,7 +302,7 @@ void PlayState::RecalculateRating() {
     setOnLuas("score", songScore);
     setOnLuas("misses", songMisses);
     setOnLuas("hits", songHits);
-    if (!stops(callOnLuas("onRecalculateRating", {}))) {
+    if (!KovarLua::isStop(callOnLuas("onRecalculateRating", {}))) {
         if (totalPlayed < 1) {
             ratingName = "?";
         } else {
