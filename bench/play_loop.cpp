@@ -78,11 +78,11 @@ Dynamic crowdedChart() {
     return talvi::test::playChart({{true, notes}}, 1, 100);
 }
 
-std::string scriptFile(int i) {
+std::string scriptFile(int i, const std::string& body = "n = n + elapsed") {
     const auto path =
         std::filesystem::temp_directory_path() / ("talvi-bench-update-" + std::to_string(i) + ".lua");
     talvi::files::writeAtomic(path.string(),
-                              "local n = 0\nfunction onUpdate(elapsed)\n  n = n + elapsed\nend\n");
+                              "local n = 0\nfunction onUpdate(elapsed)\n  " + body + "\nend\n");
     return path.string();
 }
 
@@ -176,6 +176,33 @@ void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
     state.counters["lua_heap_bytes_per_frame"] = double(luaBytes) / double(frames);
 }
 BENCHMARK(BM_AllocationsOfASteadyFrame)->Unit(benchmark::kMillisecond);
+
+// A script reading properties by name every frame, the way modcharts follow the characters: the
+// allocations of the frame beyond those of the same screen without it.
+void BM_AllocationsOfGetPropertyPerFrame(benchmark::State& state) {
+    auto c = std::make_unique<Crowded>();
+    c->play->luaArray.push_back(std::make_shared<KovarLua>(scriptFile(
+        99, "n = getProperty('boyfriend.x') + (getProperty('boyfriend.animation.curAnim.frameRate') or 0) + "
+            "getProperty('health')")));
+    for (int i = 0; i < 10; ++i)
+        c->h.frame();
+    std::vector<long> counts;
+    // Twenty frames stay before the notes arrive.
+    for (auto _ : state) {
+        holdLuaCollectors(*c->play, true);
+        const long before = allocations.load();
+        traceAllocations = counts.size() == 5 && std::getenv("TALVI_TRACE_ALLOCATIONS");
+        c->h.frame();
+        traceAllocations = false;
+        counts.push_back(allocations.load() - before);
+        holdLuaCollectors(*c->play, false);
+    }
+    std::sort(counts.begin(), counts.end());
+    state.counters["allocations_median"] = double(counts[counts.size() / 2]);
+    state.counters["allocations_max"] = double(counts.back());
+    state.counters["getProperty_calls_per_frame"] = 3;
+}
+BENCHMARK(BM_AllocationsOfGetPropertyPerFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A real song of the pack in bot play, from its first note on: the allocations of every frame
 // (hits, pop-ups, events and all; Lua's apart), as median, mean, 99th percentile and worst, and how
