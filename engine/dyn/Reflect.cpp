@@ -265,6 +265,31 @@ void setField(const Dynamic& target, std::string_view name, const Dynamic& value
     }
 }
 
+bool removeFromField(const Dynamic& target, std::string_view name, const Dynamic& list,
+                     const Dynamic& element) {
+    if (auto* items = list.arrayPtr()) {
+        for (auto it = items->begin(); it != items->end(); ++it)
+            if (*it == element) {
+                items->erase(it);
+                return true;
+            }
+        return false;
+    }
+    DynArray rest;
+    const int64_t length = getField(list, "length").asInt();
+    bool removed = false;
+    for (int64_t i = 0; i < length; ++i) {
+        Dynamic e = getIndex(list, i);
+        if (!removed && e == element) {
+            removed = true;
+            continue;
+        }
+        rest.push_back(std::move(e));
+    }
+    if (removed) setField(target, name, Dynamic::array(std::move(rest)));
+    return removed;
+}
+
 bool hasField(const Dynamic& target, std::string_view name) {
     switch (target.type()) {
     case Dynamic::Type::Object:

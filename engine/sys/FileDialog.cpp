@@ -34,6 +34,8 @@ FileDialogResult errorResult(std::string why) {
 }
 
 FileDialogResult writeTo(const fs::path& path, const std::string& data) {
+    // Temp files an editor's save left when its process was killed before the rename.
+    files::removeStaleTemps(path);
     std::string why;
     if (!files::writeAtomic(path, data, &why)) return errorResult(path.string() + ": " + why);
     FileDialogResult r;
@@ -218,6 +220,8 @@ fs::path FallbackFileDialogService::folder() const {
 void FallbackFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done,
                                      fs::path) {
     fs::path target = folder() / safeFileName(proposedName);
+    // The folder is the game's own: the temps of every file it holds go, not only this one's.
+    files::removeStaleTempsIn(folder());
     auto result = writeTo(target, data);
     result.noDialog = true;
     if (result.kind == FileDialogResult::Kind::Complete)

@@ -11,6 +11,7 @@
 #include "engine/sys/Trace.h"
 #include "engine/tween/FlxTimer.h"
 #include "play/PlayState.h"
+#include "shell/MenuKit.h"
 #include "shell/MusicBeatState.h"
 #include "shell/Paths.h"
 
@@ -32,8 +33,7 @@ void ChartingState::showMessage(const std::string& message) {
     statusMessage = message;
     if (!statusText) {
         statusText = std::make_shared<FlxText>(10, FlxG::height - 30, FlxG::width - 20, "", 16);
-        statusText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT,
-                              FlxTextBorderStyle::OUTLINE, 0xFF000000);
+        menukit::textStyle(*statusText, 16);
         statusText->scrollFactor.set(0, 0);
         add(statusText);
     }

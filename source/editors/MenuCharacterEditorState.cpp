@@ -21,6 +21,7 @@
 #include "menus/MenuCharacter.h"
 #include "menus/TitleState.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <cctype>
@@ -68,7 +69,7 @@ void MenuCharacterEditorState::create() {
                                           "speed)\n\t\t\t\nSpace - Play \"Start Press\" animation "
                                           "(Boyfriend Character Type)",
                                           16);
-    help->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::CENTER);
+    menukit::textStyle(*help, 16, FlxTextAlign::CENTER, FlxColor::WHITE, false);
     help->scrollFactor = {0, 0};
     add(help);
 

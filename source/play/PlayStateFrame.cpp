@@ -14,6 +14,7 @@
 #include "shell/Conductor.h"
 #include "shell/CustomFadeTransition.h"
 #include "shell/DiscordClient.h"
+#include "shell/SongClock.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
@@ -174,7 +175,7 @@ void PlayState::songClockStep() {
         Conductor::lastSongPos = Conductor::songPosition;
     }
     if (updateTime) {
-        const double cur = std::max(0.0, Conductor::songPosition - ClientPrefs::noteOffset);
+        const double cur = std::max(0.0, talvi::SongClock::chartTimeOf(Conductor::songPosition));
         songPercent = songLength > 0 ? cur / songLength : 0;
         if (ClientPrefs::timeBarType != "Song Name" && timeTxt) {
             const double shown = ClientPrefs::timeBarType == "Time Elapsed" ? cur : songLength - cur;
