@@ -223,9 +223,11 @@ void BM_AllocationsOfARealSong(benchmark::State& state) {
         for (int i = 0; i < 60 * 40 && h.play(); ++i) {
             const size_t hitsBefore = h.hits().size();
             const long before = allocations.load();
-            // TALVI_TRACE_ALLOCATIONS=<frame>: the backtraces of one frame (first_hit_frame tells which).
+            // TALVI_TRACE_ALLOCATIONS=<frame>: the backtraces of one frame (first_hit_frame tells which);
+            // "all": of every counted frame.
             const char* traceAt = std::getenv("TALVI_TRACE_ALLOCATIONS");
-            traceAllocations = traceAt && std::atoi(traceAt) == i;
+            traceAllocations =
+                traceAt && (std::string_view(traceAt) == "all" ? i >= 60 : std::atoi(traceAt) == i);
             const auto t0 = std::chrono::steady_clock::now();
             h.frame();
             const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
