@@ -234,13 +234,20 @@ std::string eventText(const Dynamic& v, std::string_view field) {
 }
 } // namespace
 
-const std::string& Note::eventName() const { return event_ ? event_->name : noText(); }
-const std::string& Note::eventVal1() const { return event_ ? event_->value1 : noText(); }
-const std::string& Note::eventVal2() const { return event_ ? event_->value2 : noText(); }
+const std::string& Note::eventName() const {
+    return event_ ? event_->name : noText();
+}
+const std::string& Note::eventVal1() const {
+    return event_ ? event_->value1 : noText();
+}
+const std::string& Note::eventVal2() const {
+    return event_ ? event_->value2 : noText();
+}
 
 const std::optional<std::string>& Note::noteType() const {
-    static const std::optional<std::string> none;
-    return noteType_ ? *noteType_ : none;
+    static const std::optional<std::string> none, empty("");
+    if (noteType_) return *noteType_;
+    return emptyType_ ? empty : none;
 }
 
 void Note::setEvent(std::string name, std::string value1, std::string value2) {
@@ -300,7 +307,8 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
             setColours(0, 0, 0);
             missHealth = 0.75;
         }
-        if (value)
+        emptyType_ = value && value->empty();
+        if (value && !emptyType_)
             noteType_ = std::make_unique<std::optional<std::string>>(value);
         else
             noteType_.reset();
@@ -496,13 +504,19 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .property("noteType", &Note::noteType, &Note::set_noteType)
         .property(
             "eventName", [](Note& n) { return Dynamic(n.eventName()); },
-            [](Note& n, const Dynamic& v) { n.setEvent(eventText(v, "eventName"), n.eventVal1(), n.eventVal2()); })
+            [](Note& n, const Dynamic& v) {
+                n.setEvent(eventText(v, "eventName"), n.eventVal1(), n.eventVal2());
+            })
         .property(
             "eventVal1", [](Note& n) { return Dynamic(n.eventVal1()); },
-            [](Note& n, const Dynamic& v) { n.setEvent(n.eventName(), eventText(v, "eventVal1"), n.eventVal2()); })
+            [](Note& n, const Dynamic& v) {
+                n.setEvent(n.eventName(), eventText(v, "eventVal1"), n.eventVal2());
+            })
         .property(
             "eventVal2", [](Note& n) { return Dynamic(n.eventVal2()); },
-            [](Note& n, const Dynamic& v) { n.setEvent(n.eventName(), n.eventVal1(), eventText(v, "eventVal2")); })
+            [](Note& n, const Dynamic& v) {
+                n.setEvent(n.eventName(), n.eventVal1(), eventText(v, "eventVal2"));
+            })
         .property("colorSwap", &Note::ownColorSwap, &Note::setColorSwap)
         .property("shader", &Note::scriptShader, &Note::setScriptShader)
         .field("inEditor", &Note::inEditor)

@@ -42,7 +42,9 @@ class Note : public FlxSprite {
     bool hitCausesMiss = false;
 
   private:
-    bool ownColorSwap_ = false; // beside the flags, where it costs no padding
+    // Beside the flags, where they cost no padding.
+    bool ownColorSwap_ = false;
+    bool emptyType_ = false; // the type is "" (as most charts give it), held without noteType_
 
   public:
     int noteData = 0;
@@ -111,8 +113,8 @@ class Note : public FlxSprite {
     // Only event notes carry text: kept apart, so a chart's notes do not each hold three strings.
     struct EventText;
     std::unique_ptr<EventText> event_;
-    std::shared_ptr<Note> prevNote_; // null: this note itself (no ownership cycle)
-    std::unique_ptr<std::optional<std::string>> noteType_; // null: no type (most notes have none)
+    std::shared_ptr<Note> prevNote_;                       // null: this note itself (no ownership cycle)
+    std::unique_ptr<std::optional<std::string>> noteType_; // null: none, or "" (emptyType_)
     std::optional<std::string> texture_;
     const struct NoteSharedSkin* skin_ = nullptr; // the skin the note was last loaded with
 };

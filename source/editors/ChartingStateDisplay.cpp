@@ -92,10 +92,10 @@ void ChartingState::updateGrid() {
         if (note->sustainLength > 0) append(*curRenderedSustains, setupSusNote(note));
         if (note->y < -150) note->y = -150;
         if (note->noteData < 0) {
-            auto t = reuseLabel(
-                eventLabels_, events++,
-                talvi::chart::eventLabel(note->strumTime, note->eventName(), note->eventVal1(), note->eventVal2()),
-                true);
+            auto t = reuseLabel(eventLabels_, events++,
+                                talvi::chart::eventLabel(note->strumTime, note->eventName(),
+                                                         note->eventVal1(), note->eventVal2()),
+                                true);
             t->sprTracker = note;
             append(*curRenderedNoteType, t);
             continue;
