@@ -24,6 +24,7 @@
 #include "shell/AttachedSprite.h"
 #include "shell/Conductor.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -275,7 +276,7 @@ void ChartingState::create() {
     for (size_t i = 0; i < lines.size(); ++i) {
         auto line = std::make_shared<FlxText>(UI_box->x, UI_box->y + UI_box->height + 8, 0, lines[i], 16);
         line->y += 14.0 * double(i);
-        line->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT);
+        menukit::textStyle(*line, 16, FlxTextAlign::LEFT, FlxColor::WHITE, false);
         line->scrollFactor.set(0, 0);
         add(line);
     }

@@ -83,15 +83,14 @@ void Paths::setCurrentLevel(const std::string& name) {
 
 std::string Paths::getPath(const std::string& file, const std::string& type, const std::string& lib) {
     if (!lib.empty()) return getLibraryPath(file, lib);
-    if (currentLevel) {
-        auto t = typeOf(type);
-        if (*currentLevel != "shared") {
-            auto levelPath = library(file, *currentLevel);
-            if (!levelPath.empty() && Assets::exists(levelPath, t)) return levelPath;
-        }
-        auto sharedPath = library(file, "shared");
-        if (!sharedPath.empty() && Assets::exists(sharedPath, t)) return sharedPath;
+    auto t = typeOf(type);
+    if (currentLevel && *currentLevel != "shared") {
+        auto levelPath = library(file, *currentLevel);
+        if (!levelPath.empty() && Assets::exists(levelPath, t)) return levelPath;
     }
+    // Also before any week is current: the menus show characters of the shared library.
+    auto sharedPath = library(file, "shared");
+    if (!sharedPath.empty() && Assets::exists(sharedPath, t)) return sharedPath;
     return preload(file);
 }
 

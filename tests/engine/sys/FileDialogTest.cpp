@@ -137,6 +137,18 @@ TEST(FileDialogNames, NativeArgumentsNeverStartWithTheProposedName) {
     EXPECT_EQ(kopen.back(), "*.json|JSON");
 }
 
+TEST(FileDialogNames, DialogsStartInTheGivenFolderMadeAbsolute) {
+    ProcessFileDialogService zenity(ProcessFileDialogService::Tool::Zenity, "/usr/bin/zenity");
+    ProcessFileDialogService kdialog(ProcessFileDialogService::Tool::KDialog, "/usr/bin/kdialog");
+    const std::string cwd = fs::current_path().string();
+    EXPECT_EQ(zenity.saveArgs("w.json", "mods/m/weeks").back(), "--filename=" + cwd + "/mods/m/weeks/w.json");
+    EXPECT_EQ(zenity.saveArgs("w.json", "/abs/weeks").back(), "--filename=/abs/weeks/w.json");
+    EXPECT_EQ(zenity.openArgs({}, "mods/m/weeks")[1], "--filename=" + cwd + "/mods/m/weeks/");
+    EXPECT_EQ(kdialog.openArgs({}, "mods/m")[1], cwd + "/mods/m/");
+    EXPECT_EQ(kdialog.saveArgs("c.json", "mods/m/characters")[1], cwd + "/mods/m/characters/c.json");
+    EXPECT_EQ(zenity.openArgs({})[1], "--filename=" + cwd + "/");
+}
+
 TEST(FileDialogFallback, SaveGoesToTheFolderAndOpenFails) {
     TempDir dir;
     FallbackFileDialogService svc(dir.path / "exports");
@@ -149,6 +161,8 @@ TEST(FileDialogFallback, SaveGoesToTheFolderAndOpenFails) {
     setTraceSink(old);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].kind, FileDialogResult::Kind::Complete);
+    EXPECT_TRUE(got[0].noDialog);
+    EXPECT_TRUE(got[1].noDialog);
     EXPECT_EQ(got[0].path, dir.path / "exports/bopeebo.json");
     EXPECT_EQ(files::readFile(got[0].path), "chart");
     EXPECT_EQ(got[1].kind, FileDialogResult::Kind::Error);
