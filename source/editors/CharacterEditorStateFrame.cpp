@@ -177,5 +177,5 @@ std::string CharacterEditorState::characterJson() const {
 }
 
 void CharacterEditorState::saveCharacter() {
-    editors::saveDialog(_file, characterJson(), daAnim + ".json");
+    editors::saveDialog(_file, characterJson(), daAnim + ".json", "characters");
 }

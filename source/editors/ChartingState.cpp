@@ -213,6 +213,12 @@ void ChartingState::create() {
     FlxG::mouse.setVisible(true);
     FlxG::save.bind("kovar", "dravemoss");
     tempBpm = _song.get("bpm").asFloat();
+    if (auto absurd = talvi::chart::absurdTempos(_song); !absurd.empty())
+        showMessage("The tempo " + Dynamic(absurd.front()).toString() + " BPM cannot be charted (" +
+                    Dynamic(talvi::chart::MIN_BPM).toString() + " to " +
+                    Dynamic(talvi::chart::MAX_BPM).toString() + " BPM); " +
+                    (absurd.size() > 1 ? std::to_string(absurd.size()) + " tempos count" : "it counts") +
+                    " as none");
     addSection();
     currentSongName = Paths::formatToSongPath(_song.get("song").asString());
     // 15-16.

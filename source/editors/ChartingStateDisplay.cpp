@@ -163,7 +163,7 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Dynamic& entry, bool isNextSe
     }
     note->setGraphicSize(GRID_SIZE, GRID_SIZE);
     note->updateHitbox();
-    note->x = std::floor(d * GRID_SIZE) + GRID_SIZE;
+    note->x = std::floor(double(d) * GRID_SIZE) + GRID_SIZE;
     Dynamic shown = section(curSection);
     if (isNextSection &&
         shown.get("mustHitSection").asBool() != section(curSection + 1).get("mustHitSection").asBool()) {

@@ -2,6 +2,7 @@
 #include "content/Song.h"
 #include "editors/ChartFiles.h"
 #include "editors/ChartingState.h"
+#include "editors/EditorFiles.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
@@ -51,7 +52,8 @@ void ChartingState::saveText(const std::string& text, const std::string& fileNam
     _file->addEventListener("complete", [this] { onSaveComplete(); });
     _file->addEventListener("cancel", [this] { onSaveCancel(); });
     _file->addEventListener("ioError", [this] { onSaveError(); });
-    _file->save(text, fileName);
+    _file->save(text, fileName,
+                editors::dialogFolder("data/" + Paths::formatToSongPath(_song.get("song").asString()), true));
 }
 
 void ChartingState::saveLevel() {

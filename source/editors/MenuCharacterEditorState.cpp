@@ -254,8 +254,9 @@ void MenuCharacterEditorState::update(double elapsed) {
 }
 
 void MenuCharacterEditorState::loadCharacter() {
-    editors::openJsonDialog(_file,
-                            [this](const std::string& name, const std::string& text) { loaded(name, text); });
+    editors::openJsonDialog(
+        _file, [this](const std::string& name, const std::string& text) { loaded(name, text); },
+        "images/menucharacters");
 }
 
 void MenuCharacterEditorState::loaded(const std::string& fileName, const std::string& text) {
@@ -286,7 +287,8 @@ std::string MenuCharacterEditorState::saveName(const std::string& image) {
 }
 
 void MenuCharacterEditorState::saveCharacter() {
-    editors::saveDialog(_file, talvi::toJsonPretty(characterFile), saveName(imageInputText->getText()));
+    editors::saveDialog(_file, talvi::toJsonPretty(characterFile), saveName(imageInputText->getText()),
+                        "images/menucharacters");
 }
 
 void MenuCharacterEditorState::registerType(talvi::TypeBuilder<MenuCharacterEditorState>& type) {

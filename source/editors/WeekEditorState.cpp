@@ -62,7 +62,7 @@ bool imageExists(const std::string& key) {
 } // namespace
 
 void WeekEditorState::loadWeek() {
-    editors::openJsonDialog(_file, takeLoadedFile);
+    editors::openJsonDialog(_file, takeLoadedFile, "weeks");
 }
 
 void WeekEditorState::takeLoadedFile(const std::string& fileName, const std::string& text) {
@@ -78,7 +78,7 @@ void WeekEditorState::takeLoadedFile(const std::string& fileName, const std::str
 }
 
 void WeekEditorState::saveWeek(const Dynamic& weekFile) {
-    editors::saveDialog(_file, talvi::toJsonPretty(weekFile), weekFileName + ".json");
+    editors::saveDialog(_file, talvi::toJsonPretty(weekFile), weekFileName + ".json", "weeks");
 }
 
 WeekEditorState::WeekEditorState(std::optional<Dynamic> week) {

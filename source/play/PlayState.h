@@ -289,7 +289,9 @@ class PlayState : public MusicBeatState {
     bool doDeathCheck(bool skipHealthCheck = false);
     void checkEventNote();
     bool getControl(const std::string& key);
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // Values are texts; an absent one (null) reaches the scripts as nil and the built-in effects as "".
+    void triggerEventNote(const std::string& eventName, const talvi::Dynamic& value1,
+                          const talvi::Dynamic& value2);
     void moveCameraSection(int id = 0);
 
     Ptr<FlxTween> cameraTwn;
@@ -454,7 +456,12 @@ class PlayState : public MusicBeatState {
     std::vector<talvi::Dynamic> updateArgs_; // "onUpdate" arguments, reused each frame
     std::shared_ptr<RatingPopUp> popUps_;    // the judgement and combo sprites, reused
     void showPopUp(const std::string& judgement);
+    // Made and its pictures loaded with the screen.
+    void makePopUps();
     std::vector<Ptr<Note>> pressCandidates_, pressTaken_, noteWalk_; // reused each press and frame
+    // The argument of "eventEarlyTrigger", asked of the scripts every frame an event waits.
+    std::vector<talvi::Dynamic> earlyTriggerArgs_;
+    bool earlyTriggerBusy_ = false;
 
     // The per-note pass of a frame at the rounded scroll speed.
     void updateNotes(double speed);

@@ -82,7 +82,7 @@ void PlayState::pauseKey() {
     const auto* c = controls();
     if (!c || !c->PAUSE() || !startedCountdown || !canPause) return;
     const auto ret = callOnLuas("onPause", {});
-    if (ret.isNumber() && ret.asFloat() == KovarLua::Function_Stop) return;
+    if (KovarLua::isStop(ret)) return;
     // The menu is built by its class path, so the screen does not depend on its header.
     talvi::setClassPath("PauseSubState", "transCamera", Dynamic(camOther));
     const FlxPoint at = boyfriend ? boyfriend->getScreenPosition() : FlxPoint();

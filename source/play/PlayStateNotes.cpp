@@ -166,9 +166,32 @@ void PlayState::eventPushed(const Dynamic& event) {
 }
 
 double PlayState::eventNoteEarlyTrigger(const Dynamic& event) {
-    Dynamic result = callOnLuas("eventEarlyTrigger", {event[2]});
-    if (result.isNumber() && result.asFloat() != 0) return result.asFloat();
-    if (event[2].asString() == "Kill Henchmen") return 280;
+    const Dynamic& name = event[2];
+    if (!luaArray.empty()) {
+        // Asked every frame while the event waits: name and argument list are kept, not built.
+        static const std::string callback = "eventEarlyTrigger";
+        Dynamic result;
+        if (earlyTriggerBusy_) {
+            // A script asking again from inside the question.
+            result = callOnLuas(callback, {name});
+        } else {
+            struct Busy {
+                PlayState& p;
+                ~Busy() {
+                    p.earlyTriggerArgs_[0] = Dynamic();
+                    p.earlyTriggerBusy_ = false;
+                }
+            };
+            earlyTriggerBusy_ = true;
+            earlyTriggerArgs_.resize(1);
+            earlyTriggerArgs_[0] = name;
+            Busy busy{*this};
+            result = callOnLuas(callback, earlyTriggerArgs_);
+        }
+        if (result.isNumber() && result.asFloat() != 0) return result.asFloat();
+    }
+    if (name.isString() ? *name.stringPtr() == "Kill Henchmen" : name.asString() == "Kill Henchmen")
+        return 280;
     return 0;
 }
 
