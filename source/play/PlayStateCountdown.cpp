@@ -85,18 +85,18 @@ void PlayState::generateStaticArrows(int player) {
 }
 
 void PlayState::startCountdown() {
-    // Asked for before set-up has made the receptor rows (a script's onCreate): set-up starts the
-    // countdown itself when it gets there.
-    if (!strumLine || !strumLineNotes || !playerStrums || !opponentStrums) {
-        talvi::trace("startCountdown before the receptor rows exist: nothing done");
-        return;
-    }
     if (startedCountdown) {
         callOnLuas("onStartCountdown", {});
         return;
     }
     inCutscene = false;
     if (stops(callOnLuas("onStartCountdown", {}))) return;
+    // Asked for before set-up has made the receptor rows (a script's onCreate): set-up starts the
+    // countdown itself when it gets there.
+    if (!strumLine || !strumLineNotes || !playerStrums || !opponentStrums) {
+        talvi::trace("startCountdown before the receptor rows exist: nothing done");
+        return;
+    }
 
     generateStaticArrows(0);
     generateStaticArrows(1);
