@@ -17,7 +17,9 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +176,56 @@ void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
     state.counters["lua_heap_bytes_per_frame"] = double(luaBytes) / double(frames);
 }
 BENCHMARK(BM_AllocationsOfASteadyFrame)->Unit(benchmark::kMillisecond);
+
+// A real song of the pack in bot play, from its first note on: the allocations of every frame
+// (hits, pop-ups, events and all; Lua's apart), as median, mean, 99th percentile and worst, and how
+// long the frame of the first hit took against the median frame (wall time, so noisy).
+void BM_AllocationsOfARealSong(benchmark::State& state) {
+    std::vector<long> counts;
+    std::vector<double> times;
+    double firstHit = 0;
+    int firstHitFrame = 0;
+    for (auto _ : state) {
+        PlayHarness h{{.botplay = true}};
+        h.useSong("tutorial");
+        auto play = h.start();
+        h.runUntil(0);
+        counts.clear();
+        times.clear();
+        firstHit = -1;
+        for (int i = 0; i < 60 * 40 && h.play(); ++i) {
+            const size_t hitsBefore = h.hits().size();
+            const long before = allocations.load();
+            // TALVI_TRACE_ALLOCATIONS=<frame>: the backtraces of one frame (first_hit_frame tells which).
+            const char* traceAt = std::getenv("TALVI_TRACE_ALLOCATIONS");
+            traceAllocations = traceAt && std::atoi(traceAt) == i;
+            const auto t0 = std::chrono::steady_clock::now();
+            h.frame();
+            const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            traceAllocations = false;
+            if (firstHit < 0 && h.hits().size() > hitsBefore) firstHit = dt, firstHitFrame = i;
+            // The first second warms what the song keeps (pools, caches).
+            if (i < 60) continue;
+            counts.push_back(allocations.load() - before);
+            times.push_back(dt);
+        }
+    }
+    std::sort(counts.begin(), counts.end());
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (long c : counts)
+        sum += double(c);
+    auto at = [&](double q) { return double(counts[size_t(q * double(counts.size() - 1))]); };
+    state.counters["frames"] = double(counts.size());
+    state.counters["allocations_median"] = at(0.5);
+    state.counters["allocations_mean"] = sum / double(counts.size());
+    state.counters["allocations_p99"] = at(0.99);
+    state.counters["allocations_max"] = double(counts.back());
+    state.counters["first_hit_frame_ms"] = firstHit * 1000;
+    state.counters["first_hit_frame"] = firstHitFrame;
+    state.counters["median_frame_ms"] = times[times.size() / 2] * 1000;
+}
+BENCHMARK(BM_AllocationsOfARealSong)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Presses at fractional offsets from their notes; the judged offset should be the scripted one.
 void BM_JudgedOffsetAcrossRates(benchmark::State& state) {

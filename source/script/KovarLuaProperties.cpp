@@ -106,28 +106,7 @@ Dynamic removeFromGroup(KovarLua&, Args args) {
     }
     Dynamic element = talvi::getIndex(group, index);
     if (element.isNullish()) return {};
-    if (group.isArray()) {
-        auto* items = group.arrayPtr();
-        for (auto it = items->begin(); it != items->end(); ++it)
-            if (*it == element) {
-                items->erase(it);
-                break;
-            }
-        return {};
-    }
-    // A typed list of the screen reaches us as a copy: store the shortened copy back.
-    talvi::DynArray items;
-    const int64_t length = talvi::getField(group, "length").asInt();
-    bool removed = false;
-    for (int64_t i = 0; i < length; ++i) {
-        Dynamic e = talvi::getIndex(group, i);
-        if (!removed && e == element) {
-            removed = true;
-            continue;
-        }
-        items.push_back(std::move(e));
-    }
-    if (removed) talvi::setField(screen, name, Dynamic::array(std::move(items)));
+    talvi::removeFromField(screen, name, group, element);
     return {};
 }
 

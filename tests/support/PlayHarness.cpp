@@ -17,6 +17,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/sound/AudioBackend.h"
@@ -135,6 +136,8 @@ void PlayHarness::prepareGameFolder() {
     ManifestResources::init(nullptr);
     for (const auto& name : ManifestResources::preloadLibraryNames)
         Assets::loadLibrary(name);
+    // As the program's start-up does: scripts reach the engine's classes by path (flixel.FlxG).
+    talvi::registerEngineTypes();
     registerGameClasses();
 }
 

@@ -1,12 +1,15 @@
 // Whole runs of the play loop through the headless harness: botplay, a perfect and a sloppy player.
 #include "PlayHarness.h"
+#include "TempDir.h"
 
 #include "content/Note.h"
 #include "play/PlayState.h"
+#include "script/KovarLua.h"
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/script/LuaState.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 
@@ -105,4 +108,16 @@ TEST(PlayHarness, ASloppyPlayerMatchesItsGoldenTraceAtEveryRate) {
             }
         }
     }
+}
+
+TEST(PlayHarness, ScriptsReachTheEnginesClassesByPath) {
+    PlayHarness h;
+    h.useChart(mixedChart());
+    auto play = h.start();
+    ASSERT_TRUE(play);
+    talvi::test::TempDir dir;
+    dir.write("reach.lua", "function onCreate() width = getPropertyFromClass('flixel.FlxG', 'width') end\n");
+    KovarLua host((dir.path / "reach.lua").string());
+    ASSERT_TRUE(host.lua);
+    EXPECT_EQ(host.lua->getGlobal("width"), Dynamic(1280));
 }

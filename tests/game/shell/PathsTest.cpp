@@ -68,7 +68,8 @@ TEST_F(PathsFixture, LibraryRuleWithCurrentLevel) {
         {"week3", "images/none.png", "assets/images/none.png"},
         {"shared", "images/only3.png", "assets/images/only3.png"},
         {"shared", "images/both.png", "shared:assets/shared/images/both.png"},
-        {std::nullopt, "images/both.png", "assets/images/both.png"},
+        {std::nullopt, "images/both.png", "shared:assets/shared/images/both.png"},
+        {std::nullopt, "images/only3.png", "assets/images/only3.png"},
     };
     for (const auto& c : cases) {
         Paths::currentLevel = c.level;
