@@ -33,8 +33,10 @@ class LuaMemory {
     bool takeRefused();
     // Bytes held by all states together.
     static size_t totalUsed();
-    // Bytes ever allocated by all states (growth only): per-frame figures are differences of it.
+    // Bytes ever allocated by all states (growth only), and how many allocations or growths that
+    // took: per-frame figures are differences of them.
     static size_t totalAllocated();
+    static size_t totalAllocations();
 
   private:
     size_t used_ = 0;
