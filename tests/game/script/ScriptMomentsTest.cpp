@@ -139,7 +139,7 @@ TEST_F(ScriptMomentsTest, EveryFunctionIsSafeWhileGameOverIsShown) {
     ASSERT_TRUE(play);
     wait(2);
     // The walk set the health to 0 at its first step: the game-over screen walks on its frames.
-    EXPECT_TRUE(play->isDead || !state<PlayState>() || PlayState::deathCounter > 0 || play->health <= 0);
+    EXPECT_GE(PlayState::deathCounter, 1);
     wait(1);
     press(FlxKey::ENTER);
     wait(3);
