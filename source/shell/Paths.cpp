@@ -88,7 +88,12 @@ std::string Paths::getPath(const std::string& file, const std::string& type, con
         auto levelPath = library(file, *currentLevel);
         if (!levelPath.empty() && Assets::exists(levelPath, t)) return levelPath;
     }
-    // Also before any week is current: the menus show characters of the shared library.
+    // Before any week is current the root library comes first and the shared one fills what it
+    // lacks (the menus show characters of the shared library).
+    if (!currentLevel) {
+        auto rootPath = preload(file);
+        if (Assets::exists(rootPath, t)) return rootPath;
+    }
     auto sharedPath = library(file, "shared");
     if (!sharedPath.empty() && Assets::exists(sharedPath, t)) return sharedPath;
     return preload(file);
