@@ -120,8 +120,10 @@ void PlayState::goodNoteHit(const Ptr<Note>& note) {
     note->wasGoodHit = true;
     setVocalsVolume(1);
 
-    callOnLuas("goodNoteHit",
-               {indexInNotes(note), int(std::lround(double(note->noteData))), type, note->isSustainNote});
+    // The arguments are built only for scripts that can hear them.
+    if (!luaArray.empty())
+        callOnLuas("goodNoteHit",
+                   {indexInNotes(note), int(std::lround(double(note->noteData))), type, note->isSustainNote});
     if (!note->isSustainNote) retireNote(note);
 }
 
@@ -234,8 +236,9 @@ void PlayState::opponentNoteHit(const Ptr<Note>& note) {
     const double t = note->isSustainNote && !endsWith(note->animation.name(), "end") ? 0.3 : 0.15;
     if (lane >= 0) StrumPlayAnim(true, lane, t);
     note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit",
-               {indexInNotes(note), std::fabs(double(note->noteData)), type, note->isSustainNote});
+    if (!luaArray.empty())
+        callOnLuas("opponentNoteHit",
+                   {indexInNotes(note), std::fabs(double(note->noteData)), type, note->isSustainNote});
     if (!note->isSustainNote) retireNote(note);
 }
 
@@ -269,7 +272,8 @@ void PlayState::noteMiss(const Ptr<Note>& daNote) {
             c->playAnim(singAnimations[size_t(lane)] + "miss" + suffix, true);
         }
     }
-    callOnLuas("noteMiss", {indexInNotes(daNote), daNote->noteData, type, daNote->isSustainNote});
+    if (!luaArray.empty())
+        callOnLuas("noteMiss", {indexInNotes(daNote), daNote->noteData, type, daNote->isSustainNote});
 }
 
 void PlayState::noteMissPress(int direction) {
