@@ -1,6 +1,9 @@
 // 2 000 notes on screen, each with its lane's colour from the note colour setting and one in eight a
 // hurt note (its own skin), drawn at 1280×720: one frame = note updates + draw + present. Reports the
-// draw calls of a frame; the headless run gives the engine's own CPU cost without a GL driver.
+// draw calls of a frame and the main thread's CPU per frame (the GL driver's vertex work runs there;
+// waits for its raster threads do not count); the headless run gives the engine's own CPU cost
+// without a GL driver. With `screens` 4 the notes stand over four screens' height, as a chart's held
+// notes do: three in four are off screen.
 #include "content/Note.h"
 #include "play/PlayState.h"
 #include "shell/ClientPrefs.h"
@@ -15,6 +18,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -60,6 +64,12 @@ struct DrawTree {
     }
 };
 
+double threadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void runFrames(benchmark::State& state, bool gl) {
     if (gl && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     try {
@@ -88,10 +98,12 @@ void runFrames(benchmark::State& state, bool gl) {
             n->mustPress = true;
             n->set_noteType(i % 8 == 7 ? "Hurt Note" : "");
             n->x = (i * 37) % 1210;
-            n->y = (i * 53) % 650;
+            n->y = (i * 53) % (650 * int(state.range(1)) + 70 * int(state.range(1) - 1)) -
+                   360 * int(state.range(1) - 1);
             notes.push_back(n);
         }
         auto& r = talvi::Application::current()->renderer();
+        const double cpu0 = threadCpu();
         for (auto _ : state) {
             for (auto& n : notes)
                 n->update(1.0 / 120);
@@ -102,6 +114,7 @@ void runFrames(benchmark::State& state, bool gl) {
             FlxG::cameras.render();
             r.endFrame();
         }
+        state.counters["main_cpu_ms"] = (threadCpu() - cpu0) / double(state.iterations()) * 1e3;
         auto stats = r.lastFrameStats();
         state.counters["drawCalls"] = stats.drawCalls;
         state.counters["quads"] = stats.quads;
@@ -125,6 +138,14 @@ void BM_ColouredNotesHeadless(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ColouredNotesGL)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColouredNotesHeadless)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColouredNotesGL)
+    ->ArgNames({"notes", "screens"})
+    ->Args({2000, 1})
+    ->Args({2000, 4})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColouredNotesHeadless)
+    ->ArgNames({"notes", "screens"})
+    ->Args({2000, 1})
+    ->Args({2000, 4})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -130,8 +130,8 @@ void BM_PlayFrameWith2000Notes(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWith2000Notes)->Unit(benchmark::kMillisecond);
 
-// Lua's heaps are counted apart: LuaJIT's allocator on this target cannot be replaced, so what a
-// frame costs there is the bytes the scripts' heaps grew by, their collectors held meanwhile.
+// Lua's heaps are counted apart: the bytes the scripts' heaps grew by, their collectors held
+// meanwhile; and what the states' counting allocator handed out (allocations and bytes).
 long luaHeapBytes(const PlayState& play) {
     long bytes = 0;
     for (auto& script : play.luaArray)
@@ -152,6 +152,7 @@ void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         c->h.frame();
     long before = 0, count = 0, frames = 0, luaBytes = 0;
+    size_t luaAllocations = 0, luaAllocated = 0;
     for (auto _ : state) {
         if (c->spent()) {
             state.PauseTiming();
@@ -164,16 +165,22 @@ void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
         holdLuaCollectors(*c->play, true);
         const long luaBefore = luaHeapBytes(*c->play);
         before = allocations.load();
+        const size_t luaCountBefore = talvi::LuaMemory::totalAllocations();
+        const size_t luaAllocatedBefore = talvi::LuaMemory::totalAllocated();
         traceAllocations = frames == 5 && std::getenv("TALVI_TRACE_ALLOCATIONS");
         c->h.frame();
         traceAllocations = false;
         count += allocations.load() - before;
+        luaAllocations += talvi::LuaMemory::totalAllocations() - luaCountBefore;
+        luaAllocated += talvi::LuaMemory::totalAllocated() - luaAllocatedBefore;
         luaBytes += luaHeapBytes(*c->play) - luaBefore;
         holdLuaCollectors(*c->play, false);
         ++frames;
     }
     state.counters["allocations_per_frame"] = double(count) / double(frames);
     state.counters["lua_heap_bytes_per_frame"] = double(luaBytes) / double(frames);
+    state.counters["lua_allocations_per_frame"] = double(luaAllocations) / double(frames);
+    state.counters["lua_allocated_bytes_per_frame"] = double(luaAllocated) / double(frames);
 }
 BENCHMARK(BM_AllocationsOfASteadyFrame)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -68,6 +69,21 @@ void BM_PropertyFromLua(benchmark::State& state, const char* loop) {
 }
 BENCHMARK_CAPTURE(BM_PropertyFromLua, setProperty, "setProperty('songSpeed', i)");
 BENCHMARK_CAPTURE(BM_PropertyFromLua, getProperty, "getProperty('songSpeed')");
+
+// A pure-Lua loop in a state without limits (compiled) and in one with the game's limits
+// (interpreted, watched by the budget).
+void BM_PureLuaLoop(benchmark::State& state) {
+    talvi::LuaSandbox sandbox;
+    if (state.range(0))
+        sandbox.limits = {std::chrono::seconds(5), std::chrono::seconds(1), size_t(512) << 20, 0};
+    auto lua = talvi::LuaState::create(sandbox);
+    lua->runString("function run(n) local x = 0 for i = 1, n do x = (x + i * 3) % 1000003 end return x end");
+    const std::vector<Dynamic> args{100000};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lua->call("run", args));
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_PureLuaLoop)->Arg(0)->Arg(1)->ArgName("limited")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -57,7 +57,9 @@ constexpr int OVERLAYS = 100;   // drawn above the cameras (the frame counter)
 struct EngineHooks {
     OrderedHooks<> frameStart;            // before events are polled (input rolls its frame state)
     OrderedHooks<const SDL_Event&> event; // each polled or injected event
+    OrderedHooks<> switchStart;           // a switch begins, before the old state is destroyed
     OrderedHooks<> stateSwitch;           // a switch is performed, before the new state's create
+    OrderedHooks<> stateCreated;          // the new state's create has run
     OrderedHooks<double> preUpdate;       // actions, timers, tweens, sound
     OrderedHooks<double> postUpdate;      // cameras, then the sound batch ends
     OrderedHooks<> preDraw;               // cameras clear

@@ -126,6 +126,7 @@ void FlxGame::performSwitch() {
     requested_ = nullptr;
     FlxG::signals.preStateSwitch.dispatch();
     // The old state and its overlay go first, then the engine-wide reset, then the new state.
+    engineHooks().switchStart.run();
     if (state) {
         auto old = state;
         state = nullptr;
@@ -135,6 +136,7 @@ void FlxGame::performSwitch() {
     state = next;
     FlxG::signals.preStateCreate.dispatch();
     state->create();
+    engineHooks().stateCreated.run();
     FlxG::signals.postStateSwitch.dispatch();
 }
 

@@ -48,8 +48,11 @@ std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path, std::s
     auto img = talvi::loadImageFile(path, error);
     if (img.empty()) return nullptr;
     auto bitmap = std::make_shared<BitmapData>(std::move(img));
-    Source source{path};
-    if (fileStamp(path, source.size, source.modified)) {
+    // Absolute: the working directory may change before the pixels are read again.
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    Source source{ec ? path : absolute.string()};
+    if (fileStamp(source.path, source.size, source.modified)) {
         source.version = bitmap->version_;
         bitmap->source_ = std::move(source);
     }

@@ -5,8 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-// The graphics cache (FlxG::bitmap). A state switch drops every graphic that is not persistent.
+// The graphics cache (FlxG::bitmap). A state switch drops every graphic that is not persistent; in a
+// switch of the game loop they are held until the new state is created, so that what it loads again
+// (all of it, on a restart) is taken from memory instead of decoded again.
 class BitmapFrontEnd {
   public:
     std::shared_ptr<FlxGraphic> get(const std::string& key) const;
@@ -18,8 +21,13 @@ class BitmapFrontEnd {
                                        const std::string& key = "");
     void remove(const std::shared_ptr<FlxGraphic>& graphic);
     void removeByKey(const std::string& key);
-    // Drops the graphics that are not persistent.
+    // Drops the graphics that are not persistent (holds them while a switch holds them).
     void clearCache();
+    // From a switch's start to its new state's create: dropped graphics (and the frames parsed over
+    // them) wait to be taken again; what is not taken goes when the hold ends.
+    void holdDropped();
+    void releaseDropped();
+    size_t heldCount() const { return held_.size(); }
     // Drops everything.
     void reset();
     // `base`, or `base` with a number appended, that no cached graphic uses.
@@ -27,5 +35,9 @@ class BitmapFrontEnd {
     size_t count() const { return cache_.size(); }
 
   private:
-    std::map<std::string, std::shared_ptr<FlxGraphic>> cache_;
+    // Mutable: a lookup takes a held graphic back into the cache.
+    mutable std::map<std::string, std::shared_ptr<FlxGraphic>> cache_;
+    mutable std::map<std::string, std::shared_ptr<FlxGraphic>> held_;
+    std::vector<std::shared_ptr<FlxFramesCollection>> heldFrames_;
+    bool holding_ = false;
 };

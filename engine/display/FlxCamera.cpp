@@ -194,6 +194,25 @@ void FlxCamera::drawQuads(const talvi::DrawState& state, talvi::Vertex* v, size_
     drawScreenQuads(state, v, quads);
 }
 
+bool FlxCamera::inView(const talvi::Vertex* v) const {
+    double hx = width * 0.5, hy = height * 0.5;
+    double ox = hx + x + shakeOffset_.x, oy = hy + y + shakeOffset_.y;
+    double c = zoom, s = 0;
+    if (angle != 0) {
+        double r = angle * kPi / 180;
+        c = std::cos(r) * zoom;
+        s = std::sin(r) * zoom;
+    }
+    double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        double dx = v[i].x - hx, dy = v[i].y - hy;
+        double gx = float(dx * c - dy * s + ox), gy = float(dx * s + dy * c + oy);
+        minX = std::min(minX, gx), maxX = std::max(maxX, gx);
+        minY = std::min(minY, gy), maxY = std::max(maxY, gy);
+    }
+    return !(maxX <= x || minX >= x + width || maxY <= y || minY >= y + height);
+}
+
 void FlxCamera::drawScreenQuads(const talvi::DrawState& state, const talvi::Vertex* v, size_t quads) {
     for (size_t q = 0; q < quads; ++q) {
         const talvi::Vertex* p = v + q * 4;

@@ -79,6 +79,9 @@ class FlxCamera : public FlxBasic {
     // Vertices given in the camera's unzoomed pixels; they are turned into game-screen pixels, culled
     // when outside the viewport, and the camera's alpha applied.
     void drawQuads(const talvi::DrawState& state, talvi::Vertex* vertices, size_t quadCount);
+    // Whether a quad in the camera's unzoomed pixels lands in the viewport (as drawQuads culls it), so
+    // that what is off screen is dropped before its draw state is made.
+    bool inView(const talvi::Vertex* quad) const;
     // Quads already in game-screen pixels.
     void drawScreenQuads(const talvi::DrawState& state, const talvi::Vertex* vertices, size_t quadCount);
     void render(talvi::Renderer& renderer);

@@ -268,6 +268,8 @@ void FlxSprite::drawFramePart(FlxCamera* camera, const FlxFrame& f, FlxRect src,
                 0,
                 {values[0], values[1], values[2], values[3]}};
     }
+    // Off screen (a note above or below the lanes' view): no draw state, no shader values.
+    if (camera && !camera->inView(v)) return;
     submit(camera, drawState(texture), v, 1);
 }
 

@@ -64,6 +64,20 @@ vec4 flixel_texture2D(sampler2D tex, vec2 uv) {
 }
 )";
 
+// What the standard program draws when a batch has no colour offsets and no multiplier above one:
+// the premultiplied sample times the tint and alpha, without the round trip through straight colour.
+// Far fewer instructions per pixel for a software rasteriser.
+const char* kPlainFragment = R"(#version 330 core
+in vec2 openfl_TextureCoordv;
+in float openfl_Alphav;
+in vec4 openfl_ColorMultiplierv;
+uniform sampler2D bitmap;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(bitmap, openfl_TextureCoordv) * vec4(openfl_ColorMultiplierv.rgb * openfl_Alphav, openfl_Alphav);
+}
+)";
+
 const char* kFragmentBody = R"(
 void main() {
     gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);
@@ -234,7 +248,7 @@ void setUniform(const GLProgram& prog, const UniformValue& u) {
 struct GLRenderer::Impl {
     Window* window = nullptr;
     GLuint vao = 0, vbo = 0, ibo = 0;
-    std::shared_ptr<GLProgram> standard;
+    std::shared_ptr<GLProgram> standard, plain;
     std::vector<Vertex> vertices;
     DrawState batch;
     bool pending = false;
@@ -341,6 +355,7 @@ GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
     std::string error;
     d->standard = d->link(kVertex, std::string(kFragmentHeader) + kFragmentBody, error);
     if (!d->standard) throw std::runtime_error("standard shader failed: " + error);
+    d->plain = d->link(kVertex, kPlainFragment, error);
     glGenVertexArrays(1, &d->vao);
     glGenBuffers(1, &d->vbo);
     glGenBuffers(1, &d->ibo);
@@ -493,6 +508,16 @@ bool coversAsClear(const DrawState& s, const Vertex* p, int w, int h, uint32_t& 
 }
 } // namespace
 
+namespace {
+bool plainBatch(const std::vector<Vertex>& vertices) {
+    for (const Vertex& v : vertices)
+        if (v.ro != 0 || v.go != 0 || v.bo != 0 || v.ao != 0 || v.r > 1 || v.g > 1 || v.b > 1 || v.r < 0 ||
+            v.g < 0 || v.b < 0 || v.a > 1 || v.a < 0)
+            return false;
+    return true;
+}
+} // namespace
+
 void GLRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quads) {
     if (quads == 0) return;
     for (uint32_t argb = 0;
@@ -523,6 +548,7 @@ void GLRenderer::flush() {
     d->pending = false;
     const DrawState& s = d->batch;
     auto prog = s.shader ? std::static_pointer_cast<GLProgram>(s.shader) : d->standard;
+    if (!s.shader && s.texture && d->plain && plainBatch(d->vertices)) prog = d->plain;
     glUseProgram(prog->id);
     glUniformMatrix4fv(prog->projection, 1, GL_FALSE, d->projection);
     glActiveTexture(GL_TEXTURE0);

@@ -7,8 +7,11 @@
 #include <array>
 #include <lua.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 
 namespace talvi {
 
@@ -25,13 +28,26 @@ LuaState* owner(lua_State* L) {
 }
 
 // The text of an error value on top of the stack; a raised table or other value gets a description.
+// A number is formatted here, not by Lua: that would allocate outside a protected call.
 std::string errorText(lua_State* L, int index) {
-    if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+    if (lua_type(L, index) == LUA_TSTRING) {
         size_t len = 0;
         const char* s = lua_tolstring(L, index, &len);
         return std::string(s, len);
     }
+    if (lua_type(L, index) == LUA_TNUMBER) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.14g", lua_tonumber(L, index));
+        return buf;
+    }
     return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+// Only regular files are opened: a FIFO would block the game in open(), a device read without end.
+// stat() looks without opening.
+bool regularFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 // Pushes the chunk of a script-given file under the sandbox's folders, text only. Returns false with
@@ -73,7 +89,7 @@ int containedSearcher(lua_State* L) {
     if (self) {
         for (const auto& root : self->sandbox().readRoots) {
             auto path = files::resolveContained(root, name);
-            if (!path) {
+            if (!path || !regularFile(*path)) {
                 tried += "\n\tno file '" + root + "/" + name + "'";
                 continue;
             }
@@ -166,6 +182,43 @@ void narrowLibrary(lua_State* L, const char* lib, std::initializer_list<const ch
     lua_settop(L, full - 1);
 }
 
+// os.getenv: the sandbox's few harmless names; nil for every other.
+int listedGetenv(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    LuaState* self = owner(L);
+    bool listed = false;
+    if (self)
+        for (const auto& allowed : self->sandbox().environment)
+            if (allowed == name) listed = true;
+    const char* value = listed ? std::getenv(name) : nullptr;
+    if (value)
+        lua_pushstring(L, value);
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+// The handler of a budgeted xpcall: while the entry runs late, the error goes on as it is, for a
+// Lua handler would itself be stopped and the stop would never leave it.
+int lateAwareHandler(lua_State* L) {
+    if (LuaBudget::late(L)) return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int budgetedXpcall(lua_State* L) {
+    luaL_checkany(L, 2);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, lateAwareHandler, 1);
+    lua_replace(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 void wrapField(lua_State* L, int table, const char* field, lua_CFunction wrapper) {
     lua_getfield(L, table, field);
     lua_pushcclosure(L, wrapper, 1);
@@ -183,7 +236,33 @@ end
 loadstring = function(s, name) return rawload(s, name, "t") end
 )";
 
+// What a state with a budget changes: the jit library keeps compilation off whatever a script asks,
+// and a proxy's metatable takes no __gc (finalizers run with hooks held off, out of the budget's
+// reach); the script sees a face of the metatable that passes every other field on.
+const char* kBudgeted = R"(
+local noop = function() end
+jit.on, jit.off, jit.flush = noop, noop, noop
+jit.opt = {start = noop}
+jit.status = function() return false end
+local rawnewproxy, rawset, getmetatable, setmetatable = newproxy, rawset, getmetatable, setmetatable
+newproxy = function(arg)
+    if arg ~= true then return rawnewproxy(arg) end
+    local p = rawnewproxy(true)
+    local real = getmetatable(p)
+    real.__metatable = setmetatable({}, {
+        __index = real,
+        __newindex = function(_, k, v) if k ~= "__gc" then rawset(real, k, v) end end,
+    })
+    return p
+end
+)";
+
 int openSandbox(lua_State* L) {
+    auto* self = static_cast<LuaState*>(lua_touserdata(L, 1));
+    lua_pushlightuserdata(L, &stateKey);
+    lua_pushlightuserdata(L, self);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
     openLibrary(L, luaopen_base, "");
     openLibrary(L, luaopen_package, LUA_LOADLIBNAME);
     openLibrary(L, luaopen_table, LUA_TABLIBNAME);
@@ -195,7 +274,11 @@ int openSandbox(lua_State* L) {
     openLibrary(L, luaopen_bit, LUA_BITLIBNAME);
     openLibrary(L, luaopen_jit, LUA_JITLIBNAME);
 
-    narrowLibrary(L, "os", {"time", "clock", "date", "getenv"});
+    narrowLibrary(L, "os", {"time", "clock", "date"});
+    lua_getglobal(L, "os");
+    lua_pushcfunction(L, listedGetenv);
+    lua_setfield(L, -2, "getenv");
+    lua_pop(L, 1);
     narrowLibrary(L, "debug", {"traceback"});
 
     lua_getglobal(L, "string");
@@ -203,12 +286,23 @@ int openSandbox(lua_State* L) {
     lua_setfield(L, -2, "dump");
     lua_pop(L, 1);
 
-    lua_getglobal(L, "jit");
-    for (const char* k : {"util", "profile"}) {
-        lua_pushnil(L);
-        lua_setfield(L, -2, k);
+    bool interpreted = self && (self->sandbox().limits.loadBudget.count() > 0 ||
+                                self->sandbox().limits.callBudget.count() > 0);
+    if (interpreted) {
+        narrowLibrary(L, "jit", {"version", "version_num", "os", "arch"});
+        if (luaL_loadbuffer(L, kBudgeted, std::strlen(kBudgeted), "=sandbox") != 0) return lua_error(L);
+        lua_call(L, 0, 0);
+        lua_pushvalue(L, LUA_GLOBALSINDEX);
+        wrapField(L, lua_gettop(L), "xpcall", budgetedXpcall);
+        lua_pop(L, 1);
+    } else {
+        lua_getglobal(L, "jit");
+        for (const char* k : {"util", "profile"}) {
+            lua_pushnil(L);
+            lua_setfield(L, -2, k);
+        }
+        lua_pop(L, 1);
     }
-    lua_pop(L, 1);
 
     lua_getglobal(L, "io");
     int io = lua_gettop(L);
@@ -447,34 +541,56 @@ std::shared_ptr<LuaState> LuaState::create(LuaSandbox sandbox) {
     return std::make_shared<LuaState>(std::move(sandbox));
 }
 
-LuaState::LuaState(LuaSandbox sandbox) : sandbox_(std::move(sandbox)) {
-    L_ = luaL_newstate();
+LuaState::LuaState(LuaSandbox sandbox)
+    : memory_(std::make_unique<LuaMemory>(sandbox.limits)), sandbox_(std::move(sandbox)) {
+    L_ = lua_newstate(&LuaMemory::allocate, memory_.get());
     if (!L_) {
         trace("Lua: cannot create a state (out of memory)");
         return;
     }
     lua_atpanic(L_, panic);
-    lua_pushlightuserdata(L_, &stateKey);
-    lua_pushlightuserdata(L_, this);
-    lua_rawset(L_, LUA_REGISTRYINDEX);
-    if (lua_cpcall(L_, openSandbox, nullptr) != 0 || lua_cpcall(L_, makeEntries, nullptr) != 0) {
+    if (lua_cpcall(L_, openSandbox, this) != 0 || lua_cpcall(L_, makeEntries, nullptr) != 0) {
         trace("Lua: cannot open the libraries: " + errorText(L_, -1));
         lua_close(L_);
         L_ = nullptr;
+        return;
     }
+    // Count hooks never run inside compiled traces: a state with a budget stays interpreted (after
+    // the libraries: opening jit turns compilation on).
+    if (sandbox_.limits.loadBudget.count() > 0 || sandbox_.limits.callBudget.count() > 0)
+        luaJIT_setmode(L_, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
 }
 
 LuaState::~LuaState() {
     if (L_) lua_close(L_);
 }
 
+template <class Entry> int LuaState::guarded(std::chrono::milliseconds budget, Entry&& entry) {
+    LuaBudget::Scope scope(L_, budget);
+    int rc = entry();
+    if (scope.expired()) late_ = true;
+    return rc;
+}
+
+LuaState::Limit LuaState::takeLimitHit() {
+    bool late = late_;
+    late_ = false;
+    bool refused = memory_ && memory_->takeRefused();
+    if (late) return Limit::Time;
+    return refused ? Limit::Memory : Limit::None;
+}
+
 std::optional<std::string> LuaState::runFile(const std::string& path) {
     if (!L_) return std::string("no Lua state");
     auto keep = shared_from_this();
     std::string error;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !regularFile(path))
+        return "cannot open " + path + " (not a file)";
     FileRun run{path.c_str(), nullptr, 0, nullptr, &error};
     int top = lua_gettop(L_);
-    if (lua_cpcall(L_, runThunk, &run) != 0) error = errorText(L_, -1);
+    if (guarded(sandbox_.limits.loadBudget, [&] { return lua_cpcall(L_, runThunk, &run); }) != 0)
+        error = errorText(L_, -1);
     lua_settop(L_, top);
     if (error.empty()) return std::nullopt;
     return error;
@@ -486,13 +602,19 @@ std::optional<std::string> LuaState::runString(std::string_view code, const std:
     std::string error;
     FileRun run{nullptr, code.data(), code.size(), chunkName.c_str(), &error};
     int top = lua_gettop(L_);
-    if (lua_cpcall(L_, runThunk, &run) != 0) error = errorText(L_, -1);
+    if (guarded(sandbox_.limits.loadBudget, [&] { return lua_cpcall(L_, runThunk, &run); }) != 0)
+        error = errorText(L_, -1);
     lua_settop(L_, top);
     if (error.empty()) return std::nullopt;
     return error;
 }
 
 LuaState::CallResult LuaState::call(const std::string& name, std::span<const Dynamic> args) {
+    return call(name, args, sandbox_.limits.callBudget);
+}
+
+LuaState::CallResult LuaState::call(const std::string& name, std::span<const Dynamic> args,
+                                    std::chrono::milliseconds budget) {
     CallResult out;
     if (!L_) return out;
     LuaNesting nesting;
@@ -505,7 +627,7 @@ LuaState::CallResult LuaState::call(const std::string& name, std::span<const Dyn
     auto keep = shared_from_this();
     CallRun run{&name, args, &out};
     int top = lua_gettop(L_);
-    if (protectedCall(L_, callEntry, &run) != 0) {
+    if (guarded(budget, [&] { return protectedCall(L_, callEntry, &run); }) != 0) {
         out.status = CallStatus::Failed;
         out.error = errorText(L_, -1);
     }
@@ -518,7 +640,8 @@ void LuaState::setGlobal(const std::string& name, const Dynamic& value) {
     auto keep = shared_from_this();
     GlobalRun run{&name, &value, nullptr};
     int top = lua_gettop(L_);
-    if (protectedCall(L_, setEntry, &run) != 0) trace("Lua: cannot set " + name + ": " + errorText(L_, -1));
+    if (guarded(sandbox_.limits.callBudget, [&] { return protectedCall(L_, setEntry, &run); }) != 0)
+        trace("Lua: cannot set " + name + ": " + errorText(L_, -1));
     lua_settop(L_, top);
 }
 
@@ -528,7 +651,8 @@ Dynamic LuaState::getGlobal(const std::string& name) {
     Dynamic out;
     GlobalRun run{&name, nullptr, &out};
     int top = lua_gettop(L_);
-    if (protectedCall(L_, getEntry, &run) != 0) out = Dynamic();
+    if (guarded(sandbox_.limits.callBudget, [&] { return protectedCall(L_, getEntry, &run); }) != 0)
+        out = Dynamic();
     lua_settop(L_, top);
     return out;
 }
@@ -539,7 +663,8 @@ void LuaState::registerFunction(const std::string& name, Function fn) {
     functions_[name] = std::move(fn);
     RegisterRun run{&name, &LuaDispatch::entry};
     int top = lua_gettop(L_);
-    if (lua_cpcall(L_, registerThunk, &run) != 0) trace("Lua: cannot register " + name);
+    if (guarded(sandbox_.limits.callBudget, [&] { return lua_cpcall(L_, registerThunk, &run); }) != 0)
+        trace("Lua: cannot register " + name);
     lua_settop(L_, top);
 }
 
@@ -548,7 +673,8 @@ std::optional<std::string> LuaState::readablePath(std::string_view name) const {
         if (name.size() <= root.size() || name.compare(0, root.size(), root) != 0) continue;
         char sep = name[root.size()];
         if (sep != '/' && sep != '\\') continue;
-        if (auto path = files::resolveContained(root, name.substr(root.size() + 1))) return path->string();
+        auto path = files::resolveContained(root, name.substr(root.size() + 1));
+        if (path && regularFile(*path)) return path->string();
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/dyn/Dynamic.h"
+#include "engine/script/LuaLimits.h"
 
 #include <functional>
 #include <memory>
@@ -15,9 +16,17 @@ struct lua_State;
 namespace talvi {
 
 // What a script may reach beyond its own state: files it can read, load or require, as folders
-// relative to the working directory. A name that leaves them (absolute, "..", links out) is missing.
+// relative to the working directory (a name that leaves them (absolute, "..", links out) is missing,
+// and so is anything but a regular file); the environment variables os.getenv answers (nil for the
+// rest); the time and memory it may take.
 struct LuaSandbox {
+    LuaSandbox() = default;
+    LuaSandbox(std::vector<std::string> roots) : readRoots(std::move(roots)) {}
+
     std::vector<std::string> readRoots{"assets", "mods"};
+    std::vector<std::string> environment{"USER",     "USERNAME", "LOGNAME",  "HOME",       "LANG",
+                                         "LANGUAGE", "LC_ALL",   "LC_CTYPE", "LC_MESSAGES"};
+    LuaLimits limits;
 };
 
 // Nested entries into Lua states (a callback that raises a broadcast that builds a script...). Deeper
@@ -40,7 +49,8 @@ class LuaNesting {
 //
 // Safe libraries only: base, string, table, math, bit, coroutine, jit; os with time, clock, date and
 // getenv; io that reads files under the sandbox's folders (and the standard streams); debug with
-// traceback alone; require of Lua files under those folders. Code loads as text only.
+// traceback alone; require of Lua files under those folders. Code loads as text only. A state with
+// a time budget runs interpreted (LuaBudget), and jit.on cannot turn compilation back on.
 //
 // Every entry from C++ runs under a protected call, and errors of game functions (C++ exceptions)
 // become Lua errors only after the C++ frames of the call are gone. Held by shared_ptr: an entry
@@ -75,6 +85,15 @@ class LuaState : public std::enable_shared_from_this<LuaState> {
     };
     // Calls the global function `name` with one result; the stack is left as found.
     CallResult call(const std::string& name, std::span<const Dynamic> args);
+    // The same with its own time budget instead of the sandbox's call budget.
+    CallResult call(const std::string& name, std::span<const Dynamic> args, std::chrono::milliseconds budget);
+
+    // What the last entry ran into: its time budget, or the memory cap (also when the script caught
+    // the error itself). Reading clears it.
+    enum class Limit { None, Time, Memory };
+    Limit takeLimitHit();
+    // Bytes this state holds.
+    size_t memoryUsed() const { return memory_ ? memory_->used() : 0; }
 
     void setGlobal(const std::string& name, const Dynamic& value);
     Dynamic getGlobal(const std::string& name);
@@ -93,7 +112,12 @@ class LuaState : public std::enable_shared_from_this<LuaState> {
 
   private:
     friend struct LuaDispatch;
+    // Runs a protected entry under a budget; remembers when it ran late.
+    template <class Entry> int guarded(std::chrono::milliseconds budget, Entry&& entry);
+
+    std::unique_ptr<LuaMemory> memory_;
     lua_State* L_ = nullptr;
+    bool late_ = false;
     LuaSandbox sandbox_;
     // Looked up by the name a script called, in place: no string is made per call.
     struct NameHash {

@@ -201,6 +201,20 @@ std::shared_ptr<const Directory> directory(const fs::path& dir) {
     return record;
 }
 
+namespace {
+// The cached record of a folder (an absolute, normal path) when it is still current, without ever
+// listing it; null otherwise.
+std::shared_ptr<const Directory> currentRecord(const fs::path& abs) {
+    auto stamp = folderStamp(abs);
+    if (!stamp) return nullptr;
+    auto& c = listings();
+    std::lock_guard lock(c.m);
+    auto it = c.folders.find(abs.native());
+    if (it == c.folders.end() || !it->second.trusted || !(it->second.stamp == *stamp)) return nullptr;
+    return it->second.dir;
+}
+} // namespace
+
 void invalidate() {
     auto& c = listings();
     {
@@ -276,6 +290,7 @@ struct FolderLinks {
     std::shared_ptr<const Directory> record;
     std::map<std::string, fs::path> links; // entry name -> real target (empty when dangling)
     std::set<std::string> traced;
+    fs::path insideOf; // the root this folder was last found inside (for this record)
 };
 
 std::mutex& linksMutex() {
@@ -298,6 +313,7 @@ FolderLinks* folderLinks(const fs::path& dir) {
     if (f.record == record) return &f;
     f.record = record;
     f.links.clear();
+    f.insideOf.clear();
     for (const auto& name : record->names) {
         std::error_code ec;
         fs::path entry = record->path / name;
@@ -372,30 +388,52 @@ bool staysInside(const fs::path& root, const fs::path& path) {
 
 std::optional<fs::path> resolveInside(const fs::path& root, const fs::path& path) {
     std::error_code ec;
-    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
-    if (ec || rootReal.empty() || path.empty()) return std::nullopt;
-    fs::path rootAbs = fs::absolute(root, ec).lexically_normal();
+    const fs::path cwd = fs::current_path(ec);
+    if (ec || path.empty()) return std::nullopt;
+    fs::path rootReal = root == "." ? cwd : fs::canonical(root, ec);
+    if (ec || rootReal.empty()) return std::nullopt;
+    fs::path rootAbs = (root.is_absolute() ? root : cwd / root).lexically_normal();
     if (rootAbs.filename().empty()) rootAbs = rootAbs.parent_path();
-    fs::path abs = fs::absolute(path, ec).lexically_normal();
-    if (ec || !within(rootAbs, abs) || abs == rootAbs) return std::nullopt;
-    // `out` keeps the form the path was given in (relative stays relative).
-    fs::path rel = abs.lexically_relative(rootAbs), cur = rootAbs;
-    fs::path out = path.is_absolute() ? rootAbs : fs::path(root == "." ? "" : root);
+    fs::path abs = (path.is_absolute() ? path : cwd / path).lexically_normal();
+    if (!within(rootAbs, abs) || abs == rootAbs) return std::nullopt;
+    const fs::path rel = abs.lexically_relative(rootAbs);
+    // The result keeps the form the path was given in (relative stays relative).
+    const fs::path form = path.is_absolute() ? rootAbs : fs::path(root == "." ? "" : root);
     std::lock_guard lock(linksMutex());
-    for (const auto& comp : rel) {
-        std::string name = comp.string();
+    // The name an entry of `folder` (a folder inside) goes by, matched ignoring case when not exact;
+    // nullopt when it is missing or leads out.
+    auto step = [&](const fs::path& folder, const std::string& name) -> std::optional<std::string> {
         bool absent = false;
-        if (!entryInside(rootReal, cur / name, path, &absent)) return std::nullopt;
-        if (absent) {
-            // The folder is inside (checked on the way down): its names may be read.
-            auto folder = directory(cur);
-            const std::string* match = folder ? folder->findIgnoringCase(name) : nullptr;
-            if (!match) return std::nullopt;
-            name = *match;
-            if (!entryInside(rootReal, cur / name, path, nullptr)) return std::nullopt;
-        }
-        cur /= name;
-        out /= name;
+        if (!entryInside(rootReal, folder / name, path, &absent)) return std::nullopt;
+        if (!absent) return name;
+        // The folder is inside (judged on the way down): its names may be read.
+        auto listed = directory(folder);
+        const std::string* match = listed ? listed->findIgnoringCase(name) : nullptr;
+        if (!match || !entryInside(rootReal, folder / *match, path, nullptr)) return std::nullopt;
+        return *match;
+    };
+    // A folder found inside before, unchanged since (the same listing record), is not walked again.
+    // The probe lists nothing: a folder that changed is walked again from the root.
+    const fs::path parent = abs.parent_path();
+    auto memo = folderMemo().find(parent.string());
+    if (memo != folderMemo().end() && memo->second.insideOf == rootReal && memo->second.record &&
+        currentRecord(parent) == memo->second.record) {
+        auto name = step(parent, abs.filename().string());
+        if (!name) return std::nullopt;
+        fs::path out = form / rel;
+        out.replace_filename(*name);
+        return out;
+    }
+    fs::path cur = rootAbs, out = form;
+    size_t left = size_t(std::distance(rel.begin(), rel.end()));
+    for (const auto& comp : rel) {
+        auto name = step(cur, comp.string());
+        if (!name) return std::nullopt;
+        cur /= *name;
+        out /= *name;
+        // A folder on the way, judged inside: the next lookup in it starts there.
+        if (--left > 0)
+            if (FolderLinks* f = folderLinks(cur)) f->insideOf = rootReal;
     }
     return out;
 }

@@ -39,9 +39,9 @@ const char* schemeName(KeyboardScheme::Kind k) {
 }
 
 Control argControl(Args args, size_t i) {
+    const Dynamic& v = arg(args, i);
     Control c{};
-    if (!talvi::DynConvert<Control>::from(arg(args, i), c))
-        throw ReflectError("not a Control: " + arg(args, i).toString());
+    if (!talvi::DynConvert<Control>::from(v, c)) throw ReflectError("not a Control: " + v.toString());
     return c;
 }
 

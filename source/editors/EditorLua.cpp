@@ -3,6 +3,7 @@
 #include "editors/EditorPlayState.h"
 #include "play/PlayState.h"
 #include "script/KovarLuaRows.h"
+#include "script/ScriptLimits.h"
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 #include "shell/DiscordClient.h"
@@ -56,14 +57,17 @@ int32_t EditorLua::colorFromHex(const std::string& color) {
 }
 
 EditorLua::EditorLua(const std::string& path) {
-    lua = talvi::LuaState::create();
-    if (auto error = lua->runFile(path)) {
+    lua = talvi::LuaState::create(kovar::scriptSandbox());
+    auto error = lua->runFile(path);
+    kovar::limitStops(*lua, path, "loading", bool(error));
+    if (error) {
         talvi::AlertService::current().alert("Error on .LUA script!", *error);
         talvi::trace("Error on .LUA script! " + *error);
         lua.reset();
         return;
     }
     talvi::trace("Lua file loaded succesfully:" + path);
+    scriptName_ = path;
     lePlayState = std::dynamic_pointer_cast<EditorPlayState>(FlxG::state());
     setGlobals();
     registerFunctions();
@@ -199,7 +203,9 @@ void EditorLua::registerFunctions() {
 Dynamic EditorLua::call(const std::string& event, const std::vector<Dynamic>& args) {
     auto state = lua; // outlives a stop() inside its own call
     if (!state) return Function_Continue;
-    auto result = state->call(event, args);
+    auto result = state->call(event, args, event == "onCreate" ? kovar::kLoadBudget : kovar::kCallBudget);
+    if (kovar::limitStops(*state, scriptName_, event, result.status == talvi::LuaState::CallStatus::Failed))
+        stop();
     if (result.status == talvi::LuaState::CallStatus::Ok) return result.value;
     return Function_Continue;
 }

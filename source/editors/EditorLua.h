@@ -46,6 +46,7 @@ class EditorLua : public talvi::Reflectable {
   private:
     void setGlobals();
     void registerFunctions();
+    std::string scriptName_; // for the trace of a script stopped at a limit
 };
 
 } // namespace editors

@@ -397,11 +397,7 @@ void WeekEditorState::registerType(talvi::TypeBuilder<WeekEditorState>& type) {
         .method("reloadWeekThing", &E::reloadWeekThing)
         .method("recalculateStuffPosition", &E::recalculateStuffPosition)
         .method("updateText", &E::updateText)
-        .staticMethod("loadWeek",
-                      [](std::span<const Dynamic>) {
-                          loadWeek();
-                          return Dynamic();
-                      })
+        .staticMethod("loadWeek", &WeekEditorState::loadWeek)
         .staticMethod("saveWeek", [](std::span<const Dynamic> a) {
             if (!a.empty()) saveWeek(a[0]);
             return Dynamic();

@@ -366,7 +366,6 @@ void FreeplayState::resetToDefaults() {
 
 void FreeplayState::registerType(talvi::TypeBuilder<FreeplayState>& type) {
     using talvi::Dynamic;
-    using Args = std::span<const Dynamic>;
     type.name("FreeplayState")
         .staticField("curSelected", &curSelected)
         .staticField("curDifficulty", &curDifficulty)
@@ -376,8 +375,5 @@ void FreeplayState::registerType(talvi::TypeBuilder<FreeplayState>& type) {
         .field("intendedRating", &FreeplayState::intendedRating)
         .field("intendedColor", &FreeplayState::intendedColor)
         .field("instPlaying", &FreeplayState::instPlaying)
-        .staticMethod("destroyFreeplayVocals", [](Args) {
-            destroyFreeplayVocals();
-            return Dynamic();
-        });
+        .staticMethod("destroyFreeplayVocals", &FreeplayState::destroyFreeplayVocals);
 }

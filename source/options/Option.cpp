@@ -140,16 +140,13 @@ void Option::registerType(talvi::TypeBuilder<Option>& type) {
         .field("displayFormat", &Option::displayFormat)
         .field("description", &Option::description)
         .field("name", &Option::name)
-        .method("getValue", [](Option& o, Args) { return o.getValue(); })
+        .method("getValue", &Option::getValue)
         .method("setValue",
                 [](Option& o, Args a) {
                     o.setValue(a.empty() ? Dynamic() : a[0]);
                     return Dynamic();
                 })
-        .method("change", [](Option& o, Args) {
-            o.change();
-            return Dynamic();
-        });
+        .method("change", &Option::change);
 }
 
 } // namespace options

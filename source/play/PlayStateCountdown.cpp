@@ -18,6 +18,7 @@
 #include "engine/display/FlxBar.h"
 #include "engine/display/FlxText.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
+#include "engine/sys/Trace.h"
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
 
@@ -86,6 +87,12 @@ void PlayState::startCountdown() {
     }
     inCutscene = false;
     if (KovarLua::isStop(callOnLuas("onStartCountdown", {}))) return;
+    // Asked for before set-up has made the receptor rows (a script's onCreate): set-up starts the
+    // countdown itself when it gets there.
+    if (!strumLine || !strumLineNotes || !playerStrums || !opponentStrums) {
+        talvi::trace("startCountdown before the receptor rows exist: nothing done");
+        return;
+    }
 
     generateStaticArrows(0);
     generateStaticArrows(1);

@@ -8,6 +8,7 @@
 #include "engine/sys/Trace.h"
 #include "play/PlayState.h"
 #include "script/KovarLuaRows.h"
+#include "script/ScriptLimits.h"
 
 int KovarLua::stopValue = KovarLua::Function_Stop;
 int KovarLua::continueValue = KovarLua::Function_Continue;
@@ -33,8 +34,9 @@ KovarLua::KovarLua(const std::string& path) {
                      " levels: " + path + " not started");
         return;
     }
-    lua = talvi::LuaState::create();
+    lua = talvi::LuaState::create(kovar::scriptSandbox());
     auto error = lua->runFile(path);
+    kovar::limitStops(*lua, path, "loading", bool(error));
     if (error) {
         talvi::AlertService::current().alert("Error on .LUA script!", *error);
         talvi::trace("Error on .LUA script! " + *error);
@@ -48,7 +50,7 @@ KovarLua::KovarLua(const std::string& path) {
     setGlobals();
     if (auto screen = PlayState::instance.lock()) screen->callOnLuas("onLoaded", {});
     registerFunctions();
-    call("onCreate", {});
+    callWithin("onCreate", {}, kovar::kLoadBudget);
 }
 
 KovarLua::~KovarLua() = default;
@@ -83,12 +85,19 @@ bool KovarLua::inCallback(const std::string& event, const std::string* firstArg)
 }
 
 talvi::Dynamic KovarLua::call(const std::string& event, const std::vector<talvi::Dynamic>& args) {
+    return callWithin(event, args, kovar::kCallBudget);
+}
+
+talvi::Dynamic KovarLua::callWithin(const std::string& event, const std::vector<talvi::Dynamic>& args,
+                                    std::chrono::milliseconds budget) {
     auto state = lua; // the state outlives a stop() inside its own call
     if (!state) return continueValue;
     auto result = [&] {
         CallbackScope scope(event, args);
-        return state->call(event, args);
+        return state->call(event, args, budget);
     }();
+    if (kovar::limitStops(*state, scriptName, event, result.status == talvi::LuaState::CallStatus::Failed))
+        stop();
     switch (result.status) {
     case talvi::LuaState::CallStatus::Ok:
         return result.value;
@@ -103,13 +112,18 @@ talvi::Dynamic KovarLua::call(const std::string& event, const std::vector<talvi:
 }
 
 void KovarLua::set(const std::string& variable, const talvi::Dynamic& value) {
-    if (auto state = lua) state->setGlobal(variable, value);
+    auto state = lua;
+    if (!state) return;
+    state->setGlobal(variable, value);
+    if (kovar::limitStops(*state, scriptName, "setting " + variable, true)) stop();
 }
 
 bool KovarLua::getBool(const std::string& variable) {
     auto state = lua;
     if (!state) return false;
-    return state->getGlobal(variable).toString() == "true";
+    bool value = state->getGlobal(variable).toString() == "true";
+    if (kovar::limitStops(*state, scriptName, "reading " + variable, true)) stop();
+    return value;
 }
 
 void KovarLua::stop() {

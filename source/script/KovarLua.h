@@ -2,6 +2,7 @@
 #include "engine/dyn/TypeInfo.h"
 #include "engine/tween/FlxEase.h"
 
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,6 +94,8 @@ class KovarLua : public talvi::Reflectable {
     void registerFunction(const std::string& name, Function run);
 
   private:
+    talvi::Dynamic callWithin(const std::string& event, const std::vector<talvi::Dynamic>& args,
+                              std::chrono::milliseconds budget);
     void setGlobals();
     void registerFunctions();
 };

@@ -21,7 +21,8 @@ void CustomFadeTransition::resetToDefaults() {
 
 CustomFadeTransition::Geometry CustomFadeTransition::geometry(double cameraZoom, int gameWidth,
                                                               int gameHeight) {
-    double zoom = std::clamp(cameraZoom, 0.05, 1.0);
+    // A script may leave the zoom NaN: the fade then covers the unzoomed screen.
+    double zoom = std::isnan(cameraZoom) ? 1.0 : std::clamp(cameraZoom, 0.05, 1.0);
     int width = int(gameWidth / zoom);
     int height = int(gameHeight / zoom);
     return {width, height, -(width - gameWidth) / 2.0};

@@ -319,3 +319,45 @@ TEST(DisplayLifecycle, TheFrameLoopDrawsStatesThroughTheCameras) {
     EXPECT_TRUE(hud->isDestroyed());
     EXPECT_EQ(talvi::Application::current()->renderer().lastFrameStats().quads, 1);
 }
+
+namespace {
+// Loads the given pictures in its create, as a screen built again on a restart does.
+struct LoadingState : FlxState {
+    std::vector<std::string> files;
+    std::vector<std::shared_ptr<FlxGraphic>> loaded;
+    explicit LoadingState(std::vector<std::string> f) : files(std::move(f)) {}
+    void create() override {
+        for (const auto& f : files)
+            loaded.push_back(FlxGraphic::fromAssetKey(f));
+    }
+};
+} // namespace
+
+TEST(DisplayLifecycle, ASwitchHandsTheOldStatesGraphicsToTheNewOneAndDropsTheRest) {
+    talvi::test::HeadlessGame game;
+    game.frame();
+    std::string kept = writeImage("kept.png", 4, 4, 0xFF0000FF),
+                left = writeImage("left.png", 2, 2, 0xFF00FF00);
+    std::weak_ptr<FlxGraphic> oldKept = FlxGraphic::fromAssetKey(kept),
+                              oldLeft = FlxGraphic::fromAssetKey(left);
+    ASSERT_FALSE(oldKept.expired());
+    // The sheet's frames, parsed once, held only by the old state's sprite.
+    std::weak_ptr<FlxFramesCollection> frames;
+    {
+        auto sprite = std::make_shared<FlxSprite>();
+        sprite->loadGraphic(oldKept.lock(), true, 2, 2);
+        frames = sprite->frames();
+        FlxG::state()->add(sprite);
+    }
+    auto next = std::make_shared<LoadingState>(std::vector<std::string>{kept});
+    FlxG::switchState(next);
+    game.frame();
+    ASSERT_EQ(next->loaded.size(), 1u);
+    EXPECT_EQ(next->loaded[0], oldKept.lock()) << "taken from memory, not decoded again";
+    EXPECT_TRUE(FlxG::bitmap.checkCache(kept));
+    EXPECT_TRUE(oldLeft.expired()) << "what the new state did not take is gone after its create";
+    EXPECT_FALSE(FlxG::bitmap.checkCache(left));
+    EXPECT_EQ(FlxG::bitmap.heldCount(), 0u);
+    EXPECT_TRUE(frames.expired()) << "frames nobody took go with the hold";
+    FlxG::bitmap.reset();
+}

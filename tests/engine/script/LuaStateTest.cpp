@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using talvi::Dynamic;
@@ -237,6 +238,12 @@ TEST_F(Sandboxed, NestingDeeperThanSixteenIsRefused) {
 }
 
 TEST_F(Sandboxed, EscapesFindNothing) {
+    // Not regular files: a FIFO would block open() for good, a device reads without end.
+    ASSERT_EQ(mkfifo(in("mods/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(in("mods/lib/piped.lua").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "mods" / "zero");
+    fs::create_directories(root / "mods" / "folder.lua");
+    setenv("TALVI_TEST_TOKEN", "secret", 1);
     struct Case {
         std::string code; // must not return the literal true
     } cases[] = {
@@ -258,6 +265,16 @@ TEST_F(Sandboxed, EscapesFindNothing) {
         {"os.exit(1)"},
         {"os.remove('" + in("outside.txt") + "')"},
         {"debug.getinfo(1)"},
+        {"io.open('" + in("mods/fifo") + "')"},
+        {"io.lines('" + in("mods/fifo") + "')"},
+        {"io.input('" + in("mods/fifo") + "')"},
+        {"loadfile('" + in("mods/fifo") + "')"},
+        {"dofile('" + in("mods/fifo") + "')"},
+        {"require('lib.piped')"},
+        {"io.open('" + in("mods/zero") + "')"},
+        {"loadfile('" + in("mods/folder.lua") + "')"},
+        {"os.getenv('TALVI_TEST_TOKEN')"},
+        {"os.getenv('PATH')"},
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(lua->runString("function f() local ok, v = pcall(function() return " + c.code +
@@ -266,6 +283,22 @@ TEST_F(Sandboxed, EscapesFindNothing) {
     }
     EXPECT_TRUE(fs::exists(root / "outside.txt"));
     EXPECT_FALSE(fs::exists(root / "assets" / "x.txt"));
+    EXPECT_TRUE(lua->runFile(in("mods/fifo")));
+    unsetenv("TALVI_TEST_TOKEN");
+}
+
+TEST_F(Sandboxed, TheEnvironmentShowsOnlyHarmlessNames) {
+    const char* lang = std::getenv("LANG");
+    std::string oldLang = lang ? lang : "";
+    setenv("LANG", "fi_FI.UTF-8", 1);
+    EXPECT_EQ(eval("os.getenv('LANG')"), Dynamic("fi_FI.UTF-8"));
+    if (lang)
+        setenv("LANG", oldLang.c_str(), 1);
+    else
+        unsetenv("LANG");
+    const char* home = std::getenv("HOME");
+    EXPECT_EQ(eval("os.getenv('HOME')"), home ? Dynamic(home) : Dynamic());
+    EXPECT_TRUE(eval("os.getenv('LD_PRELOAD')").isNull());
 }
 
 TEST_F(Sandboxed, FinalizerErrorsStayInside) {

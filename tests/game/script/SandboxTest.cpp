@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 using talvi::Dynamic;
 using namespace scripttest;
 
@@ -137,4 +139,36 @@ TEST_F(ScriptSandbox, SettingsKeepTheirKindAndRange) {
         EXPECT_EQ(talvi::getClassPath("ClientPrefs", c.path), c.after) << c.code;
     }
     EXPECT_TRUE(traced("framerate 100000 is out of range, set to 240"));
+}
+
+// A script that would hold the frame for good or take all memory is stopped in the callback, closed
+// like a failed load, named in the trace; the other scripts and the screen go on.
+TEST_F(ScriptSandbox, RunawayScriptsAreClosedAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* callback;
+        const char* trace;
+    } cases[] = {
+        {"loop", "function onUpdate() local x = 0 while true do x = x + 1 end end", "onUpdate",
+         "\"onUpdate\" ran past its time budget; the script is closed"},
+        {"pcalls", "function onBeatHit() while true do pcall(error) end end", "onBeatHit",
+         "\"onBeatHit\" ran past its time budget"},
+        {"bomb", "function onStepHit() T = {} for i = 1, 1e9 do T[i] = string.rep('x', 1e6) .. i end end",
+         "onStepHit",
+         "\"onStepHit\" reached the script memory cap (not enough memory); the script is closed"},
+    };
+    auto other = recorder();
+    for (const auto& c : cases) {
+        auto host = script(c.name, c.code);
+        ASSERT_TRUE(host->lua) << c.name;
+        talvi::test::clearRecords(*other);
+        screen->callOnLuas(c.callback, {0});
+        EXPECT_FALSE(host->lua) << c.name;
+        EXPECT_TRUE(traced(std::string("Lua script mods/scripts/") + c.name + ".lua: " + c.trace)) << c.name;
+        EXPECT_EQ(std::count(screen->luaArray.begin(), screen->luaArray.end(), host), 0) << c.name;
+        EXPECT_EQ(talvi::test::recordedEvents(*other), std::vector<std::string>{c.callback}) << c.name;
+        EXPECT_EQ(screen->callOnLuas(c.callback, {0}), Dynamic(KovarLua::Function_Continue)) << c.name;
+    }
+    EXPECT_LT(talvi::LuaMemory::totalUsed(), size_t(64) << 20);
 }

@@ -118,7 +118,12 @@ TEST(FadeGeometry, SizesFromTheCameraZoom) {
         double x;
     };
     const Case cases[] = {
-        {1, 1280, 720, 0}, {0.5, 2560, 1440, -640}, {1.3, 1280, 720, 0}, {0.01, 25600, 14400, -12160}};
+        {1, 1280, 720, 0},
+        {0.5, 2560, 1440, -640},
+        {1.3, 1280, 720, 0},
+        {0.01, 25600, 14400, -12160},
+        {std::nan(""), 1280, 720, 0}, // a zoom a script left NaN
+    };
     for (const auto& c : cases) {
         auto g = CustomFadeTransition::geometry(c.zoom, 1280, 720);
         EXPECT_EQ(g.width, c.width) << c.zoom;
