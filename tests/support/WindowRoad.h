@@ -25,10 +25,11 @@ namespace talvi::test {
 
 // Steps the game until `seconds` of game time passed. Real time alone could leave a loaded machine
 // short: it updates less often and each update's time is capped. Gives up after four times as long
-// in real time, or when the game quits: false then. `afterStep` runs after every step.
+// in real time and 10 s more (one step may build a whole screen), or when the game quits: false then.
+// `afterStep` runs after every step.
 inline bool runGameTime(FlxGame& game, double seconds, const std::function<void()>& afterStep = {}) {
     using Clock = std::chrono::steady_clock;
-    const auto limit = Clock::now() + std::chrono::duration<double>(seconds * 4 + 1);
+    const auto limit = Clock::now() + std::chrono::duration<double>(seconds * 4 + 10);
     double passed = 0;
     while (passed < seconds && Clock::now() < limit && !game.quitRequested()) {
         const int updates = game.updatesRun();

@@ -101,11 +101,17 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_GE(FlxG::sound.music->getTime(), heldAt - 1);
     EXPECT_LT(FlxG::sound.music->getTime(), heldAt + 400);
     road.run(1);
+    // The notes' clock is set from the music in an update: it is compared with the music's time
+    // during that update's step, not after a draw that a loaded machine may make long.
+    const double before = FlxG::sound.music->getTime();
+    for (const int updates = game.updatesRun(); game.updatesRun() == updates && !game.quitRequested();)
+        game.step();
     const double now = FlxG::sound.music->getTime();
     EXPECT_GT(now, heldAt + 500);
     EXPECT_TRUE(play()->vocals->playing());
     EXPECT_NEAR(play()->vocals->getTime(), now, 60);
-    EXPECT_NEAR(Conductor::songPosition, now, 60);
+    EXPECT_GE(Conductor::songPosition, before - 60);
+    EXPECT_LE(Conductor::songPosition, now + 60);
 
     // "Restart Song": a new screen from the countdown, nothing scored.
     std::weak_ptr<PlayState> old = play();
