@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Lowest first: a folder may include any folder below it (and itself).
-const std::vector<std::string> FLOORS = {"vlc",    "shell", "controls", "content", "cutscenes", "script",
-                                         "play",   "menus", "options",  "editors", "app"};
+const std::vector<std::string> FLOORS = {"vlc",  "shell", "controls", "content", "cutscenes", "script",
+                                         "play", "menus", "options",  "editors", "app"};
 
 struct Upward {
     std::string from;
@@ -38,8 +38,9 @@ const std::vector<Upward> UPWARD = {
     // Screens the shell starts or switches to (the save's first run, the intro, achievements).
     {"shell", "menus", {"Achievements.h", "MainMenuState.h", "TitleState.h"}},
     {"content", "menus", {"LoadingState.h"}},
-    {"play", "menus", {"AchievementObject.h", "Achievements.h", "FreeplayState.h", "LoadingState.h",
-                       "StoryMenuState.h"}},
+    {"play",
+     "menus",
+     {"AchievementObject.h", "Achievements.h", "FreeplayState.h", "LoadingState.h", "StoryMenuState.h"}},
     {"menus", "options", {"OptionsState.h"}},
     // Services of the shell that reach later floors: the player holders, video on focus loss, the
     // presence functions offered to scripts.
