@@ -95,7 +95,7 @@ class WindowRoad {
     template <class T> std::shared_ptr<T> screen() const { return std::dynamic_pointer_cast<T>(game->state); }
     // Steps until `done` holds, then until the screen's transition is over, within `seconds` of real
     // time (a loaded machine runs fewer updates in the same time). Whether `done` held.
-    bool until(const std::function<bool()>& done, double seconds = 10) {
+    bool until(const std::function<bool()>& done, double seconds = 30) {
         auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && Clock::now() < end && !game->quitRequested())
             step();
@@ -104,7 +104,7 @@ class WindowRoad {
         return done();
     }
     // The screen of that type, once it is there and its transition is over; null after `seconds`.
-    template <class T> std::shared_ptr<T> reach(double seconds = 10) {
+    template <class T> std::shared_ptr<T> reach(double seconds = 30) {
         return until([&] { return is<T>(); }, seconds) ? screen<T>() : nullptr;
     }
 

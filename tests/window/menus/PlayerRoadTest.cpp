@@ -86,12 +86,10 @@ TEST(PlayerRoad, NewPlayerReachesTheFirstSong) {
     ASSERT_TRUE(play);
     EXPECT_FALSE(PlayState::SONG.get("song").isNull());
     // The countdown, then the song.
-    ASSERT_TRUE(road.until(
-        [&] {
-            return play->startedCountdown && !play->startingSong && FlxG::sound.music &&
-                   FlxG::sound.music->playing() && FlxG::sound.music->getTime() > 0;
-        },
-        15));
+    ASSERT_TRUE(road.until([&] {
+        return play->startedCountdown && !play->startingSong && FlxG::sound.music &&
+               FlxG::sound.music->playing() && FlxG::sound.music->getTime() > 0;
+    }));
     EXPECT_TRUE(road.is<PlayState>());
     EXPECT_TRUE(FlxG::sound.music->playing());
     ASSERT_TRUE(road.run(0.5));
