@@ -17,7 +17,9 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -76,11 +78,11 @@ Dynamic crowdedChart() {
     return talvi::test::playChart({{true, notes}}, 1, 100);
 }
 
-std::string scriptFile(int i) {
+std::string scriptFile(int i, const std::string& body = "n = n + elapsed") {
     const auto path =
         std::filesystem::temp_directory_path() / ("talvi-bench-update-" + std::to_string(i) + ".lua");
     talvi::files::writeAtomic(path.string(),
-                              "local n = 0\nfunction onUpdate(elapsed)\n  n = n + elapsed\nend\n");
+                              "local n = 0\nfunction onUpdate(elapsed)\n  " + body + "\nend\n");
     return path.string();
 }
 
@@ -175,17 +177,104 @@ void BM_AllocationsOfASteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AllocationsOfASteadyFrame)->Unit(benchmark::kMillisecond);
 
+// A script reading properties by name every frame, the way modcharts follow the characters: the
+// allocations of the frame beyond those of the same screen without it.
+void BM_AllocationsOfGetPropertyPerFrame(benchmark::State& state) {
+    auto c = std::make_unique<Crowded>();
+    c->play->luaArray.push_back(std::make_shared<KovarLua>(scriptFile(
+        99, "n = getProperty('boyfriend.x') + (getProperty('boyfriend.animation.curAnim.frameRate') or 0) + "
+            "getProperty('health')")));
+    for (int i = 0; i < 10; ++i)
+        c->h.frame();
+    std::vector<long> counts;
+    // Twenty frames stay before the notes arrive.
+    for (auto _ : state) {
+        holdLuaCollectors(*c->play, true);
+        const long before = allocations.load();
+        traceAllocations = counts.size() == 5 && std::getenv("TALVI_TRACE_ALLOCATIONS");
+        c->h.frame();
+        traceAllocations = false;
+        counts.push_back(allocations.load() - before);
+        holdLuaCollectors(*c->play, false);
+    }
+    std::sort(counts.begin(), counts.end());
+    state.counters["allocations_median"] = double(counts[counts.size() / 2]);
+    state.counters["allocations_max"] = double(counts.back());
+    state.counters["getProperty_calls_per_frame"] = 3;
+}
+BENCHMARK(BM_AllocationsOfGetPropertyPerFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A real song of the pack in bot play, from its first note on: the allocations of every frame
+// (hits, pop-ups, events and all; Lua's apart), as median, mean, 99th percentile and worst, and how
+// long the frame of the first hit took against the median frame (wall time, so noisy).
+void BM_AllocationsOfARealSong(benchmark::State& state) {
+    std::vector<long> counts;
+    std::vector<double> times;
+    double firstHit = 0;
+    int firstHitFrame = 0;
+    for (auto _ : state) {
+        PlayHarness h{{.botplay = true}};
+        h.useSong("tutorial");
+        auto play = h.start();
+        h.runUntil(0);
+        counts.clear();
+        times.clear();
+        firstHit = -1;
+        for (int i = 0; i < 60 * 40 && h.play(); ++i) {
+            const size_t hitsBefore = h.hits().size();
+            const long before = allocations.load();
+            // TALVI_TRACE_ALLOCATIONS=<frame>: the backtraces of one frame (first_hit_frame tells which);
+            // "all": of every counted frame.
+            const char* traceAt = std::getenv("TALVI_TRACE_ALLOCATIONS");
+            traceAllocations =
+                traceAt && (std::string_view(traceAt) == "all" ? i >= 60 : std::atoi(traceAt) == i);
+            const auto t0 = std::chrono::steady_clock::now();
+            h.frame();
+            const double dt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            traceAllocations = false;
+            if (firstHit < 0 && h.hits().size() > hitsBefore) firstHit = dt, firstHitFrame = i;
+            // The first second warms what the song keeps (pools, caches).
+            if (i < 60) continue;
+            counts.push_back(allocations.load() - before);
+            times.push_back(dt);
+        }
+    }
+    std::sort(counts.begin(), counts.end());
+    std::sort(times.begin(), times.end());
+    double sum = 0;
+    for (long c : counts)
+        sum += double(c);
+    auto at = [&](double q) { return double(counts[size_t(q * double(counts.size() - 1))]); };
+    state.counters["frames"] = double(counts.size());
+    state.counters["allocations_median"] = at(0.5);
+    state.counters["allocations_mean"] = sum / double(counts.size());
+    state.counters["allocations_p99"] = at(0.99);
+    state.counters["allocations_max"] = double(counts.back());
+    state.counters["first_hit_frame_ms"] = firstHit * 1000;
+    state.counters["first_hit_frame"] = firstHitFrame;
+    state.counters["median_frame_ms"] = times[times.size() / 2] * 1000;
+}
+BENCHMARK(BM_AllocationsOfARealSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Presses at fractional offsets from their notes; the judged offset should be the scripted one.
+// device 1: the song's music on an OpenAL loopback device mixing 1024 frames at a time, 0-1 ms late
+// each time, its clock sampled every millisecond, frames ±0.5 ms off their period, presses made when
+// the device position reaches their time (see PlayHarness::Options::loopback); device 0: the silent
+// backend, whose position is the simulated clock itself (what is left there is arithmetic).
 void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
     const int rate = int(state.range(0));
-    double worst = 0, sum = 0;
+    const bool device = state.range(1) != 0;
+    double worst = 0, sum = 0, sumError = 0;
     long presses = 0;
     for (auto _ : state) {
         std::vector<Dynamic> notes;
         for (int i = 0; i < 40; ++i)
             notes.push_back(Dynamic::array({2000 + i * 300, i % 4, 0}));
-        PlayHarness h({.updateRate = rate});
-        h.useChart(talvi::test::playChart({{true, notes}}));
+        PlayHarness h({.updateRate = rate, .seed = 5, .loopback = device});
+        Dynamic chart = talvi::test::playChart({{true, notes}});
+        // A song of the pack, so that the music has a sound to play on the device.
+        chart.set("song", "tutorial");
+        h.useChart(chart);
         h.start();
         std::vector<talvi::test::ScriptedKey> keys;
         for (int i = 0; i < 40; ++i) {
@@ -200,18 +289,18 @@ void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
             const double expected = -(i % 9 - 4) * 7.37;
             worst = std::max(worst, std::fabs(hit.offset - expected));
             sum += hit.offset;
+            sumError += hit.offset - expected;
             ++presses;
         }
     }
     state.counters["presses"] = double(presses);
     state.counters["worst_error_ms"] = worst;
-    state.counters["mean_offset_ms"] = sum / double(presses);
+    state.counters["mean_error_ms"] = presses ? sumError / double(presses) : 0;
+    state.counters["mean_offset_ms"] = presses ? sum / double(presses) : 0;
 }
 BENCHMARK(BM_JudgedOffsetAcrossRates)
-    ->Arg(30)
-    ->Arg(60)
-    ->Arg(120)
-    ->Arg(240)
+    ->ArgNames({"fps", "device"})
+    ->ArgsProduct({{30, 60, 120, 240}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 } // namespace

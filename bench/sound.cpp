@@ -179,27 +179,33 @@ double songSeconds() {
 }
 
 // The song read once per frame at a game's frame rate, on a loopback device that mixes 1024 frames
-// at a time on its own schedule. Warm: the device has played three seconds of menu music, read at
-// the same rate, before the song starts (as the title screen does in the game); cold: the song is
-// the first thing the device plays. A device may run a little slow (ppm > 0) against the
-// application clock, as sound cards do; device_clock 0 times positions by the estimate that serves
-// devices without a clock. Errors are against the device position (the frames mixed plus the time
-// since the mix, at the device's own rate); drift is the mean error of the last 30 s minus that of
-// the first 30 s.
+// at a time on its own schedule, waking 0-1 ms late (seeded) for each mix; frames come ±0.5 ms off
+// their period. Warm: the device has played three seconds of menu music, read at the same rate,
+// before the song starts (as the title screen does in the game); cold: the song is the first thing
+// the device plays. A device may run a little slow (ppm > 0) against the application clock, as sound
+// cards do; device_clock 0 times positions by the estimate that serves devices without a clock;
+// sampler 1 reads the device clock every millisecond between the frames (as the real device's
+// sampling thread does), 0 only when a frame reads a position; late 0 mixes exactly on time.
+// Errors are against the device position (the frames mixed plus the time since the mix was due, at
+// the device's own rate); drift is the mean error of the last 30 s minus that of the first 30 s.
 void BM_PlayPositionAtReadRate(benchmark::State& state) {
     const int rate = int(state.range(0));
     const bool warm = state.range(1) != 0;
     const double stretch = 1 + double(state.range(2)) * 1e-6;
     const bool deviceClock = state.range(3) != 0;
+    const bool sampler = state.range(4) != 0;
+    const double lateness = state.range(5) != 0 ? 0.001 : 0;
     const int period = 1024;
     const double periodSec = double(period) / RATE * stretch;
     const double song = songSeconds();
-    double maxErr = 0, sumErr = 0, sumSigned = 0, maxBack = 0, maxStep = 0, firstMax = 0;
+    double maxErr = 0, sumErr = 0, sumSigned = 0, maxBack = 0, maxStep = 0, firstMax = 0, after10 = 0;
     double early = 0, late = 0;
     long reads = 0, earlyN = 0, lateN = 0;
     for (auto _ : state) {
         Loopback lb;
         lb.device->useDeviceClock(deviceClock);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> wake(0, lateness), jitter(-0.0005, 0.0005);
         auto menu = std::make_shared<FlxSound>();
         menu->loadEmbedded(silence(5, 2));
         auto music = std::make_shared<FlxSound>();
@@ -209,16 +215,25 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
         const double first = 0.0137;
         if (warm) menu->play();
         int64_t mixed = 0;
-        double mixedAt = 0, nextMix = 0, prev = 0, prevAt = 0, start = -1;
+        double mixedAt = 0, nextMix = 0, nextWake = wake(rng), nextTick = 0.001;
+        double prev = 0, prevAt = 0, start = -1;
         const long frames = long((preroll + song) * rate);
         for (long k = 0; k < frames; ++k) {
-            double t = first + double(k) / rate;
-            while (nextMix <= t) {
-                lb.clock->set(nextMix);
-                lb.device->render(period);
-                if (start >= 0) mixed += period;
-                mixedAt = nextMix;
-                nextMix += periodSec;
+            double t = first + double(k) / rate + (k > 0 ? jitter(rng) : 0);
+            // The mixer and the sampler run on their own schedules, between the frames.
+            while (nextWake <= t || (sampler && nextTick <= t)) {
+                if (nextWake <= nextTick || !sampler) {
+                    lb.clock->set(nextWake);
+                    lb.device->render(period);
+                    if (start >= 0) mixed += period;
+                    mixedAt = nextMix;
+                    nextMix += periodSec;
+                    nextWake = nextMix + wake(rng);
+                } else {
+                    lb.clock->set(nextTick);
+                    lb.device->sampleDeviceClock();
+                    nextTick += 0.001;
+                }
             }
             lb.clock->set(t);
             if (start < 0 && t >= first + preroll) {
@@ -239,6 +254,7 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
                 firstMax = std::max(firstMax, std::abs(err));
             } else {
                 maxErr = std::max(maxErr, std::abs(err));
+                if (since > 10) after10 = std::max(after10, std::abs(err));
                 sumErr += std::abs(err);
                 sumSigned += err;
                 ++reads;
@@ -256,6 +272,7 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
         music->destroy();
     }
     state.counters["max_error_ms"] = maxErr;
+    state.counters["max_error_after_10s_ms"] = after10;
     state.counters["mean_error_ms"] = reads ? sumErr / reads : 0;
     state.counters["mean_signed_ms"] = reads ? sumSigned / reads : 0;
     state.counters["first_100ms_max_ms"] = firstMax;
@@ -264,9 +281,11 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
     state.counters["max_step_off_real_ms"] = maxStep;
 }
 BENCHMARK(BM_PlayPositionAtReadRate)
-    ->ArgNames({"reads_per_s", "warm", "ppm", "device_clock"})
-    ->ArgsProduct({{30, 60, 120, 240}, {1}, {0, 100}, {1, 0}})
-    ->ArgsProduct({{30, 60, 120, 240}, {0}, {0}, {1}})
+    ->ArgNames({"reads_per_s", "warm", "ppm", "device_clock", "sampler", "late"})
+    ->ArgsProduct({{30, 60, 120, 240}, {1}, {0, 100}, {1}, {1, 0}, {1}})
+    ->ArgsProduct({{30, 60, 120, 240}, {1}, {0}, {1}, {1, 0}, {0}})
+    ->ArgsProduct({{30, 60, 120, 240}, {1}, {0}, {0}, {0}, {1}})
+    ->ArgsProduct({{30, 60, 120, 240}, {0}, {0}, {1}, {1}, {1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -25,6 +25,7 @@ class Application {
     static FlxSignal onExit;
 
     Clock& clock() { return *clock_; }
+    const std::shared_ptr<Clock>& sharedClock() const { return clock_; }
     Renderer& renderer() { return *renderer_; }
     Window* window() { return window_.get(); }
     bool headless() const { return !window_; }

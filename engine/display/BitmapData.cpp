@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 // Painting into a bitmap larger than this (about 64 MB of pixels) is refused rather than allocated.
@@ -22,6 +23,17 @@ void fromArgb(uint8_t* p, uint32_t c) {
     p[2] = uint8_t(c);
     p[3] = uint8_t(c >> 24);
 }
+
+// Size and modification time: a file that still has both is taken to hold the picture it held.
+bool fileStamp(const std::string& path, uintmax_t& size, int64_t& modified) {
+    std::error_code ec;
+    size = std::filesystem::file_size(path, ec);
+    if (ec) return false;
+    auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return false;
+    modified = int64_t(time.time_since_epoch().count());
+    return true;
+}
 } // namespace
 
 BitmapData::BitmapData(int w, int h, bool transparent_, uint32_t fillColor)
@@ -35,7 +47,73 @@ BitmapData::BitmapData(talvi::Image image)
 std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path, std::string* error) {
     auto img = talvi::loadImageFile(path, error);
     if (img.empty()) return nullptr;
-    return std::make_shared<BitmapData>(std::move(img));
+    auto bitmap = std::make_shared<BitmapData>(std::move(img));
+    Source source{path};
+    if (fileStamp(path, source.size, source.modified)) {
+        source.version = bitmap->version_;
+        bitmap->source_ = std::move(source);
+    }
+    return bitmap;
+}
+
+bool BitmapData::reloadable() const {
+    return source_ && !kept_ && !disposed_ && storage_ == Storage::Pixels && version_ == source_->version;
+}
+
+void BitmapData::releaseIfReloadable() {
+    if (!reloadable()) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+const talvi::PixelBuffer& BitmapData::residentPixels() const {
+    if (storage_ != Storage::Pixels || !pixels_.empty() || disposed_ || width == 0 || height == 0)
+        return pixels_;
+    uintmax_t size = 0;
+    int64_t modified = 0;
+    if (source_ && fileStamp(source_->path, size, modified) && size == source_->size &&
+        modified == source_->modified) {
+        std::string error;
+        auto img = talvi::loadImageFile(source_->path, &error);
+        if (img.width == width && img.height == height) {
+            pixels_ = std::move(img.rgba);
+            return pixels_;
+        }
+    }
+    // The file changed or went away: what is on the texture is the picture now.
+    if (readBack()) return pixels_;
+    talvi::trace("the pixels of " + (source_ ? source_->path : std::string("a bitmap")) +
+                 " could not be read again; they read as transparent");
+    pixels_.assign(size_t(width) * height * 4, 0);
+    kept_ = true;
+    return pixels_;
+}
+
+bool BitmapData::readBack() const {
+    auto* app = talvi::Application::current();
+    if (!app) return false;
+    auto& r = app->renderer();
+    talvi::TexturePtr tex;
+    int x = 0, y = 0;
+    if (!(page_ && page_->placedNow(*this, r, tex, x, y))) {
+        if (!texture_ || textureRenderer_ != r.serial) return false;
+        tex = texture_;
+    }
+    std::vector<uint8_t> all;
+    if (!r.readTexture(*tex, all)) return false;
+    pixels_.assign(size_t(width) * height * 4, 0);
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* s = &all[(size_t(y + row) * size_t(tex->width) + size_t(x)) * 4];
+        uint8_t* d = &pixels_[size_t(row) * size_t(width) * 4];
+        for (int col = 0; col < width; ++col, s += 4, d += 4) {
+            const unsigned a = s[3];
+            for (int c = 0; c < 3; ++c)
+                d[c] = a ? uint8_t(std::min(255u, (s[c] * 255u + a / 2) / a)) : 0;
+            d[3] = uint8_t(a);
+        }
+    }
+    kept_ = true; // the only copy of the picture now
+    return true;
 }
 
 std::shared_ptr<BitmapData> BitmapData::fromRows(int w, int h, std::vector<uint32_t> rowColors) {
@@ -61,13 +139,18 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
     case Storage::Rows:
         return rows_[size_t(y) * rows_.size() / size_t(height)];
     case Storage::Pixels:
-        return toArgb(&pixels_[(size_t(y) * width + x) * 4]);
+        kept_ = true;
+        return toArgb(&residentPixels()[(size_t(y) * width + x) * 4]);
     }
     return 0;
 }
 
 bool BitmapData::materialize() {
-    if (storage_ == Storage::Pixels) return true;
+    if (storage_ == Storage::Pixels) {
+        kept_ = true;
+        residentPixels();
+        return true;
+    }
     if (disposed_) return false;
     if ((long long)width * height > kMaxPixels) {
         talvi::trace("bitmap of " + std::to_string(width) + "x" + std::to_string(height) +
@@ -131,6 +214,7 @@ std::optional<uint32_t> BitmapData::solidColor() const {
 
 talvi::PixelBuffer& BitmapData::rgba() {
     materialize();
+    kept_ = true;
     return pixels_;
 }
 
@@ -141,6 +225,8 @@ talvi::TexturePtr BitmapData::texture() {
     auto& r = app->renderer();
     if (texture_ && textureRenderer_ == r.serial && !dirty_) return texture_;
     std::vector<uint8_t> px;
+    talvi::PixelBuffer spent;
+    const uint8_t* upload = nullptr;
     int tw = width, th = height;
     if (storage_ == Storage::Rows) {
         tw = 1;
@@ -148,14 +234,22 @@ talvi::TexturePtr BitmapData::texture() {
         px.resize(rows_.size() * 4);
         for (size_t i = 0; i < rows_.size(); ++i)
             fromArgb(&px[i * 4], rows_[i]);
+        talvi::premultiply(px);
+        upload = px.data();
+    } else if (residentPixels(); reloadable()) {
+        // Nothing reads these pixels again: premultiplied where they are, uploaded and let go.
+        spent = std::move(pixels_);
+        talvi::premultiply(spent);
+        upload = spent.data();
     } else {
         px.assign(pixels_.begin(), pixels_.end());
+        talvi::premultiply(px);
+        upload = px.data();
     }
-    talvi::premultiply(px);
     if (texture_ && textureRenderer_ == r.serial && texture_->width == tw && texture_->height == th)
-        r.updateTexture(*texture_, px.data());
+        r.updateTexture(*texture_, upload);
     else
-        texture_ = r.createTexture(tw, th, px.data());
+        texture_ = r.createTexture(tw, th, upload);
     textureRenderer_ = r.serial;
     dirty_ = false;
     return texture_;
@@ -179,6 +273,7 @@ BitmapData::TextureRegion BitmapData::textureRegion() {
 
 void BitmapData::dispose() {
     disposed_ = true;
+    source_.reset();
     pixels_.clear();
     pixels_.shrink_to_fit();
     rows_.clear();

@@ -11,10 +11,14 @@
 
 class TexturePage;
 
-// Pixels of a graphic, kept on the CPU (straight RGBA) and uploaded to the current renderer as a
-// premultiplied texture when drawn. A bitmap made in one colour stays a colour and needs no texture
-// (so a 3840×2160 backdrop costs nothing); a vertical gradient keeps one pixel per row. Either turns
-// into real pixels the first time something paints part of it.
+// Pixels of a graphic (straight RGBA), uploaded to the current renderer as a premultiplied texture
+// when drawn. A bitmap made in one colour stays a colour and needs no texture (so a 3840×2160 backdrop
+// costs nothing); a vertical gradient keeps one pixel per row. Either turns into real pixels the first
+// time something paints part of it.
+// A picture read from a file and never changed lets its pixels go once they are on a texture: a song's
+// sheets would otherwise sit on the CPU beside their textures. Reading or writing pixels (a script, an
+// editor, a colour picked from an icon) decodes the file again (or reads the texture back when the
+// file changed) and keeps them from then on.
 class BitmapData {
   public:
     // A bitmap filled with one ARGB colour; `transparent` false makes it opaque.
@@ -41,8 +45,10 @@ class BitmapData {
     // The colour of a bitmap that is one colour throughout and has no texture.
     std::optional<uint32_t> solidColor() const;
 
-    // Straight RGBA pixels, made real if needed; call markDirty after changing them.
+    // Straight RGBA pixels, made real if needed and kept; call markDirty after changing them.
     talvi::PixelBuffer& rgba();
+    // True while the pixels are in memory (false once a picture from a file let them go).
+    bool pixelsResident() const { return storage_ != Storage::Pixels || !pixels_.empty(); }
     void markDirty() {
         dirty_ = true;
         ++version_;
@@ -70,11 +76,27 @@ class BitmapData {
     friend class TexturePage;
     enum class Storage { Solid, Rows, Pixels };
     bool materialize();
+    // The pixels, brought back if they were let go (without keeping them for good).
+    const talvi::PixelBuffer& residentPixels() const;
+    // The pixels from the texture they were drawn from (premultiplied there, so nearly exact).
+    bool readBack() const;
+    // Lets the pixels go when the file can give them again and nothing asked to keep them.
+    void releaseIfReloadable();
+    bool reloadable() const;
 
     Storage storage_ = Storage::Solid;
     uint32_t solid_ = 0;
-    std::vector<uint32_t> rows_; // ARGB, Storage::Rows
-    talvi::PixelBuffer pixels_;  // straight RGBA, Storage::Pixels
+    std::vector<uint32_t> rows_;        // ARGB, Storage::Rows
+    mutable talvi::PixelBuffer pixels_; // straight RGBA, Storage::Pixels; empty while let go
+    // The file the picture came from, what it looked like then, and the version it gave.
+    struct Source {
+        std::string path;
+        uintmax_t size = 0;
+        int64_t modified = 0;
+        uint64_t version = 0;
+    };
+    std::optional<Source> source_;
+    mutable bool kept_ = false; // something reads the pixels: they stay
     bool dirty_ = true;
     bool disposed_ = false;
     talvi::TexturePtr texture_;

@@ -36,22 +36,34 @@ bool sameAs(const FlxAnimation& a, const FlxAnimationSet::Definition& d) {
 } // namespace
 
 const FlxAnimationSet::Definition* FlxAnimationSet::find(const std::string& name) const {
-    for (const auto& d : defs_)
-        if (d.name == name) return &d;
-    return nullptr;
+    int i = indexOf(name);
+    return i < 0 ? nullptr : &defs_[size_t(i)];
+}
+
+int FlxAnimationSet::indexOf(const std::string& name) const {
+    for (size_t i = 0; i < defs_.size(); ++i)
+        if (defs_[i].name == name) return int(i);
+    return -1;
 }
 
 std::shared_ptr<FlxAnimation> FlxAnimationController::find(const std::string& name) const {
     auto it = anims_.find(name);
     if (it != anims_.end()) return it->second;
     if (!shared_) return nullptr;
+    if (playingLoose() && curAnim->name == name) return curAnim;
     const auto* d = shared_->find(name);
     if (!d) return nullptr;
     return anims_[name] = make(*d);
 }
 
+void FlxAnimationController::settleLoose() {
+    if (playingLoose()) anims_.emplace(curAnim->name, curAnim);
+    loose_ = nullptr;
+}
+
 void FlxAnimationController::detach() {
     if (!shared_) return;
+    settleLoose();
     auto set = std::move(shared_);
     order_.clear();
     for (const auto& d : set->defs_) {
@@ -163,14 +175,33 @@ void FlxAnimationController::addByIndices(const std::string& name, const std::st
 }
 
 void FlxAnimationController::play(const std::string& name, bool force, bool reversed, int frame) {
-    auto anim = find(name);
-    if (!anim) return;
+    if (auto it = anims_.find(name); it != anims_.end())
+        return start(it->second, false, force, reversed, frame);
+    if (!shared_) return;
+    if (playingLoose() && curAnim->name == name) return start(curAnim, true, force, reversed, frame);
+    if (const auto* d = shared_->find(name)) start(make(*d), true, force, reversed, frame);
+}
+
+void FlxAnimationController::playAt(int index, bool force, bool reversed, int frame) {
+    if (!shared_ || index < 0 || size_t(index) >= shared_->defs_.size()) return;
+    const auto& d = shared_->defs_[size_t(index)];
+    if (!anims_.empty())
+        if (auto it = anims_.find(d.name); it != anims_.end())
+            return start(it->second, false, force, reversed, frame);
+    if (playingLoose() && curAnim->name == d.name) return start(curAnim, true, force, reversed, frame);
+    start(make(d), true, force, reversed, frame);
+}
+
+void FlxAnimationController::start(std::shared_ptr<FlxAnimation> anim, bool loose, bool force, bool reversed,
+                                   int frame) {
     if (!force && curAnim && curAnim == anim && !curAnim->finished) {
         curAnim->paused = false;
         return;
     }
+    if (curAnim != anim) settleLoose();
     auto before = std::move(curAnim);
     curAnim = std::move(anim);
+    if (loose) loose_ = curAnim.get();
     if (before != curAnim) release(before);
     curAnim->play(force, reversed, frame);
     lastReported_ = -1;
@@ -226,6 +257,7 @@ std::vector<std::string> FlxAnimationController::getNameList() const {
 
 void FlxAnimationController::destroyAnimations() {
     shared_ = nullptr;
+    loose_ = nullptr;
     anims_.clear();
     order_.clear();
     curAnim = nullptr;
@@ -239,6 +271,7 @@ int FlxAnimationController::getFrameIndex() const {
 }
 
 void FlxAnimationController::setFrameIndex(int index) {
+    settleLoose();
     if (curAnim) {
         curAnim->stop();
         curAnim = nullptr;

@@ -22,6 +22,8 @@ class FlxAnimationSet {
     };
     const std::vector<Definition>& definitions() const { return defs_; }
     const Definition* find(const std::string& name) const;
+    // Where the definition of that name stands, -1 when none.
+    int indexOf(const std::string& name) const;
 
   private:
     friend class FlxAnimationController;
@@ -58,6 +60,9 @@ class FlxAnimationController {
     // Unknown names are ignored. Without force, a running unfinished animation of that name is left
     // alone (only resumed if paused); a finished one restarts. A start frame past the end clamps to the last.
     void play(const std::string& name, bool force = false, bool reversed = false, int frame = 0);
+    // play by the place of a definition in the shared set (FlxAnimationSet::indexOf), without a
+    // lookup by name; ignored without a shared set or out of its range.
+    void playAt(int index, bool force = false, bool reversed = false, int frame = 0);
     void stop();
     void pause();
     void resume();
@@ -73,6 +78,7 @@ class FlxAnimationController {
     // The animations defined now, as a set other sprites over the same frames can take with useShared;
     // this controller takes it too. An animation that was played or changed keeps its own state.
     std::shared_ptr<const FlxAnimationSet> share();
+    const std::shared_ptr<const FlxAnimationSet>& sharedSet() const { return shared_; }
     // Replaces every animation by a shared set (the frames must be the ones it was made over). Only
     // the animation being played gets an object of its own; adding or removing one copies the set.
     void useShared(std::shared_ptr<const FlxAnimationSet> set);
@@ -95,6 +101,14 @@ class FlxAnimationController {
   private:
     // The animation of that name, made from the shared set when it is only defined there.
     std::shared_ptr<FlxAnimation> find(const std::string& name) const;
+    // Starts `anim` as play does; `loose`: made from the shared set, held by curAnim alone.
+    void start(std::shared_ptr<FlxAnimation> anim, bool loose, bool force, bool reversed, int frame);
+    // The animation being played, when made from the shared set and held by curAnim alone (most
+    // sprites over a shared set only ever play one at a time: no entry of their own for it).
+    bool playingLoose() const { return loose_ && curAnim.get() == loose_; }
+    // Gives the loose animation being played its entry (before it is replaced or the set is given
+    // up); release then drops it again when it only repeats its definition.
+    void settleLoose();
     // Turns the shared definitions into animations of this sprite's own, before a change.
     void detach();
     // Lets go of an animation that only repeats its shared definition and that no one else holds.
@@ -106,6 +120,7 @@ class FlxAnimationController {
     mutable std::map<std::string, std::shared_ptr<FlxAnimation>> anims_;
     std::vector<std::string> order_; // without a shared set
     std::shared_ptr<const FlxAnimationSet> shared_;
+    const FlxAnimation* loose_ = nullptr;
     int frameIndex_ = 0;
     int lastReported_ = -1;
 };

@@ -34,7 +34,8 @@ TTF_Font* openFont(const std::string& file, int size) {
         }
         ready = true;
     }
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Open for the whole run: the map is never destroyed, so its fonts stay reachable to the end.
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
     auto key = std::make_pair(file, size);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;

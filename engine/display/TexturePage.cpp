@@ -91,7 +91,7 @@ void TexturePage::build(talvi::Renderer& r) {
     for (size_t i = 0; i < members_.size(); ++i) {
         auto& b = bitmaps[i];
         if (!b->hasPixels()) continue;
-        const talvi::PixelBuffer& src = b->rgba();
+        const talvi::PixelBuffer& src = b->residentPixels();
         int w = b->width, h = b->height;
         auto& m = members_[i];
         for (int row = -BORDER; row < h + BORDER; ++row) {
@@ -108,4 +108,19 @@ void TexturePage::build(talvi::Renderer& r) {
     }
     talvi::premultiply(px);
     texture_ = r.createTexture(pageW, pageH, px.data());
+    for (auto& b : bitmaps)
+        b->releaseIfReloadable();
+}
+
+bool TexturePage::placedNow(const BitmapData& bitmap, talvi::Renderer& renderer, talvi::TexturePtr& texture,
+                            int& x, int& y) const {
+    if (!texture_ || renderer_ != renderer.serial) return false;
+    for (const auto& m : members_)
+        if (m.raw == &bitmap && m.placed) {
+            texture = texture_;
+            x = m.x;
+            y = m.y;
+            return true;
+        }
+    return false;
 }

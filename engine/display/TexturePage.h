@@ -22,6 +22,9 @@ class TexturePage : public std::enable_shared_from_this<TexturePage> {
 
     // The page texture and the bitmap's place on it; false when the bitmap is not on the page now.
     bool place(const BitmapData& bitmap, talvi::TexturePtr& texture, int& x, int& y);
+    // The same as the page stands, without laying it out again; false when it is not there now.
+    bool placedNow(const BitmapData& bitmap, talvi::Renderer& renderer, talvi::TexturePtr& texture, int& x,
+                   int& y) const;
 
   private:
     struct Member {

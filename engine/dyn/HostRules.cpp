@@ -126,4 +126,11 @@ int32_t remInt(int32_t a, int32_t b) {
     return a % b;
 }
 
+int textLength(std::string_view text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n; // continuation bytes belong to the character before
+    return n;
+}
+
 } // namespace talvi

@@ -34,4 +34,7 @@ double floorFloat(double v);
 double remFloat(double a, double b);
 int32_t remInt(int32_t a, int32_t b);
 
+// Length of a text in characters, as players see it: each UTF-8 sequence counts once.
+int textLength(std::string_view text);
+
 } // namespace talvi

@@ -30,14 +30,23 @@ void addNamed(const TypeInfo& type, V& list, TypeInfo::Index& index, Item item) 
     index.emplace(item.name, list.size());
     list.push_back(std::move(item));
 }
-template <class V, class Item> void inheritNamed(V& list, TypeInfo::Index& index, const Item& item) {
+// A type is built in a temporary and then kept in its storage, so what the parent declared itself
+// still names that temporary, which a child built later may occupy: it is named by the kept parent.
+bool declaredAbove(const TypeInfo& parent, const TypeInfo* declaredIn) {
+    for (const TypeInfo* t = parent.parent(); t; t = t->parent())
+        if (t == declaredIn) return true;
+    return false;
+}
+template <class V, class Item>
+void inheritNamed(const TypeInfo& parent, V& list, TypeInfo::Index& index, Item item) {
+    if (!declaredAbove(parent, item.declaredIn)) item.declaredIn = &parent;
     auto it = index.find(item.name);
     if (it != index.end()) {
-        list[it->second] = item;
+        list[it->second] = std::move(item);
         return;
     }
     index.emplace(item.name, list.size());
-    list.push_back(item);
+    list.push_back(std::move(item));
 }
 template <class V>
 auto findNamed(const V& list, const TypeInfo::Index& index, std::string_view name) -> decltype(&list[0]) {
@@ -70,9 +79,9 @@ void TypeInfo::inherit(const TypeInfo& p) {
     parent_ = &p;
     flags_ |= p.flags_;
     for (const auto& f : p.fields_)
-        inheritNamed(fields_, fieldIndex_, f);
+        inheritNamed(p, fields_, fieldIndex_, f);
     for (const auto& m : p.methods_)
-        inheritNamed(methods_, methodIndex_, m);
+        inheritNamed(p, methods_, methodIndex_, m);
     if (!toString_ && p.toString_) toString_ = p.toString_;
 }
 
@@ -254,6 +263,31 @@ void setField(const Dynamic& target, std::string_view name, const Dynamic& value
     default:
         return; // null and plain values take no names
     }
+}
+
+bool removeFromField(const Dynamic& target, std::string_view name, const Dynamic& list,
+                     const Dynamic& element) {
+    if (auto* items = list.arrayPtr()) {
+        for (auto it = items->begin(); it != items->end(); ++it)
+            if (*it == element) {
+                items->erase(it);
+                return true;
+            }
+        return false;
+    }
+    DynArray rest;
+    const int64_t length = getField(list, "length").asInt();
+    bool removed = false;
+    for (int64_t i = 0; i < length; ++i) {
+        Dynamic e = getIndex(list, i);
+        if (!removed && e == element) {
+            removed = true;
+            continue;
+        }
+        rest.push_back(std::move(e));
+    }
+    if (removed) setField(target, name, Dynamic::array(std::move(rest)));
+    return removed;
 }
 
 bool hasField(const Dynamic& target, std::string_view name) {

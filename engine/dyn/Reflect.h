@@ -24,6 +24,11 @@ bool hasField(const Dynamic& target, std::string_view name);
 // a write past the end grows the list with nulls; writes on anything else do nothing.
 Dynamic getIndex(const Dynamic& target, int64_t index);
 void setIndex(const Dynamic& target, int64_t index, const Dynamic& value);
+// Takes the first element equal to `element` out of `list`, the value of field `name` of `target`:
+// a shared array in place; any other list (a typed list field reads as a copy) by storing the
+// shortened copy back into the field. Returns whether an element was removed.
+bool removeFromField(const Dynamic& target, std::string_view name, const Dynamic& list,
+                     const Dynamic& element);
 
 // Dotted paths ("scale.x", "animation.curAnim.name"): every "." separates, an empty name reads null;
 // the names before the last are read in turn, the last is read or written.
@@ -33,6 +38,10 @@ std::vector<std::string_view> splitPath(std::string_view path);
 
 // Runs a method (or a function stored in a record) by name; null when there is none.
 Dynamic callMethod(const Dynamic& target, std::string_view name, std::span<const Dynamic> args);
+// Argument `i` of a call by name; a missing one reads like null.
+inline const Dynamic& arg(std::span<const Dynamic> args, size_t i) {
+    return i < args.size() ? args[i] : Dynamic::nullValue();
+}
 
 // Class paths ("flixel.FlxG", "PlayState"): filled by explicit registration calls.
 void registerClass(std::string path, const TypeInfo& type);

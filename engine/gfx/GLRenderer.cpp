@@ -247,6 +247,10 @@ struct GLRenderer::Impl {
     std::vector<uint8_t> captured;
     int capturedW = 0, capturedH = 0;
     size_t indexCapacity = 0;
+    GLsync frameFence = nullptr;
+    bool clearPending = false, foldedBackgrounds = false;
+    uint32_t clearArgb = 0xFF000000;
+    void clearNow();
 
     std::shared_ptr<GLProgram> link(const std::string& vs, const std::string& fs, std::string& error) {
         GLuint v = compile(GL_VERTEX_SHADER, vs, error);
@@ -361,6 +365,7 @@ GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
 }
 
 GLRenderer::~GLRenderer() {
+    if (d->frameFence) glDeleteSync(d->frameFence);
     if (d->vbo) glDeleteBuffers(1, &d->vbo);
     if (d->ibo) glDeleteBuffers(1, &d->ibo);
     if (d->vao) glDeleteVertexArrays(1, &d->vao);
@@ -395,6 +400,16 @@ void GLRenderer::updateTexture(Texture& t, const uint8_t* rgba) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+bool GLRenderer::readTexture(const Texture& t, std::vector<uint8_t>& rgba) {
+    auto* g = dynamic_cast<const GLTexture*>(&t);
+    if (!g || !g->id) return false;
+    rgba.resize(size_t(t.width) * size_t(t.height) * 4);
+    glBindTexture(GL_TEXTURE_2D, g->id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
 ShaderProgramPtr GLRenderer::createShader(const std::string& vs, const std::string& fs, std::string& error) {
     return d->link(vs.empty() ? kVertex : vs, fs, error);
 }
@@ -416,24 +431,79 @@ void GLRenderer::beginFrame(int w, int h, uint32_t argb) {
         d->updateViewport();
     }
     d->current = {};
+    d->current.outputPixels = double(d->outW) * d->outH;
+    d->current.filledPixels = d->current.outputPixels;
     d->pending = false;
     d->vertices.clear();
+    // The clear waits for the first real draw: opaque solid backgrounds drawn before it (a camera's
+    // colour, a black sprite the size of the screen) become its colour instead of passes of their own.
+    d->clearPending = true;
+    d->clearArgb = argb | 0xFF000000;
+    d->foldedBackgrounds = false;
+}
+
+void GLRenderer::Impl::clearNow() {
+    if (!clearPending) return;
+    clearPending = false;
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, d->outW, d->outH);
-    glClearColor(0, 0, 0, 1);
+    glViewport(0, 0, outW, outH);
+    const bool letterboxed = vpX != 0 || vpY != 0 || vpW != outW || vpH != outH;
+    // Bars around a letterboxed picture are black; an unboxed one is cleared to its colour at once.
+    const uint32_t first = letterboxed ? 0xFF000000 : clearArgb;
+    glClearColor(((first >> 16) & 255) / 255.f, ((first >> 8) & 255) / 255.f, (first & 255) / 255.f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glViewport(d->vpX, d->vpY, d->vpW, d->vpH);
-    if ((argb & 0xFFFFFF) != 0) {
+    glViewport(vpX, vpY, vpW, vpH);
+    if (letterboxed && (clearArgb & 0xFFFFFF) != 0) {
+        current.filledPixels += double(vpW) * vpH;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(d->vpX, d->vpY, d->vpW, d->vpH);
-        glClearColor(((argb >> 16) & 255) / 255.f, ((argb >> 8) & 255) / 255.f, (argb & 255) / 255.f, 1);
+        glScissor(vpX, vpY, vpW, vpH);
+        glClearColor(((clearArgb >> 16) & 255) / 255.f, ((clearArgb >> 8) & 255) / 255.f,
+                     (clearArgb & 255) / 255.f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_SCISSOR_TEST);
     }
+    // A background folded into the clear is still the frame's first draw.
+    if (foldedBackgrounds) current.drawCalls++;
 }
+
+namespace {
+// An untextured opaque quad over the whole w×h area, drawn as Normal: the same as a clear to its colour.
+bool coversAsClear(const DrawState& s, const Vertex* p, int w, int h, uint32_t& argb) {
+    if (s.texture || s.shader || s.blend != BlendMode::Normal) return false;
+    if (s.clip.enabled &&
+        (s.clip.x > 0 || s.clip.y > 0 || s.clip.x + s.clip.w < w || s.clip.y + s.clip.h < h))
+        return false;
+    const float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}),
+                x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+                y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (x0 > 0 || y0 > 0 || x1 < float(w) || y1 < float(h)) return false;
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& c = p[i];
+        // Axis-aligned (every corner on the bounding box's corners), one colour, no offset, opaque.
+        if ((c.x != x0 && c.x != x1) || (c.y != y0 && c.y != y1)) return false;
+        if (c.a < 1 || c.ro != 0 || c.go != 0 || c.bo != 0 || c.ao != 0) return false;
+        if (c.r != p[0].r || c.g != p[0].g || c.b != p[0].b) return false;
+    }
+    // Four distinct corners: each diagonal joins opposite ones.
+    if (p[0].x == p[2].x || p[0].y == p[2].y || p[1].x == p[3].x || p[1].y == p[3].y) return false;
+    auto channel = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    argb = 0xFF000000 | channel(p[0].r) << 16 | channel(p[0].g) << 8 | channel(p[0].b);
+    return true;
+}
+} // namespace
 
 void GLRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quads) {
     if (quads == 0) return;
+    for (uint32_t argb = 0;
+         d->clearPending && quads > 0 && coversAsClear(state, v, d->logicalW, d->logicalH, argb);
+         v += 4, --quads) {
+        d->clearArgb = argb;
+        d->foldedBackgrounds = true;
+        d->current.quads++;
+    }
+    if (quads == 0) return;
+    d->clearNow();
     if (!d->pending || !sameBatch(d->batch, state)) {
         flush();
         d->batch = state;
@@ -441,6 +511,8 @@ void GLRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quads
     }
     d->vertices.insert(d->vertices.end(), v, v + quads * 4);
     d->current.quads += int(quads);
+    d->current.filledPixels += coveredPixels(state, v, quads, d->logicalW, d->logicalH) * d->vpW * d->vpH /
+                               (double(d->logicalW) * d->logicalH);
 }
 
 void GLRenderer::flush() {
@@ -495,6 +567,7 @@ void GLRenderer::flush() {
 
 void GLRenderer::endFrame() {
     flush();
+    d->clearNow();
     d->last = d->current;
     if (d->capture) {
         d->capturedW = d->outW;
@@ -516,6 +589,15 @@ void GLRenderer::endFrame() {
             d->captured[i] = 255;
     }
     d->window->swap();
+    // At most one frame queued behind the one being drawn: a software rasteriser holds the memory of
+    // every frame it has yet to draw (hundreds of MB on a busy machine), and frees deleted textures
+    // only once the frames that drew them are waited for; a queued frame is late besides.
+    if (d->frameFence) {
+        glClientWaitSync(d->frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(d->frameFence);
+        d->frameFence = nullptr;
+    }
+    d->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<uint8_t> GLRenderer::readPixels(int& w, int& h) {

@@ -16,6 +16,7 @@ class GLRenderer : public Renderer {
     bool isNull() const override { return false; }
     TexturePtr createTexture(int w, int h, const uint8_t* rgba) override;
     void updateTexture(Texture& t, const uint8_t* rgba) override;
+    bool readTexture(const Texture& t, std::vector<uint8_t>& rgba) override;
     ShaderProgramPtr createShader(const std::string& vertexSrc, const std::string& fragmentSrc,
                                   std::string& error) override;
     void beginFrame(int w, int h, uint32_t clearArgb) override;

@@ -1,5 +1,6 @@
 #include "engine/gfx/NullRenderer.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace talvi {
@@ -31,6 +32,25 @@ bool sameBatch(const DrawState& a, const DrawState& b) {
     return *a.uniforms == *b.uniforms;
 }
 
+double coveredPixels(const DrawState& state, const Vertex* v, size_t quads, int w, int h) {
+    float x0 = 0, y0 = 0, x1 = float(w), y1 = float(h);
+    if (state.clip.enabled) {
+        x0 = std::max(x0, float(state.clip.x));
+        y0 = std::max(y0, float(state.clip.y));
+        x1 = std::min(x1, float(state.clip.x + state.clip.w));
+        y1 = std::min(y1, float(state.clip.y + state.clip.h));
+    }
+    double area = 0;
+    for (const Vertex* p = v; p != v + quads * 4; p += 4) {
+        float minX = std::max(x0, std::min({p[0].x, p[1].x, p[2].x, p[3].x}));
+        float maxX = std::min(x1, std::max({p[0].x, p[1].x, p[2].x, p[3].x}));
+        float minY = std::max(y0, std::min({p[0].y, p[1].y, p[2].y, p[3].y}));
+        float maxY = std::min(y1, std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
+        if (maxX > minX && maxY > minY) area += double(maxX - minX) * (maxY - minY);
+    }
+    return area;
+}
+
 TexturePtr NullRenderer::createTexture(int w, int h, const uint8_t*) {
     auto t = std::make_shared<Texture>();
     t->width = w;
@@ -47,10 +67,11 @@ void NullRenderer::beginFrame(int w, int h, uint32_t clearArgb) {
     h_ = h;
     clear_ = clearArgb;
     current_ = {};
+    current_.outputPixels = current_.filledPixels = double(w) * h;
     pending_ = false;
 }
 
-void NullRenderer::drawQuads(const DrawState& state, const Vertex*, size_t quadCount) {
+void NullRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quadCount) {
     if (quadCount == 0) return;
     if (!pending_ || !sameBatch(batch_, state)) {
         flush();
@@ -58,6 +79,7 @@ void NullRenderer::drawQuads(const DrawState& state, const Vertex*, size_t quadC
         pending_ = true;
     }
     current_.quads += int(quadCount);
+    current_.filledPixels += coveredPixels(state, v, quadCount, w_, h_);
 }
 
 void NullRenderer::flush() {

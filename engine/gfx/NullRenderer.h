@@ -28,5 +28,8 @@ class NullRenderer : public Renderer {
 
 // True when two draw states may share one batch.
 bool sameBatch(const DrawState& a, const DrawState& b);
+// The pixels of a w×h logical area that quads write: their bounding boxes, clipped to the area and
+// to the state's clip.
+double coveredPixels(const DrawState& state, const Vertex* vertices, size_t quadCount, int w, int h);
 
 } // namespace talvi

@@ -80,6 +80,11 @@ struct DrawState {
 struct RendererStats {
     int drawCalls = 0;
     int quads = 0;
+    // Pixels written by clears and quads (their bounding boxes, clipped), in output pixels, and the
+    // output's size: on a software GL their ratio is what a frame costs.
+    double filledPixels = 0;
+    double outputPixels = 0;
+    double fullScreenPasses() const { return outputPixels > 0 ? filledPixels / outputPixels : 0; }
 };
 
 class Renderer {
@@ -94,6 +99,8 @@ class Renderer {
     virtual bool isNull() const = 0;
     virtual TexturePtr createTexture(int w, int h, const uint8_t* rgba) = 0;
     virtual void updateTexture(Texture& t, const uint8_t* rgba) = 0;
+    // The texture's premultiplied RGBA rows, top row first; false where textures hold no pixels.
+    virtual bool readTexture(const Texture&, std::vector<uint8_t>&) { return false; }
     // Compiles a program from the game's fragment source (over the standard vertex program); null on error,
     // with the compiler's log in `error`.
     virtual ShaderProgramPtr createShader(const std::string& vertexSrc, const std::string& fragmentSrc,

@@ -8,8 +8,13 @@
 #include "engine/sys/StoragePaths.h"
 #include "engine/sys/Trace.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 FlxSave FlxG::save;
 
@@ -43,6 +48,91 @@ fs::path asideName(const fs::path& file) {
     return candidate;
 }
 
+// Values no JSON reader takes (a number past double range, NaN, infinities) are written as null,
+// each with its key path, so that one bad number does not cost the whole record. Nullopt when there
+// is none; other faults are left for the parser to report.
+struct Mended {
+    std::string text;
+    std::vector<std::string> keys;
+};
+
+bool unreadableToken(const std::string& token) {
+    static const std::set<std::string> words = {"NaN",      "-NaN",      "+NaN",      "nan", "-nan", "+nan",
+                                                "Infinity", "-Infinity", "+Infinity", "inf", "-inf", "+inf"};
+    if (words.count(token)) return true;
+    if (token.empty() || !(token[0] == '-' || (token[0] >= '0' && token[0] <= '9'))) return false;
+    char* end = nullptr;
+    double v = std::strtod(token.c_str(), &end);
+    return end == token.c_str() + token.size() && std::isinf(v);
+}
+
+std::optional<Mended> mendUnreadable(std::string_view text) {
+    struct Frame {
+        bool object;
+        std::string key;
+        int index = 0;
+    };
+    std::vector<Frame> frames;
+    Mended out;
+    out.text.reserve(text.size());
+    auto keyPath = [&] {
+        std::string path;
+        // Frame 0 is the file's own record; its "data" member is the save's record.
+        for (size_t f = 0; f < frames.size(); ++f) {
+            if (f == 0 && frames[f].object && frames[f].key == "data") continue;
+            if (frames[f].object)
+                path += (path.empty() ? "" : ".") + frames[f].key;
+            else
+                path += "[" + std::to_string(frames[f].index) + "]";
+        }
+        return path;
+    };
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (c == '"') {
+            size_t end = i + 1;
+            while (end < text.size() && text[end] != '"')
+                end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            if (!frames.empty() && frames.back().object) {
+                size_t next = text.find_first_not_of(" \t\r\n", end);
+                if (next != std::string_view::npos && text[next] == ':')
+                    frames.back().key = std::string(text.substr(i + 1, end - i - 2));
+            }
+            out.text.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            frames.push_back(Frame{c == '{', ""});
+        } else if ((c == '}' || c == ']') && !frames.empty()) {
+            frames.pop_back();
+        } else if (c == ',' && !frames.empty() && !frames.back().object) {
+            ++frames.back().index;
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+            size_t end = i;
+            while (end < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[end])) ||
+                    std::strchr("+-.", text[end]) != nullptr) &&
+                   text[end] != '\0')
+                ++end;
+            std::string token(text.substr(i, end - i));
+            if (unreadableToken(token)) {
+                out.text += "null";
+                out.keys.push_back(keyPath());
+            } else {
+                out.text += token;
+            }
+            i = end;
+            continue;
+        }
+        out.text += c;
+        ++i;
+    }
+    if (out.keys.empty()) return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 std::string FlxSave::encode(const Dynamic& data) {
@@ -55,13 +145,20 @@ std::string FlxSave::encode(const Dynamic& data) {
     return out;
 }
 
-Dynamic FlxSave::decode(const std::string& text) {
+Dynamic FlxSave::decode(const std::string& text, std::vector<std::string>* unreadable) {
     Dynamic root;
     try {
         root = talvi::parseJson(text);
     } catch (const talvi::JsonError& e) {
-        throw std::runtime_error(std::string("not valid: ") + e.what() + " at line " +
-                                 std::to_string(e.line));
+        std::optional<Mended> mended = unreadable ? mendUnreadable(text) : std::nullopt;
+        try {
+            if (!mended) throw;
+            root = talvi::parseJson(mended->text);
+            *unreadable = std::move(mended->keys);
+        } catch (const talvi::JsonError&) {
+            throw std::runtime_error(std::string("not valid: ") + e.what() + " at line " +
+                                     std::to_string(e.line));
+        }
     }
     if (!root.isObject() || root.get("format").asString() != kFormat)
         throw std::runtime_error("not a save file");
@@ -105,18 +202,23 @@ bool FlxSave::bind(const std::string& name_, const std::string& path_) {
 void FlxSave::load() {
     data = Dynamic::object();
     std::error_code ec;
-    if (!fs::exists(file_, ec) && !ec) return; // a first run
-    auto text = talvi::files::readFile(file_);
+    // A pipe or a device in the slot's place is never read: it could stall the start or never end.
+    auto read = talvi::files::readRegularFile(file_, MAX_FILE_BYTES);
+    if (read.status == talvi::files::ReadStatus::Missing) return; // a first run
     std::string why;
-    if (text) {
+    if (read.status == talvi::files::ReadStatus::Ok) {
         try {
-            data = decode(*text);
+            std::vector<std::string> unreadable;
+            data = decode(read.data, &unreadable);
+            for (const auto& key : unreadable)
+                talvi::trace("save " + file_.string() + ": \"" + key +
+                             "\" cannot be read; it takes its default");
             return;
         } catch (const std::exception& e) {
             why = e.what();
         }
     } else {
-        why = "cannot be read";
+        why = "cannot be read (" + read.why + ")";
     }
     fs::path aside = asideName(file_);
     fs::rename(file_, aside, ec);

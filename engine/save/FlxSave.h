@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A save slot: one record of named values, bound to a name and a path under the game's storage
 // folder ($XDG_DATA_HOME/<company>/<file>/<path>/<name>) and written to disk by flush().
@@ -15,7 +16,9 @@ class FlxSave {
     std::string name, path;
 
     // Binds the slot and loads what is stored. A missing file starts an empty record; an unreadable
-    // or corrupt one is moved aside (traced) and the record starts empty. Binding the slot that is
+    // or corrupt one (not JSON, no save, no regular file, past MAX_FILE_BYTES) is moved aside
+    // (traced) and the record starts empty. Single values no JSON reader takes read as null (traced
+    // by key), the rest of the record is kept. Binding the slot that is
     // already bound keeps its record as it is, unflushed changes included. False when the name or
     // path is unusable (empty name, absolute, "..").
     bool bind(const std::string& name, const std::string& path = "");
@@ -30,10 +33,14 @@ class FlxSave {
     // Where the slot lives (empty when unbound).
     std::filesystem::path filePath() const { return file_; }
 
+    // A slot file longer than this is set aside unread, like a damaged one.
+    static constexpr size_t MAX_FILE_BYTES = size_t(64) << 20;
+
     // The file text of a record, and back; the encoding keeps int/float apart. decode throws
-    // std::runtime_error for text that is no save.
+    // std::runtime_error for text that is no save. Given `unreadable`, values no JSON reader takes
+    // (1e999, NaN, Infinity) read as null instead, their key paths listed there.
     static std::string encode(const talvi::Dynamic& data);
-    static talvi::Dynamic decode(const std::string& text);
+    static talvi::Dynamic decode(const std::string& text, std::vector<std::string>* unreadable = nullptr);
 
   private:
     void load();

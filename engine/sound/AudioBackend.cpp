@@ -14,10 +14,15 @@ std::unique_ptr<AudioBackend>& slot() {
 }
 } // namespace
 
+std::shared_ptr<Clock> sharedAudioClock() {
+    if (auto* app = Application::current()) return app->sharedClock();
+    static const auto real = std::make_shared<RealClock>();
+    return real;
+}
+
 Clock& audioClock() {
     if (auto* app = Application::current()) return app->clock();
-    static RealClock real;
-    return real;
+    return *sharedAudioClock();
 }
 
 AudioBackend& AudioBackend::current() {

@@ -60,5 +60,7 @@ class AudioBackend {
 
 // The monotonic clock sounds measure time with: the application's, else a real one.
 Clock& audioClock();
+// The same clock, held (a thread that samples the device keeps it alive).
+std::shared_ptr<Clock> sharedAudioClock();
 
 } // namespace talvi

@@ -9,8 +9,12 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace talvi {
@@ -24,18 +28,57 @@ struct OpenALBackend::Device {
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     // A source's offset with the device clock time it was taken at, where the device offers it.
     LPALGETSOURCEI64VSOFT sourceOffsetClock = nullptr;
-    bool useClock = true;
+    // The device clock alone (ALC_SOFT_device_clock): sampled apart from the frames that read positions.
+    LPALCGETINTEGER64VSOFT deviceClockTime = nullptr;
+    std::atomic<bool> useClock = true;
     bool stereoAngles = false; // AL_EXT_STEREO_ANGLES: stereo sources can be placed
+    // Read by the game's thread and fed by the sampler too.
+    std::mutex clockMutex;
     DeviceClock clock;
+    // Samples the device clock about every millisecond on a real device, so the mapping learns the
+    // gap between mixes the same at any frame rate (a frame-rate read lands far from a mix at 30 fps).
+    std::shared_ptr<Clock> samplerClock;
+    std::thread sampler;
+    std::atomic<bool> stopSampler = false;
     // Voices started inside a batch start together when it ends.
     int batchDepth = 0;
     std::vector<ALuint> pending;
     std::map<const SoundBuffer*, std::weak_ptr<ALuint>> buffers;
 
     ~Device() {
+        stopSampler = true;
+        if (sampler.joinable()) sampler.join();
         alcMakeContextCurrent(nullptr);
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
+    }
+
+    double now() const { return samplerClock ? samplerClock->now() : audioClock().now(); }
+
+    // Records one device clock reading (the device first, then the application clock).
+    void sampleClock() {
+        if (!deviceClockTime || !useClock) return;
+        ALCint64SOFT v = 0;
+        deviceClockTime(device, ALC_DEVICE_CLOCK_SOFT, 1, &v);
+        double at = now();
+        std::lock_guard lock(clockMutex);
+        clock.observe(static_cast<double>(v) * 1e-9, at);
+    }
+
+    void startSampler() {
+        if (!deviceClockTime || sampler.joinable()) return;
+        samplerClock = sharedAudioClock();
+        // A simulated clock moves only on the game's thread: nothing to sample against.
+        if (dynamic_cast<SimulatedClock*>(samplerClock.get())) {
+            samplerClock = nullptr;
+            return;
+        }
+        sampler = std::thread([this] {
+            while (!stopSampler) {
+                sampleClock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
     }
 
     std::shared_ptr<ALuint> upload(const std::shared_ptr<const SoundBuffer>& sb) {
@@ -180,10 +223,14 @@ class ALVoice : public AudioVoice {
             ALint64SOFT v[2] = {0, 0};
             device_->sourceOffsetClock(source_, AL_SAMPLE_OFFSET_CLOCK_SOFT, v);
             double deviceTime = static_cast<double>(v[1]) * 1e-9;
-            device_->clock.observe(deviceTime, audioClock().now());
+            double now = device_->now();
+            {
+                std::lock_guard lock(device_->clockMutex);
+                device_->clock.observe(deviceTime, now);
+                p.at = device_->clock.toApp(deviceTime);
+            }
             frame = v[0] >> 32;
             p.frame = static_cast<double>(v[0]) / 4294967296.0;
-            p.at = device_->clock.toApp(deviceTime);
         } else {
             frame = rawOffset();
             p.frame = static_cast<double>(frame);
@@ -233,9 +280,14 @@ class ALVoice : public AudioVoice {
 OpenALBackend::OpenALBackend(std::shared_ptr<Device> device) : device_(std::move(device)) {
     device_->stereoAngles = alIsExtensionPresent("AL_EXT_STEREO_ANGLES");
     if (alcIsExtensionPresent(device_->device, "ALC_SOFT_device_clock") &&
-        alIsExtensionPresent("AL_SOFT_source_latency"))
+        alIsExtensionPresent("AL_SOFT_source_latency")) {
         device_->sourceOffsetClock =
             reinterpret_cast<LPALGETSOURCEI64VSOFT>(alGetProcAddress("alGetSourcei64vSOFT"));
+        device_->deviceClockTime = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+            alcGetProcAddress(device_->device, "alcGetInteger64vSOFT"));
+    }
+    // A loopback device mixes only when asked: whoever asks samples it too (sampleDeviceClock).
+    if (!device_->loopback) device_->startSampler();
 }
 OpenALBackend::~OpenALBackend() = default;
 
@@ -301,6 +353,10 @@ void OpenALBackend::useDeviceClock(bool use) {
 
 bool OpenALBackend::deviceClock() const {
     return device_->sourceOffsetClock && device_->useClock;
+}
+
+void OpenALBackend::sampleDeviceClock() {
+    device_->sampleClock();
 }
 
 void OpenALBackend::beginBatch() {

@@ -26,6 +26,10 @@ class OpenALBackend : public AudioBackend {
     // timed by the estimate that serves devices without it (tests, benchmarks).
     void useDeviceClock(bool use);
     bool deviceClock() const;
+    // One reading of the device clock for its mapping onto the application clock. A real device is
+    // sampled about every millisecond by a thread of its own; a loopback device only by this call
+    // (on the caller's clock, between its renders).
+    void sampleDeviceClock();
 
     // Loopback only: mixes `frames` stereo 16-bit frames into `out` (null: discarded).
     void render(int frames, int16_t* out = nullptr);

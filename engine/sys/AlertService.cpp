@@ -12,6 +12,10 @@ std::shared_ptr<AlertService>& slot() {
     static std::shared_ptr<AlertService> s;
     return s;
 }
+std::shared_ptr<AlertService>& defaultSlot() {
+    static std::shared_ptr<AlertService> s;
+    return s;
+}
 
 bool haveDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -27,7 +31,12 @@ bool haveDisplay() {
 
 AlertService& AlertService::current() {
     auto& s = slot();
-    if (!s) s = std::make_shared<SdlAlertService>();
+    if (!s) {
+        if (defaultSlot())
+            s = defaultSlot();
+        else
+            s = std::make_shared<SdlAlertService>();
+    }
     return *s;
 }
 
@@ -35,12 +44,21 @@ void AlertService::install(std::shared_ptr<AlertService> service) {
     slot() = std::move(service);
 }
 
+void AlertService::installDefault(std::shared_ptr<AlertService> service) {
+    defaultSlot() = std::move(service);
+    slot() = nullptr;
+}
+
+void StderrAlertService::alert(const std::string& title, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    std::fflush(stderr);
+}
+
 void SdlAlertService::alert(const std::string& title, const std::string& message) {
     if (haveDisplay() &&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0)
         return;
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-    std::fflush(stderr);
+    StderrAlertService().alert(title, message);
 }
 
 } // namespace talvi

@@ -15,6 +15,14 @@ class AlertService {
     static AlertService& current();
     // Replaces the service; null restores the default (SDL box, or standard error without a display).
     static void install(std::shared_ptr<AlertService> service);
+    // Replaces that default: test programs make it one that never opens a box.
+    static void installDefault(std::shared_ptr<AlertService> service);
+};
+
+// Writes "title: message" to standard error and goes on.
+class StderrAlertService : public AlertService {
+  public:
+    void alert(const std::string& title, const std::string& message) override;
 };
 
 // Shows an SDL message box when a video driver with a display is running, else writes to standard error.

@@ -34,6 +34,8 @@ FileDialogResult errorResult(std::string why) {
 }
 
 FileDialogResult writeTo(const fs::path& path, const std::string& data) {
+    // Temp files an editor's save left when its process was killed before the rename.
+    files::removeStaleTemps(path);
     std::string why;
     if (!files::writeAtomic(path, data, &why)) return errorResult(path.string() + ": " + why);
     FileDialogResult r;
@@ -125,19 +127,30 @@ std::shared_ptr<ProcessFileDialogService> ProcessFileDialogService::detect() {
     return nullptr;
 }
 
-std::vector<std::string> ProcessFileDialogService::saveArgs(const std::string& proposedName) const {
-    std::string name = safeFileName(proposedName);
+namespace {
+// Absolute, so it never reads as an option.
+fs::path startIn(const fs::path& folder) {
     std::error_code ec;
-    fs::path start = fs::current_path(ec) / name; // absolute, so it never reads as an option
+    fs::path cwd = fs::current_path(ec);
+    if (folder.empty()) return cwd;
+    return folder.is_absolute() ? folder : cwd / folder;
+}
+} // namespace
+
+std::vector<std::string> ProcessFileDialogService::saveArgs(const std::string& proposedName,
+                                                            const fs::path& startFolder) const {
+    std::string name = safeFileName(proposedName);
+    fs::path start = startIn(startFolder) / name;
     if (tool_ == Tool::Zenity)
         return {"--file-selection", "--save", "--confirm-overwrite", "--filename=" + start.string()};
     return {"--getsavefilename", start.string()};
 }
 
-std::vector<std::string> ProcessFileDialogService::openArgs(const std::vector<FileFilter>& filters) const {
+std::vector<std::string> ProcessFileDialogService::openArgs(const std::vector<FileFilter>& filters,
+                                                            const fs::path& startFolder) const {
     std::vector<std::string> args;
-    std::error_code ec;
-    std::string start = fs::current_path(ec).string() + "/";
+    std::string start = startIn(startFolder).string();
+    if (start.empty() || start.back() != '/') start += "/";
     if (tool_ == Tool::Zenity) {
         args = {"--file-selection", "--filename=" + start};
         for (const auto& f : filters) {
@@ -176,8 +189,9 @@ std::optional<FileDialogResult> askPath(const fs::path& program, const std::vect
 }
 } // namespace
 
-void ProcessFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done) {
-    auto args = saveArgs(proposedName);
+void ProcessFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done,
+                                    fs::path startFolder) {
+    auto args = saveArgs(proposedName, startFolder);
     std::thread([program = program_, args, data = std::move(data), done = std::move(done)]() mutable {
         fs::path chosen;
         if (auto early = askPath(program, args, chosen)) return deliver(std::move(done), std::move(*early));
@@ -185,8 +199,9 @@ void ProcessFileDialogService::save(std::string data, std::string proposedName, 
     }).detach();
 }
 
-void ProcessFileDialogService::open(std::vector<FileFilter> filters, FileDialogCallback done) {
-    auto args = openArgs(filters);
+void ProcessFileDialogService::open(std::vector<FileFilter> filters, FileDialogCallback done,
+                                    fs::path startFolder) {
+    auto args = openArgs(filters, startFolder);
     std::thread([program = program_, args, done = std::move(done)]() mutable {
         fs::path chosen;
         if (auto early = askPath(program, args, chosen)) return deliver(std::move(done), std::move(*early));
@@ -202,9 +217,13 @@ fs::path FallbackFileDialogService::folder() const {
     return folder_.empty() ? storageRoot() / "exports" : folder_;
 }
 
-void FallbackFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done) {
+void FallbackFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done,
+                                     fs::path) {
     fs::path target = folder() / safeFileName(proposedName);
+    // The folder is the game's own: the temps of every file it holds go, not only this one's.
+    files::removeStaleTempsIn(folder());
     auto result = writeTo(target, data);
+    result.noDialog = true;
     if (result.kind == FileDialogResult::Kind::Complete)
         trace("no file dialog available: saved to " + target.string());
     else
@@ -212,9 +231,11 @@ void FallbackFileDialogService::save(std::string data, std::string proposedName,
     deliver(std::move(done), std::move(result));
 }
 
-void FallbackFileDialogService::open(std::vector<FileFilter>, FileDialogCallback done) {
+void FallbackFileDialogService::open(std::vector<FileFilter>, FileDialogCallback done, fs::path) {
     trace("no file dialog available: install zenity or kdialog to open files");
-    deliver(std::move(done), errorResult("no file dialog available"));
+    auto result = errorResult("no file dialog available");
+    result.noDialog = true;
+    deliver(std::move(done), std::move(result));
 }
 
 // --- scripted ---
@@ -235,6 +256,14 @@ void ScriptedFileDialogService::answerError(std::string why) {
     answers.push_back(errorResult(std::move(why)));
 }
 
+void ScriptedFileDialogService::answerNoDialog(fs::path savedTo) {
+    FileDialogResult r;
+    r.kind = FileDialogResult::Kind::Complete;
+    r.path = std::move(savedTo);
+    r.noDialog = true;
+    answers.push_back(std::move(r));
+}
+
 FileDialogResult ScriptedFileDialogService::next() {
     if (answers.empty()) return FileDialogResult{};
     auto r = std::move(answers.front());
@@ -242,17 +271,27 @@ FileDialogResult ScriptedFileDialogService::next() {
     return r;
 }
 
-void ScriptedFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done) {
-    saves.push_back({data, proposedName});
+void ScriptedFileDialogService::save(std::string data, std::string proposedName, FileDialogCallback done,
+                                     fs::path startFolder) {
+    saves.push_back({data, proposedName, std::move(startFolder)});
     auto r = next();
+    const bool noDialog = r.noDialog;
     if (r.kind == FileDialogResult::Kind::Complete && !r.path.empty()) r = writeTo(r.path, data);
+    r.noDialog = noDialog;
     deliver(std::move(done), std::move(r));
 }
 
-void ScriptedFileDialogService::open(std::vector<FileFilter> filters, FileDialogCallback done) {
+void ScriptedFileDialogService::open(std::vector<FileFilter> filters, FileDialogCallback done,
+                                     fs::path startFolder) {
     opens.push_back(filters);
+    openFolders.push_back(std::move(startFolder));
     auto r = next();
-    if (r.kind == FileDialogResult::Kind::Complete && !r.data && !r.path.empty()) r = readFrom(r.path);
+    if (r.noDialog) {
+        r = errorResult("no file dialog available");
+        r.noDialog = true;
+    } else if (r.kind == FileDialogResult::Kind::Complete && !r.data && !r.path.empty()) {
+        r = readFrom(r.path);
+    }
     deliver(std::move(done), std::move(r));
 }
 

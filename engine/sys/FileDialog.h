@@ -21,6 +21,8 @@ struct FileDialogResult {
     std::filesystem::path path;      // the chosen file (complete)
     std::optional<std::string> data; // an opened file's contents (complete of an open)
     std::string error;               // what went wrong (error)
+    // No dialog program was there to ask: a save went to the fixed folder, an open was refused.
+    bool noDialog = false;
 };
 
 using FileDialogCallback = std::function<void(const FileDialogResult&)>;
@@ -31,9 +33,18 @@ class FileDialogService {
   public:
     virtual ~FileDialogService() = default;
     // Lets the user pick where to save; the service writes `data` there (atomically) and reports.
-    virtual void save(std::string data, std::string proposedName, FileDialogCallback done) = 0;
+    // The dialog starts in `startFolder` (the working folder when empty).
+    virtual void save(std::string data, std::string proposedName, FileDialogCallback done,
+                      std::filesystem::path startFolder) = 0;
     // Lets the user pick a file to open; the service reads it and reports its path and contents.
-    virtual void open(std::vector<FileFilter> filters, FileDialogCallback done) = 0;
+    virtual void open(std::vector<FileFilter> filters, FileDialogCallback done,
+                      std::filesystem::path startFolder) = 0;
+    void save(std::string data, std::string proposedName, FileDialogCallback done) {
+        save(std::move(data), std::move(proposedName), std::move(done), {});
+    }
+    void open(std::vector<FileFilter> filters, FileDialogCallback done) {
+        open(std::move(filters), std::move(done), {});
+    }
 
     static FileDialogService& current();
     // Replaces the service; null restores the default (native dialog program, else the fallback).
@@ -51,12 +62,18 @@ class ProcessFileDialogService : public FileDialogService {
     // The tool that fits the desktop, when one is installed and a display is set.
     static std::shared_ptr<ProcessFileDialogService> detect();
 
-    void save(std::string data, std::string proposedName, FileDialogCallback done) override;
-    void open(std::vector<FileFilter> filters, FileDialogCallback done) override;
+    using FileDialogService::open;
+    using FileDialogService::save;
+    void save(std::string data, std::string proposedName, FileDialogCallback done,
+              std::filesystem::path startFolder) override;
+    void open(std::vector<FileFilter> filters, FileDialogCallback done,
+              std::filesystem::path startFolder) override;
 
     // The argument lists (tests check them; nothing runs).
-    std::vector<std::string> saveArgs(const std::string& proposedName) const;
-    std::vector<std::string> openArgs(const std::vector<FileFilter>& filters) const;
+    std::vector<std::string> saveArgs(const std::string& proposedName,
+                                      const std::filesystem::path& startFolder = {}) const;
+    std::vector<std::string> openArgs(const std::vector<FileFilter>& filters,
+                                      const std::filesystem::path& startFolder = {}) const;
 
   private:
     Tool tool_;
@@ -68,8 +85,13 @@ class ProcessFileDialogService : public FileDialogService {
 class FallbackFileDialogService : public FileDialogService {
   public:
     explicit FallbackFileDialogService(std::filesystem::path folder = {});
-    void save(std::string data, std::string proposedName, FileDialogCallback done) override;
-    void open(std::vector<FileFilter> filters, FileDialogCallback done) override;
+    using FileDialogService::open;
+    using FileDialogService::save;
+    // The start folder is not used: nobody is asked, so nothing lands in a mod's folder unconfirmed.
+    void save(std::string data, std::string proposedName, FileDialogCallback done,
+              std::filesystem::path startFolder) override;
+    void open(std::vector<FileFilter> filters, FileDialogCallback done,
+              std::filesystem::path startFolder) override;
     std::filesystem::path folder() const;
 
   private:
@@ -83,17 +105,25 @@ class ScriptedFileDialogService : public FileDialogService {
   public:
     struct SaveRequest {
         std::string data, proposedName;
+        std::filesystem::path startFolder;
     };
     std::vector<SaveRequest> saves;
     std::vector<std::vector<FileFilter>> opens;
+    std::vector<std::filesystem::path> openFolders; // the start folder of each open
     std::deque<FileDialogResult> answers;
 
     void answerComplete(std::filesystem::path path, std::optional<std::string> data = std::nullopt);
     void answerCancel();
     void answerError(std::string why = "failed");
+    // As the fallback answers when no dialog program is installed.
+    void answerNoDialog(std::filesystem::path savedTo = {});
 
-    void save(std::string data, std::string proposedName, FileDialogCallback done) override;
-    void open(std::vector<FileFilter> filters, FileDialogCallback done) override;
+    using FileDialogService::open;
+    using FileDialogService::save;
+    void save(std::string data, std::string proposedName, FileDialogCallback done,
+              std::filesystem::path startFolder) override;
+    void open(std::vector<FileFilter> filters, FileDialogCallback done,
+              std::filesystem::path startFolder) override;
 
   private:
     FileDialogResult next();

@@ -23,6 +23,7 @@ void FileReference::dispatch(const std::string& type) {
 
 void FileReference::finish(const talvi::FileDialogResult& r, bool isOpen) {
     busy_ = false;
+    noDialog = r.noDialog;
     using Kind = talvi::FileDialogResult::Kind;
     switch (r.kind) {
     case Kind::Complete:
@@ -41,22 +42,30 @@ void FileReference::finish(const talvi::FileDialogResult& r, bool isOpen) {
     }
 }
 
-bool FileReference::browse(const std::vector<talvi::FileFilter>& typeFilter) {
+bool FileReference::browse(const std::vector<talvi::FileFilter>& typeFilter,
+                           const std::filesystem::path& startFolder) {
     if (busy_) return false;
     busy_ = true;
     std::weak_ptr<FileReference> weak = weak_from_this();
-    talvi::FileDialogService::current().open(typeFilter, [weak](const talvi::FileDialogResult& r) {
-        if (auto self = weak.lock()) self->finish(r, true);
-    });
+    talvi::FileDialogService::current().open(
+        typeFilter,
+        [weak](const talvi::FileDialogResult& r) {
+            if (auto self = weak.lock()) self->finish(r, true);
+        },
+        startFolder);
     return true;
 }
 
-bool FileReference::save(const std::string& text, const std::string& defaultFileName) {
+bool FileReference::save(const std::string& text, const std::string& defaultFileName,
+                         const std::filesystem::path& startFolder) {
     if (busy_) return false;
     busy_ = true;
     std::weak_ptr<FileReference> weak = weak_from_this();
-    talvi::FileDialogService::current().save(text, defaultFileName, [weak](const talvi::FileDialogResult& r) {
-        if (auto self = weak.lock()) self->finish(r, false);
-    });
+    talvi::FileDialogService::current().save(
+        text, defaultFileName,
+        [weak](const talvi::FileDialogResult& r) {
+            if (auto self = weak.lock()) self->finish(r, false);
+        },
+        startFolder);
     return true;
 }

@@ -22,16 +22,20 @@ class FileReference : public std::enable_shared_from_this<FileReference> {
     std::string nativePath;          // its full path
     std::optional<std::string> data; // an opened file's contents, once selected
     std::string errorText;           // why the last dialog failed
+    bool noDialog = false;           // no dialog program: a save went to a fixed folder, an open failed
 
     void addEventListener(const std::string& type, std::function<void()> listener);
     // Removes every listener of that type.
     void removeEventListener(const std::string& type);
     bool hasEventListener(const std::string& type) const;
 
-    // Opens the open dialog. False when a dialog of this reference is already open.
-    bool browse(const std::vector<talvi::FileFilter>& typeFilter = {});
+    // Opens the open dialog, in `startFolder` when one is given. False when a dialog of this reference
+    // is already open.
+    bool browse(const std::vector<talvi::FileFilter>& typeFilter = {},
+                const std::filesystem::path& startFolder = {});
     // Opens the save dialog for `text` with a suggested file name.
-    bool save(const std::string& text, const std::string& defaultFileName = "");
+    bool save(const std::string& text, const std::string& defaultFileName = "",
+              const std::filesystem::path& startFolder = {});
 
     bool busy() const { return busy_; }
 

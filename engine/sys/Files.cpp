@@ -34,6 +34,10 @@ bool faultAt(testing::WriteStage stage) {
     std::lock_guard lock(faultMutex());
     return faultRef() && faultRef()(stage);
 }
+std::function<void(const fs::path&)>& listingObserver() {
+    static std::function<void(const fs::path&)> f;
+    return f;
+}
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -125,6 +129,10 @@ fs::path absoluteFolder(const fs::path& dir) {
 }
 
 std::optional<std::vector<std::string>> listNow(const fs::path& dir) {
+    {
+        std::lock_guard lock(faultMutex());
+        if (listingObserver()) listingObserver()(dir);
+    }
     std::vector<std::string> names;
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
@@ -302,35 +310,94 @@ FolderLinks* folderLinks(const fs::path& dir) {
 
 } // namespace
 
-bool staysInside(const fs::path& root, const fs::path& path) {
+namespace {
+// Whether the entry `abs` (absolute, normal) lies in rootReal once its links are followed, judged
+// from its folder's listing. `absent` (when given) is set for an entry that is not there.
+bool entryInside(const fs::path& rootReal, const fs::path& abs, const fs::path& shown, bool* absent) {
     std::error_code ec;
-    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
-    fs::path abs = fs::absolute(path, ec).lexically_normal();
-    if (ec || rootReal.empty()) return false;
-    if (abs.filename().empty()) abs = abs.parent_path();
-    std::lock_guard lock(linksMutex());
     FolderLinks* f = folderLinks(abs.parent_path());
-    if (!f) return true; // no such folder: nothing there leads anywhere
+    auto missing = [&] {
+        if (absent) *absent = true;
+        return true; // nothing there leads anywhere
+    };
+    if (!f) return missing();
     std::string name = abs.filename().string();
     fs::path real;
     const auto& names = f->record->names;
     if (auto link = f->links.find(name); link != f->links.end()) {
-        if (link->second.empty()) return true; // dangling: missing anyway
+        if (link->second.empty()) return missing(); // dangling
         real = link->second;
     } else if (std::binary_search(names.begin(), names.end(), name)) {
         real = *f->record->realPath() / name;
     } else if (fs::is_symlink(fs::symlink_status(abs, ec))) {
         // Made since the folder was listed.
         real = fs::canonical(abs, ec);
-        if (ec) return true;
+        if (ec) return missing();
     } else {
+        if (absent) *absent = true;
         real = *f->record->realPath() / name;
     }
     if (within(rootReal, real)) return true;
     if (f->traced.insert(name).second)
-        trace("\"" + path.generic_string() + "\" leads out of the game folder (to " + real.string() +
+        trace("\"" + shown.generic_string() + "\" leads out of the game folder (to " + real.string() +
               "); treated as missing");
     return false;
+}
+} // namespace
+
+bool staysInside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
+    fs::path abs = fs::absolute(path, ec).lexically_normal();
+    if (ec || rootReal.empty()) return false;
+    if (abs.filename().empty()) abs = abs.parent_path();
+    fs::path rootAbs = fs::absolute(root, ec).lexically_normal();
+    if (rootAbs.filename().empty()) rootAbs = rootAbs.parent_path();
+    std::lock_guard lock(linksMutex());
+    // Each folder on the way down from the root is judged from its parent's listing before it is
+    // listed itself: the names inside a linked folder out of the game are never read.
+    if (!ec && abs != rootAbs && within(rootAbs, abs)) {
+        fs::path rel = abs.lexically_relative(rootAbs), cur = rootAbs;
+        size_t left = size_t(std::distance(rel.begin(), rel.end()));
+        for (const auto& comp : rel) {
+            if (--left == 0) break; // the entry itself, below
+            cur /= comp;
+            bool absent = false;
+            if (!entryInside(rootReal, cur, path, &absent)) return false;
+            if (absent) return true;
+        }
+    }
+    return entryInside(rootReal, abs, path, nullptr);
+}
+
+std::optional<fs::path> resolveInside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path rootReal = root == "." ? fs::current_path(ec) : fs::canonical(root, ec);
+    if (ec || rootReal.empty() || path.empty()) return std::nullopt;
+    fs::path rootAbs = fs::absolute(root, ec).lexically_normal();
+    if (rootAbs.filename().empty()) rootAbs = rootAbs.parent_path();
+    fs::path abs = fs::absolute(path, ec).lexically_normal();
+    if (ec || !within(rootAbs, abs) || abs == rootAbs) return std::nullopt;
+    // `out` keeps the form the path was given in (relative stays relative).
+    fs::path rel = abs.lexically_relative(rootAbs), cur = rootAbs;
+    fs::path out = path.is_absolute() ? rootAbs : fs::path(root == "." ? "" : root);
+    std::lock_guard lock(linksMutex());
+    for (const auto& comp : rel) {
+        std::string name = comp.string();
+        bool absent = false;
+        if (!entryInside(rootReal, cur / name, path, &absent)) return std::nullopt;
+        if (absent) {
+            // The folder is inside (checked on the way down): its names may be read.
+            auto folder = directory(cur);
+            const std::string* match = folder ? folder->findIgnoringCase(name) : nullptr;
+            if (!match) return std::nullopt;
+            name = *match;
+            if (!entryInside(rootReal, cur / name, path, nullptr)) return std::nullopt;
+        }
+        cur /= name;
+        out /= name;
+    }
+    return out;
 }
 
 void forgetRealPaths() {
@@ -354,6 +421,86 @@ std::optional<std::string> readFile(const fs::path& path) {
     out << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(out).str();
+}
+
+namespace {
+int openRegular(const fs::path& path, ReadStatus& status, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+        why = status == ReadStatus::Missing ? "missing" : errnoText("open");
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        status = ReadStatus::Failed;
+        why = errnoText("fstat");
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        status = ReadStatus::NotRegular;
+        why = S_ISDIR(st.st_mode)                          ? "a folder, not a file"
+              : S_ISFIFO(st.st_mode)                       ? "a pipe, not a file"
+              : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device, not a file"
+                                                           : "not a regular file";
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    status = ReadStatus::Ok;
+    return fd;
+}
+} // namespace
+
+int openRegularFile(const fs::path& path, std::string* why) {
+    ReadStatus status;
+    std::string text;
+    int fd = openRegular(path, status, text);
+    if (fd < 0 && why) *why = std::move(text);
+    return fd;
+}
+
+RegularRead readRegularFile(const fs::path& path, size_t maxBytes) {
+    RegularRead out;
+    int fd = openRegular(path, out.status, out.why);
+    if (fd < 0) return out;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) st.st_size = 0;
+    if (uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        out.status = ReadStatus::TooLarge;
+        out.why =
+            std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        return out;
+    }
+    out.data.reserve(size_t(st.st_size));
+    // The size may grow while we read: the cap holds on what is read, not on what fstat said.
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.why = errnoText("read");
+            ::close(fd);
+            out.status = ReadStatus::Failed;
+            out.data.clear();
+            return out;
+        }
+        if (n == 0) break;
+        if (out.data.size() + size_t(n) > maxBytes) {
+            ::close(fd);
+            out.status = ReadStatus::TooLarge;
+            out.why = "more than the " + std::to_string(maxBytes) + " bytes allowed";
+            out.data.clear();
+            return out;
+        }
+        out.data.append(buf, size_t(n));
+    }
+    ::close(fd);
+    out.status = ReadStatus::Ok;
+    return out;
 }
 
 bool writeAtomic(const fs::path& path, std::string_view data, std::string* error) {
@@ -417,29 +564,52 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
     return true;
 }
 
-int removeStaleTemps(const fs::path& path) {
-    fs::path dir = path.parent_path();
-    std::string prefix = path.filename().string() + ".tmp-";
+namespace {
+// Whether `rest` (what follows "<name>.tmp-") names a temp file of a process that is gone.
+bool deadWritersTemp(const std::string& rest) {
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == rest.size()) return false;
+    if (rest.find_first_not_of("0123456789-") != std::string::npos) return false;
+    if (rest.find('-', dash + 1) != std::string::npos) return false;
+    pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
+    // A live process may be writing it (our own writes finish before we return).
+    return !(pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH);
+}
+
+// Removes the temps of dead writers in `dir`, of the file `name` only or (empty) of any file.
+int sweepTemps(const fs::path& dir, const std::string& name) {
     int removed = 0;
     for (const auto& entry : listDirectory(dir.empty() ? fs::path(".") : dir)) {
-        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string rest = entry.substr(prefix.size());
-        size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || dash > 9) continue;
-        if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
-        pid_t pid = pid_t(std::stol(rest.substr(0, dash)));
-        // A live process may be writing it (our own writes finish before we return).
-        if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        size_t at = name.empty() ? entry.rfind(".tmp-") : name.size();
+        if (at == std::string::npos || at == 0 || entry.size() < at + 5) continue;
+        if (entry.compare(at, 5, ".tmp-") != 0 || entry.compare(0, name.size(), name) != 0) continue;
+        if (!deadWritersTemp(entry.substr(at + 5))) continue;
         std::error_code ec;
+        // Only a plain file: a folder or a link of that name is no temp of ours.
+        if (!fs::is_regular_file(fs::symlink_status(dir / entry, ec))) continue;
         if (fs::remove(dir / entry, ec)) ++removed;
     }
+    if (removed) forgetFolder(dir);
     return removed;
+}
+} // namespace
+
+int removeStaleTemps(const fs::path& path) {
+    return sweepTemps(path.parent_path(), path.filename().string());
+}
+
+int removeStaleTempsIn(const fs::path& dir) {
+    return sweepTemps(dir, "");
 }
 
 namespace testing {
 void setWriteFault(std::function<bool(WriteStage)> fault) {
     std::lock_guard lock(faultMutex());
     faultRef() = std::move(fault);
+}
+void setListingObserver(std::function<void(const fs::path&)> observer) {
+    std::lock_guard lock(faultMutex());
+    listingObserver() = std::move(observer);
 }
 } // namespace testing
 

@@ -31,6 +31,11 @@ std::optional<fs::path> resolveContained(const fs::path& root, std::string_view 
 // and its links are looked up once and remembered (forgetRealPaths() drops that memo), so the check
 // costs no file-system call per request for the entries a folder had when first seen.
 bool staysInside(const fs::path& root, const fs::path& path);
+// resolve() for a path under `root` that never leaves it: each component is matched (exactly, else
+// ignoring case) and judged in its folder's listing before the folder it names is listed, so a link
+// out of the root counts as missing and the names behind it are never read. Nullopt when missing,
+// when it leads out, or when the path is not under the root.
+std::optional<fs::path> resolveInside(const fs::path& root, const fs::path& path);
 void forgetRealPaths();
 
 // Entry names of a folder sorted by name (byte order); empty when the folder is missing.
@@ -69,6 +74,20 @@ bool isRelativeInside(std::string_view name);
 // The whole file (through resolve); nullopt when it cannot be read.
 std::optional<std::string> readFile(const fs::path& path);
 
+// Opens `path` for reading only when it is a regular file (links followed). The open does not block,
+// so a FIFO or a device in its place never stalls the game. The descriptor (close-on-exec, blocking
+// again) is the caller's; -1 with `why` set when the path is missing, no regular file or unopenable.
+int openRegularFile(const fs::path& path, std::string* why = nullptr);
+
+// A file read whole through openRegularFile, at most maxBytes long.
+enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+struct RegularRead {
+    ReadStatus status = ReadStatus::Failed;
+    std::string data; // the contents when Ok
+    std::string why;  // what went wrong otherwise
+};
+RegularRead readRegularFile(const fs::path& path, size_t maxBytes);
+
 // Writes through a temp file in the same folder (write, fsync, rename, fsync of the folder), so a
 // crash leaves either the old file or the new one. Creates missing parent folders. On failure the
 // old file is untouched and `error` says why.
@@ -77,12 +96,16 @@ bool writeAtomic(const fs::path& path, std::string_view data, std::string* error
 // Removes the temp files writeAtomic(path) leaves when its process dies before the rename
 // ("<name>.tmp-<pid>-<n>") whose process is gone. Returns how many it removed.
 int removeStaleTemps(const fs::path& path);
+// The same for the temp files of every file in `dir` (a folder only the game writes into).
+int removeStaleTempsIn(const fs::path& dir);
 
 namespace testing {
 // Points where a test can make writeAtomic fail, as a crash there would.
 enum class WriteStage { Open, Write, Sync, Rename };
 // Returns true to fail at that stage; null removes the fault.
 void setWriteFault(std::function<bool(WriteStage)> fault);
+// Called with each folder the listing cache reads the names of; null removes it.
+void setListingObserver(std::function<void(const fs::path&)> observer);
 } // namespace testing
 
 } // namespace talvi::files

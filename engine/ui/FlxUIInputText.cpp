@@ -2,6 +2,7 @@
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/input/FlxMouse.h"
@@ -14,10 +15,7 @@
 namespace {
 
 int charCount(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+    return talvi::textLength(s);
 }
 
 // Byte offset of character `index` (the end for an index past it).

@@ -5,6 +5,7 @@
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 #include "shell/Paths.h"
+#include "shell/SongClock.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/BitmapFrontEnd.h"
@@ -12,7 +13,9 @@
 #include "engine/dyn/Reflect.h"
 #include "engine/sys/Files.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <variant>
 
@@ -24,6 +27,18 @@ int Note::BLUE_NOTE = 1;
 int Note::GREEN_NOTE = 2;
 int Note::RED_NOTE = 3;
 
+// What the notes of one skin share: its frames, and the animations as the first head note and the first
+// sustain piece over them defined them. A chart builds thousands of notes from two or three skins.
+struct NoteSharedSkin {
+    std::weak_ptr<FlxFramesCollection> frames; // the graphic cache keeps them alive
+    uint64_t generation = 0;
+    std::shared_ptr<const FlxAnimationSet> head, sustain;
+    // Where each lane's animations stand in the sets, so notes play them without a lookup by name.
+    struct Places {
+        int scroll[4], holdEnd[4], hold[4];
+    } headAt{}, sustainAt{};
+};
+
 namespace {
 // The chart's skin key when it is a non-empty string.
 std::string chartSkin(const char* key) {
@@ -31,29 +46,37 @@ std::string chartSkin(const char* key) {
     return v.isString() ? *v.stringPtr() : std::string();
 }
 
-// What the notes of one skin share: its frames, and the animations as the first head note and the first
-// sustain piece over them defined them. A chart builds thousands of notes from two or three skins.
-struct SharedSkin {
-    std::weak_ptr<FlxFramesCollection> frames; // the graphic cache keeps them alive
-    uint64_t generation = 0;
-    std::shared_ptr<const FlxAnimationSet> head, sustain;
-};
-
-std::unordered_map<std::string, SharedSkin>& sharedSkins() {
-    static std::unordered_map<std::string, SharedSkin> skins;
+std::unordered_map<std::string, NoteSharedSkin>& sharedSkins() {
+    static std::unordered_map<std::string, NoteSharedSkin> skins;
     return skins;
 }
 
-// Everything the lookup of a skin's files depends on besides its name.
-SharedSkin& sharedSkin(const std::string& image, bool pixel) {
+// Everything the lookup of a skin's files depends on besides its name. The notes of a chart ask for
+// the same skin one after another: the last answer is kept (entries are never removed).
+NoteSharedSkin& sharedSkin(const std::string& image, bool pixel) {
+    static struct {
+        std::string image, mod, level;
+        bool pixel = false, levelSet = false;
+        NoteSharedSkin* skin = nullptr;
+    } last;
+    const auto& level = Paths::currentLevel;
+    if (last.skin && last.pixel == pixel && last.image == image && last.mod == Paths::currentModDirectory &&
+        last.levelSet == level.has_value() && (!level || last.level == *level))
+        return *last.skin;
     std::string key = std::string(pixel ? "pixel:" : "atlas:") + image + '\n' + Paths::currentModDirectory +
-                      '\n' + Paths::currentLevel.value_or("");
-    return sharedSkins()[key];
+                      '\n' + level.value_or("");
+    last.skin = &sharedSkins()[key];
+    last.image = image;
+    last.pixel = pixel;
+    last.mod = Paths::currentModDirectory;
+    last.levelSet = level.has_value();
+    last.level = level.value_or("");
+    return *last.skin;
 }
 
 // The skin's frames while a fresh lookup would give the same: no file written or folder reloaded since,
 // and the graphic still the one the cache holds (a screen switch or a mod image reset drops it).
-std::shared_ptr<FlxFramesCollection> stillValid(const SharedSkin& skin) {
+std::shared_ptr<FlxFramesCollection> stillValid(const NoteSharedSkin& skin) {
     if (skin.generation != talvi::files::generation()) return nullptr;
     auto frames = skin.frames.lock();
     if (!frames || !frames->parent || !frames->parent->bitmap || frames->parent->bitmap->disposed())
@@ -69,7 +92,7 @@ const std::shared_ptr<TexturePage>& notePage() {
 }
 
 // Keeps what a note just loaded the slow way for the notes after it.
-void remember(SharedSkin& skin, uint64_t generation, FlxSprite& note, bool sustain) {
+void remember(NoteSharedSkin& skin, uint64_t generation, FlxSprite& note, bool sustain) {
     auto frames = note.frames();
     if (!frames) return; // a failed load is tried (and reported) again by the next note
     if (skin.frames.lock() != frames) {
@@ -78,7 +101,28 @@ void remember(SharedSkin& skin, uint64_t generation, FlxSprite& note, bool susta
     }
     skin.frames = frames;
     skin.generation = generation;
-    (sustain ? skin.sustain : skin.head) = note.animation.share();
+    auto set = note.animation.share();
+    auto& places = sustain ? skin.sustainAt : skin.headAt;
+    for (int lane = 0; lane < 4; ++lane) {
+        const std::string c = Note::colourOf(lane);
+        places.scroll[lane] = set->indexOf(c + "Scroll");
+        places.holdEnd[lane] = set->indexOf(c + "holdend");
+        places.hold[lane] = set->indexOf(c + "hold");
+    }
+    (sustain ? skin.sustain : skin.head) = std::move(set);
+}
+
+// One colour swap for all the notes of the same colours (a lane's, a hurt note's): a chart builds
+// thousands of notes over four lanes. Never written once made; a note that needs to write gets its own.
+std::shared_ptr<ColorSwap> sharedColorSwap(double h, double s, double b) {
+    static std::map<std::array<double, 3>, std::weak_ptr<ColorSwap>> swaps;
+    auto& slot = swaps[{h, s, b}];
+    if (auto swap = slot.lock()) return swap;
+    auto swap = std::make_shared<ColorSwap>();
+    swap->set(h, s, b);
+    slot = swap;
+    std::erase_if(swaps, [](const auto& e) { return e.second.expired(); });
+    return swap;
 }
 
 int lane4(int lane) {
@@ -131,15 +175,15 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
     x += (ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X) + 50;
     y -= 2000;
     strumTime = strumTime_;
-    if (!inEditor) strumTime += ClientPrefs::noteOffset;
+    if (!inEditor) strumTime = talvi::SongClock::songTimeOf(strumTime);
     noteData = noteData_;
 
     if (noteData > -1) {
         set_texture("");
-        colorSwap = std::make_shared<ColorSwap>();
+        colorSwap = sharedColorSwap(0, 0, 0);
         shader = colorSwap->shader;
         x += swagWidth * lane4(noteData);
-        if (!isSustainNote) animation.play(std::string(colourOf(lane4(noteData))) + "Scroll");
+        if (!isSustainNote) playLane(LaneAnim::Scroll, lane4(noteData));
     }
 
     if (!isSustainNote) {
@@ -150,7 +194,7 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
         if (ClientPrefs::downScroll) flipY = true;
         offsetX += width / 2;
         copyAngle = false;
-        if (*colourOf(noteData)) animation.play(std::string(colourOf(noteData)) + "holdend");
+        if (*colourOf(noteData)) playLane(LaneAnim::HoldEnd, noteData);
         updateHitbox();
         offsetX -= width / 2;
         if (PlayState::isPixelStage) offsetX += 30;
@@ -158,7 +202,7 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
         std::shared_ptr<Note> before = prevNote_;
         Note* p = before ? before.get() : this;
         if (p->isSustainNote) {
-            if (*colourOf(p->noteData)) p->animation.play(std::string(colourOf(p->noteData)) + "hold");
+            if (*colourOf(p->noteData)) p->playLane(LaneAnim::Hold, p->noteData);
             p->scale.y *= Conductor::stepCrochet / 100 * 1.05;
             if (auto speed = runningSongSpeed()) p->scale.y *= *speed;
             if (PlayState::isPixelStage) p->scale.y *= 1.19;
@@ -202,7 +246,7 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
     if (colorSwap) {
         double h, s, b;
         laneColour(noteData, h, s, b);
-        colorSwap->set(h, s, b);
+        setColours(h, s, b);
     }
     if (noteData > -1 && value != noteType_) {
         const std::string v = value.value_or("");
@@ -210,7 +254,7 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
             ignoreNote = mustPress;
             reloadNote("HURT");
             noteSplashTexture = "HURTnoteSplashes";
-            if (colorSwap) colorSwap->set(0, 0, 0);
+            setColours(0, 0, 0);
             missHealth = isSustainNote ? 0.1 : 0.25;
             hitCausesMiss = true;
         } else if (value && v == "No Animation") {
@@ -221,7 +265,7 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
         } else if (value && v == "Dodge Note") {
             reloadNote("SHOOT");
             noteSplashTexture = "SHOOTnoteSplashes";
-            if (colorSwap) colorSwap->set(0, 0, 0);
+            setColours(0, 0, 0);
             missHealth = 0.75;
         }
         noteType_ = value;
@@ -232,6 +276,56 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
         noteSplashBrt = colorSwap->brightness();
     }
     return value;
+}
+
+void Note::playLane(LaneAnim kind, int lane) {
+    static const char* const suffixes[] = {"Scroll", "holdend", "hold"};
+    if (skin_) {
+        const bool sustainSet = animation.sharedSet() == skin_->sustain;
+        if (sustainSet || animation.sharedSet() == skin_->head) {
+            const auto& at = sustainSet ? skin_->sustainAt : skin_->headAt;
+            const int* row = kind == LaneAnim::Scroll    ? at.scroll
+                             : kind == LaneAnim::HoldEnd ? at.holdEnd
+                                                         : at.hold;
+            if (row[lane] >= 0) animation.playAt(row[lane]);
+            return;
+        }
+    }
+    animation.play(std::string(colourOf(lane)) + suffixes[int(kind)]);
+}
+
+void Note::setColours(double h, double s, double b) {
+    if (!colorSwap) return;
+    if (ownColorSwap_) {
+        colorSwap->set(h, s, b);
+        return;
+    }
+    if (colorSwap->hue() == h && colorSwap->saturation() == s && colorSwap->brightness() == b) return;
+    auto next = sharedColorSwap(h, s, b);
+    if (shader == colorSwap->shader) shader = next->shader;
+    colorSwap = std::move(next);
+}
+
+std::shared_ptr<ColorSwap> Note::ownColorSwap() {
+    if (!colorSwap || ownColorSwap_) return colorSwap;
+    auto own = std::make_shared<ColorSwap>();
+    own->set(colorSwap->hue(), colorSwap->saturation(), colorSwap->brightness());
+    own->shader->uTime().value = colorSwap->shader->uTime().value;
+    own->shader->awesomeOutline().value = colorSwap->shader->awesomeOutline().value;
+    if (shader == colorSwap->shader) shader = own->shader;
+    colorSwap = std::move(own);
+    ownColorSwap_ = true;
+    return colorSwap;
+}
+
+void Note::setColorSwap(std::shared_ptr<ColorSwap> swap) {
+    colorSwap = std::move(swap);
+    ownColorSwap_ = true;
+}
+
+std::shared_ptr<FlxGraphicsShader> Note::scriptShader() {
+    if (colorSwap && !ownColorSwap_ && shader == colorSwap->shader) ownColorSwap();
+    return shader;
 }
 
 void Note::reloadNote(const std::string& prefix, const std::string& tex, const std::string& suffix) {
@@ -249,7 +343,8 @@ void Note::reloadNote(const std::string& prefix, const std::string& tex, const s
 
     if (PlayState::isPixelStage) {
         std::string image = "pixelUI/" + key + (isSustainNote ? "ENDS" : "");
-        SharedSkin& skin = sharedSkin(image, true);
+        NoteSharedSkin& skin = sharedSkin(image, true);
+        skin_ = &skin;
         const auto& anims = isSustainNote ? skin.sustain : skin.head;
         if (auto frames = stillValid(skin); frames && anims) {
             setFrames(frames);
@@ -267,7 +362,8 @@ void Note::reloadNote(const std::string& prefix, const std::string& tex, const s
         }
         antialiasing = false;
     } else {
-        SharedSkin& skin = sharedSkin(key, false);
+        NoteSharedSkin& skin = sharedSkin(key, false);
+        skin_ = &skin;
         const auto& anims = isSustainNote ? skin.sustain : skin.head;
         if (auto frames = stillValid(skin); frames && anims) {
             setFrames(frames);
@@ -366,7 +462,8 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .field("eventName", &Note::eventName)
         .field("eventVal1", &Note::eventVal1)
         .field("eventVal2", &Note::eventVal2)
-        .field("colorSwap", &Note::colorSwap)
+        .property("colorSwap", &Note::ownColorSwap, &Note::setColorSwap)
+        .property("shader", &Note::scriptShader, &Note::setScriptShader)
         .field("inEditor", &Note::inEditor)
         .field("earlyHitMult", &Note::earlyHitMult)
         .field("noteSplashDisabled", &Note::noteSplashDisabled)

@@ -23,24 +23,32 @@ class Note : public FlxSprite {
     // (the chart editor), so a screen that has closed is never read.
     static std::optional<double> runningSongSpeed();
 
-    double strumTime = 0;
+    // The flags first, packed together: a chart holds tens of thousands of notes.
     bool mustPress = false;
-    int noteData = 0;
     bool canBeHit = false;
     bool tooLate = false;
     bool wasGoodHit = false;
     bool ignoreNote = false;
     bool hitByOpponent = false;
     bool noteWasHit = false;
-    double sustainLength = 0;
     bool isSustainNote = false;
+    bool inEditor = false;
+    bool noteSplashDisabled = false;
+    bool copyX = true;
+    bool copyY = true;
+    bool copyAngle = true;
+    bool copyAlpha = true;
+    bool noAnimation = false;
+    bool hitCausesMiss = false;
+    int noteData = 0;
+    double strumTime = 0;
+    double sustainLength = 0;
     std::string eventName;
     std::string eventVal1;
     std::string eventVal2;
+    // Shared by the notes of the same colours until a script reaches it (ownColorSwap).
     std::shared_ptr<ColorSwap> colorSwap;
-    bool inEditor = false;
     double earlyHitMult = 0.5;
-    bool noteSplashDisabled = false;
     std::optional<std::string> noteSplashTexture;
     double noteSplashHue = 0;
     double noteSplashSat = 0;
@@ -49,14 +57,8 @@ class Note : public FlxSprite {
     double offsetY = 0;
     double offsetAngle = 0;
     double multAlpha = 1;
-    bool copyX = true;
-    bool copyY = true;
-    bool copyAngle = true;
-    bool copyAlpha = true;
     double hitHealth = 0.023;
     double missHealth = 0.0475;
-    bool noAnimation = false;
-    bool hitCausesMiss = false;
     double distance = 2000;
 
     // strumTime in ms; a null prevNote makes the note its own previous note.
@@ -82,11 +84,25 @@ class Note : public FlxSprite {
 
     void update(double elapsed) override;
 
+    // The colour swap as scripts reach it: the note's own from then on, since a script may write
+    // through it (the shared one it replaces keeps colouring the other notes).
+    std::shared_ptr<ColorSwap> ownColorSwap();
+    void setColorSwap(std::shared_ptr<ColorSwap> swap);
+    // The shader as scripts reach it; while it is the colour swap's, that swap becomes the note's own.
+    std::shared_ptr<FlxGraphicsShader> scriptShader();
+    void setScriptShader(std::shared_ptr<FlxGraphicsShader> value) { shader = std::move(value); }
+
   private:
+    enum class LaneAnim { Scroll, HoldEnd, Hold };
+    // Plays a lane's animation: by its place in the skin's shared set when the note uses it.
+    void playLane(LaneAnim kind, int lane);
+    void setColours(double hue, double saturation, double brightness);
     // 0.7 of the atlas frame, both axes alike.
     void sizeToAtlas();
 
+    bool ownColorSwap_ = false;
     std::shared_ptr<Note> prevNote_; // null: this note itself (no ownership cycle)
     std::optional<std::string> noteType_;
     std::optional<std::string> texture_;
+    const struct NoteSharedSkin* skin_ = nullptr; // the skin the note was last loaded with
 };

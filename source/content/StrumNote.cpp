@@ -6,6 +6,7 @@
 #include "shell/Paths.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/dyn/Reflect.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ StrumNote::StrumNote(double x_, double y_, int leData, int player_) : FlxSprite(
 
     std::string skin = "NOTE_assets";
     const Dynamic& chartSkin = PlayState::SONG.get("arrowSkin");
-    if (chartSkin.isString() && chartSkin.stringPtr()->size() > 1) skin = *chartSkin.stringPtr();
+    if (chartSkin.isString() && talvi::textLength(*chartSkin.stringPtr()) > 1) skin = *chartSkin.stringPtr();
 
     int lane = std::abs(leData);
     if (PlayState::isPixelStage) {

@@ -78,6 +78,11 @@ inline constexpr Device Device::Keys{Device::Kind::Keys, 0};
 
 // By-name values of schemes and devices: records {"name", "index", and "first" or "id"}. Reading one
 // back also takes a bare index or constructor name.
+// A control by value is its index; reading one back also takes its constructor name ("UI_UP").
+template <> struct talvi::DynConvert<Control> {
+    static Dynamic to(Control c) { return Dynamic(static_cast<int>(c)); }
+    static bool from(const Dynamic& v, Control& out);
+};
 template <> struct talvi::DynConvert<KeyboardScheme> {
     static Dynamic to(const KeyboardScheme& v);
     static bool from(const Dynamic& v, KeyboardScheme& out);

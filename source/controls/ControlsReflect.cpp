@@ -17,6 +17,7 @@ using Codes = Controls::Codes;
 
 // ---- By-name access ------------------------------------------------------------------------------
 
+using talvi::arg;
 using talvi::Dynamic;
 using talvi::ReflectError;
 using Args = std::span<const Dynamic>;
@@ -37,19 +38,11 @@ const char* schemeName(KeyboardScheme::Kind k) {
     return "None";
 }
 
-const Dynamic& arg(Args args, size_t i) {
-    return i < args.size() ? args[i] : Dynamic::nullValue();
-}
-
 Control argControl(Args args, size_t i) {
-    const Dynamic& v = arg(args, i);
-    if (v.isString()) {
-        if (auto c = talvi::controlFromName(v.asString())) return *c;
-    } else if (v.isNumber()) {
-        int n = v.asInt();
-        if (n >= 0 && n < static_cast<int>(talvi::allControls.size())) return static_cast<Control>(n);
-    }
-    throw ReflectError("not a Control: " + v.toString());
+    Control c{};
+    if (!talvi::DynConvert<Control>::from(arg(args, i), c))
+        throw ReflectError("not a Control: " + arg(args, i).toString());
+    return c;
 }
 
 Codes argCodes(Args args, size_t i) {
@@ -159,6 +152,19 @@ void registerControlsClasses() {
     talvi::registerClass<KeyboardSchemeEnum>("KeyboardScheme");
     talvi::registerClass<DeviceEnum>("Device");
     talvi::registerClass<Controls>("Controls");
+}
+
+bool talvi::DynConvert<Control>::from(const Dynamic& v, Control& out) {
+    if (v.isString()) {
+        auto c = talvi::controlFromName(v.asString());
+        if (c) out = *c;
+        return c.has_value();
+    }
+    if (!v.isNumber()) return false;
+    const int n = v.asInt();
+    if (n < 0 || n >= static_cast<int>(talvi::allControls.size())) return false;
+    out = static_cast<Control>(n);
+    return true;
 }
 
 Dynamic talvi::DynConvert<KeyboardScheme>::to(const KeyboardScheme& v) {

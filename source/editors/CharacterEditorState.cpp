@@ -22,6 +22,7 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "engine/ui/FlxUITabMenu.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -126,8 +127,7 @@ void CharacterEditorState::create() {
     dumbTexts->cameras = {camHUD};
 
     textAnim = std::make_shared<FlxText>(300, 16);
-    textAnim->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::RIGHT,
-                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*textAnim, 16, FlxTextAlign::RIGHT);
     textAnim->setBorderSize(1);
     textAnim->setSize(32);
     textAnim->scrollFactor = {0, 0};

@@ -16,6 +16,7 @@
 #include "engine/ui/FlxUIInputText.h"
 #include "engine/ui/FlxUINumericStepper.h"
 #include "play/PlayState.h"
+#include "shell/MenuKit.h"
 
 #include <algorithm>
 #include <array>
@@ -104,8 +105,7 @@ void CharacterEditorState::update(double elapsed) {
             int count = int(list.size());
             if (keys.justPressed(FlxKey::W)) --curAnim;
             if (keys.justPressed(FlxKey::S)) ++curAnim;
-            if (curAnim < 0) curAnim = count - 1;
-            if (curAnim >= count) curAnim = 0;
+            curAnim = menukit::wrap(curAnim, count);
             Dynamic& record = list[size_t(curAnim)];
             std::string name = record.isObject() ? record.get("anim").asString() : "";
             if (keys.justPressed(FlxKey::W) || keys.justPressed(FlxKey::S) ||
@@ -177,5 +177,5 @@ std::string CharacterEditorState::characterJson() const {
 }
 
 void CharacterEditorState::saveCharacter() {
-    editors::saveDialog(_file, characterJson(), daAnim + ".json");
+    editors::saveDialog(_file, characterJson(), daAnim + ".json", "characters");
 }

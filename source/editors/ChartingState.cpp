@@ -24,6 +24,7 @@
 #include "shell/AttachedSprite.h"
 #include "shell/Conductor.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -212,6 +213,12 @@ void ChartingState::create() {
     FlxG::mouse.setVisible(true);
     FlxG::save.bind("kovar", "dravemoss");
     tempBpm = _song.get("bpm").asFloat();
+    if (auto absurd = talvi::chart::absurdTempos(_song); !absurd.empty())
+        showMessage("The tempo " + Dynamic(absurd.front()).toString() + " BPM cannot be charted (" +
+                    Dynamic(talvi::chart::MIN_BPM).toString() + " to " +
+                    Dynamic(talvi::chart::MAX_BPM).toString() + " BPM); " +
+                    (absurd.size() > 1 ? std::to_string(absurd.size()) + " tempos count" : "it counts") +
+                    " as none");
     addSection();
     currentSongName = Paths::formatToSongPath(_song.get("song").asString());
     // 15-16.
@@ -269,7 +276,7 @@ void ChartingState::create() {
     for (size_t i = 0; i < lines.size(); ++i) {
         auto line = std::make_shared<FlxText>(UI_box->x, UI_box->y + UI_box->height + 8, 0, lines[i], 16);
         line->y += 14.0 * double(i);
-        line->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT);
+        menukit::textStyle(*line, 16, FlxTextAlign::LEFT, FlxColor::WHITE, false);
         line->scrollFactor.set(0, 0);
         add(line);
     }

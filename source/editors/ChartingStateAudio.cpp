@@ -23,11 +23,16 @@ bool playable(const Paths::SoundSource& source) {
 }
 
 // Silence as long as the chart: a low rate keeps a long chart small (1 ms a frame is enough to seek).
+// Two hours at most: a chart that claims more is no song, and its length must not cost the memory.
+constexpr double MAX_SILENCE_MS = 2 * 3600 * 1000;
 std::shared_ptr<const talvi::SoundBuffer> silence(double ms) {
     auto b = std::make_shared<talvi::SoundBuffer>();
     b->sampleRate = 1000;
     b->channels = 1;
-    b->samples.assign(size_t(std::max(1000.0, std::ceil(ms))), 0);
+    double length = std::isnan(ms) ? 1000 : std::clamp(std::ceil(ms), 1000.0, MAX_SILENCE_MS);
+    if (length < ms)
+        talvi::trace("the chart lasts " + std::to_string(ms / 3600000) + " h; its silent track stops at 2 h");
+    b->samples.assign(size_t(length), 0);
     b->path = "silence";
     return b;
 }

@@ -10,6 +10,7 @@
 #include "engine/dyn/Json.h"
 #include "engine/sys/Trace.h"
 #include "shell/Conductor.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 #include "shell/RecordFile.h"
 
@@ -44,8 +45,7 @@ ChartingState::reuseLabel(std::vector<std::shared_ptr<editors::AttachedFlxText>>
     const double width = event ? 400 : 100;
     const int size = event ? 12 : 24;
     auto t = std::make_shared<editors::AttachedFlxText>(0, 0, width, text, size);
-    t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, event ? FlxTextAlign::RIGHT : FlxTextAlign::CENTER,
-                 FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*t, size, event ? FlxTextAlign::RIGHT : FlxTextAlign::CENTER);
     t->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
     t->xAdd = event ? -410 : -32;
     t->yAdd = event ? 0 : 6;
@@ -163,7 +163,7 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Dynamic& entry, bool isNextSe
     }
     note->setGraphicSize(GRID_SIZE, GRID_SIZE);
     note->updateHitbox();
-    note->x = std::floor(d * GRID_SIZE) + GRID_SIZE;
+    note->x = std::floor(double(d) * GRID_SIZE) + GRID_SIZE;
     Dynamic shown = section(curSection);
     if (isNextSection &&
         shown.get("mustHitSection").asBool() != section(curSection + 1).get("mustHitSection").asBool()) {

@@ -2,6 +2,7 @@
 #include "content/Song.h"
 #include "editors/ChartFiles.h"
 #include "editors/ChartingState.h"
+#include "editors/EditorFiles.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
@@ -10,6 +11,7 @@
 #include "engine/sys/Trace.h"
 #include "engine/tween/FlxTimer.h"
 #include "play/PlayState.h"
+#include "shell/MenuKit.h"
 #include "shell/MusicBeatState.h"
 #include "shell/Paths.h"
 
@@ -31,8 +33,7 @@ void ChartingState::showMessage(const std::string& message) {
     statusMessage = message;
     if (!statusText) {
         statusText = std::make_shared<FlxText>(10, FlxG::height - 30, FlxG::width - 20, "", 16);
-        statusText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT,
-                              FlxTextBorderStyle::OUTLINE, 0xFF000000);
+        menukit::textStyle(*statusText, 16);
         statusText->scrollFactor.set(0, 0);
         add(statusText);
     }
@@ -51,7 +52,8 @@ void ChartingState::saveText(const std::string& text, const std::string& fileNam
     _file->addEventListener("complete", [this] { onSaveComplete(); });
     _file->addEventListener("cancel", [this] { onSaveCancel(); });
     _file->addEventListener("ioError", [this] { onSaveError(); });
-    _file->save(text, fileName);
+    _file->save(text, fileName,
+                editors::dialogFolder("data/" + Paths::formatToSongPath(_song.get("song").asString()), true));
 }
 
 void ChartingState::saveLevel() {

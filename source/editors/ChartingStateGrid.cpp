@@ -81,7 +81,8 @@ int ChartingState::recalculateSteps(double add) {
     double t = musicTime();
     for (const auto& e : Conductor::bpmChangeMap)
         if (t > e.songTime) lastChange = e;
-    curStep = lastChange.stepTime + int(std::floor((t - lastChange.songTime + add) / Conductor::stepCrochet));
+    curStep = talvi::chart::clampedInt(double(lastChange.stepTime) +
+                                       std::floor((t - lastChange.songTime + add) / Conductor::stepCrochet));
     updateBeat();
     return curStep;
 }

@@ -2,7 +2,10 @@
 
 #include "engine/dyn/HostRules.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace talvi::chart {
 
@@ -19,7 +22,36 @@ bool changesTempo(const Dynamic& section) {
 bool usableBpm(const Dynamic& bpm) {
     if (!bpm.isNumber()) return false;
     double v = bpm.asFloat();
-    return std::isfinite(v) && v > 0;
+    return v >= MIN_BPM && v <= MAX_BPM;
+}
+
+bool absurdBpm(const Dynamic& bpm) {
+    if (!bpm.isNumber()) return false;
+    double v = bpm.asFloat();
+    return std::isfinite(v) && v > 0 && !usableBpm(bpm);
+}
+
+std::vector<double> absurdTempos(const Dynamic& song) {
+    std::vector<double> out;
+    if (absurdBpm(song.get("bpm"))) out.push_back(song.get("bpm").asFloat());
+    const Dynamic& notes = song.get("notes");
+    if (!notes.isArray()) return out;
+    for (const Dynamic& s : notes.elements())
+        if (s.isObject() && s.get("changeBPM").asBool() && absurdBpm(s.get("bpm")))
+            out.push_back(s.get("bpm").asFloat());
+    return out;
+}
+
+int clampedInt(double v) {
+    if (std::isnan(v)) return 0;
+    return int(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
+int64_t clampedInt64(double v) {
+    if (std::isnan(v)) return 0;
+    // 2^63 itself is past the range: the bound below it that a double holds.
+    constexpr double hi = 9223372036854774784.0;
+    return int64_t(std::clamp(v, -hi, hi));
 }
 
 double sectionStartTime(const Dynamic& song, int index) {
@@ -56,7 +88,8 @@ double remap(double value, double start1, double stop1, double start2, double st
 int drawnLength(const Dynamic& section) {
     const Dynamic& len = section.get("lengthInSteps");
     if (!len.isNumber() || !std::isfinite(len.asFloat()) || len.asFloat() < 1) return 16;
-    return len.asInt();
+    if (len.isInt()) return len.asInt();
+    return clampedInt(len.asFloat());
 }
 
 double wrapTime(double t, double period) {
@@ -109,7 +142,8 @@ int sustainBarHeight(double sustainLength, double stepCrochet, double sectionPix
     int least = int(cell / 2.0 + cell * zoom / 2);
     if (!(h >= least)) h = least;
     if (h < 1) h = 1;
-    return int(h);
+    // No texture is taller; a longer bar could only fail to draw.
+    return int(std::min(h, double(MAX_SUSTAIN_BAR)));
 }
 
 int entryLane(int noteData, bool mustPress, bool mustHitSection) {

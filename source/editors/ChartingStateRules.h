@@ -3,6 +3,7 @@
 // by table without a screen. The screen's methods of the same names call them.
 #include "engine/dyn/Dynamic.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,8 +11,20 @@
 
 namespace talvi::chart {
 
-// A tempo that can divide: a positive, finite number.
+// The tempos the editor charts at; a chart's tempo outside them counts as none (a slower one would
+// make sections hours long, a faster one steps shorter than a sample).
+constexpr double MIN_BPM = 0.1, MAX_BPM = 100000;
+// A tempo that can divide: a finite number from MIN_BPM to MAX_BPM.
 bool usableBpm(const Dynamic& bpm);
+// A positive, finite tempo outside MIN_BPM..MAX_BPM (the ones usableBpm refuses that a chart means).
+bool absurdBpm(const Dynamic& bpm);
+// Every absurd tempo of a chart, its own and its sections' changes, in chart order.
+std::vector<double> absurdTempos(const Dynamic& song);
+
+// A number made an int for drawing or counting: clamped to the int range first (NaN gives 0), so a
+// huge chart value never makes the conversion undefined.
+int clampedInt(double v);
+int64_t clampedInt64(double v);
 // Start of section `index` in ms: four beats per section whatever its length; a section's own tempo
 // counts from that section on when its changeBPM is set and its bpm is usable.
 double sectionStartTime(const Dynamic& song, int index);
@@ -43,7 +56,8 @@ std::vector<double> vortexGrid(double sectionStart, double quant, double stepCro
 // The music time UP (earlier) or DOWN (later) moves to from `time` on that grid.
 double vortexMove(const std::vector<double>& grid, double time, bool up, double snap);
 
-// Height in pixels of a sustain bar.
+// Height in pixels of a sustain bar, at most MAX_SUSTAIN_BAR.
+constexpr int MAX_SUSTAIN_BAR = 16384;
 int sustainBarHeight(double sustainLength, double stepCrochet, double sectionPixels, double zoom,
                      int cell = 40);
 

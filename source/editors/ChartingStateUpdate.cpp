@@ -58,8 +58,9 @@ void ChartingState::update(double elapsed) {
     if (!checked(disableAutoScrolling) && gridBG) {
         if (strumLine->y > gridBG->height / 2) {
             talvi::trace(std::to_string(curStep));
-            talvi::trace(
-                std::to_string(int(section(curSection).get("lengthInSteps").asFloat()) * (curSection + 1)));
+            talvi::trace(std::to_string(
+                int64_t(talvi::chart::clampedInt(section(curSection).get("lengthInSteps").asFloat())) *
+                (curSection + 1)));
             talvi::trace("DUMBSHIT");
             if (curSection + 1 >= sectionCount()) addSection();
             changeSection(curSection + 1, false);

@@ -13,6 +13,7 @@
 #include "shell/Alphabet.h"
 #include "shell/ClientPrefs.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <cmath>
@@ -97,15 +98,13 @@ void DialogueCharacterEditorState::create() {
     hudGroup->add(box);
 
     tipText = std::make_shared<FlxText>(10, 10, FlxG::width - 20, TIP_TEXT_MAIN, 8);
-    tipText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::RIGHT,
-                       FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*tipText, 16, FlxTextAlign::RIGHT);
     tipText->cameras = {camOther};
     tipText->scrollFactor = {0, 0};
     add(tipText);
     auto offsetText = [this](double y) {
         auto t = std::make_shared<FlxText>(10, y, 0, "", 32);
-        t->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
-                     0xFF000000);
+        menukit::textStyle(*t, 32);
         t->cameras = {camOther};
         t->scrollFactor = {0, 0};
         add(t);

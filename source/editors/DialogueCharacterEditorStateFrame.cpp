@@ -170,8 +170,9 @@ void DialogueCharacterEditorState::moveOffsets(bool shift) {
 }
 
 void DialogueCharacterEditorState::loadCharacter() {
-    editors::openJsonDialog(_file,
-                            [this](const std::string& name, const std::string& text) { loaded(name, text); });
+    editors::openJsonDialog(
+        _file, [this](const std::string& name, const std::string& text) { loaded(name, text); },
+        "images/dialogue");
 }
 
 void DialogueCharacterEditorState::loaded(const std::string& fileName, const std::string& text) {
@@ -205,5 +206,6 @@ std::string DialogueCharacterEditorState::saveName(const std::string& image) {
 }
 
 void DialogueCharacterEditorState::saveCharacter() {
-    editors::saveDialog(_file, talvi::toJsonPretty(character->jsonFile), saveName(imageInputText->getText()));
+    editors::saveDialog(_file, talvi::toJsonPretty(character->jsonFile), saveName(imageInputText->getText()),
+                        "images/dialogue");
 }

@@ -15,6 +15,7 @@
 #include "shell/Alphabet.h"
 #include "shell/ClientPrefs.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -88,8 +89,7 @@ void DialogueEditorState::create() {
     const double W = FlxG::width;
     auto text = [&](double y, int size, const std::string& content) {
         auto t = std::make_shared<FlxText>(10, y, W - 20, content, size);
-        t->setFormat(Paths::font("vcr.ttf"), size, 0xFFFFFFFF, FlxTextAlign::LEFT,
-                     FlxTextBorderStyle::OUTLINE, 0xFF000000);
+        menukit::textStyle(*t, size);
         t->scrollFactor = {0, 0};
         add(t);
         return t;
@@ -156,8 +156,7 @@ void DialogueEditorState::changeText(int add) {
     const Dynamic& lines = dialogueFile.get("dialogue");
     int count = int(lines.size());
     curSelected += add;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
+    curSelected = menukit::wrap(curSelected, count);
 
     const Dynamic line = currentLine();
     characterInputText->setText(line.get("portrait").asString());

@@ -145,8 +145,8 @@ void DialogueEditorState::update(double elapsed) {
 }
 
 void DialogueEditorState::loadDialogue() {
-    editors::openJsonDialog(_file,
-                            [this](const std::string& name, const std::string& text) { loaded(name, text); });
+    editors::openJsonDialog(
+        _file, [this](const std::string& name, const std::string& text) { loaded(name, text); }, "data");
 }
 
 void DialogueEditorState::loaded(const std::string& fileName, const std::string& text) {
@@ -167,5 +167,5 @@ void DialogueEditorState::loaded(const std::string& fileName, const std::string&
 }
 
 void DialogueEditorState::saveDialogue() {
-    editors::saveDialog(_file, talvi::toJsonPretty(dialogueFile), "dialogue.json");
+    editors::saveDialog(_file, talvi::toJsonPretty(dialogueFile), "dialogue.json", "data");
 }

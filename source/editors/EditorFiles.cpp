@@ -2,6 +2,8 @@
 
 #include "editors/MasterEditorMenu.h"
 #include "engine/core/FlxG.h"
+#include "engine/display/CameraFrontEnd.h"
+#include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
@@ -10,6 +12,7 @@
 #include "engine/sys/AlertService.h"
 #include "engine/sys/FileReference.h"
 #include "engine/sys/Trace.h"
+#include "engine/tween/FlxTimer.h"
 #include "engine/ui/FlxUIInputText.h"
 #include "menus/TitleState.h"
 #include "shell/Paths.h"
@@ -37,9 +40,23 @@ std::string loadedName(const std::string& fileName) {
     return fileName;
 }
 
+std::filesystem::path dialogFolder(const std::string& folder, bool forSave) {
+    namespace fs = std::filesystem;
+    const std::string& mod = Paths::currentModDirectory;
+    if (mod.empty()) return {};
+    auto modRoot = Paths::contained("mods", mod);
+    if (!modRoot || !fs::is_directory(*modRoot)) return {};
+    auto inMod = Paths::contained(*modRoot, folder);
+    if (!inMod) return *modRoot;
+    std::error_code ec;
+    if (forSave) fs::create_directories(*inMod, ec);
+    return fs::is_directory(*inMod, ec) ? fs::path(*inMod) : fs::path(*modRoot);
+}
+
 void openJsonDialog(std::shared_ptr<FileReference>& slot,
-                    std::function<void(const std::string&, const std::string&)> onSelect) {
-    if (slot && slot->busy()) return;
+                    std::function<void(const std::string&, const std::string&)> onSelect,
+                    const std::string& folder) {
+    endDialog(slot);
     slot = FileReference::create();
     auto* where = &slot; // the slot lives in the editor, which owns the reference
     slot->addEventListener("select", [where, onSelect] {
@@ -56,19 +73,25 @@ void openJsonDialog(std::shared_ptr<FileReference>& slot,
         talvi::trace("Cancelled file loading.");
     });
     slot->addEventListener("ioError", [where] {
+        const bool noDialog = *where && (*where)->noDialog;
         endDialog(*where);
         talvi::trace("Problem loading file");
+        if (noDialog) showMessage("No file dialog available: install zenity or kdialog to load files");
     });
-    if (!slot->browse({{"JSON", "json"}})) endDialog(slot);
+    if (!slot->browse({{"JSON", "json"}}, dialogFolder(folder, false))) endDialog(slot);
 }
 
 void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text,
-                const std::string& proposedName) {
+                const std::string& proposedName, const std::string& folder) {
     if (text.empty()) return;
-    if (slot && slot->busy()) return;
+    endDialog(slot);
     slot = FileReference::create();
     auto* where = &slot;
-    slot->addEventListener("complete", [where] { endDialog(*where); });
+    slot->addEventListener("complete", [where] {
+        auto file = *where;
+        endDialog(*where);
+        if (file && file->noDialog) showMessage("No file dialog available: saved to " + file->nativePath);
+    });
     slot->addEventListener("cancel", [where] { endDialog(*where); });
     slot->addEventListener("ioError", [where, proposedName] {
         std::string reason = *where ? (*where)->errorText : std::string();
@@ -76,7 +99,47 @@ void saveDialog(std::shared_ptr<FileReference>& slot, const std::string& text,
         talvi::trace("Problem saving file: " + reason);
         talvi::AlertService::current().alert("Error", "Could not save " + proposedName + ": " + reason);
     });
-    if (!slot->save(text, proposedName)) endDialog(slot);
+    if (!slot->save(text, proposedName, dialogFolder(folder, true))) endDialog(slot);
+}
+
+namespace {
+// The line of the screen it was made for; another screen gets its own.
+struct MessageLine {
+    std::weak_ptr<FlxState> screen;
+    std::weak_ptr<FlxText> text;
+    std::weak_ptr<FlxTimer> timer;
+};
+MessageLine& messageLine() {
+    static MessageLine line;
+    return line;
+}
+} // namespace
+
+void showMessage(const std::string& message) {
+    talvi::trace(message);
+    auto screen = FlxG::state();
+    if (!screen) return;
+    auto& line = messageLine();
+    auto text = line.screen.lock() == screen ? line.text.lock() : nullptr;
+    if (!text || text->isDestroyed()) {
+        text = std::make_shared<FlxText>(10, FlxG::height - 30, FlxG::width - 20, "", 16);
+        text->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT,
+                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+        text->scrollFactor.set(0, 0);
+        // Above the editor's panels: the last camera draws last.
+        if (!FlxG::cameras.list.empty()) text->cameras = {FlxG::cameras.list.back()};
+        screen->add(text);
+        line = {screen, text, {}};
+    }
+    text->setText(message);
+    text->visible = true;
+    if (auto old = line.timer.lock()) old->cancel();
+    auto timer = std::make_shared<FlxTimer>();
+    std::weak_ptr<FlxText> shown = text;
+    timer->start(4, [shown](FlxTimer&) {
+        if (auto t = shown.lock()) t->visible = false;
+    });
+    line.timer = timer;
 }
 
 std::string trim(const std::string& s) {

@@ -149,27 +149,7 @@ void removeFrom(const Dynamic& screen, Args args) {
     }
     const Dynamic element = talvi::getIndex(group, index);
     if (element.isNullish()) return;
-    if (auto* items = group.arrayPtr()) {
-        for (auto it = items->begin(); it != items->end(); ++it)
-            if (*it == element) {
-                items->erase(it);
-                return;
-            }
-        return;
-    }
-    // A list field of the screen reads as a copy: the shortened copy is stored back.
-    talvi::DynArray rest;
-    const int64_t length = talvi::getField(group, "length").asInt();
-    bool removed = false;
-    for (int64_t i = 0; i < length; ++i) {
-        Dynamic e = talvi::getIndex(group, i);
-        if (!removed && e == element) {
-            removed = true;
-            continue;
-        }
-        rest.push_back(std::move(e));
-    }
-    if (removed) talvi::setField(screen, name, Dynamic::array(std::move(rest)));
+    talvi::removeFromField(screen, name, group, element);
 }
 } // namespace
 

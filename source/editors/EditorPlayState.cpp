@@ -8,6 +8,7 @@
 #include "editors/EditorLua.h"
 #include "menus/LoadingState.h"
 #include "menus/MenuImage.h"
+#include "play/NoteBuild.h"
 #include "play/PlayState.h"
 #include "play/RatingPopUp.h"
 #include "shell/ClientPrefs.h"
@@ -28,6 +29,7 @@
 #include "engine/tween/FlxEase.h"
 #include "engine/tween/FlxTimer.h"
 #include "engine/tween/FlxTween.h"
+#include "shell/MenuKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +75,7 @@ uint32_t colourFromHSB(double hue, double sat, double brt) {
 std::shared_ptr<FlxText> hudText(double x, double y, double width, const std::string& text, int size,
                                  FlxTextAlign align, double border) {
     auto t = std::make_shared<FlxText>(x, y, width, text, size);
-    t->setFormat(Paths::font("vcr.ttf"), size, FlxColor::WHITE, align, FlxTextBorderStyle::OUTLINE,
-                 FlxColor::BLACK);
+    menukit::textStyle(*t, size, align);
     t->scrollFactor.set(0, 0);
     t->setBorderSize(border);
     return t;
@@ -208,58 +209,14 @@ void EditorPlayState::generateSong(const std::string& dataPath) {
     notes = std::make_shared<FlxTypedGroup<Note>>();
     add(notes);
 
-    const double speed = roundedSpeed();
-    const auto& typeList = ChartingState::noteTypeList;
-    for (const Dynamic& section : PlayState::SONG.get("notes").elements()) {
-        const bool mustHit = section.get("mustHitSection").asBool();
-        for (const Dynamic& entry : section.get("sectionNotes").elements()) {
-            const double rawLane = entry[1].asFloat();
-            const double time = entry[0].asFloat();
-            if (!(rawLane > -1) || !(time >= startPos)) continue;
-            const int lane = int(std::fmod(rawLane, 4.0));
-            const bool player = rawLane > 3 ? !mustHit : mustHit;
-
-            auto head =
-                std::make_shared<Note>(time, lane, unspawnNotes.empty() ? nullptr : unspawnNotes.back());
-            head->mustPress = player;
-            head->sustainLength = entry[2].asFloat();
-            const Dynamic& typeValue = entry[3];
-            std::optional<std::string> type;
-            if (typeValue.isString()) {
-                type = *typeValue.stringPtr();
-            } else {
-                // Missing reads as index 0; past the list the note has no type (and no script).
-                const int i = talvi::toInt32(typeValue.asFloat());
-                if (i >= 0 && size_t(i) < typeList.size()) type = typeList[size_t(i)];
-            }
-            head->set_noteType(type);
-            head->scrollFactor.set(0, 0);
-            unspawnNotes.push_back(head);
-
-            const double n = std::floor(head->sustainLength / Conductor::stepCrochet);
-            if (std::isfinite(n) && n > 0) {
-                // A sustain longer than any song is cut rather than filling memory.
-                const int pieces = int(std::min(n, 100000.0));
-                for (int k = 0; k <= pieces; ++k) {
-                    const double at = time + Conductor::stepCrochet * k + Conductor::stepCrochet / speed;
-                    auto piece = std::make_shared<Note>(at, lane, unspawnNotes.back(), true);
-                    piece->mustPress = player;
-                    piece->set_noteType(head->noteType());
-                    piece->scrollFactor.set(0, 0);
-                    unspawnNotes.push_back(piece);
-                    if (player) piece->x += FlxG::width / 2.0;
-                }
-            }
-            if (player) head->x += FlxG::width / 2.0;
-            if (type) {
-                auto& seen = *noteTypeMap;
-                if (std::none_of(seen.begin(), seen.end(), [&](const auto& e) { return e.first == *type; }))
-                    seen.emplace_back(*type, true);
-            }
-        }
-    }
-    std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
-                     [](const auto& a, const auto& b) { return sortByShit(a, b) < 0; });
+    notefield::BuildPolicy policy;
+    policy.startAt = startPos;
+    policy.speed = roundedSpeed();
+    policy.songEnd = music && music->buffer() ? music->length() : 0;
+    auto built = notefield::buildNotes(PlayState::SONG, policy);
+    unspawnNotes = std::move(built.notes);
+    for (const auto& type : built.types)
+        if (type) noteTypeMap->emplace_back(*type, true);
     generatedMusic = true;
 }
 

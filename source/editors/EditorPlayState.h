@@ -2,6 +2,7 @@
 // Thin on purpose: the fields scripts reach by name, in the screen's own order; everything else is
 // forward declared and held by pointer. The parts live in EditorPlayState*.cpp.
 #include "shell/MusicBeatState.h"
+#include "shell/SongClock.h"
 
 #include <memory>
 #include <string>
@@ -108,6 +109,7 @@ class EditorPlayState : public MusicBeatState {
     std::shared_ptr<RatingPopUp> popUps_;
     std::vector<Ptr<Note>> walk_, candidates_, taken_;
     double pressClock_[4] = {-1, -1, -1, -1}; // application clock of each lane's last press (s)
+    talvi::SongClock songClock_;              // marked at each poll of the keys
     double judgeAt_ = 0;                      // song time (ms) the press being judged happened at
     unsigned keyListener_ = 0;
     int leaveCalls_ = 0;

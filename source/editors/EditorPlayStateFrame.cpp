@@ -114,7 +114,8 @@ void EditorPlayState::updateNote(const Ptr<Note>& note, double speed, double bea
         }
     }
 
-    const bool gone = note->y < -note->height || (ClientPrefs::downScroll && note->y > FlxG::height);
+    // Notes leave past the edge they scroll toward: with downscroll they arrive from above the top.
+    const bool gone = ClientPrefs::downScroll ? note->y > FlxG::height : note->y < -note->height;
     if (!gone) return;
     if (note->mustPress && (note->tooLate || !note->wasGoodHit)) {
         // Duplicates stacked on a missed note leave with it, uncounted.

@@ -46,11 +46,8 @@ void EditorPlayState::onKeyDown(const talvi::KeyboardEvent& event) {
 }
 
 double EditorPlayState::pressTime(int lane) const {
-    auto* app = talvi::Application::current();
     const double at = pressClock_[lane];
-    if (!app || at < 0) return Conductor::songPosition;
-    // The clock moved to this frame's moment; the key went down that much earlier.
-    return Conductor::songPosition - std::max(0.0, app->clock().now() - at) * 1000;
+    return at < 0 ? Conductor::songPosition : songClock_.timeAt(at);
 }
 
 void EditorPlayState::keyShit() {
@@ -66,6 +63,9 @@ void EditorPlayState::keyShit() {
     const bool anyHeld = held[0] || held[1] || held[2] || held[3];
     const bool anyPressed = pressed[0] || pressed[1] || pressed[2] || pressed[3];
 
+    // The play-test counts its own frames: the clock stands at this one, the keys went down earlier.
+    if (auto* app = talvi::Application::current())
+        songClock_.mark(Conductor::songPosition, app->clock().now());
     if (generatedMusic) {
         walk_.assign(notes->members.begin(), notes->members.end());
         for (const auto& n : walk_)

@@ -20,6 +20,7 @@
 #include "menus/MenuImage.h"
 #include "shell/Alphabet.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void MasterEditorMenu::create() {
     bar->alpha = 0.6;
     add(bar);
     directoryTxt = std::make_shared<FlxText>(bar->x, bar->y + 4, FlxG::width, "", 32);
-    directoryTxt->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER);
+    menukit::textStyle(*directoryTxt, 32, FlxTextAlign::CENTER, FlxColor::WHITE, false);
     directoryTxt->scrollFactor = {0, 0};
     add(directoryTxt);
 
@@ -76,15 +77,13 @@ void MasterEditorMenu::create() {
 void MasterEditorMenu::changeSelection(int change) {
     FlxG::sound.play(Paths::sound("scrollMenu"), 0.4);
     curSelected += change;
-    if (curSelected < 0) curSelected = int(options.size()) - 1;
-    if (curSelected >= int(options.size())) curSelected = 0;
+    curSelected = menukit::wrap(curSelected, int(options.size()));
 }
 
 void MasterEditorMenu::changeDirectory(int change) {
     FlxG::sound.play(Paths::sound("scrollMenu"), 0.4);
     curDirectory += change;
-    if (curDirectory < 0) curDirectory = int(directories.size()) - 1;
-    if (curDirectory >= int(directories.size())) curDirectory = 0;
+    curDirectory = menukit::wrap(curDirectory, int(directories.size()));
     WeekData::setDirectoryFromWeek();
     std::string text;
     const std::string& folder = directories[size_t(curDirectory)];
@@ -130,14 +129,7 @@ void MasterEditorMenu::update(double elapsed) {
             FreeplayState::destroyFreeplayVocals();
         }
     }
-    int k = 0;
-    for (auto& text : grpTexts->members) {
-        if (!text) continue;
-        text->targetY = k - curSelected;
-        text->alpha = 0.6;
-        if (text->targetY == 0) text->alpha = 1;
-        ++k;
-    }
+    Alphabet::highlightRows(*grpTexts, curSelected);
     MusicBeatState::update(elapsed);
 }
 

@@ -21,6 +21,7 @@
 #include "menus/MenuCharacter.h"
 #include "menus/TitleState.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <cctype>
@@ -68,7 +69,7 @@ void MenuCharacterEditorState::create() {
                                           "speed)\n\t\t\t\nSpace - Play \"Start Press\" animation "
                                           "(Boyfriend Character Type)",
                                           16);
-    help->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::CENTER);
+    menukit::textStyle(*help, 16, FlxTextAlign::CENTER, FlxColor::WHITE, false);
     help->scrollFactor = {0, 0};
     add(help);
 
@@ -253,8 +254,9 @@ void MenuCharacterEditorState::update(double elapsed) {
 }
 
 void MenuCharacterEditorState::loadCharacter() {
-    editors::openJsonDialog(_file,
-                            [this](const std::string& name, const std::string& text) { loaded(name, text); });
+    editors::openJsonDialog(
+        _file, [this](const std::string& name, const std::string& text) { loaded(name, text); },
+        "images/menucharacters");
 }
 
 void MenuCharacterEditorState::loaded(const std::string& fileName, const std::string& text) {
@@ -285,7 +287,8 @@ std::string MenuCharacterEditorState::saveName(const std::string& image) {
 }
 
 void MenuCharacterEditorState::saveCharacter() {
-    editors::saveDialog(_file, talvi::toJsonPretty(characterFile), saveName(imageInputText->getText()));
+    editors::saveDialog(_file, talvi::toJsonPretty(characterFile), saveName(imageInputText->getText()),
+                        "images/menucharacters");
 }
 
 void MenuCharacterEditorState::registerType(talvi::TypeBuilder<MenuCharacterEditorState>& type) {

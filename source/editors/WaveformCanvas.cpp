@@ -1,5 +1,6 @@
 #include "editors/WaveformCanvas.h"
 
+#include "editors/ChartingStateRules.h"
 #include "engine/display/FlxCamera.h"
 #include "engine/display/FlxColor.h"
 #include "engine/sound/SoundBuffer.h"
@@ -76,11 +77,11 @@ WaveformPlan planWaveform(int sampleRate, double sectionStartMs, double stepCroc
                           const talvi::Dynamic& steps, double zoom) {
     WaveformPlan p;
     p.rateFactor = double(sampleRate) / 44100.0;
-    p.first = int64_t(sectionStartMs * 44.0875 * p.rateFactor);
+    p.first = talvi::chart::clampedInt64(sectionStartMs * 44.0875 * p.rateFactor);
     double n = steps.isNumber() ? std::trunc(steps.asFloat()) : 0;
     if (!(n >= 1)) n = 16;
     double per = stepCrochet * n * 1.1 * p.rateFactor / 16 / zoom;
-    p.perRow = std::isfinite(per) ? std::max<int64_t>(1, int64_t(per)) : 1;
+    p.perRow = std::isfinite(per) ? std::max<int64_t>(1, talvi::chart::clampedInt64(per)) : 1;
     return p;
 }
 

@@ -24,6 +24,7 @@
 #include "menus/TitleState.h"
 #include "shell/ClientPrefs.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ bool imageExists(const std::string& key) {
 } // namespace
 
 void WeekEditorState::loadWeek() {
-    editors::openJsonDialog(_file, takeLoadedFile);
+    editors::openJsonDialog(_file, takeLoadedFile, "weeks");
 }
 
 void WeekEditorState::takeLoadedFile(const std::string& fileName, const std::string& text) {
@@ -77,7 +78,7 @@ void WeekEditorState::takeLoadedFile(const std::string& fileName, const std::str
 }
 
 void WeekEditorState::saveWeek(const Dynamic& weekFile) {
-    editors::saveDialog(_file, talvi::toJsonPretty(weekFile), weekFileName + ".json");
+    editors::saveDialog(_file, talvi::toJsonPretty(weekFile), weekFileName + ".json", "weeks");
 }
 
 WeekEditorState::WeekEditorState(std::optional<Dynamic> week) {
@@ -121,8 +122,7 @@ void WeekEditorState::create() {
     add(lock);
 
     missingFileText = std::make_shared<FlxText>(0, 0, W, "");
-    missingFileText->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, FlxTextAlign::CENTER,
-                               FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*missingFileText, 24, FlxTextAlign::CENTER);
     missingFileText->setBorderSize(2);
     missingFileText->visible = false;
     add(missingFileText);
@@ -141,7 +141,7 @@ void WeekEditorState::create() {
     tracks->antialiasing = ClientPrefs::globalAntialiasing;
     add(tracks);
     txtTracklist = std::make_shared<FlxText>(W * 0.05, tracks->y + 60, 0, "", 32);
-    txtTracklist->setFormat(Paths::font("vcr.ttf"), 32, 0xFFE55777, FlxTextAlign::CENTER);
+    menukit::textStyle(*txtTracklist, 32, FlxTextAlign::CENTER, 0xFFE55777, false);
     add(txtTracklist);
     add(txtWeekTitle);
 

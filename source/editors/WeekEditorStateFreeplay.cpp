@@ -22,6 +22,7 @@
 #include "menus/MenuImage.h"
 #include "shell/Alphabet.h"
 #include "shell/ClientPrefs.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -172,18 +173,11 @@ void WeekEditorFreeplayState::changeSelection(int change) {
     // A week without songs shows no rows, and nothing here touches its record.
     if (count == 0) return;
     curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
+    curSelected = menukit::wrap(curSelected, count);
     for (auto& icon : iconArray)
         icon->alpha = 0.6;
     iconArray[size_t(curSelected)]->alpha = 1;
-    int k = 0;
-    for (auto& text : grpSongs->members) {
-        if (!text) continue;
-        text->targetY = k - curSelected;
-        text->alpha = text->targetY == 0 ? 1 : 0.6;
-        ++k;
-    }
+    Alphabet::highlightRows(*grpSongs, curSelected);
     Dynamic* entry = selectedSong();
     if (!entry) return;
     talvi::trace(entry->toString());

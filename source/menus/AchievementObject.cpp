@@ -6,6 +6,7 @@
 #include "engine/tween/VarTween.h"
 #include "menus/Achievements.h"
 #include "shell/ClientPrefs.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 namespace {
@@ -37,9 +38,9 @@ AchievementObject::AchievementObject(const std::string& name, std::shared_ptr<Fl
 
     nameText =
         std::make_shared<FlxText>(icon->x + icon->width + 20, icon->y + 16, 280, row ? row->name : "", 16);
-    nameText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT);
+    menukit::textStyle(*nameText, 16, FlxTextAlign::LEFT, FlxColor::WHITE, false);
     descText = std::make_shared<FlxText>(nameText->x, nameText->y + 32, 280, row ? row->description : "", 16);
-    descText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::LEFT);
+    menukit::textStyle(*descText, 16, FlxTextAlign::LEFT, FlxColor::WHITE, false);
 
     background->scrollFactor = icon->scrollFactor = nameText->scrollFactor = descText->scrollFactor = {0, 0};
     scrollFactor = {0, 0};

@@ -11,6 +11,7 @@
 #include "menus/MenuImage.h"
 #include "shell/Alphabet.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 int AchievementsMenuState::curSelected = 0;
@@ -61,8 +62,7 @@ void AchievementsMenuState::create() {
     }
 
     descText = std::make_shared<FlxText>(150, 600, 980, "", 32);
-    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
-                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*descText, 32, FlxTextAlign::CENTER);
     descText->scrollFactor = {0, 0};
     descText->setBorderSize(2.4);
     add(descText);
@@ -75,15 +75,8 @@ void AchievementsMenuState::changeSelection(int change) {
     int count = int(options.size());
     if (count == 0) return;
     curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
-    int k = 0;
-    for (auto& row : grpOptions->members) {
-        if (!row) continue;
-        row->targetY = k - curSelected;
-        row->alpha = row->targetY == 0 ? 1.0 : 0.6;
-        ++k;
-    }
+    curSelected = menukit::wrap(curSelected, count);
+    Alphabet::highlightRows(*grpOptions, curSelected);
     for (size_t i = 0; i < achievementArray.size(); ++i)
         achievementArray[i]->alpha = int(i) == curSelected ? 1.0 : 0.6;
     descText->setText(

@@ -15,6 +15,7 @@
 #include "shell/AttachedSprite.h"
 #include "shell/CoolUtil.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 namespace {
@@ -139,8 +140,7 @@ void CreditsState::create() {
     }
 
     descText = std::make_shared<FlxText>(50, 600, 1180, "", 32);
-    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
-                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*descText, 32, FlxTextAlign::CENTER);
     descText->scrollFactor = {0, 0};
     descText->setBorderSize(2.4);
     add(descText);
@@ -173,8 +173,7 @@ void CreditsState::changeSelection(int change) {
     bool found = false;
     for (int tries = 0; tries <= count && count > 0; ++tries) {
         curSelected += step;
-        if (curSelected < 0) curSelected = count - 1;
-        if (curSelected >= count) curSelected = 0;
+        curSelected = menukit::wrap(curSelected, count);
         if (!unselectableCheck(curSelected)) {
             found = true;
             break;
@@ -198,13 +197,7 @@ void CreditsState::changeSelection(int change) {
         colorTween =
             FlxTween::color(bg, 1, 0xFF000000u | (bg->color & 0xFFFFFF), uint32_t(intendedColor), options);
     }
-    int p = 0;
-    for (auto& row : grpOptions->members) {
-        if (!row) continue;
-        row->targetY = p - curSelected;
-        if (!unselectableCheck(p)) row->alpha = row->targetY == 0 ? 1.0 : 0.6;
-        ++p;
-    }
+    Alphabet::highlightRows(*grpOptions, curSelected, [this](int row) { return unselectableCheck(row); });
     descText->setText(field(2));
 }
 

@@ -26,6 +26,7 @@
 #include "shell/CoolUtil.h"
 #include "shell/DiscordClient.h"
 #include "shell/Highscore.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ void FreeplayState::create() {
     WeekData::setDirectoryFromWeek();
 
     scoreText = std::make_shared<FlxText>(W * 0.7, 5, 0, "", 32);
-    scoreText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::RIGHT);
+    menukit::textStyle(*scoreText, 32, FlxTextAlign::RIGHT, FlxColor::WHITE, false);
     scoreBG = std::make_shared<FlxSprite>(scoreText->x - 6, 0);
     scoreBG->makeGraphic(1, 66, 0xFF000000);
     scoreBG->alpha = 0.6;
@@ -163,7 +164,7 @@ void FreeplayState::create() {
     add(textBG);
     auto help = std::make_shared<FlxText>(
         0, H - 22, W, "Press SPACE to play the song / Press SHIFT to open the Gameplay Changers Menu.", 18);
-    help->setFormat(Paths::font("vcr.ttf"), 18, 0xFFFFFFFF, FlxTextAlign::CENTER);
+    menukit::textStyle(*help, 18, FlxTextAlign::CENTER, FlxColor::WHITE, false);
     help->scrollFactor = {0, 0};
     add(help);
     MusicBeatState::create();
@@ -178,8 +179,7 @@ void FreeplayState::changeSelection(int change) {
     FlxG::sound.play(Paths::sound("scrollMenu"), 0.4);
     if (songs.empty()) return;
     curSelected += change;
-    if (curSelected < 0) curSelected = int(songs.size()) - 1;
-    if (curSelected >= int(songs.size())) curSelected = 0;
+    curSelected = menukit::wrap(curSelected, int(songs.size()));
     const auto& song = songs[size_t(curSelected)];
 
     if (song.color != intendedColor) {
@@ -203,18 +203,9 @@ void FreeplayState::changeSelection(int change) {
     iconArray[size_t(curSelected)]->alpha = 1;
     iconArray[size_t(curSelected)]->scale = {1, 1};
 
-    int k = 0;
-    for (auto& row : grpSongs->members) {
-        if (!row) continue;
-        row->targetY = k - curSelected;
-        ++k;
-        row->scale = {1, 0.9};
-        row->alpha = 0.6;
-        if (row->targetY == 0) {
-            row->scale = {1, 1.05};
-            row->alpha = 1;
-        }
-    }
+    Alphabet::highlightRows(*grpSongs, curSelected);
+    for (auto& row : grpSongs->members)
+        if (row) row->scale = {1, row->targetY == 0 ? 1.05 : 0.9};
     changeDiff(0);
     Paths::currentModDirectory = song.folder;
 }
@@ -222,8 +213,7 @@ void FreeplayState::changeSelection(int change) {
 void FreeplayState::changeDiff(int change) {
     int count = int(CoolUtil::difficulties.size());
     curDifficulty += change;
-    if (curDifficulty < 0) curDifficulty = count - 1;
-    if (curDifficulty >= count) curDifficulty = 0;
+    curDifficulty = menukit::wrap(curDifficulty, count);
     if (!songs.empty()) {
         const auto& song = songs[size_t(curSelected)];
         intendedScore = Highscore::getScore(song.songName, curDifficulty);

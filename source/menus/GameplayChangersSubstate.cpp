@@ -7,6 +7,7 @@
 #include "shell/AttachedText.h"
 #include "shell/CheckboxThingie.h"
 #include "shell/ClientPrefs.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <cmath>
@@ -29,15 +30,7 @@ const Row ROWS[] = {
     {"Botplay", "botplay", "bool", 0, 0, 0, 0, 0},
 };
 
-void playSound(const char* name) {
-    FlxG::sound.play(Paths::sound(name));
-}
 } // namespace
-
-double GameplayChangersSubstate::roundHalfUp(double value, int decimals) {
-    double f = std::pow(10.0, decimals);
-    return std::floor(value * f + 0.5) / f;
-}
 
 void GameplayChangersSubstate::getOptions() {
     for (const auto& r : ROWS) {
@@ -97,86 +90,27 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
 }
 
 void GameplayChangersSubstate::changeSelection(int change) {
-    int count = int(optionsArray.size());
-    curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
-    int k = 0;
-    for (auto& row : grpOptions->members) {
-        if (!row) continue;
-        row->targetY = k - curSelected;
-        row->alpha = row->targetY == 0 ? 1.0 : 0.6;
-        ++k;
-    }
-    for (auto& text : grpTexts->members)
-        if (text) text->alpha = text->ID == curSelected ? 1.0 : 0.6;
-    curOption = optionsArray[size_t(curSelected)];
+    select(change);
     playSound("scrollMenu");
 }
 
 void GameplayChangersSubstate::updateTextFrom(GameplayOption& option) {
-    std::string text = option.displayFormat;
-    talvi::Dynamic value = option.getValue();
-    if (option.getType() == "percent" && value.isNumber())
-        value = value.isInt() ? talvi::Dynamic(value.asInt() * 100) : talvi::Dynamic(value.asFloat() * 100);
-    auto replaceAll = [&text](const std::string& from, const std::string& to) {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-    };
-    replaceAll("%v", GameplayOption::numberText(value));
-    replaceAll("%d", GameplayOption::numberText(option.defaultValue));
-    option.setText(text);
+    option.setText(optionlist::shownText(option));
 }
 
-void GameplayChangersSubstate::reloadCheckboxes() {
-    for (auto& box : checkboxGroup->members) {
-        if (!box || box->ID < 0 || box->ID >= int(optionsArray.size())) continue;
-        box->set_daValue(optionsArray[size_t(box->ID)]->getValue() == talvi::Dynamic(true));
-    }
-}
-
-void GameplayChangersSubstate::clearHold() {
-    if (holdTime > 0.5) playSound("scrollMenu");
-    holdTime = 0;
-}
-
-void GameplayChangersSubstate::stepValue(GameplayOption& option, bool pressed, bool left, double elapsed) {
-    std::string type = option.getType();
-    auto bound = [&](double v) {
-        if (option.minValue && v < *option.minValue) return *option.minValue;
-        if (option.maxValue && v > *option.maxValue) return *option.maxValue;
-        return v;
-    };
-    auto store = [&](double v) {
-        if (type == "int")
-            option.setValue(talvi::Dynamic(int(roundHalfUp(v, 0))));
-        else
-            option.setValue(talvi::Dynamic(roundHalfUp(v, option.decimals)));
-    };
-    if (pressed) {
-        if (type == "string") {
-            int count = option.options ? int(option.options->size()) : 0;
-            if (count > 0) {
-                option.curOption += left ? -1 : 1;
-                if (option.curOption < 0) option.curOption = count - 1;
-                if (option.curOption >= count) option.curOption = 0;
-                option.setValue(talvi::Dynamic((*option.options)[size_t(option.curOption)]));
-            }
-        } else {
-            holdValue =
-                bound(option.getValue().asFloat() + (left ? -option.changeValue : option.changeValue));
-            holdValue = type == "int" ? roundHalfUp(holdValue, 0) : roundHalfUp(holdValue, option.decimals);
-            store(holdValue);
+void GameplayChangersSubstate::resetAll() {
+    for (auto& o : optionsArray) {
+        o->setValue(o->defaultValue);
+        if (o->getType() == "string" && o->options) {
+            for (size_t i = 0; i < o->options->size(); ++i)
+                if (o->defaultValue.isString() && o->defaultValue.asString() == (*o->options)[i])
+                    o->curOption = int(i);
         }
-        updateTextFrom(option);
-        option.change();
-        playSound("scrollMenu");
-    } else if (type != "string") {
-        holdValue = bound(holdValue + option.scrollSpeed * elapsed * (left ? -1 : 1));
-        store(holdValue);
-        updateTextFrom(option);
-        option.change();
+        if (o->getType() != "bool") updateTextFrom(*o);
+        o->change();
     }
+    playSound("cancelMenu");
+    reloadCheckboxes();
 }
 
 void GameplayChangersSubstate::update(double elapsed) {
@@ -193,37 +127,8 @@ void GameplayChangersSubstate::update(double elapsed) {
         playSound("cancelMenu");
         return; // nothing may change after the save
     }
-    if (nextAccept <= 0) {
-        auto& option = *curOption;
-        if (option.getType() == "bool") {
-            if (controls->ACCEPT()) {
-                playSound("scrollMenu");
-                option.setValue(talvi::Dynamic(!(option.getValue() == talvi::Dynamic(true))));
-                option.change();
-                reloadCheckboxes();
-            }
-        } else if (controls->UI_LEFT() || controls->UI_RIGHT()) {
-            bool pressed = controls->UI_LEFT_P() || controls->UI_RIGHT_P();
-            if (holdTime > 0.5 || pressed) stepValue(option, pressed, controls->UI_LEFT(), elapsed);
-            if (option.getType() != "string") holdTime += elapsed;
-        } else if (controls->UI_LEFT_R() || controls->UI_RIGHT_R()) {
-            clearHold();
-        }
-        if (controls->RESET()) {
-            for (auto& o : optionsArray) {
-                o->setValue(o->defaultValue);
-                if (o->getType() == "string" && o->options) {
-                    for (size_t i = 0; i < o->options->size(); ++i)
-                        if (o->defaultValue.isString() && o->defaultValue.asString() == (*o->options)[i])
-                            o->curOption = int(i);
-                }
-                if (o->getType() != "bool") updateTextFrom(*o);
-                o->change();
-            }
-            playSound("cancelMenu");
-            reloadCheckboxes();
-        }
-    }
+    keys(
+        *controls, elapsed, [this](GameplayOption& o) { updateTextFrom(o); }, [this] { resetAll(); });
     if (nextAccept > 0) --nextAccept;
     MusicBeatSubstate::update(elapsed);
 }

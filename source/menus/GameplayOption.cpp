@@ -5,6 +5,7 @@
 #include "shell/AttachedText.h"
 #include "shell/ClientPrefs.h"
 #include "shell/CoolUtil.h"
+#include "shell/OptionList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,12 +30,7 @@ GameplayOption::GameplayOption(const std::string& name_, const std::string& vari
         ClientPrefs::gameplaySettings[variable] = defaultValue;
     std::string kind = getType();
     if (kind == "percent") {
-        displayFormat = "%v%";
-        changeValue = 0.01;
-        minValue = 0;
-        maxValue = 1;
-        scrollSpeed = 0.5;
-        decimals = 2;
+        optionlist::percentDefaults(*this);
     } else if (kind == "string" && options) {
         auto stored = getValue();
         for (size_t i = 0; i < options->size(); ++i)
@@ -52,21 +48,8 @@ void GameplayOption::setText(const std::optional<std::string>& text) {
 }
 
 std::string GameplayOption::getType() {
-    std::string t = CoolUtil::trim(type_);
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    std::string result;
-    if (t == "fl")
-        result = "float";
-    else if (t == "integer")
-        result = "int";
-    else if (t == "str")
-        result = "string";
-    else if (t == "float" || t == "int" || t == "percent" || t == "string")
-        result = type_;
-    else
-        result = "bool";
-    type_ = result;
-    return result;
+    type_ = optionlist::kindWord(type_);
+    return type_;
 }
 
 talvi::Dynamic GameplayOption::getValue() {

@@ -25,6 +25,7 @@
 #include "options/OptionsState.h"
 #include "shell/ClientPrefs.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -199,8 +200,7 @@ void MainMenuState::changeItem(int change) {
     int count = menuItems ? menuItems->length() : 0;
     if (count == 0) return;
     curSelected += change;
-    if (curSelected >= count) curSelected = 0;
-    if (curSelected < 0) curSelected = count - 1;
+    curSelected = menukit::wrap(curSelected, count);
     if (curSelected < int(std::size(pictures))) menushit->animation.play(pictures[curSelected].first);
     for (auto& item : menuItems->members) {
         if (!item) continue;

@@ -4,6 +4,7 @@
 #include "content/WeekData.h"
 #include "controls/Controls.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/HostRules.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "shell/Alphabet.h"
 #include "shell/CoolUtil.h"
@@ -42,7 +43,7 @@ ResetScoreSubState::ResetScoreSubState(const std::string& song_, int difficulty_
     bg->scrollFactor = {0, 0};
     add(bg);
 
-    double size = name.size() > 18 ? 0.8 : 1;
+    double size = talvi::textLength(name) > 18 ? 0.8 : 1;
     auto first = std::make_shared<Alphabet>(0, 180, "Reset the score of", true);
     first->screenCenter(FlxAxes::X);
     alphabetArray.push_back(first);

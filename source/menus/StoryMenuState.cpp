@@ -22,6 +22,7 @@
 #include "shell/CoolUtil.h"
 #include "shell/DiscordClient.h"
 #include "shell/Highscore.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -223,8 +224,7 @@ void StoryMenuState::changeWeek(int change) {
         return;
     }
     curWeek += change;
-    if (curWeek >= count) curWeek = 0;
-    if (curWeek < 0) curWeek = count - 1;
+    curWeek = menukit::wrap(curWeek, count);
     auto week = weekAt(curWeek);
     WeekData::setDirectoryFromWeek(week);
 
@@ -254,8 +254,7 @@ void StoryMenuState::changeWeek(int change) {
 void StoryMenuState::changeDifficulty(int change) {
     int count = int(CoolUtil::difficulties.size());
     curDifficulty += change;
-    if (curDifficulty < 0) curDifficulty = count - 1;
-    if (curDifficulty >= count) curDifficulty = 0;
+    curDifficulty = menukit::wrap(curDifficulty, count);
     for (auto& picture : sprDifficultyGroup->members) {
         if (!picture) continue;
         picture->visible = false;

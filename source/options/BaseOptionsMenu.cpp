@@ -11,6 +11,7 @@
 #include "shell/CheckboxThingie.h"
 #include "shell/ClientPrefs.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -20,18 +21,7 @@ using talvi::Dynamic;
 
 namespace options {
 
-namespace {
-void playSound(const char* name) {
-    FlxG::sound.play(Paths::sound(name));
-}
-} // namespace
-
 BaseOptionsMenu::BaseOptionsMenu() = default;
-
-double BaseOptionsMenu::roundHalfUp(double value, int decimals) {
-    double f = std::pow(10.0, decimals);
-    return std::floor(value * f + 0.5) / f;
-}
 
 void BaseOptionsMenu::addOption(std::shared_ptr<Option> option) {
     optionsArray.push_back(std::move(option));
@@ -88,8 +78,7 @@ void BaseOptionsMenu::build() {
     add(titleText);
 
     descText = std::make_shared<FlxText>(50, 600, 1180, "", 32);
-    descText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
-                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*descText, 32, FlxTextAlign::CENTER);
     descText->scrollFactor = {0, 0};
     descText->setBorderSize(2.4);
     add(descText);
@@ -127,48 +116,23 @@ void BaseOptionsMenu::build() {
 void BaseOptionsMenu::changeSelection(int change) {
     int count = int(optionsArray.size());
     if (count == 0) return;
-    curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
+    select(change);
     auto& selected = *optionsArray[size_t(curSelected)];
 
     descText->setText(selected.description);
     descText->screenCenter(FlxAxes::Y);
     descText->y += 270;
 
-    int k = 0;
-    for (auto& row : grpOptions->members) {
-        if (!row) continue;
-        row->targetY = k - curSelected;
-        row->alpha = row->targetY == 0 ? 1.0 : 0.6;
-        ++k;
-    }
-    for (auto& text : grpTexts->members)
-        if (text) text->alpha = text->ID == curSelected ? 1.0 : 0.6;
-
     descBox->setPosition(descText->x - 10, descText->y - 10);
     descBox->setGraphicSize(int(descText->width + 20), int(descText->height + 25));
     descBox->updateHitbox();
 
     if (boyfriend) boyfriend->visible = selected.showBoyfriend;
-    curOption = optionsArray[size_t(curSelected)];
     playSound("scrollMenu");
 }
 
 void BaseOptionsMenu::updateTextFrom(Option& option) {
     option.set_text(option.shownText());
-}
-
-void BaseOptionsMenu::reloadCheckboxes() {
-    for (auto& box : checkboxGroup->members) {
-        if (!box || box->ID < 0 || box->ID >= int(optionsArray.size())) continue;
-        box->set_daValue(optionsArray[size_t(box->ID)]->getValue() == Dynamic(true));
-    }
-}
-
-void BaseOptionsMenu::clearHold() {
-    if (holdTime > 0.5) playSound("scrollMenu");
-    holdTime = 0;
 }
 
 void BaseOptionsMenu::reloadBoyfriend() {
@@ -185,50 +149,6 @@ void BaseOptionsMenu::reloadBoyfriend() {
     boyfriend->dance();
     insert(1, boyfriend);
     boyfriend->visible = wasVisible;
-}
-
-void BaseOptionsMenu::stepValue(Option& option, bool pressed, bool left, double elapsed) {
-    std::string type = option.get_type();
-    auto bound = [&](double v) {
-        if (option.minValue.isNumber() && v < option.minValue.asFloat()) return option.minValue.asFloat();
-        if (option.maxValue.isNumber() && v > option.maxValue.asFloat()) return option.maxValue.asFloat();
-        return v;
-    };
-    auto rounded = [&](double v) {
-        return type == "int" ? roundHalfUp(v, 0) : roundHalfUp(v, option.decimals);
-    };
-    auto write = [&](double v) {
-        if (type == "int")
-            option.setValue(Dynamic(talvi::toInt32(v)));
-        else
-            option.setValue(Dynamic(v));
-    };
-    double step = option.changeValue.isNumber() ? option.changeValue.asFloat() : 0;
-    if (pressed) {
-        if (type == "string") {
-            int count = option.options ? int(option.options->size()) : 0;
-            if (count > 0) {
-                int index = left ? option.curOption - 1 : option.curOption + 1;
-                if (index < 0) index = count - 1;
-                if (index >= count) index = 0;
-                option.curOption = index;
-                option.setValue(Dynamic((*option.options)[size_t(index)]));
-            }
-        } else {
-            Dynamic current = option.getValue();
-            double now = current.isNumber() ? current.asFloat() : 0;
-            holdValue = rounded(bound(now + (left ? -step : step)));
-            write(holdValue);
-        }
-        updateTextFrom(option);
-        option.change();
-        playSound("scrollMenu");
-    } else if (type != "string") {
-        holdValue = bound(holdValue + option.scrollSpeed * elapsed * (left ? -1 : 1));
-        write(rounded(holdValue));
-        updateTextFrom(option);
-        option.change();
-    }
 }
 
 void BaseOptionsMenu::resetAll() {
@@ -260,25 +180,8 @@ void BaseOptionsMenu::update(double elapsed) {
             close();
             playSound("cancelMenu");
         }
-        if (nextAccept <= 0) {
-            auto& option = *curOption;
-            bool isBool = option.get_type() == "bool";
-            if (isBool) {
-                if (controls->ACCEPT()) {
-                    playSound("scrollMenu");
-                    option.setValue(Dynamic(!(option.getValue() == Dynamic(true))));
-                    option.change();
-                    reloadCheckboxes();
-                }
-            } else if (controls->UI_LEFT() || controls->UI_RIGHT()) {
-                bool pressed = controls->UI_LEFT_P() || controls->UI_RIGHT_P();
-                if (holdTime > 0.5 || pressed) stepValue(option, pressed, controls->UI_LEFT(), elapsed);
-                if (option.get_type() != "string") holdTime += elapsed;
-            } else if (controls->UI_LEFT_R() || controls->UI_RIGHT_R()) {
-                clearHold();
-            }
-            if (controls->RESET()) resetAll();
-        }
+        keys(
+            *controls, elapsed, [this](Option& o) { updateTextFrom(o); }, [this] { resetAll(); });
     }
     if (boyfriend && boyfriend->animation.finished()) boyfriend->dance();
     if (nextAccept > 0) --nextAccept;

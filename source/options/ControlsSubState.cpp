@@ -11,6 +11,7 @@
 #include "shell/Alphabet.h"
 #include "shell/AttachedText.h"
 #include "shell/ClientPrefs.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 using talvi::Dynamic;
@@ -146,18 +147,12 @@ void ControlsSubState::highlight() {
         t->alpha = 0.6;
     for (auto& t : grpInputsAlt)
         t->alpha = 0.6;
-    for (int i = 0; i < grpOptions->length(); ++i) {
-        auto& row = grpOptions->members[size_t(i)];
-        if (!row) continue;
-        row->targetY = i - curSelected;
-        if (unselectableCheck(i)) continue;
-        row->alpha = 0.6;
-        if (row->targetY == 0) {
-            row->alpha = 1;
-            for (auto& t : curAlt ? grpInputsAlt : grpInputs)
-                if (t->sprTracker == row) t->alpha = 1;
-        }
-    }
+    // Title rows keep their alpha; the selected row's bind texts light with it.
+    auto row =
+        Alphabet::highlightRows(*grpOptions, curSelected, [this](int i) { return unselectableCheck(i); });
+    if (!row || unselectableCheck(curSelected)) return;
+    for (auto& t : curAlt ? grpInputsAlt : grpInputs)
+        if (t->sprTracker == row) t->alpha = 1;
 }
 
 void ControlsSubState::reloadKeys() {
@@ -180,8 +175,7 @@ void ControlsSubState::changeSelection(int change) {
     int count = int(optionShit.size());
     do {
         curSelected += change;
-        if (curSelected < 0) curSelected = count - 1;
-        if (curSelected >= count) curSelected = 0;
+        curSelected = menukit::wrap(curSelected, count);
     } while (unselectableCheck(curSelected) && change != 0);
     highlight();
     playSound("scrollMenu");

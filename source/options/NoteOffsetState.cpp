@@ -22,6 +22,7 @@
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 #include "shell/CustomFadeTransition.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <algorithm>
@@ -159,8 +160,7 @@ void NoteOffsetState::create() {
     add(beatText);
 
     timeTxt = std::make_shared<FlxText>(0, 600, FlxG::width, "", 32);
-    timeTxt->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER,
-                       FlxTextBorderStyle::OUTLINE, 0xFF000000);
+    menukit::textStyle(*timeTxt, 32, FlxTextAlign::CENTER);
     timeTxt->scrollFactor = {0, 0};
     timeTxt->setBorderSize(2);
     timeTxt->visible = false;
@@ -204,7 +204,7 @@ void NoteOffsetState::create() {
     add(blackBox);
 
     changeModeText = std::make_shared<FlxText>(0, 4, FlxG::width, "", 32);
-    changeModeText->setFormat(Paths::font("vcr.ttf"), 32, 0xFFFFFFFF, FlxTextAlign::CENTER);
+    menukit::textStyle(*changeModeText, 32, FlxTextAlign::CENTER, FlxColor::WHITE, false);
     changeModeText->scrollFactor = {0, 0};
     changeModeText->setCamera(camHUD);
     add(changeModeText);
@@ -219,8 +219,7 @@ void NoteOffsetState::create() {
 void NoteOffsetState::createTexts() {
     for (int i = 0; i < 4; ++i) {
         auto text = std::make_shared<FlxText>(10, 48 + i * 30, 0, "", 24);
-        text->setFormat(Paths::font("vcr.ttf"), 24, 0xFFFFFFFF, FlxTextAlign::LEFT,
-                        FlxTextBorderStyle::OUTLINE, 0xFF000000);
+        menukit::textStyle(*text, 24);
         text->scrollFactor = {0, 0};
         text->setBorderSize(2);
         dumbTexts->add(text);

@@ -7,6 +7,7 @@
 #include "menus/MenuImage.h"
 #include "shell/Alphabet.h"
 #include "shell/ClientPrefs.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <cmath>
@@ -107,8 +108,7 @@ void NotesSubState::highlightNumber() {
 
 void NotesSubState::changeSelection(int change) {
     curSelected += change;
-    if (curSelected < 0) curSelected = LANES - 1;
-    if (curSelected >= LANES) curSelected = 0;
+    curSelected = menukit::wrap(curSelected, LANES);
 
     curValue = stored(curSelected, typeSelected);
     updateValue(0);

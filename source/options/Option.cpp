@@ -5,6 +5,7 @@
 #include "shell/AttachedText.h"
 #include "shell/ClientPrefs.h"
 #include "shell/CoolUtil.h"
+#include "shell/OptionList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,12 +58,7 @@ Option::Option(const std::string& name_, const std::optional<std::string>& descr
     if (getValue().isNull()) setValue(defaultValue);
 
     if (given == "percent") {
-        displayFormat = "%v%";
-        changeValue = 0.01;
-        minValue = 0;
-        maxValue = 1;
-        scrollSpeed = 0.5;
-        decimals = 2;
+        optionlist::percentDefaults(*this);
     } else if (given == "string" && options) {
         Dynamic current = getValue();
         std::string text = current.toString();
@@ -81,22 +77,8 @@ void Option::set_text(const std::optional<std::string>& text) {
 }
 
 std::string Option::get_type() {
-    std::string t = type_;
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    t = CoolUtil::trim(t);
-    std::string result;
-    if (t == "fl")
-        result = "float";
-    else if (t == "integer")
-        result = "int";
-    else if (t == "str")
-        result = "string";
-    else if (t == "float" || t == "int" || t == "percent" || t == "string")
-        result = type_; // the stored text itself, spelling and spaces kept
-    else
-        result = "bool";
-    type_ = result;
-    return result;
+    type_ = optionlist::kindWord(type_);
+    return type_;
 }
 
 bool Option::knownSetting() {
@@ -131,17 +113,7 @@ std::string Option::numberText(const Dynamic& v) {
 }
 
 std::string Option::shownText() {
-    std::string text = displayFormat;
-    Dynamic value = getValue();
-    if (get_type() == "percent" && value.isNumber())
-        value = value.isInt() ? Dynamic(value.asInt() * 100) : Dynamic(value.asFloat() * 100);
-    auto replaceAll = [&text](const std::string& from, const std::string& to) {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-    };
-    replaceAll("%v", numberText(value));
-    replaceAll("%d", numberText(defaultValue));
-    return text;
+    return optionlist::shownText(*this);
 }
 
 void Option::registerType(talvi::TypeBuilder<Option>& type) {

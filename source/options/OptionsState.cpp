@@ -15,6 +15,7 @@
 #include "shell/Alphabet.h"
 #include "shell/ClientPrefs.h"
 #include "shell/DiscordClient.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 #include <functional>
@@ -103,19 +104,10 @@ void OptionsState::closeSubState() {
 void OptionsState::changeSelection(int change) {
     int count = int(options.size());
     curSelected += change;
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
-    int k = 0;
-    for (auto& item : grpOptions->members) {
-        if (!item) continue;
-        item->targetY = k - curSelected;
-        item->alpha = 0.6;
-        if (item->targetY == 0) {
-            item->alpha = 1;
-            selectorLeft->setPosition(item->x - 63, item->y);
-            selectorRight->setPosition(item->x + item->width + 15, item->y);
-        }
-        ++k;
+    curSelected = menukit::wrap(curSelected, count);
+    if (auto item = Alphabet::highlightRows(*grpOptions, curSelected)) {
+        selectorLeft->setPosition(item->x - 63, item->y);
+        selectorRight->setPosition(item->x + item->width + 15, item->y);
     }
     FlxG::sound.play(Paths::sound("scrollMenu"));
 }

@@ -22,6 +22,7 @@
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Trace.h"
 #include "engine/tween/FlxTween.h"
+#include "shell/MenuKit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +62,7 @@ PauseSubState::PauseSubState(double, double) {
     auto line = [this](double y, const std::string& content) {
         auto t = std::make_shared<FlxText>(20, y, 0, content, 32);
         t->scrollFactor.set(0, 0);
-        t->setFormat(Paths::font("vcr.ttf"), 32);
+        menukit::textStyle(*t, 32, FlxTextAlign::LEFT, FlxColor::WHITE, false);
         t->updateHitbox();
         add(t);
         return t;
@@ -178,16 +179,8 @@ void PauseSubState::changeSelection(int32_t change) {
     curSelected += change;
     FlxG::sound.play(Paths::sound("scrollMenu"), 0.4);
     const int32_t count = int32_t(menuItems->size());
-    if (curSelected < 0) curSelected = count - 1;
-    if (curSelected >= count) curSelected = 0;
-    int k = 0;
-    for (const auto& row : grpMenuShit->members) {
-        if (!row) continue;
-        row->targetY = k - curSelected;
-        ++k;
-        row->alpha = 0.6;
-        if (row->targetY == 0) row->alpha = 1;
-    }
+    curSelected = menukit::wrap(curSelected, count);
+    Alphabet::highlightRows(*grpMenuShit, curSelected);
 }
 
 void PauseSubState::regenMenu() {

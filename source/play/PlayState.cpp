@@ -225,6 +225,7 @@ void PlayState::create() {
     CoolUtil::precacheSound("missnote1");
     CoolUtil::precacheSound("missnote2");
     CoolUtil::precacheSound("missnote3");
+    makePopUps();
 
     DiscordClient::changePresence(detailsText, SONG.get("song").asString() + " (" + storyDifficultyText + ")",
                                   iconP2 ? iconP2->getCharacter() : std::string());

@@ -5,6 +5,7 @@
 // (no Character.h, no script host, no stage headers): tests/game/shell/ThinHeadersTest.cpp checks.
 #include "engine/dyn/Dynamic.h"
 #include "shell/MusicBeatState.h"
+#include "shell/SongClock.h"
 
 #include <functional>
 #include <map>
@@ -288,7 +289,9 @@ class PlayState : public MusicBeatState {
     bool doDeathCheck(bool skipHealthCheck = false);
     void checkEventNote();
     bool getControl(const std::string& key);
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // Values are texts; an absent one (null) reaches the scripts as nil and the built-in effects as "".
+    void triggerEventNote(const std::string& eventName, const talvi::Dynamic& value1,
+                          const talvi::Dynamic& value2);
     void moveCameraSection(int id = 0);
 
     Ptr<FlxTween> cameraTwn;
@@ -428,7 +431,9 @@ class PlayState : public MusicBeatState {
     void pressLane(int lane, double at);
     // The end of the song reached: counted, then finishSong.
     void songFinished();
-    double lastUpdateClock_ = 0; // application clock of the last update (s)
+    // Marked at each update: key events are timed from it. The music is its source once the song
+    // starts; before the countdown it stands.
+    talvi::SongClock songClock_;
     // The frame's steps around the notes (PlayStateFrame.cpp), in the order update runs them.
     void followCameraStep(double elapsed);
     void refreshScoreText();
@@ -451,7 +456,12 @@ class PlayState : public MusicBeatState {
     std::vector<talvi::Dynamic> updateArgs_; // "onUpdate" arguments, reused each frame
     std::shared_ptr<RatingPopUp> popUps_;    // the judgement and combo sprites, reused
     void showPopUp(const std::string& judgement);
+    // Made and its pictures loaded with the screen.
+    void makePopUps();
     std::vector<Ptr<Note>> pressCandidates_, pressTaken_, noteWalk_; // reused each press and frame
+    // The argument of "eventEarlyTrigger", asked of the scripts every frame an event waits.
+    std::vector<talvi::Dynamic> earlyTriggerArgs_;
+    bool earlyTriggerBusy_ = false;
 
     // The per-note pass of a frame at the rounded scroll speed.
     void updateNotes(double speed);
@@ -476,4 +486,9 @@ class PlayState : public MusicBeatState {
     unsigned keyDownListener_ = 0, keyUpListener_ = 0;
     int countdownTick_ = 0;
     double fallbackSongLength_ = 0; // last note or event + 1 s, for a song without instrumental
+    // The parts of generateSong (PlayStateNotes.cpp): the vocals and the instrumental (returned), the
+    // song's events file, the events in the order they fire.
+    std::shared_ptr<FlxSound> loadSongTracks();
+    void loadEventsFile();
+    void sortEventNotes();
 };

@@ -7,6 +7,7 @@
 #include "content/HealthIcon.h"
 #include "content/Note.h"
 #include "content/StrumNote.h"
+#include "script/KovarLua.h"
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 #include "shell/DiscordClient.h"
@@ -28,11 +29,6 @@ using talvi::Dynamic;
 namespace {
 bool startsWith(const std::string& s, std::string_view prefix) {
     return s.rfind(prefix, 0) == 0;
-}
-
-// A callback result that stops a step: Function_Stop as a number, or Lua's true.
-bool stops(const Dynamic& result) {
-    return (result.isNumber() && result.asFloat() == 1) || (result.isBool() && result.asBool());
 }
 
 bool singing(const FlxSprite& s) {
@@ -89,7 +85,7 @@ void PlayState::startCountdown() {
         return;
     }
     inCutscene = false;
-    if (stops(callOnLuas("onStartCountdown", {}))) return;
+    if (KovarLua::isStop(callOnLuas("onStartCountdown", {}))) return;
 
     generateStaticArrows(0);
     generateStaticArrows(1);

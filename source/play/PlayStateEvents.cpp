@@ -357,9 +357,13 @@ const std::map<std::string, Handler>& handlers() {
 }
 } // namespace
 
-void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1,
-                                 const std::string& value2) {
+void PlayState::triggerEventNote(const std::string& eventName, const talvi::Dynamic& value1,
+                                 const talvi::Dynamic& value2) {
+    auto text = [](const talvi::Dynamic& v) { return v.isNull() ? std::string() : v.toString(); };
     const auto& table = handlers();
-    if (auto it = table.find(eventName); it != table.end()) it->second(*this, value1, value2);
-    callOnLuas("onEvent", {eventName, value1, value2});
+    if (auto it = table.find(eventName); it != table.end()) it->second(*this, text(value1), text(value2));
+    auto given = [&](const talvi::Dynamic& v) {
+        return v.isNull() ? talvi::Dynamic() : talvi::Dynamic(text(v));
+    };
+    callOnLuas("onEvent", {eventName, given(value1), given(value2)});
 }

@@ -20,6 +20,7 @@
 #include "shell/DiscordClient.h"
 #include "shell/Highscore.h"
 #include "shell/Paths.h"
+#include "shell/SongClock.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxBar.h"
@@ -58,13 +59,13 @@ void PlayState::finishSong(bool ignoreNoteOffset) {
         vocals->setVolume(0);
         vocals->pause();
     }
-    if (ignoreNoteOffset || ClientPrefs::noteOffset <= 0) {
+    if (ignoreNoteOffset || talvi::SongClock::offset() <= 0) {
         endSong();
         return;
     }
     std::weak_ptr<PlayState> weak = self<PlayState>();
     finishTimer = std::make_shared<FlxTimer>();
-    finishTimer->start(ClientPrefs::noteOffset / 1000.0, [weak](FlxTimer&) {
+    finishTimer->start(talvi::SongClock::offset() / 1000.0, [weak](FlxTimer&) {
         if (auto s = weak.lock()) s->endSong();
     });
 }
@@ -277,7 +278,7 @@ std::string PlayState::presenceState() const {
 }
 
 double PlayState::presenceTimeLeft() const {
-    return songLength - Conductor::songPosition - ClientPrefs::noteOffset;
+    return songLength - talvi::SongClock::chartTimeOf(Conductor::songPosition);
 }
 
 void PlayState::openSubState(std::shared_ptr<FlxSubState> sub) {

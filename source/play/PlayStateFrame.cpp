@@ -14,6 +14,7 @@
 #include "shell/Conductor.h"
 #include "shell/CustomFadeTransition.h"
 #include "shell/DiscordClient.h"
+#include "shell/SongClock.h"
 
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
@@ -81,7 +82,7 @@ void PlayState::pauseKey() {
     const auto* c = controls();
     if (!c || !c->PAUSE() || !startedCountdown || !canPause) return;
     const auto ret = callOnLuas("onPause", {});
-    if (ret.isNumber() && ret.asFloat() == KovarLua::Function_Stop) return;
+    if (KovarLua::isStop(ret)) return;
     // The menu is built by its class path, so the screen does not depend on its header.
     talvi::setClassPath("PauseSubState", "transCamera", Dynamic(camOther));
     const FlxPoint at = boyfriend ? boyfriend->getScreenPosition() : FlxPoint();
@@ -174,7 +175,7 @@ void PlayState::songClockStep() {
         Conductor::lastSongPos = Conductor::songPosition;
     }
     if (updateTime) {
-        const double cur = std::max(0.0, Conductor::songPosition - ClientPrefs::noteOffset);
+        const double cur = std::max(0.0, talvi::SongClock::chartTimeOf(Conductor::songPosition));
         songPercent = songLength > 0 ? cur / songLength : 0;
         if (ClientPrefs::timeBarType != "Song Name" && timeTxt) {
             const double shown = ClientPrefs::timeBarType == "Time Elapsed" ? cur : songLength - cur;

@@ -102,11 +102,7 @@ void PlayState::keyShit() {
 }
 
 double PlayState::songPositionAt(double clockSeconds) const {
-    const auto& music = FlxG::sound.music;
-    if (!startingSong && music && music->playing()) return music->timeAt(clockSeconds);
-    // Before the countdown the clock stands still.
-    if (startingSong && !startedCountdown) return Conductor::songPosition;
-    return Conductor::songPosition + std::max(0.0, clockSeconds - lastUpdateClock_) * 1000;
+    return songClock_.timeAt(clockSeconds);
 }
 
 void PlayState::pressLane(int key, double at) {

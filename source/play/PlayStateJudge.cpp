@@ -31,15 +31,22 @@ namespace {
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
-bool stops(const Dynamic& result) {
-    return (result.isNumber() && result.asFloat() == KovarLua::Function_Stop) ||
-           (result.isBool() && result.asBool());
-}
 bool hasAnim(const Character* c, const std::string& name) {
     return c && c->animOffsets.count(name) > 0;
 }
 // The lane a note sings and flashes; -1 for one a script moved outside 0..3 (it sings, flashes and
 // splashes nothing).
+// The look of the pop-ups as the settings and the stage give it now.
+void popUpStyle(RatingPopUp::Style& style) {
+    style.anchorX = FlxG::width * 0.35;
+    style.pixel = PlayState::isPixelStage;
+    style.pixelZoom = PlayState::daPixelZoom;
+    style.hidden = ClientPrefs::hideHud;
+    style.comboOffset = ClientPrefs::comboOffset;
+    style.antialiasing = ClientPrefs::globalAntialiasing;
+    style.crochet = Conductor::crochet;
+}
+
 int laneOf(const Note& note) {
     return note.noteData >= 0 && note.noteData < 4 ? note.noteData : -1;
 }
@@ -113,8 +120,10 @@ void PlayState::goodNoteHit(const Ptr<Note>& note) {
     note->wasGoodHit = true;
     setVocalsVolume(1);
 
-    callOnLuas("goodNoteHit",
-               {indexInNotes(note), int(std::lround(double(note->noteData))), type, note->isSustainNote});
+    // The arguments are built only for scripts that can hear them.
+    if (!luaArray.empty())
+        callOnLuas("goodNoteHit",
+                   {indexInNotes(note), int(std::lround(double(note->noteData))), type, note->isSustainNote});
     if (!note->isSustainNote) retireNote(note);
 }
 
@@ -156,27 +165,29 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
     showPopUp(daRating);
 }
 
-void PlayState::showPopUp(const std::string& judgement) {
-    if (!popUps_) {
-        popUps_ = std::make_shared<RatingPopUp>(
-            [this](const Ptr<FlxSprite>& s) {
-                // In the world, just below the receptors.
-                const Ptr<FlxBasic> rows = strumLineNotes;
-                int at = -1;
-                for (size_t i = 0; i < members.size(); ++i)
-                    if (members[i] == rows) at = int(i);
-                insert(at < 0 ? length() : at, s);
-            },
-            [this](const Ptr<FlxSprite>& s) { remove(s, true); });
-    }
+void PlayState::makePopUps() {
+    if (popUps_) return;
+    popUps_ = std::make_shared<RatingPopUp>(
+        [this](const Ptr<FlxSprite>& s) {
+            // In the world, just below the receptors.
+            const Ptr<FlxBasic> rows = strumLineNotes;
+            int at = -1;
+            for (size_t i = 0; i < members.size(); ++i)
+                if (members[i] == rows) at = int(i);
+            insert(at < 0 ? length() : at, s);
+        },
+        [this](const Ptr<FlxSprite>& s) { remove(s, true); });
     RatingPopUp::Style style;
-    style.anchorX = FlxG::width * 0.35;
-    style.pixel = isPixelStage;
-    style.pixelZoom = daPixelZoom;
-    style.hidden = ClientPrefs::hideHud;
-    style.comboOffset = ClientPrefs::comboOffset;
-    style.antialiasing = ClientPrefs::globalAntialiasing;
-    style.crochet = Conductor::crochet;
+    popUpStyle(style);
+    popUps_->preload(style);
+}
+
+void PlayState::showPopUp(const std::string& judgement) {
+    makePopUps();
+    // Settings may change in the pause menu: the look is read at every hit, into a kept one (its
+    // offsets are a list).
+    static RatingPopUp::Style style;
+    popUpStyle(style);
     popUps_->show(judgement, combo, style);
 }
 
@@ -225,8 +236,9 @@ void PlayState::opponentNoteHit(const Ptr<Note>& note) {
     const double t = note->isSustainNote && !endsWith(note->animation.name(), "end") ? 0.3 : 0.15;
     if (lane >= 0) StrumPlayAnim(true, lane, t);
     note->hitByOpponent = true;
-    callOnLuas("opponentNoteHit",
-               {indexInNotes(note), std::fabs(double(note->noteData)), type, note->isSustainNote});
+    if (!luaArray.empty())
+        callOnLuas("opponentNoteHit",
+                   {indexInNotes(note), std::fabs(double(note->noteData)), type, note->isSustainNote});
     if (!note->isSustainNote) retireNote(note);
 }
 
@@ -260,7 +272,8 @@ void PlayState::noteMiss(const Ptr<Note>& daNote) {
             c->playAnim(singAnimations[size_t(lane)] + "miss" + suffix, true);
         }
     }
-    callOnLuas("noteMiss", {indexInNotes(daNote), daNote->noteData, type, daNote->isSustainNote});
+    if (!luaArray.empty())
+        callOnLuas("noteMiss", {indexInNotes(daNote), daNote->noteData, type, daNote->isSustainNote});
 }
 
 void PlayState::noteMissPress(int direction) {
@@ -293,7 +306,7 @@ void PlayState::RecalculateRating() {
     setOnLuas("score", songScore);
     setOnLuas("misses", songMisses);
     setOnLuas("hits", songHits);
-    if (!stops(callOnLuas("onRecalculateRating", {}))) {
+    if (!KovarLua::isStop(callOnLuas("onRecalculateRating", {}))) {
         if (totalPlayed < 1) {
             ratingName = "?";
         } else {

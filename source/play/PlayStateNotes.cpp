@@ -3,10 +3,11 @@
 
 #include "content/Note.h"
 #include "content/Song.h"
-#include "editors/ChartingState.h"
+#include "play/NoteBuild.h"
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 #include "shell/Paths.h"
+#include "shell/SongClock.h"
 
 #include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
@@ -34,7 +35,7 @@ bool endsWith(const std::string& s, std::string_view suffix) {
 
 Dynamic eventRecord(const Dynamic& entry) {
     return Dynamic::array(
-        {entry[0].asFloat() + ClientPrefs::noteOffset, entry[1], entry[2], entry[3], entry[4]});
+        {talvi::SongClock::songTimeOf(entry[0].asFloat()), entry[1], entry[2], entry[3], entry[4]});
 }
 
 // Sounds that name a file nobody has: the engine would load silence without a word.
@@ -72,6 +73,32 @@ void PlayState::generateSong(const std::string&) {
     Conductor::changeBPM(SONG.get("bpm").asFloat());
     curSong = SONG.get("song").asString();
 
+    auto inst = loadSongTracks();
+    notes = std::make_shared<FlxTypedGroup<Note>>();
+    add(notes);
+    loadEventsFile();
+
+    notefield::BuildPolicy policy;
+    policy.speed = sane(std::floor(sane(songSpeed) * 100 + 0.5) / 100);
+    policy.songEnd = inst->buffer() ? inst->length() : 0;
+    policy.middleScroll = ClientPrefs::middleScroll;
+    policy.onEvent = [this](const Dynamic& entry) {
+        eventNotes.push_back(eventRecord(entry));
+        eventPushed(entry);
+    };
+    auto built = notefield::buildNotes(SONG, policy);
+    fallbackSongLength_ = built.lastEntry + 1000;
+    if (built.cutHold) talvi::trace("held notes cut at the end of the song in " + curSong);
+    unspawnNotes = std::move(built.notes);
+    for (const auto& type : built.types)
+        noteTypeMap->emplace(type.value_or(""), true);
+
+    sortEventNotes();
+    checkEventNote();
+    generatedMusic = true;
+}
+
+std::shared_ptr<FlxSound> PlayState::loadSongTracks() {
     vocals = std::make_shared<FlxSound>();
     if (SONG.get("needsVoices").asBool()) {
         auto voices = Paths::voices(curSong);
@@ -87,112 +114,37 @@ void PlayState::generateSong(const std::string&) {
     else
         talvi::trace("Missing instrumental: " + sourceName(instSource));
     FlxG::sound.list.add(inst);
+    return inst;
+}
 
-    notes = std::make_shared<FlxTypedGroup<Note>>();
-    add(notes);
-
+void PlayState::loadEventsFile() {
     std::string song = Paths::formatToSongPath(curSong);
     std::string eventsKey = "data/" + song + "/events.json";
-    if (Paths::isFile(Paths::modFolders(eventsKey)) ||
-        talvi::Assets::exists(Paths::getPath(eventsKey, "TEXT"), talvi::AssetType::Text)) {
-        try {
-            Dynamic events = Song::loadFromJson("events", song);
-            for (const Dynamic& entry : Song::eventEntries(events, true)) {
-                eventNotes.push_back(eventRecord(entry));
-                eventPushed(entry);
-            }
-        } catch (const ChartLoadError& e) {
-            talvi::trace(std::string("events file skipped: ") + e.what());
+    if (!Paths::isFile(Paths::modFolders(eventsKey)) &&
+        !talvi::Assets::exists(Paths::getPath(eventsKey, "TEXT"), talvi::AssetType::Text))
+        return;
+    try {
+        Dynamic events = Song::loadFromJson("events", song);
+        for (const Dynamic& entry : Song::eventEntries(events, true)) {
+            eventNotes.push_back(eventRecord(entry));
+            eventPushed(entry);
         }
+    } catch (const ChartLoadError& e) {
+        talvi::trace(std::string("events file skipped: ") + e.what());
     }
+}
 
-    // A corrupt sustain must not build millions of sprites: nothing is held past the song's end.
-    double lastTime = 0;
-    for (const Dynamic& section : SONG.get("notes").elements())
-        for (const Dynamic& entry : section.get("sectionNotes").elements())
-            lastTime = std::max(lastTime, entry[0].asFloat());
-    double holdLimit = (inst->buffer() ? inst->length() : lastTime + 1000) + ClientPrefs::noteOffset +
-                       Conductor::stepCrochet;
-    fallbackSongLength_ = lastTime + 1000;
-    bool cutHold = false;
-
-    const auto& typeList = ChartingState::noteTypeList;
-    auto sideways = [](Note& n) {
-        if (n.mustPress)
-            n.x += FlxG::width / 2.0;
-        else if (ClientPrefs::middleScroll) {
-            n.x += 310;
-            if (n.noteData > 1) n.x += FlxG::width / 2.0 + 25;
-        }
-    };
-
-    for (const Dynamic& section : SONG.get("notes").elements()) {
-        bool mustHit = section.get("mustHitSection").asBool();
-        for (const Dynamic& entry : section.get("sectionNotes").elements()) {
-            if (!Song::isNoteEntry(entry)) {
-                eventNotes.push_back(eventRecord(entry));
-                eventPushed(entry);
-                continue;
-            }
-            double time = entry[0].asFloat();
-            double rawLane = entry[1].asFloat();
-            int lane = int(std::fmod(rawLane, 4.0));
-            bool player = rawLane > 3 ? !mustHit : mustHit;
-
-            auto head =
-                std::make_shared<Note>(time, lane, unspawnNotes.empty() ? nullptr : unspawnNotes.back());
-            head->mustPress = player;
-            head->sustainLength = entry[2].asFloat();
-            const Dynamic& typeValue = entry[3];
-            std::optional<std::string> type;
-            if (typeValue.isString()) {
-                type = *typeValue.stringPtr();
-            } else {
-                int i = talvi::toInt32(typeValue.asFloat());
-                if (i >= 0 && size_t(i) < typeList.size()) type = typeList[size_t(i)];
-            }
-            head->set_noteType(type);
-            head->scrollFactor.set(0, 0);
-            unspawnNotes.push_back(head);
-
-            double steps = std::floor(head->sustainLength / Conductor::stepCrochet);
-            if (std::isfinite(steps) && steps > 0) {
-                double speed2 = std::floor(sane(songSpeed) * 100 + 0.5) / 100;
-                for (int k = 0; k <= int(std::min(steps, 1e7)); ++k) {
-                    double at = time + Conductor::stepCrochet * k + Conductor::stepCrochet / sane(speed2);
-                    if (at + ClientPrefs::noteOffset > holdLimit) {
-                        cutHold = true;
-                        break;
-                    }
-                    auto piece = std::make_shared<Note>(at, lane, unspawnNotes.back(), true);
-                    piece->mustPress = player;
-                    piece->set_noteType(head->noteType());
-                    piece->scrollFactor.set(0, 0);
-                    unspawnNotes.push_back(piece);
-                    sideways(*piece);
-                }
-            }
-            sideways(*head);
-            noteTypeMap->emplace(head->noteType().value_or(""), true);
-        }
-    }
-    if (cutHold) talvi::trace("held notes cut at the end of the song in " + curSong);
-
-    std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
-                     [](const auto& a, const auto& b) { return sortByShit(a, b) < 0; });
-    if (eventNotes.size() > 1) {
-        // Keys once per event: the early trigger asks the scripts.
-        std::vector<std::pair<double, Dynamic>> keyed;
-        keyed.reserve(eventNotes.size());
-        for (auto& e : eventNotes)
-            keyed.emplace_back(e[0].asFloat() - eventNoteEarlyTrigger(e), std::move(e));
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < keyed.size(); ++i)
-            eventNotes[i] = std::move(keyed[i].second);
-    }
-    checkEventNote();
-    generatedMusic = true;
+void PlayState::sortEventNotes() {
+    if (eventNotes.size() < 2) return;
+    // Keys once per event: the early trigger asks the scripts.
+    std::vector<std::pair<double, Dynamic>> keyed;
+    keyed.reserve(eventNotes.size());
+    for (auto& e : eventNotes)
+        keyed.emplace_back(e[0].asFloat() - eventNoteEarlyTrigger(e), std::move(e));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        eventNotes[i] = std::move(keyed[i].second);
 }
 
 void PlayState::eventPushed(const Dynamic& event) {
@@ -214,9 +166,32 @@ void PlayState::eventPushed(const Dynamic& event) {
 }
 
 double PlayState::eventNoteEarlyTrigger(const Dynamic& event) {
-    Dynamic result = callOnLuas("eventEarlyTrigger", {event[2]});
-    if (result.isNumber() && result.asFloat() != 0) return result.asFloat();
-    if (event[2].asString() == "Kill Henchmen") return 280;
+    const Dynamic& name = event[2];
+    if (!luaArray.empty()) {
+        // Asked every frame while the event waits: name and argument list are kept, not built.
+        static const std::string callback = "eventEarlyTrigger";
+        Dynamic result;
+        if (earlyTriggerBusy_) {
+            // A script asking again from inside the question.
+            result = callOnLuas(callback, {name});
+        } else {
+            struct Busy {
+                PlayState& p;
+                ~Busy() {
+                    p.earlyTriggerArgs_[0] = Dynamic();
+                    p.earlyTriggerBusy_ = false;
+                }
+            };
+            earlyTriggerBusy_ = true;
+            earlyTriggerArgs_.resize(1);
+            earlyTriggerArgs_[0] = name;
+            Busy busy{*this};
+            result = callOnLuas(callback, earlyTriggerArgs_);
+        }
+        if (result.isNumber() && result.asFloat() != 0) return result.asFloat();
+    }
+    if (name.isString() ? *name.stringPtr() == "Kill Henchmen" : name.asString() == "Kill Henchmen")
+        return 280;
     return 0;
 }
 

@@ -260,12 +260,7 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
         .field("debugKeysChart", &PlayState::debugKeysChart)
         .field("debugKeysCharacter", &PlayState::debugKeysCharacter)
         .field("keysArray", &PlayState::keysArray)
-        .method("create",
-                [](PlayState& s, Args a) -> Dynamic {
-                    (void)a;
-                    s.create();
-                    return {};
-                })
+        .method("create", &PlayState::create)
         .method("set_songSpeed", &PlayState::set_songSpeed)
         .method("addTextToDebug", &PlayState::addTextToDebug)
         .method("reloadHealthBarColors", &PlayState::reloadHealthBarColors)
@@ -330,7 +325,6 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
         .field("limoSpeed", &PlayState::limoSpeed)
         .method("update",
                 [](PlayState& s, Args a) -> Dynamic {
-                    (void)a;
                     s.update(a.empty() ? 0.0 : a[0].asFloat());
                     return {};
                 })
@@ -404,12 +398,7 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
         .method("killHenchmen", &PlayState::killHenchmen)
         .method("resetLimoKill", &PlayState::resetLimoKill)
         .field("preventLuaRemove", &PlayState::preventLuaRemove)
-        .method("destroy",
-                [](PlayState& s, Args a) -> Dynamic {
-                    (void)a;
-                    s.destroy();
-                    return {};
-                })
+        .method("destroy", &PlayState::destroy)
         .method("cancelFadeTween", &PlayState::cancelFadeTween);
     type.method("removeLua", [](PlayState& s, Args a) -> Dynamic {
         if (!a.empty()) s.removeLua(a[0].asObject<KovarLua>().get());

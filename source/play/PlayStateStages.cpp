@@ -163,7 +163,8 @@ void PlayState::buildStageSprites() {
 }
 
 void PlayState::stageAfterCharacters() {
-    if (dad && dad->curCharacter.rfind("tarvo", 0) == 0 && gf) gf->visible = false;
+    // A girlfriend-style opponent stands where the girlfriend does (startCharacterPos): one is drawn.
+    if (dad && dad->curCharacter.rfind("gf", 0) == 0 && gf) gf->visible = false;
     if (curStage == "limo") {
         resetFastCar();
         insert(indexOf(gfGroup) - 1, fastCar);

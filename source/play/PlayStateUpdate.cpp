@@ -68,7 +68,10 @@ void PlayState::update(double elapsed) {
     updateIcons(elapsed);
     characterEditorKey();
     songClockStep();
-    if (auto* app = talvi::Application::current()) lastUpdateClock_ = app->clock().now();
+    if (auto* app = talvi::Application::current()) {
+        songClock_.follow(startingSong ? nullptr : FlxG::sound.music);
+        songClock_.mark(Conductor::songPosition, app->clock().now(), !startingSong || startedCountdown);
+    }
     zoomReturn(elapsed);
     resetKey();
     doDeathCheck();

@@ -3,6 +3,7 @@
 #include "shell/Paths.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxGraphic.h"
 #include "engine/display/FlxSprite.h"
 
@@ -20,13 +21,32 @@ int RatingPopUp::digitsOf(int combo, int out[4]) {
     return n;
 }
 
-std::shared_ptr<FlxGraphic> RatingPopUp::graphic(const std::string& key) {
-    for (const auto& [k, g] : graphics_)
-        if (k == key) return g;
+std::shared_ptr<FlxFramesCollection> RatingPopUp::frames(const std::string& key) {
+    for (const auto& p : pictures_)
+        if (p.key == key) return p.frames;
     // Looked up once per image: a missing one stays missing (and shows nothing).
     auto g = Paths::image(key).load();
-    graphics_.emplace_back(key, g);
-    return g;
+    pictures_.push_back({key, g, g ? FlxFramesCollection::fromGraphic(g) : nullptr});
+    return pictures_.back().frames;
+}
+
+const std::string& RatingPopUp::keyOf(const Style& style, const char* name) {
+    key_.assign(style.pixel ? "pixelUI/" : "").append(name).append(style.pixel ? "-pixel" : "");
+    return key_;
+}
+
+void RatingPopUp::preload(const Style& style) {
+    static const char* const names[] = {"sick", "good", "bad",  "shit", "num0", "num1", "num2",
+                                        "num3", "num4", "num5", "num6", "num7", "num8", "num9"};
+    pictures_.reserve(pictures_.size() + std::size(names));
+    for (const char* n : names)
+        frames(keyOf(style, n));
+    // Sprites for a few hits in a row (a judgement and three digits each), made now.
+    pool_.reserve(24);
+    while (pool_.size() < 12) {
+        pool_.push_back({});
+        pool_.back().sprite = std::make_shared<FlxSprite>();
+    }
 }
 
 RatingPopUp::Live* RatingPopUp::take(const std::string& key) {
@@ -42,18 +62,16 @@ RatingPopUp::Live* RatingPopUp::take(const std::string& key) {
 }
 
 void RatingPopUp::show(const std::string& judgement, int combo, const Style& style) {
-    const std::string prefix = style.pixel ? "pixelUI/" : "";
-    const std::string suffix = style.pixel ? "-pixel" : "";
     auto offset = [&](size_t i) { return i < style.comboOffset.size() ? style.comboOffset[i] : 0; };
 
     auto start = [&](const std::string& key, double delay) -> Live* {
-        auto g = graphic(key);
-        if (!g) return nullptr;
+        auto f = frames(key);
+        if (!f) return nullptr;
         Live* l = take(key);
         if (!l->sprite) l->sprite = std::make_shared<FlxSprite>();
         auto& s = *l->sprite;
         if (l->key != key) {
-            s.loadGraphic(g);
+            s.setFrames(std::move(f));
             l->key = key;
         }
         s.revive();
@@ -71,7 +89,7 @@ void RatingPopUp::show(const std::string& judgement, int combo, const Style& sty
         return l;
     };
 
-    if (Live* r = start(prefix + judgement + suffix, style.crochet * 0.001)) {
+    if (Live* r = start(keyOf(style, judgement.c_str()), style.crochet * 0.001)) {
         auto& s = *r->sprite;
         s.x = style.anchorX - 40;
         s.y -= 60;
@@ -94,7 +112,8 @@ void RatingPopUp::show(const std::string& judgement, int combo, const Style& sty
     int digits[4];
     const int count = digitsOf(combo, digits);
     for (int k = 0; k < count; ++k) {
-        Live* d = start(prefix + "num" + std::to_string(digits[k]) + suffix, style.crochet * 0.002);
+        const char name[] = {'n', 'u', 'm', char('0' + digits[k]), 0};
+        Live* d = start(keyOf(style, name), style.crochet * 0.002);
         if (!d) continue;
         auto& s = *d->sprite;
         s.x = style.anchorX + 43.0 * k - 90;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class FlxFramesCollection;
 class FlxGraphic;
 class FlxSprite;
 
@@ -31,6 +32,9 @@ class RatingPopUp {
     static int digitsOf(int combo, int out[4]);
 
     void show(const std::string& judgement, int combo, const Style& style);
+    // Loads the judgement and digit pictures of that look now (with the screen), so that no hit
+    // loads one.
+    void preload(const Style& style);
     // Fades and retires what was shown; the sprites' motion is their own update.
     void update(double elapsed);
 
@@ -44,9 +48,18 @@ class RatingPopUp {
 
   private:
     Live* take(const std::string& key);
-    std::shared_ptr<FlxGraphic> graphic(const std::string& key);
+    // The picture of a key as a sprite's frames, looked up once; null when it is missing.
+    std::shared_ptr<FlxFramesCollection> frames(const std::string& key);
+    // prefix + name + suffix of the look, in a kept buffer.
+    const std::string& keyOf(const Style& style, const char* name);
 
+    struct Picture {
+        std::string key;
+        std::shared_ptr<FlxGraphic> graphic; // keeps the cache entry
+        std::shared_ptr<FlxFramesCollection> frames;
+    };
     Hook insert_, remove_;
     std::vector<Live> pool_;
-    std::vector<std::pair<std::string, std::shared_ptr<FlxGraphic>>> graphics_;
+    std::vector<Picture> pictures_;
+    std::string key_;
 };

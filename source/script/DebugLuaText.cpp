@@ -1,12 +1,12 @@
 #include "script/DebugLuaText.h"
 
 #include "engine/display/FlxColor.h"
+#include "shell/MenuKit.h"
 #include "shell/Paths.h"
 
 DebugLuaText::DebugLuaText(const std::string& text, const std::shared_ptr<Group>& parentGroup_)
     : FlxText(10, 10, 0, text, 16), parentGroup(parentGroup_) {
-    setFormat(Paths::font("vcr.ttf"), 20, FlxColor::WHITE, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
-              FlxColor::BLACK);
+    menukit::textStyle(*this, 20);
     scrollFactor = {0, 0};
     setBorderSize(1);
 }

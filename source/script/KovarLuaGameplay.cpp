@@ -63,9 +63,9 @@ Dynamic precacheSound(KovarLua&, Args args) {
     return {};
 }
 
-// A missing value is passed as no text.
-std::string eventValue(Args args, size_t i) {
-    return arg(args, i).isNull() ? std::string() : text(args, i);
+// A missing value is passed as no text (nil to the event's scripts).
+Dynamic eventValue(Args args, size_t i) {
+    return arg(args, i).isNull() ? Dynamic() : Dynamic(text(args, i));
 }
 
 Dynamic triggerEvent(KovarLua& host, Args args) {

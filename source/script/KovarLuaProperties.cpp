@@ -15,14 +15,14 @@ using Args = std::span<const Dynamic>;
 // field of the target screen.
 struct PathStart {
     Dynamic object;
-    std::string rest; // empty: `object` is the screen and the whole path is one name
+    std::string_view rest; // empty: `object` is the screen and the whole path is one name
     bool single = false;
 };
 
-PathStart startOf(const std::string& path) {
+PathStart startOf(std::string_view path) {
     auto dot = path.find('.');
-    if (dot == std::string::npos) return {targetScreen(), path, true};
-    std::string first = path.substr(0, dot);
+    if (dot == std::string_view::npos) return {targetScreen(), path, true};
+    const std::string first(path.substr(0, dot));
     Dynamic start;
     if (auto sprite = taggedSprite(first))
         start = Dynamic(sprite);
@@ -31,13 +31,23 @@ PathStart startOf(const std::string& path) {
     return {start, path.substr(dot + 1), false};
 }
 
+// The path argument, read in place when it is text already (scripts ask every frame).
+std::string_view pathArg(Args args, std::string& spare) {
+    const Dynamic& a = arg(args, 0);
+    if (a.isString()) return *a.stringPtr();
+    spare = a.toString();
+    return spare;
+}
+
 Dynamic getProperty(KovarLua&, Args args) {
-    PathStart p = startOf(text(args, 0));
+    std::string spare;
+    PathStart p = startOf(pathArg(args, spare));
     return p.single ? talvi::getField(p.object, p.rest) : talvi::getPath(p.object, p.rest);
 }
 
 Dynamic setProperty(KovarLua&, Args args) {
-    PathStart p = startOf(text(args, 0));
+    std::string spare;
+    PathStart p = startOf(pathArg(args, spare));
     if (p.single)
         talvi::setField(p.object, p.rest, arg(args, 1));
     else
@@ -106,28 +116,7 @@ Dynamic removeFromGroup(KovarLua&, Args args) {
     }
     Dynamic element = talvi::getIndex(group, index);
     if (element.isNullish()) return {};
-    if (group.isArray()) {
-        auto* items = group.arrayPtr();
-        for (auto it = items->begin(); it != items->end(); ++it)
-            if (*it == element) {
-                items->erase(it);
-                break;
-            }
-        return {};
-    }
-    // A typed list of the screen reaches us as a copy: store the shortened copy back.
-    talvi::DynArray items;
-    const int64_t length = talvi::getField(group, "length").asInt();
-    bool removed = false;
-    for (int64_t i = 0; i < length; ++i) {
-        Dynamic e = talvi::getIndex(group, i);
-        if (!removed && e == element) {
-            removed = true;
-            continue;
-        }
-        items.push_back(std::move(e));
-    }
-    if (removed) talvi::setField(screen, name, Dynamic::array(std::move(items)));
+    talvi::removeFromField(screen, name, group, element);
     return {};
 }
 

@@ -2,6 +2,7 @@
 #include "script/KovarLua.h"
 
 #include "engine/dyn/Dynamic.h"
+#include "engine/dyn/Reflect.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,9 +42,7 @@ talvi::Dynamic targetScreen();
 std::shared_ptr<FlxSprite> findSprite(const std::string& name);
 std::shared_ptr<FlxObject> findObject(const std::string& name);
 
-inline const talvi::Dynamic& arg(std::span<const talvi::Dynamic> args, size_t i) {
-    return i < args.size() ? args[i] : talvi::Dynamic::nullValue();
-}
+using talvi::arg;
 // The text form; nil reads "null".
 inline std::string text(std::span<const talvi::Dynamic> args, size_t i) {
     return arg(args, i).toString();

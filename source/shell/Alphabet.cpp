@@ -427,3 +427,17 @@ void Alphabet::registerType(talvi::TypeBuilder<Alphabet>& type) {
         .method("startTypedText", &Alphabet::startTypedText, talvi::args("speed"))
         .method("timerCheck", [](Alphabet& a, Args) { return a.timerCheck(nullptr), Dynamic(); });
 }
+
+std::shared_ptr<Alphabet> Alphabet::highlightRows(FlxTypedGroup<Alphabet>& rows, int selected,
+                                                  const std::function<bool(int)>& fixed) {
+    std::shared_ptr<Alphabet> chosen;
+    int k = 0;
+    for (auto& row : rows.members) {
+        if (!row) continue;
+        row->targetY = k - selected;
+        if (!fixed || !fixed(k)) row->alpha = row->targetY == 0 ? 1.0 : 0.6;
+        if (row->targetY == 0) chosen = row;
+        ++k;
+    }
+    return chosen;
+}

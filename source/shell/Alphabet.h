@@ -3,6 +3,7 @@
 #include "engine/display/FlxSpriteGroup.h"
 #include "engine/dyn/TypeInfo.h"
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -89,6 +90,11 @@ class Alphabet : public FlxTypedSpriteGroup<FlxSprite> {
 
     // The text split into characters (UTF-8 sequences kept whole).
     static std::vector<std::string> splitCharacters(const std::string& text);
+    // The rows of a list menu: each row's targetY is its place from the selected one (null members
+    // take no place), the selected row shows fully and the others at 0.6; rows `fixed` names keep
+    // their alpha. Returns the selected row.
+    static std::shared_ptr<Alphabet> highlightRows(FlxTypedGroup<Alphabet>& rows, int selected,
+                                                   const std::function<bool(int)>& fixed = {});
 
   private:
     std::shared_ptr<AlphaCharacter> makeLetter(const std::string& ch, AlphaCharacter::Kind kind, double lx,

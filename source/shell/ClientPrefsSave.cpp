@@ -19,46 +19,6 @@ void flushOrTrace(FlxSave& save, const char* what) {
     if (!save.flush()) talvi::trace(std::string("could not write the ") + what + " save");
 }
 
-// A stored value into a setting, converted by the setting's kind; a value of the wrong kind for a
-// list or map keeps what the setting holds.
-void take(bool& to, const Dynamic& v) {
-    to = ClientPrefs::toBool(v);
-}
-void take(int& to, const Dynamic& v) {
-    to = ClientPrefs::toInt(v);
-}
-void take(double& to, const Dynamic& v) {
-    to = ClientPrefs::toFloat(v);
-}
-void take(std::string& to, const Dynamic& v) {
-    to = ClientPrefs::toText(v);
-}
-void take(std::vector<int>& to, const Dynamic& v) {
-    if (v.isArray()) to = ClientPrefs::intsFrom(v, to);
-}
-void take(std::vector<std::vector<int>>& to, const Dynamic& v) {
-    if (!v.isArray()) return;
-    std::vector<std::vector<int>> lanes;
-    for (const auto& lane : v.elements())
-        lanes.push_back(ClientPrefs::intsFrom(lane, {0, 0, 0}));
-    to = std::move(lanes);
-}
-// Stored modifiers are merged: the ones the save lacks keep their values.
-void take(ClientPrefs::Modifiers& to, const Dynamic& v) {
-    if (!v.isObject()) return;
-    for (const auto& [name, value] : v.members())
-        to[name] = value;
-}
-template <class Other> void take(Other&, const Dynamic&) {} // not read from the main slot
-
-std::optional<ClientPrefs::KeyMap> keyMapFrom(const Dynamic& v) {
-    if (!v.isObject()) return std::nullopt;
-    ClientPrefs::KeyMap next;
-    for (const auto& [k, keys] : v.members())
-        next[k] = ClientPrefs::intsFrom(keys, {});
-    return next;
-}
-
 // What the option pages and the modifiers menu allow; writes by name (scripts) keep to it too.
 struct Limits {
     double min, max;
@@ -105,6 +65,65 @@ void setModifier(ClientPrefs::Modifiers& map, const std::string& k, const Dynami
     }
     const Limits* lim = limitsOf(k);
     map[k] = lim ? Dynamic(limited(k, x, *lim)) : x;
+}
+
+// A stored value into a setting, converted by the setting's kind; a value of the wrong kind for a
+// list or map keeps what the setting holds.
+void take(bool& to, const Dynamic& v) {
+    to = ClientPrefs::toBool(v);
+}
+void take(int& to, const Dynamic& v) {
+    to = ClientPrefs::toInt(v);
+}
+void take(double& to, const Dynamic& v) {
+    to = ClientPrefs::toFloat(v);
+}
+void take(std::string& to, const Dynamic& v) {
+    to = ClientPrefs::toText(v);
+}
+void take(std::vector<int>& to, const Dynamic& v) {
+    if (v.isArray()) to = ClientPrefs::intsFrom(v, to);
+}
+void take(std::vector<std::vector<int>>& to, const Dynamic& v) {
+    if (!v.isArray()) return;
+    std::vector<std::vector<int>> lanes;
+    for (const auto& lane : v.elements())
+        lanes.push_back(ClientPrefs::intsFrom(lane, {0, 0, 0}));
+    to = std::move(lanes);
+}
+// Stored modifiers are merged: the ones the save lacks keep their values. Each keeps to the kind
+// and range of its built-in value, as a write by name does.
+void take(ClientPrefs::Modifiers& to, const Dynamic& v) {
+    if (!v.isObject()) return;
+    for (const auto& [name, value] : v.members())
+        setModifier(to, name, value);
+}
+template <class Other> void take(Other&, const Dynamic&) {} // not read from the main slot
+
+// Numbers and Booleans stand for each other; a text, list or record stands for neither.
+bool storableAs(ClientPrefs::Kind kind, const Dynamic& v) {
+    using K = ClientPrefs::Kind;
+    if (kind == K::Bool || kind == K::Int || kind == K::Float) return v.isBool() || v.isNumber();
+    return true;
+}
+
+// A stored number kept to the range a write by name keeps to (clamped, traced), before it is
+// converted: a huge number must not wrap into the range.
+Dynamic inRange(const ClientPrefs::Setting& s, const Dynamic& v) {
+    const Limits* lim = limitsOf(s.key);
+    if (!lim || !(s.kind() == ClientPrefs::Kind::Int || s.kind() == ClientPrefs::Kind::Float)) return v;
+    Dynamic number = v.isBool() ? Dynamic(ClientPrefs::toFloat(v)) : v;
+    double d = number.asFloat();
+    if (d >= lim->min && d <= lim->max) return v;
+    return Dynamic(limited(s.key, number, *lim));
+}
+
+std::optional<ClientPrefs::KeyMap> keyMapFrom(const Dynamic& v) {
+    if (!v.isObject()) return std::nullopt;
+    ClientPrefs::KeyMap next;
+    for (const auto& [k, keys] : v.members())
+        next[k] = ClientPrefs::intsFrom(keys, {});
+    return next;
 }
 
 // By name, a setting reads as its stored form; plain fields are reached in place, maps through
@@ -199,7 +218,15 @@ void ClientPrefs::loadPrefs() {
         if (!s.stored() || !s.own()) continue;
         const auto& v = data.get(s.key);
         if (v.isNull()) continue;
-        std::visit([&](auto* p) { take(*p, v); }, s.place);
+        if (!storableAs(s.kind(), v)) {
+            // A damaged or hand-edited save: the setting is not left at a value no menu allows.
+            talvi::trace(std::string("setting ") + s.key + ": the stored " + v.toString() +
+                         " is of the wrong kind; it takes its default");
+            std::visit([&](auto* p) { *p = std::get<std::remove_pointer_t<decltype(p)>>(s.defaultValue); },
+                       s.place);
+        } else {
+            std::visit([&, v = inRange(s, v)](auto* p) { take(*p, v); }, s.place);
+        }
         if (s.loaded) s.loaded();
     }
     if (const auto& v = data.get("volume"); !v.isNull()) FlxG::sound.volume = v.isNumber() ? v.asFloat() : 0;

@@ -7,6 +7,7 @@
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 #include "shell/CustomFadeTransition.h"
+#include "shell/SongClock.h"
 
 #include "controls/PlayerSettings.h"
 
@@ -54,7 +55,7 @@ int MusicBeatState::stepAt(double songPosition, double noteOffset, bool strictly
 }
 
 void MusicBeatState::updateCurStep() {
-    curStep = stepAt(Conductor::songPosition, ClientPrefs::noteOffset, false);
+    curStep = stepAt(Conductor::songPosition, talvi::SongClock::offset(), false);
 }
 
 void MusicBeatState::updateBeat() {

@@ -67,12 +67,11 @@ std::optional<std::string> Paths::contained(const std::string& root, const std::
 
 std::optional<std::string> Paths::existingFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
-    auto p = talvi::files::resolve(path);
+    // A link inside a mod must not lead out of the game folder, nor be looked into.
+    auto p = talvi::files::resolveInside(".", path);
     if (!p) return std::nullopt;
     std::error_code ec;
     if (!fs::is_regular_file(*p, ec)) return std::nullopt;
-    // A link inside a mod must not lead out of the game folder.
-    if (!talvi::files::staysInside(".", *p)) return std::nullopt;
     return p->generic_string();
 }
 
@@ -84,15 +83,19 @@ void Paths::setCurrentLevel(const std::string& name) {
 
 std::string Paths::getPath(const std::string& file, const std::string& type, const std::string& lib) {
     if (!lib.empty()) return getLibraryPath(file, lib);
-    if (currentLevel) {
-        auto t = typeOf(type);
-        if (*currentLevel != "shared") {
-            auto levelPath = library(file, *currentLevel);
-            if (!levelPath.empty() && Assets::exists(levelPath, t)) return levelPath;
-        }
-        auto sharedPath = library(file, "shared");
-        if (!sharedPath.empty() && Assets::exists(sharedPath, t)) return sharedPath;
+    auto t = typeOf(type);
+    if (currentLevel && *currentLevel != "shared") {
+        auto levelPath = library(file, *currentLevel);
+        if (!levelPath.empty() && Assets::exists(levelPath, t)) return levelPath;
     }
+    // Before any week is current the root library comes first and the shared one fills what it
+    // lacks (the menus show characters of the shared library).
+    if (!currentLevel) {
+        auto rootPath = preload(file);
+        if (Assets::exists(rootPath, t)) return rootPath;
+    }
+    auto sharedPath = library(file, "shared");
+    if (!sharedPath.empty() && Assets::exists(sharedPath, t)) return sharedPath;
     return preload(file);
 }
 
@@ -170,8 +173,9 @@ std::vector<std::string> Paths::getModDirectories() {
     std::error_code ec;
     if (!fs::is_directory("mods", ec)) return list;
     for (const auto& name : talvi::files::listDirectory("mods")) {
-        if (!fs::is_directory(fs::path("mods") / name, ec)) continue;
+        // Judged before it is looked into.
         if (!talvi::files::staysInside(".", fs::path("mods") / name)) continue;
+        if (!fs::is_directory(fs::path("mods") / name, ec)) continue;
         if (std::find(ignoreModFolders.begin(), ignoreModFolders.end(), name) != ignoreModFolders.end())
             continue;
         if (std::find(list.begin(), list.end(), name) != list.end()) continue;

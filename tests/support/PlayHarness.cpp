@@ -17,6 +17,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxCamera.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/input/FlxKey.h"
 #include "engine/input/FlxKeyboard.h"
 #include "engine/sound/AudioBackend.h"
@@ -135,8 +136,47 @@ void PlayHarness::prepareGameFolder() {
     ManifestResources::init(nullptr);
     for (const auto& name : ManifestResources::preloadLibraryNames)
         Assets::loadLibrary(name);
+    // As the program's start-up does: scripts reach the engine's classes by path (flixel.FlxG).
+    talvi::registerEngineTypes();
     registerGameClasses();
 }
+
+// The loopback device's own schedule (see Options::loopback).
+struct PlayHarness::Mixer {
+    static constexpr int RATE = 44100, BLOCK = 1024;
+    OpenALBackend* device = nullptr;
+    std::mt19937_64 rng;
+    double nextMix = 0, nextWake = 0, nextTick = 0.001, mixedAt = 0;
+    int64_t musicFrames = 0; // mixed since the music started
+    explicit Mixer(uint64_t seed) : rng(seed) { nextWake = late(); }
+    double late() { return std::uniform_real_distribution<double>(0, 0.001)(rng); }
+    double jitter() { return std::uniform_real_distribution<double>(-0.0005, 0.0005)(rng); }
+    // The music's position on the device at clock time t (ms); none before it has been mixed.
+    std::optional<double> musicAt(double t) const {
+        if (musicFrames == 0) return std::nullopt;
+        return (double(musicFrames) / RATE + (t - mixedAt)) * 1000;
+    }
+    // Mixes and samples what falls due up to clock time `end`.
+    void runUntil(SimulatedClock& clock, double end) {
+        for (;;) {
+            const bool mix = nextWake <= nextTick;
+            const double at = mix ? nextWake : nextTick;
+            if (at > end) break;
+            clock.set(at);
+            if (mix) {
+                const bool music = FlxG::sound.music && FlxG::sound.music->playing();
+                device->render(BLOCK);
+                if (music) musicFrames += BLOCK;
+                mixedAt = nextMix;
+                nextMix += double(BLOCK) / RATE;
+                nextWake = nextMix + late();
+            } else {
+                device->sampleDeviceClock();
+                nextTick += 0.001;
+            }
+        }
+    }
+};
 
 PlayHarness::PlayHarness() : PlayHarness(Options{}) {}
 
@@ -147,8 +187,9 @@ PlayHarness::PlayHarness(Options options) : options_(options) {
 
 PlayHarness::~PlayHarness() {
     if (auto p = play()) p->onJudged = nullptr;
-    if (options_.glWindow) FlxG::sound.destroy(true);
+    if (options_.glWindow || options_.loopback) FlxG::sound.destroy(true);
     game_.reset();
+    if (options_.loopback) AudioBackend::reset();
     if (options_.glWindow) {
         // The next run in this process gets the silent device and no window again.
         AudioBackend::reset();
@@ -187,6 +228,16 @@ std::shared_ptr<PlayState> PlayHarness::start() {
         std::string error;
         auto device = OpenALBackend::openDefault(&error);
         if (!device) throw std::runtime_error("no sound device here: " + error);
+        AudioBackend::install(std::move(device));
+    }
+    mixer_.reset();
+    if (options_.loopback) {
+        FlxG::sound.destroy(true);
+        std::string error;
+        auto device = OpenALBackend::openLoopback(Mixer::RATE, &error);
+        if (!device) throw std::runtime_error("no loopback device: " + error);
+        mixer_ = std::make_unique<Mixer>(options_.seed);
+        mixer_->device = device.get();
         AudioBackend::install(std::move(device));
     }
     lastReal_.reset();
@@ -330,8 +381,27 @@ double PlayHarness::realStep() {
     return dt;
 }
 
+void PlayHarness::loopbackFrame() {
+    auto& clock = game_->clock();
+    const double now = clock.now();
+    const double dt = std::max(0.0001, 1.0 / options_.updateRate + mixer_->jitter());
+    mixer_->runUntil(clock, now + dt);
+    clock.set(now);
+    // Keys whose song time the device position reaches by the end of the frame, at that moment.
+    while (next_ < script_.size()) {
+        const auto position = mixer_->musicAt(now + dt);
+        if (!position || script_[next_].songTime > *position) break;
+        const auto& k = script_[next_++];
+        const double at = now + dt - (*position - k.songTime) / 1000;
+        game_->game().injectEvent(makeKeyEvent(k.key, k.down), std::max(now, at));
+    }
+    game_->frame(dt);
+    recordBeat();
+}
+
 void PlayHarness::frame() {
     if (!game_) return;
+    if (mixer_) return loopbackFrame();
     const double dt = options_.glWindow ? realStep() : 1.0 / options_.updateRate;
     injectDue(dt);
     game_->frame(dt);

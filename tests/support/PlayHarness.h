@@ -57,6 +57,12 @@ class PlayHarness {
         // the clock then follows real time, frames paced at the update rate. start() throws
         // std::runtime_error when either cannot be opened here.
         bool glWindow = false;
+        // An OpenAL loopback device instead of the silent one, on the simulated clock: it mixes 1024
+        // frames at a time on its own schedule, each mix waking 0-1 ms late, and its clock is sampled
+        // every millisecond between the frames (as a real device's thread does); frames come ±0.5 ms
+        // off their period. Scripted keys go down or up when the device position (the frames the
+        // music has played plus the time since that mix was due) reaches their song time. Seeded.
+        bool loopback = false;
     };
 
     // Puts the process where the game expects it (working directory, asset libraries, classes); safe
@@ -111,7 +117,9 @@ class PlayHarness {
     static std::string compareGolden(const std::string& relativePath, const std::string& text);
 
   private:
+    struct Mixer;
     void injectDue(double dt);
+    void loopbackFrame();
     double realStep();
     void recordBeat();
 
@@ -123,6 +131,7 @@ class PlayHarness {
     std::vector<BeatLine> beats_;
     int lastBeat_ = -1000000;
     std::optional<std::chrono::steady_clock::time_point> lastReal_;
+    std::unique_ptr<Mixer> mixer_;
 };
 
 // A chart record: sections of [time, lane, sustain, type] entries (lanes 0-3 the section's singer).

@@ -1,5 +1,8 @@
 // CTest runs test cases as parallel processes: give each its own save storage folder, so that no two
-// processes write the same save files.
+// processes write the same save files. Alerts and file dialogs answer at once, whatever the machine
+// has installed: an SDL message box or a desktop dialog would wait for a user forever.
+#include "engine/sys/AlertService.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +14,14 @@ struct PerProcessSaveFolder {
         // Silent audio unless a test asks for more; never the player's own save folder.
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifdef TALVI_TEST_DIALOGS
+        // The tests' own zenity and kdialog come first; a test may still put its own before them.
+        const char* path = std::getenv("PATH");
+        std::string dialogs =
+            std::string(TALVI_TEST_DIALOGS) + (path && *path ? std::string(":") + path : "");
+        setenv("PATH", dialogs.c_str(), 1);
+#endif
+        talvi::AlertService::installDefault(std::make_shared<talvi::StderrAlertService>());
 #ifdef TALVI_TEST_HOME
         setenv("XDG_DATA_HOME", TALVI_TEST_HOME, 1);
 #endif

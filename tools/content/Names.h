@@ -44,7 +44,7 @@ struct Week {
 
 // In weekList.txt order.
 inline constexpr std::array<Week, 3> weeks{{
-    {"tutorial", "Learning the Steps", "Tutorial", "stage", "", {"", "bf", "gf"}, true},
+    {"tutorial", "First Steps", "Tutorial", "stage", "", {"", "bf", "gf"}, true},
     {"week1", "Night Duel", "Week 1", "stage", "tutorial", {"dad", "bf", "gf"}, true},
     {"week6", "Frost School", "Week 6", "school", "week1", {"harkun", "bf", "gf"}, false},
 }};

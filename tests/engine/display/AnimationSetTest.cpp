@@ -71,3 +71,38 @@ TEST(AnimationSet, AddingOrRemovingCopiesTheSetFirst) {
     EXPECT_TRUE(a->animation.getNameList().empty());
     EXPECT_EQ(b->animation.getNameList(), (std::vector<std::string>{"two"}));
 }
+
+// Playing by a definition's place is playing by its name; the animation being played keeps what was
+// changed in it after another one takes over.
+TEST(AnimationSet, PlayingByPlaceIsPlayingByName) {
+    auto first = gridSprite();
+    first->animation.add("one", {0, 1}, 10, false);
+    first->animation.add("two", {2, 3}, 10);
+    auto set = first->animation.share();
+    EXPECT_EQ(set->indexOf("two"), 1);
+    EXPECT_EQ(set->indexOf("three"), -1);
+
+    auto a = gridSprite(), b = gridSprite();
+    a->animation.useShared(set);
+    b->animation.useShared(set);
+    a->animation.playAt(1);
+    b->animation.play("two");
+    a->update(0.1);
+    b->update(0.1);
+    EXPECT_EQ(a->animation.name(), "two");
+    EXPECT_EQ(a->animation.getFrameIndex(), b->animation.getFrameIndex());
+    a->animation.playAt(7); // out of range: nothing changes
+    EXPECT_EQ(a->animation.name(), "two");
+
+    auto two = a->animation.curAnim;
+    two->frameRate = 4;
+    two.reset();
+    a->animation.playAt(0);
+    EXPECT_EQ(a->animation.getByName("two")->frameRate, 4);
+    a->animation.playAt(1);
+    EXPECT_EQ(a->animation.curAnim->frameRate, 4);
+    // Showing a frame directly keeps the animation that was playing for the next play.
+    a->animation.setFrameIndex(0);
+    EXPECT_EQ(a->animation.getByName("two")->frameRate, 4);
+    EXPECT_EQ(b->animation.getByName("two")->frameRate, 10);
+}

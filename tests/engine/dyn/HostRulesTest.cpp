@@ -96,3 +96,15 @@ TEST(HostRules, IntegerArithmetic) {
 }
 
 } // namespace
+
+TEST(HostRules, TextLengthCountsCharactersNotBytes) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"Se\xc3\xb1orita", 8},
+        {"\xe2\x86\x90\xe2\x86\x92", 2},
+        {"\xf0\x9f\x8e\xb5!", 2},
+    };
+    for (const auto& [text, length] : cases)
+        EXPECT_EQ(talvi::textLength(text), length) << text;
+}

@@ -344,4 +344,33 @@ TEST_F(ReflectTest, ColoursOptionalsCallbacksAndMaps) {
     EXPECT_EQ(sprite->tags, other->tags);
 }
 
+// A child that registers again a method its parent registered overrides it. Both types are built from
+// frames of one shape, so the child is built where the parent was built before.
+class Base : public talvi::Reflectable {
+    TALVI_REFLECT(Base)
+  public:
+    virtual int kind() { return 1; }
+};
+void Base::registerType(talvi::TypeBuilder<Base>& type) {
+    type.name("Base").method("kind", &Base::kind);
+}
+class Derived : public Base {
+    TALVI_REFLECT(Derived, Base)
+  public:
+    int kind() override { return 2; }
+};
+void Derived::registerType(talvi::TypeBuilder<Derived>& type) {
+    type.name("Derived").method("kind", &Derived::kind);
+}
+template <class T> __attribute__((noinline)) const talvi::TypeInfo* buildType() {
+    return &talvi::typeOf<T>();
+}
+
+TEST(ReflectOverride, AChildRegistersItsParentsMethodAgainAsAnOverride) {
+    ASSERT_TRUE(buildType<Base>());
+    ASSERT_NO_THROW(buildType<Derived>());
+    auto d = std::make_shared<Derived>();
+    EXPECT_EQ(talvi::callMethod(Dynamic(std::static_pointer_cast<talvi::Reflectable>(d)), "kind", {}), 2);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/save/FlxSave.h"
 #include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/Json.h"
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,6 +197,89 @@ TEST_F(SaveTest, CorruptSaveIsMovedAsideAndDefaultsApply) {
     }
 }
 
+// What stands in the slot's place is not a file the game made: the start must neither block on a
+// pipe nor read a device without end. It is set aside like a damaged save.
+TEST_F(SaveTest, SlotThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
+    struct Case {
+        const char* label;
+        void (*make)(const fs::path& file);
+        const char* why;
+    } cases[] = {
+        {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "a pipe"},
+        {"link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "a device"},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, "a folder"},
+        {"too large",
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary) << R"({"format":"talvi-save","version":1,"data":{}})";
+             fs::resize_file(f, FlxSave::MAX_FILE_BYTES + 1); // sparse: nothing is written
+         },
+         "allowed"},
+    };
+    for (const auto& c : cases) {
+        fs::path file = slotFile("dravemoss", "kovar");
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        traces.clear();
+        FlxSave save;
+        ASSERT_TRUE(save.bind("kovar", "dravemoss")) << c.label;
+        EXPECT_TRUE(save.data.isObject() && save.data.empty()) << c.label;
+        ASSERT_EQ(traces.size(), 1u) << c.label;
+        EXPECT_NE(traces[0].find(c.why), std::string::npos) << traces[0];
+        EXPECT_NE(traces[0].find("starting from defaults"), std::string::npos) << traces[0];
+        auto names = talvi::files::listDirectory(file.parent_path());
+        ASSERT_EQ(names.size(), 1u) << c.label;
+        EXPECT_EQ(names[0].rfind("kovar.corrupt-", 0), 0u) << names[0];
+        // The next flush writes a plain file in its place.
+        save.data["fresh"] = true;
+        EXPECT_TRUE(save.flush()) << c.label;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << c.label;
+    }
+}
+
+// One value no JSON reader takes (a hand edit, a damaged byte) costs that value, not the record.
+TEST_F(SaveTest, UnreadableValuesReadAsNullAndTheRestIsKept) {
+    struct Case {
+        const char* value;
+        const char* key; // as the trace names it
+    } cases[] = {
+        {R"({"framerate":1e999})", "framerate"},
+        {R"({"framerate":-1E+999})", "framerate"},
+        {R"({"framerate":NaN})", "framerate"},
+        {R"({"framerate":Infinity})", "framerate"},
+        {R"({"framerate":-Infinity})", "framerate"},
+        {R"({"songScores":{"a-b":7,"x\"y":1e400}})", "songScores.x\\\"y"},
+        {R"({"arrowHSV":[[1,2],[3, nan]]})", "arrowHSV[1][1]"},
+    };
+    for (const auto& c : cases) {
+        fs::path file = slotFile("dravemoss", "kovar");
+        fs::remove_all(file.parent_path());
+        fs::create_directories(file.parent_path());
+        std::string text =
+            std::string(R"({"format":"talvi-save","version":1,"data":{"weekScores":{"w1":5},"v":)") +
+            c.value + R"(,"after":"1e999 NaN"}})";
+        std::ofstream(file, std::ios::binary) << text;
+        traces.clear();
+        FlxSave save;
+        ASSERT_TRUE(save.bind("kovar", "dravemoss")) << c.value;
+        EXPECT_EQ(save.data.get("weekScores").get("w1"), Dynamic(5)) << c.value;
+        EXPECT_EQ(save.data.get("after"), Dynamic("1e999 NaN")) << c.value;
+        ASSERT_TRUE(save.data.get("v").isObject()) << c.value;
+        ASSERT_EQ(traces.size(), 1u) << c.value;
+        EXPECT_NE(traces[0].find(std::string("\"v.") + c.key + "\" cannot be read"), std::string::npos)
+            << traces[0];
+        EXPECT_EQ(talvi::files::listDirectory(file.parent_path()), std::vector<std::string>{"kovar"})
+            << c.value;
+    }
+    // The value itself is null; its neighbours stay.
+    FlxSave save;
+    fs::path file = slotFile("dravemoss", "kovar");
+    std::ofstream(file, std::ios::binary)
+        << R"({"format":"talvi-save","version":1,"data":{"a":[1,NaN,3],"b":1e999,"c":true}})";
+    ASSERT_TRUE(save.bind("kovar", "dravemoss"));
+    EXPECT_EQ(talvi::toJsonCompact(save.data), R"({"a":[1,null,3],"b":null,"c":true})");
+}
+
 TEST_F(SaveTest, NamesAndPathsThatLeaveTheStorageAreRefused) {
     struct Case {
         std::string name, path;
@@ -296,12 +381,12 @@ TEST_F(SaveTest, BindRemovesTempFilesOfDeadWriters) {
     const std::string dead = std::to_string(child), live = std::to_string(::getppid());
     for (const auto& name :
          {"kovar.tmp-" + dead + "-0", "kovar.tmp-" + dead + "-7", "kovar.tmp-" + live + "-1",
-          "other.tmp-" + dead + "-0", std::string("kovar.tmp-notes")})
+          "other.tmp-" + dead + "-0", std::string("kovar.tmp-notes"), std::string("k")})
         std::ofstream(dir / name) << "half a save";
     FlxSave save;
     ASSERT_TRUE(save.bind("kovar", "dravemoss"));
     auto names = talvi::files::listDirectory(dir);
-    std::vector<std::string> expected = {"kovar.tmp-" + live + "-1", "kovar.tmp-notes",
+    std::vector<std::string> expected = {"k", "kovar.tmp-" + live + "-1", "kovar.tmp-notes",
                                          "other.tmp-" + dead + "-0"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

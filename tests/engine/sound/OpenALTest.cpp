@@ -134,6 +134,42 @@ TEST_F(OpenAL, TimeSitsOnTheDevicePositionAtGameFrameRates) {
     }
 }
 
+// Frames that always read a position long after a mix: the gap to the last mix is learned only from
+// readings sampled between the frames (the real device's thread does this every millisecond).
+TEST_F(OpenAL, DeviceClockSampledBetweenFramesPlacesTheTime) {
+    ASSERT_TRUE(device->deviceClock());
+    struct Case {
+        bool sampled;
+        double minErrorMs, maxErrorMs;
+    };
+    const Case cases[] = {{true, 0, 0.05}, {false, 7, 9}};
+    for (const auto& c : cases) {
+        double t0 = game->clock().now(), mixedAt = t0, worst = 0;
+        int64_t mixed = 0;
+        auto s = make(10);
+        s->play();
+        for (int k = 0; k < 300; ++k) {
+            mixedAt = t0 + k * 0.01;
+            game->clock().set(mixedAt);
+            device->render(441);
+            mixed += 441;
+            if (c.sampled) device->sampleDeviceClock();
+            game->clock().set(mixedAt + 0.008);
+            double truth = (double(mixed) / 44100 + 0.008) * 1000;
+            double shown = s->getTime();
+            if (k > 100) worst = std::max(worst, std::abs(shown - truth));
+        }
+        EXPECT_GE(worst, c.minErrorMs) << c.sampled;
+        EXPECT_LE(worst, c.maxErrorMs) << c.sampled;
+        s->destroy();
+        // The next case starts on a device whose mapping knows nothing yet.
+        talvi::AudioBackend::reset();
+        auto fresh = OpenALBackend::openLoopback(44100);
+        device = fresh.get();
+        talvi::AudioBackend::install(std::move(fresh));
+    }
+}
+
 // Pan leans the mix to one side for mono and for stereo buffers alike (OpenAL places only mono
 // sources by position; stereo ones are placed by their channel angles).
 TEST_F(OpenAL, PanLeansTheMixToOneSide) {

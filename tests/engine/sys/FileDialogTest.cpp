@@ -8,6 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using talvi::test::TempDir;
 
@@ -135,6 +137,18 @@ TEST(FileDialogNames, NativeArgumentsNeverStartWithTheProposedName) {
     EXPECT_EQ(kopen.back(), "*.json|JSON");
 }
 
+TEST(FileDialogNames, DialogsStartInTheGivenFolderMadeAbsolute) {
+    ProcessFileDialogService zenity(ProcessFileDialogService::Tool::Zenity, "/usr/bin/zenity");
+    ProcessFileDialogService kdialog(ProcessFileDialogService::Tool::KDialog, "/usr/bin/kdialog");
+    const std::string cwd = fs::current_path().string();
+    EXPECT_EQ(zenity.saveArgs("w.json", "mods/m/weeks").back(), "--filename=" + cwd + "/mods/m/weeks/w.json");
+    EXPECT_EQ(zenity.saveArgs("w.json", "/abs/weeks").back(), "--filename=/abs/weeks/w.json");
+    EXPECT_EQ(zenity.openArgs({}, "mods/m/weeks")[1], "--filename=" + cwd + "/mods/m/weeks/");
+    EXPECT_EQ(kdialog.openArgs({}, "mods/m")[1], cwd + "/mods/m/");
+    EXPECT_EQ(kdialog.saveArgs("c.json", "mods/m/characters")[1], cwd + "/mods/m/characters/c.json");
+    EXPECT_EQ(zenity.openArgs({})[1], "--filename=" + cwd + "/");
+}
+
 TEST(FileDialogFallback, SaveGoesToTheFolderAndOpenFails) {
     TempDir dir;
     FallbackFileDialogService svc(dir.path / "exports");
@@ -147,9 +161,46 @@ TEST(FileDialogFallback, SaveGoesToTheFolderAndOpenFails) {
     setTraceSink(old);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].kind, FileDialogResult::Kind::Complete);
+    EXPECT_TRUE(got[0].noDialog);
+    EXPECT_TRUE(got[1].noDialog);
     EXPECT_EQ(got[0].path, dir.path / "exports/bopeebo.json");
     EXPECT_EQ(files::readFile(got[0].path), "chart");
     EXPECT_EQ(got[1].kind, FileDialogResult::Kind::Error);
+}
+
+// An editor's save killed between the temp file and the rename leaves the temp; the next save sweeps
+// the temps of dead writers: of every file in the game's own export folder, of the chosen file
+// elsewhere (a folder the user picked may hold names of theirs).
+TEST(FileDialogFallback, SavesSweepTempsOfKilledSaves) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+    TempDir dir;
+    fs::path exports = dir.path / "exports", picked = dir.path / "picked";
+    for (const auto& folder : {exports, picked}) {
+        fs::create_directories(folder);
+        for (const auto& name : {"chart.json.tmp-" + dead + "-0", "week.json.tmp-" + dead + "-3",
+                                 "chart.json.tmp-" + live + "-1", std::string("notes.tmp-1-2-3")})
+            std::ofstream(folder / name) << "half a chart";
+        fs::create_directory(folder / ("dir.tmp-" + dead + "-0"));
+    }
+    auto old = setTraceSink([](const std::string&) {});
+    MainThreadQueue::pump();
+    FallbackFileDialogService(exports).save("chart", "chart.json", nullptr);
+    ScriptedFileDialogService scripted;
+    scripted.answerComplete(picked / "chart.json");
+    scripted.save("chart", "chart.json", nullptr);
+    MainThreadQueue::pump();
+    setTraceSink(old);
+    EXPECT_EQ(files::listDirectory(exports),
+              (std::vector<std::string>{"chart.json", "chart.json.tmp-" + live + "-1",
+                                        "dir.tmp-" + dead + "-0", "notes.tmp-1-2-3"}));
+    EXPECT_EQ(
+        files::listDirectory(picked),
+        (std::vector<std::string>{"chart.json", "chart.json.tmp-" + live + "-1", "dir.tmp-" + dead + "-0",
+                                  "notes.tmp-1-2-3", "week.json.tmp-" + dead + "-3"}));
 }
 
 // A stand-in dialog program: prints a path and exits, as the real tools do.

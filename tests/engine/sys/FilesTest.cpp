@@ -160,15 +160,39 @@ TEST(Files, StaysInsideFollowsLinks) {
     };
     std::vector<std::string> lines;
     auto old = setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    std::vector<fs::path> listed;
+    files::testing::setListingObserver([&](const fs::path& dir) { listed.push_back(dir); });
     for (const auto& c : cases) {
         EXPECT_EQ(files::staysInside(root, root / c.path), c.inside) << c.path;
         EXPECT_EQ(files::staysInside(root, root / c.path), c.inside) << c.path << " (remembered)";
     }
+    // resolve() under the root, with the case-insensitive match: a link out is missing as well.
+    const std::pair<const char*, const char*> resolved[] = {
+        {"mods/m/real.txt", "mods/m/real.txt"},
+        {"MODS/M/Real.TXT", "mods/m/real.txt"},
+        {"mods/m/file-in.txt", "mods/m/file-in.txt"},
+        {"mods/m/file-out.txt", nullptr},
+        {"mods/linked/secret.txt", nullptr},
+        {"mods/LINKED/Secret.txt", nullptr},
+        {"mods/linked/../m/real.txt", "mods/m/real.txt"},
+        {"mods/m/none.txt", nullptr},
+    };
+    for (auto [path, found] : resolved) {
+        auto got = files::resolveInside(root, root / path);
+        EXPECT_EQ(got.has_value(), found != nullptr) << path;
+        if (got && found) {
+            EXPECT_EQ(*got, root / found) << path;
+        }
+    }
+    files::testing::setListingObserver(nullptr);
+    // Nothing behind the folder link was read, not even its names.
+    for (const auto& dir : listed)
+        EXPECT_EQ(dir.lexically_relative(root / "mods/linked").begin()->string(), "..") << dir;
     // A link made after the folder was first seen is checked too.
     fs::create_symlink(t / "outside/secret.txt", root / "mods/m/late.txt");
     EXPECT_FALSE(files::staysInside(root, root / "mods/m/late.txt"));
     setTraceSink(old);
-    EXPECT_EQ(lines.size(), 4u); // one per refused link
+    EXPECT_EQ(lines.size(), 3u); // one per refused link (the linked folder's names are never read)
     for (const auto& l : lines)
         EXPECT_NE(l.find("leads out of the game folder"), std::string::npos) << l;
     files::forgetRealPaths();

@@ -402,3 +402,42 @@ TEST_F(NoteSprites, ALongChainIsReleasedWithoutDeepRecursion) {
     last.reset();
     EXPECT_TRUE(first.expired());
 }
+
+// Notes of the same colours share one colour swap; a script reaching a note's swap (or its shader)
+// gets one of the note's own, so what it writes colours that note alone.
+TEST_F(NoteSprites, ColourSwapsAreSharedUntilAScriptReachesOne) {
+    registerGameClasses();
+    talvi::registerEngineTypes();
+    auto make = [](int lane, const char* type) {
+        auto n = std::make_shared<Note>(0, lane);
+        n->set_noteType(std::string(type));
+        return n;
+    };
+    auto a = make(1, ""), b = make(1, ""), other = make(2, ""), hurt = make(1, "Hurt Note");
+    EXPECT_EQ(a->colorSwap, b->colorSwap);
+    EXPECT_NE(a->colorSwap, other->colorSwap);
+    EXPECT_NE(a->colorSwap, hurt->colorSwap);
+    EXPECT_DOUBLE_EQ(hurt->colorSwap->hue(), 0);
+
+    struct Case {
+        const char* path;
+        Dynamic value;
+    };
+    const Case cases[] = {{"colorSwap.hue", Dynamic(0.75)},
+                          {"shader.uTime.value", Dynamic::array({0.75, 0, 0})}};
+    for (const auto& c : cases) {
+        auto mine = make(1, ""), peer = make(1, "");
+        Dynamic ref(mine);
+        EXPECT_EQ(talvi::getPath(ref, "colorSwap.hue"), Dynamic(90.0 / 360)) << c.path;
+        talvi::setPath(ref, c.path, c.value);
+        EXPECT_DOUBLE_EQ(mine->colorSwap->shader->uTime().value[0], 0.75) << c.path;
+        EXPECT_EQ(mine->shader, mine->colorSwap->shader) << c.path;
+        EXPECT_DOUBLE_EQ(peer->colorSwap->hue(), 90.0 / 360) << c.path;
+        EXPECT_DOUBLE_EQ(peer->colorSwap->shader->uTime().value[0], 90.0 / 360) << c.path;
+        EXPECT_EQ(peer->colorSwap, a->colorSwap) << c.path;
+        // A note type written later recolours the note's own swap.
+        mine->set_noteType(std::string("Hurt Note"));
+        EXPECT_DOUBLE_EQ(mine->colorSwap->hue(), 0) << c.path;
+        EXPECT_DOUBLE_EQ(peer->colorSwap->hue(), 90.0 / 360) << c.path;
+    }
+}

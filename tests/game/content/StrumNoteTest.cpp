@@ -102,6 +102,7 @@ TEST_F(Receptors, ChartSkinNeedsMoreThanOneCharacter) {
         const char* expected;
     } cases[] = {{Dynamic("ab"), "images/ab.png"},
                  {Dynamic("x"), "NOTE_assets"},
+                 {Dynamic("\xc3\xa9"), "NOTE_assets"}, // one character of two bytes
                  {Dynamic(""), "NOTE_assets"},
                  {Dynamic(), "NOTE_assets"}};
     for (const auto& c : cases) {

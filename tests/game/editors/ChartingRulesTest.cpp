@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using talvi::Dynamic;
 using talvi::parseJson;
 namespace chart = talvi::chart;
@@ -24,6 +27,11 @@ TEST(ChartRules, SectionStartCountsFourBeatsAndSkipsUnusableTempos) {
         {R"({"bpm": 150, "notes": [{"changeBPM": true, "bpm": "x"}, 7, {}]})", 3, 4800},
         {R"({"bpm": 0, "notes": [{}, {}]})", 2, 0},
         {R"({"bpm": 150, "notes": 3})", 2, 3200},
+        // A tempo no one charts at counts as none, so that no length grows with it.
+        {R"({"bpm": 1e-9, "notes": [{}, {}]})", 2, 0},
+        {R"({"bpm": 150, "notes": [{"changeBPM": true, "bpm": 1e-300}, {}]})", 2, 3200},
+        {R"({"bpm": 150, "notes": [{"changeBPM": true, "bpm": 1e300}, {}]})", 2, 3200},
+        {R"({"bpm": 0.1, "notes": [{}]})", 1, 2400000},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(chart::sectionStartTime(parseJson(c.song), c.index), c.start)
@@ -167,4 +175,21 @@ TEST(ChartRules, GridGeometry) {
     EXPECT_TRUE(chart::insideGrid(1, 639, 0, 360, 0, 16, 1));
     EXPECT_FALSE(chart::insideGrid(1, 640, 0, 360, 0, 16, 1));
     EXPECT_TRUE(chart::insideGrid(1, 1279, 0, 360, 0, 32, 1));
+}
+
+TEST(ChartRules, AbsurdTemposAndHugeNumbers) {
+    EXPECT_EQ(
+        chart::absurdTempos(parseJson(
+            R"({"bpm": 1e-9, "notes": [{"changeBPM": true, "bpm": 1e9}, {"changeBPM": false, "bpm": 1e-9},
+                      {"changeBPM": true, "bpm": 0}, {"changeBPM": true, "bpm": 120}]})")),
+        (std::vector<double>{1e-9, 1e9}));
+    EXPECT_TRUE(
+        chart::absurdTempos(parseJson(R"({"bpm": 100000, "notes": [{"changeBPM": true, "bpm": 0.1}]})"))
+            .empty());
+    const std::pair<double, int> ints[] = {{1e300, INT32_MAX}, {-1e300, INT32_MIN}, {NAN, 0}, {-7.9, -7}};
+    for (auto [v, i] : ints)
+        EXPECT_EQ(chart::clampedInt(v), i) << v;
+    EXPECT_EQ(chart::clampedInt64(1e300), 9223372036854774784);
+    EXPECT_EQ(chart::drawnLength(parseJson(R"({"lengthInSteps": 1e300})")), INT32_MAX);
+    EXPECT_EQ(chart::sustainBarHeight(1e308, 100, 640, 1), chart::MAX_SUSTAIN_BAR);
 }

@@ -1,4 +1,5 @@
 #include "ChartEditorFixture.h"
+#include "editors/ChartingStateRules.h"
 
 #include "app/GameClasses.h"
 #include "content/HealthIcon.h"
@@ -552,4 +553,69 @@ TEST(ChartEditorByName, StaticsAreReachableByName) {
     talvi::test::resetGameState();
     EXPECT_EQ(ChartingState::curSection, 0);
     EXPECT_FALSE(ChartingState::vortex);
+}
+
+// Numbers a hostile or damaged chart can hold: the editor opens it, shows it, lets the sections be
+// walked and says what it refused; nothing it derives grows with the numbers.
+TEST_F(ChartEditorTest, AbsurdNumbersInAChartAreBoundedOrRefused) {
+    struct Case {
+        const char* label;
+        const char* chart;
+        const char* message; // the editor's own line, or null
+    } cases[] = {
+        {"tiny tempo",
+         R"({"song":"brk","bpm":1e-9,"speed":1,"notes":[{"lengthInSteps":16,"mustHitSection":true,"sectionNotes":[]}]})",
+         "cannot be charted"},
+        {"tinier tempo",
+         R"({"song":"brk","bpm":1e-300,"speed":1,"notes":[{"lengthInSteps":16,"mustHitSection":true,"sectionNotes":[]}]})",
+         "cannot be charted"},
+        {"tiny section tempo",
+         R"({"song":"brk","bpm":120,"speed":1,"notes":[{"lengthInSteps":16,"mustHitSection":true,"sectionNotes":[]},{"lengthInSteps":16,"changeBPM":true,"bpm":1e-12,"sectionNotes":[]}]})",
+         "cannot be charted"},
+        {"huge tempo",
+         R"({"song":"brk","bpm":1e300,"speed":1,"notes":[{"lengthInSteps":16,"mustHitSection":true,"sectionNotes":[]}]})",
+         "cannot be charted"},
+        {"huge lane",
+         R"({"song":"brk","bpm":120,"speed":1,"notes":[{"lengthInSteps":16,"mustHitSection":true,"sectionNotes":[[0,2147483647,0],[10,-2147483648,0],[20,1e300,0]]}]})",
+         nullptr},
+        {"huge sustain",
+         R"({"song":"brk","bpm":120,"speed":1,"notes":[{"lengthInSteps":16,"mustHitSection":true,"sectionNotes":[[0,1,1e308],[50,2,-1e308],[90,3,1e-300]]}]})",
+         nullptr},
+        {"huge section length",
+         R"({"song":"brk","bpm":120,"speed":1,"notes":[{"lengthInSteps":1e300,"mustHitSection":true,"sectionNotes":[[0,1,0]]}]})",
+         nullptr},
+        {"huge time",
+         R"({"song":"brk","bpm":120,"speed":1,"notes":[{"lengthInSteps":16,"mustHitSection":true,"sectionNotes":[[1e308,1,0],[-1e308,2,0]]}]})",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        traces.clear();
+        PlayState::SONG = parseJson(c.chart);
+        ChartingState::curSection = 0;
+        auto ed = open();
+        press(FlxKey::D);
+        game().frames(3);
+        press(FlxKey::A);
+        game().frames(3);
+        ASSERT_TRUE(FlxG::sound.music);
+        // The stand-in track is bounded whatever the chart's length.
+        if (auto buffer = FlxG::sound.music->buffer()) {
+            EXPECT_LE(buffer->samples.size(), size_t(1) << 24);
+        }
+        if (c.message) {
+            EXPECT_TRUE(traced(c.message));
+        }
+    }
+    // A lane past the int range of its pixels is drawn far right of the grid, not wrapped into it.
+    PlayState::SONG = parseJson(cases[4].chart);
+    auto ed = open();
+    ASSERT_EQ(ed->curRenderedNotes->members.size(), 3u);
+    EXPECT_GT(ed->curRenderedNotes->members[0]->x, 1e9);
+    EXPECT_LT(ed->curRenderedNotes->members[1]->x, -1e9);
+    // A sustain past every screen gets the tallest bar a texture holds.
+    PlayState::SONG = parseJson(cases[5].chart);
+    ed = open();
+    ASSERT_EQ(ed->curRenderedSustains->members.size(), 2u); // 1e308 and 1e-300
+    EXPECT_EQ(ed->curRenderedSustains->members[0]->height, talvi::chart::MAX_SUSTAIN_BAR);
 }

@@ -1,17 +1,30 @@
+// The editor menu, and the editors' file dialogs as players meet them: a new request replaces the one
+// still open, the dialog starts in the chosen mod's folder, a machine without a dialog program says so
+// on screen, and the desktop's dialog program (the tests' own stand-in, first on PATH) is asked.
 #include "../menus/MenuFixture.h"
 
 #include "editors/CharacterEditorState.h"
 #include "editors/EditorFiles.h"
 #include "editors/MasterEditorMenu.h"
+#include "editors/WeekEditorState.h"
+#include "engine/core/FlxState.h"
 #include "engine/display/FlxText.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Clipboard.h"
 #include "engine/sys/FileDialog.h"
 #include "engine/sys/FileReference.h"
+#include "engine/sys/Files.h"
 #include "engine/sys/MainThreadQueue.h"
+#include "engine/sys/Process.h"
 #include "menus/MainMenuState.h"
 #include "shell/Alphabet.h"
+#include "shell/MusicBeatState.h"
 #include "shell/Paths.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace fs = std::filesystem;
 
 class EditorMenuTest : public MenuTest {
   public:
@@ -96,9 +109,20 @@ class EditorFilesTest : public MenuTest {
         talvi::AlertService::install(alerts);
     }
     void TearDown() override {
+        file = nullptr;
+        WeekEditorState::_file = nullptr;
         talvi::FileDialogService::install(nullptr);
         talvi::AlertService::install(nullptr);
         MenuTest::TearDown();
+    }
+    static std::filesystem::path root() { return std::filesystem::current_path(); }
+    // Whether the current screen shows that text now.
+    static bool shows(const std::string& text) {
+        if (auto screen = FlxG::state())
+            for (const auto& m : screen->members)
+                if (auto t = std::dynamic_pointer_cast<FlxText>(m); t && t->visible && t->text() == text)
+                    return true;
+        return false;
     }
     std::shared_ptr<talvi::ScriptedFileDialogService> dialogs;
     std::shared_ptr<talvi::RecordingAlertService> alerts;
@@ -150,6 +174,171 @@ TEST_F(EditorFilesTest, SaveFailureIsReportedAndEmptyTextOpensNothing) {
     talvi::MainThreadQueue::pump();
     EXPECT_FALSE(file);
     EXPECT_EQ(alerts->alerts.size(), 1u);
+}
+
+namespace {
+class Holder : public MusicBeatState {};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+} // namespace
+
+TEST_F(EditorFilesTest, ANewRequestReplacesTheDialogStillOpen) {
+    std::vector<std::string> got;
+    auto opened = [&](const std::string& name, const std::string&) { got.push_back(name); };
+    dialogs->answerComplete("/x/first.json", std::string("{}"));
+    dialogs->answerComplete("/x/second.json", std::string("{}"));
+    editors::openJsonDialog(file, opened);
+    editors::openJsonDialog(file, opened); // before the first has answered
+    talvi::MainThreadQueue::pump();
+    EXPECT_EQ(dialogs->opens.size(), 2u);
+    EXPECT_EQ(got, std::vector<std::string>{"second.json"});
+    EXPECT_FALSE(file);
+
+    start<Holder>();
+    dialogs->answerNoDialog(root() / "exports/a.json");
+    dialogs->answerNoDialog(root() / "exports/b.json");
+    editors::saveDialog(file, "{}", "a.json");
+    editors::saveDialog(file, "{}", "b.json");
+    ASSERT_EQ(dialogs->saves.size(), 2u);
+    talvi::MainThreadQueue::pump();
+    EXPECT_FALSE(file);
+    EXPECT_TRUE(shows("No file dialog available: saved to " + (root() / "exports/b.json").string()));
+    EXPECT_FALSE(traced("exports/a.json")) << "the replaced dialog is not heard";
+}
+
+TEST_F(EditorFilesTest, DialogsStartInTheChosenModsMatchingFolder) {
+    write("mods/cliffs/pack.json", "{}");
+    write("mods/cliffs/weeks/old.json", "{}");
+    struct Case {
+        const char* mod;
+        const char* folder;
+        bool save;
+        std::string expected;
+    } cases[] = {
+        {"cliffs", "weeks", false, "mods/cliffs/weeks"},
+        {"cliffs", "characters", false, "mods/cliffs"},           // not there to open from: the mod itself
+        {"cliffs", "characters", true, "mods/cliffs/characters"}, // made for a save
+        {"cliffs", "images/menucharacters", true, "mods/cliffs/images/menucharacters"},
+        {"cliffs", "../elsewhere", true, "mods/cliffs"},
+        {"", "weeks", true, ""},
+        {"gone", "weeks", true, ""},
+        {"../cliffs", "weeks", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mod) + " " + c.folder);
+        Paths::currentModDirectory = c.mod;
+        if (c.save) {
+            editors::saveDialog(file, "{}", "w.json", c.folder);
+            ASSERT_FALSE(dialogs->saves.empty());
+            EXPECT_EQ(dialogs->saves.back().startFolder, fs::path(c.expected));
+        } else {
+            editors::openJsonDialog(file, {}, c.folder);
+            ASSERT_FALSE(dialogs->openFolders.empty());
+            EXPECT_EQ(dialogs->openFolders.back(), fs::path(c.expected));
+        }
+        talvi::MainThreadQueue::pump();
+    }
+    EXPECT_TRUE(fs::is_directory("mods/cliffs/characters"));
+    EXPECT_FALSE(fs::exists("mods/elsewhere"));
+}
+
+TEST_F(EditorFilesTest, WithoutADialogProgramTheScreenSaysWhereTheFileWentAndThatLoadCannotAsk) {
+    auto bare = std::make_shared<talvi::FallbackFileDialogService>(root() / "exports");
+    talvi::FileDialogService::install(bare);
+    write("mods/cliffs/pack.json", "{}");
+    Paths::currentModDirectory = "cliffs";
+    auto page = start<WeekEditorState>();
+    ASSERT_TRUE(page);
+    WeekEditorState::weekFileName = "cliffside";
+    WeekEditorState::saveWeek(page->weekFile);
+    talvi::MainThreadQueue::pump();
+    const fs::path saved = root() / "exports/cliffside.json";
+    EXPECT_TRUE(talvi::files::readFile(saved));
+    EXPECT_TRUE(shows("No file dialog available: saved to " + saved.string()));
+    EXPECT_FALSE(fs::exists("mods/cliffs/weeks/cliffside.json")) << "nothing lands in a mod unasked";
+
+    WeekEditorState::loadWeek();
+    talvi::MainThreadQueue::pump();
+    EXPECT_TRUE(traced("Problem loading file"));
+    EXPECT_TRUE(shows("No file dialog available: install zenity or kdialog to load files"));
+    EXPECT_FALSE(WeekEditorState::_file);
+    EXPECT_TRUE(alerts->alerts.empty());
+    wait(4.5);
+    EXPECT_FALSE(shows("No file dialog available: install zenity or kdialog to load files"));
+}
+
+TEST_F(EditorFilesTest, TheDesktopsDialogProgramIsAskedInTheModsFolder) {
+    // What every test program gets: the stand-in dialog program first on PATH, and alerts that
+    // never open a box.
+    const fs::path standIn = fs::path(TALVI_SOURCE_DIR) / "tests/support/dialog/zenity";
+    ASSERT_EQ(talvi::findExecutable("zenity"), standIn);
+    talvi::AlertService::install(nullptr);
+    EXPECT_FALSE(dynamic_cast<talvi::SdlAlertService*>(&talvi::AlertService::current()));
+    talvi::AlertService::install(alerts);
+
+    ScopedEnv display("DISPLAY", std::string(":133"));
+    ScopedEnv desktop("XDG_CURRENT_DESKTOP", std::string("GNOME"));
+    const fs::path log = root() / "dialog.log";
+    ScopedEnv logging("TALVI_TEST_DIALOG_LOG", log.string());
+    talvi::FileDialogService::install(nullptr); // detected again: the stand-in
+    write("mods/cliffs/pack.json", "{}");
+    Paths::currentModDirectory = "cliffs";
+    const fs::path target = root() / "mods/cliffs/weeks/cliffside.json";
+    auto finish = [&] {
+        ASSERT_TRUE(talvi::MainThreadQueue::waitForTask(30));
+        talvi::MainThreadQueue::pump();
+    };
+    {
+        ScopedEnv answer("TALVI_TEST_DIALOG_ANSWER", target.string());
+        editors::saveDialog(file, "{\"weekName\": \"Cliffs\"}", "cliffside.json", "weeks");
+        finish();
+    }
+    EXPECT_FALSE(file);
+    EXPECT_EQ(talvi::files::readFile(target), "{\"weekName\": \"Cliffs\"}");
+    auto args = talvi::files::readFile(log);
+    ASSERT_TRUE(args);
+    EXPECT_NE(args->find("--filename=" + (fs::current_path() / "mods/cliffs/weeks/cliffside.json").string()),
+              std::string::npos)
+        << *args;
+
+    std::string got;
+    {
+        ScopedEnv answer("TALVI_TEST_DIALOG_ANSWER", target.string());
+        editors::openJsonDialog(
+            file, [&](const std::string& name, const std::string& text) { got = name + text; }, "weeks");
+        finish();
+    }
+    EXPECT_EQ(got, "cliffside.json{\"weekName\": \"Cliffs\"}");
+    EXPECT_NE(args->find("--file-selection"), std::string::npos);
+
+    ScopedEnv none("TALVI_TEST_DIALOG_ANSWER", std::nullopt); // the user cancels
+    editors::openJsonDialog(
+        file, [&](const std::string&, const std::string&) { got = "chosen"; }, "weeks");
+    finish();
+    EXPECT_TRUE(traced("Cancelled file loading."));
+    EXPECT_NE(got, "chosen");
+    EXPECT_FALSE(file);
+    talvi::FileDialogService::install(nullptr);
 }
 
 TEST(EditorNames, LoadedNameDropsOnlyAJsonEnding) {

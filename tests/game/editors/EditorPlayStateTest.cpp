@@ -193,6 +193,36 @@ TEST_F(EditorPlayLoop, UnhitNotesScrollOffAsMissesWithoutResettingTheCombo) {
     EXPECT_EQ(screen->songHits, 1);
 }
 
+TEST_F(EditorPlayLoop, NotesArriveAndLeaveOnTheirSideInBothScrollDirections) {
+    for (bool down : {false, true}) {
+        SCOPED_TRACE(down ? "downscroll" : "upscroll");
+        resetGame();
+        ClientPrefs::downScroll = down;
+        start(chart({{true, {entry(1000, 0), entry(1400, 1), entry(3000, 2)}}}));
+        runTo(0);
+        EXPECT_EQ(screen->songMisses, 0);
+        const double strumY = screen->playerStrums->members[0]->y;
+        int shown = 0;
+        for (const auto& n : screen->notes->members)
+            if (n && n->alive && n->visible) {
+                ++shown;
+                // Still on its way: above the receptors with downscroll, below them otherwise.
+                EXPECT_EQ(n->y < strumY, down) << n->strumTime;
+            }
+        EXPECT_GT(shown, 0);
+        tap(0, 1000);
+        tap(1, 1400);
+        EXPECT_EQ(screen->songHits, 2);
+        EXPECT_EQ(screen->songMisses, 0);
+        runTo(2990);
+        EXPECT_EQ(screen->songMisses, 0);
+        runTo(3700); // the unhit note has passed the edge it scrolls toward
+        EXPECT_EQ(screen->songMisses, 1);
+        game->frame();
+        EXPECT_EQ(screen->scoreTxt->text(), "Hits: 2 | Misses: 1");
+    }
+}
+
 TEST_F(EditorPlayLoop, OpponentNotesLightTheirReceptorAndCountNothing) {
     ClientPrefs::middleScroll = true;
     start(chart({{false, {entry(300, 1), entry(600, 2, 300)}}}));

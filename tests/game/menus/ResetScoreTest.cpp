@@ -31,8 +31,8 @@ TEST_F(ResetScoreTest, LongNamesShrinkPastEighteenCharacters) {
         const char* song;
         double size;
     };
-    // "<name> (Normal)?" is the name plus 10 characters.
-    const Case cases[] = {{"12345678", 1}, {"123456789", 0.8}};
+    // "<name> (Normal)?" is the name plus 10 characters; letters outside ASCII count once.
+    const Case cases[] = {{"12345678", 1}, {"123456789", 0.8}, {"Señorita", 1}, {"Señorita!", 0.8}};
     for (const auto& c : cases) {
         auto d = ask(c.song, 1, "bf");
         EXPECT_DOUBLE_EQ(d->alphabetArray[1]->textSize, c.size) << c.song;

@@ -12,6 +12,7 @@
 #include "shell/AttachedText.h"
 #include "shell/CheckboxThingie.h"
 #include "shell/DiscordClient.h"
+#include "shell/Paths.h"
 
 using namespace options;
 using talvi::Dynamic;
@@ -254,6 +255,19 @@ TEST_F(OptionPages, AcceptLeftRightAndResetWaitFiveFramesButBackDoesNot) {
     auto early = open<GameplaySettingsSubState>(0);
     press(FlxKey::ESCAPE);
     EXPECT_EQ(host->subState, nullptr) << "back works at once";
+}
+
+TEST_F(OptionPages, ThePreviewCharacterShowsBeforeAnyWeekIsCurrent) {
+    // The game's own folder (the fixture's links would be refused as leading out of it); nothing is
+    // written there.
+    std::filesystem::current_path(TALVI_GAME_DIR);
+    ASSERT_FALSE(Paths::currentLevel); // a fresh start: no song played yet
+    auto page = open<GraphicsSettingsSubState>();
+    ASSERT_TRUE(page->boyfriend);
+    ASSERT_TRUE(page->boyfriend->graphic());
+    EXPECT_NE(page->boyfriend->graphic()->key.find("shared"), std::string::npos)
+        << page->boyfriend->graphic()->key;
+    EXPECT_FALSE(traced("could not load image"));
 }
 
 TEST_F(OptionPages, AntiAliasingSmoothsOnlyThePagesOwnSprites) {

@@ -203,6 +203,37 @@ TEST_F(PausingScripts, ScriptsSeeTheResumeWithPausedCleared) {
     EXPECT_EQ(play->luaArray[0]->lua->getGlobal("seen"), Dynamic(false));
 }
 
+TEST_F(PausingScripts, OnPauseRefusesByTheScriptsStopRule) {
+    // The answer of onPause, and the stop value a script may have set first.
+    struct Case {
+        const char* answer;
+        const char* stopValue;
+        bool pauses;
+    } cases[] = {
+        {"Function_Stop", "1", false},
+        {"true", "1", false},
+        {"1", "1", false},
+        {"nil", "1", true},
+        {"Function_Continue", "1", true},
+        {"false", "1", true},
+        {"2", "1", true},
+        {"2", "2", false},
+        {"true", "2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " with stop " + c.stopValue);
+        write("mods/scripts/refuse.lua",
+              std::string("function onCreate() setPropertyFromClass('KovarLua', 'Function_Stop', ") +
+                  c.stopValue + ") end\nfunction onPause() return " + c.answer + " end\n");
+        auto play = startPlaying(*this);
+        ASSERT_EQ(play->luaArray.size(), 1u);
+        flowtest::tap(*this, FlxKey::ENTER);
+        EXPECT_EQ(play->paused, c.pauses);
+        EXPECT_EQ(bool(std::dynamic_pointer_cast<PauseSubState>(play->subState)), c.pauses);
+        KovarLua::resetToDefaults();
+    }
+}
+
 TEST_F(PauseMenu, OpensOnResumeWithTheInfoLinesAndTheRowsWrap) {
     PlayState::deathCounter = 4;
     auto play = startPlaying(*this);

@@ -1,12 +1,15 @@
 // Whole runs of the play loop through the headless harness: botplay, a perfect and a sloppy player.
 #include "PlayHarness.h"
+#include "TempDir.h"
 
 #include "content/Note.h"
 #include "play/PlayState.h"
+#include "script/KovarLua.h"
 #include "shell/ClientPrefs.h"
 #include "shell/Conductor.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/script/LuaState.h"
 #include "engine/sound/FlxSound.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 
@@ -103,6 +106,46 @@ TEST(PlayHarness, ASloppyPlayerMatchesItsGoldenTraceAtEveryRate) {
                                                              h.trace());
                 EXPECT_EQ(diff, "");
             }
+        }
+    }
+}
+
+TEST(PlayHarness, ScriptsReachTheEnginesClassesByPath) {
+    PlayHarness h;
+    h.useChart(mixedChart());
+    auto play = h.start();
+    ASSERT_TRUE(play);
+    talvi::test::TempDir dir;
+    dir.write("reach.lua", "function onCreate() width = getPropertyFromClass('flixel.FlxG', 'width') end\n");
+    KovarLua host((dir.path / "reach.lua").string());
+    ASSERT_TRUE(host.lua);
+    EXPECT_EQ(host.lua->getGlobal("width"), Dynamic(1280));
+}
+
+// The song on a device that mixes 1024 frames at a time and wakes late, read at jittered frames:
+// presses made when the device reaches their time are judged at that time, at a low and a high rate.
+TEST(PlayHarness, PressesOnALateMixingDeviceAreJudgedAtTheirTime) {
+    for (int rate : {30, 240}) {
+        std::vector<Dynamic> notes;
+        for (int i = 0; i < 12; ++i)
+            notes.push_back(Dynamic::array({2000 + i * 300, i % 4, 0}));
+        PlayHarness h({.updateRate = rate, .seed = 3, .loopback = true});
+        Dynamic chart = playChart({{true, notes}});
+        chart.set("song", "tutorial"); // a song whose music the device plays
+        h.useChart(chart);
+        h.start();
+        std::vector<talvi::test::ScriptedKey> keys;
+        for (int i = 0; i < 12; ++i) {
+            const double off = (i % 5 - 2) * 11.3;
+            keys.push_back({2000 + i * 300 + off, PlayHarness::laneKey(i % 4), true});
+            keys.push_back({2000 + i * 300 + off + 50, PlayHarness::laneKey(i % 4), false});
+        }
+        h.setScript(keys);
+        h.runUntil(5700);
+        ASSERT_EQ(h.hits().size(), 12u) << rate;
+        for (const auto& hit : h.hits()) {
+            const int i = int(std::lround((hit.strumTime - 2000) / 300));
+            EXPECT_NEAR(hit.offset, -(i % 5 - 2) * 11.3, 0.5) << rate << " fps, note " << i;
         }
     }
 }

@@ -16,7 +16,7 @@ using ScriptSongControl = TempFolderFixture;
 std::shared_ptr<PlayState> startPlaying(ScriptSongControl& f) {
     f.write("mods/scripts/control.lua", R"(
         last = ''
-        function onEvent(name, v1, v2) last = name .. '|' .. v1 .. '|' .. v2 end
+        function onEvent(name, v1, v2) last = name .. '|' .. tostring(v1) .. '|' .. tostring(v2) end
     )");
     flowtest::bindControls();
     PlayState::SONG = flowtest::twoNoteChart();
@@ -30,7 +30,7 @@ KovarLua& hostOf(PlayState& play) {
 }
 } // namespace
 
-TEST_F(ScriptSongControl, TriggeredEventsGetTheirValuesAsText) {
+TEST_F(ScriptSongControl, TriggeredEventsGetTheirValuesAsTextAndAbsentOnesAsNil) {
     auto play = startPlaying(*this);
     ASSERT_EQ(play->luaArray.size(), 1u);
     auto& host = hostOf(*play);
@@ -41,8 +41,9 @@ TEST_F(ScriptSongControl, TriggeredEventsGetTheirValuesAsText) {
         {"triggerEvent('Add Camera Zoom', 0.015, 0.03)", "Add Camera Zoom|0.015|0.03"},
         {"triggerEvent('Custom', true, 7)", "Custom|true|7"},
         {"triggerEvent('Custom', 'a b', 1000)", "Custom|a b|1000"},
-        {"triggerEvent('Custom', -2.5)", "Custom|-2.5|"},
-        {"triggerEvent('Custom')", "Custom||"},
+        {"triggerEvent('Custom', -2.5)", "Custom|-2.5|nil"},
+        {"triggerEvent('Custom')", "Custom|nil|nil"},
+        {"triggerEvent('Custom', nil, '')", "Custom|nil|"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -121,10 +121,17 @@ TEST_F(StageChoice, TheBlackoutOverlaySitsUnderTheCharacters) {
     EXPECT_LT(play->indexOf(play->boyfriendGroup), play->indexOf(play->luaDebugGroup));
 }
 
-TEST_F(StageChoice, ATarvoOpponentHidesTheGirlfriend) {
-    PlayState::SONG = chart({{true, {}}});
-    PlayState::SONG.set("player2", "tarvo-night");
-    auto play = start();
-    EXPECT_EQ(play->dad->curCharacter, "tarvo-night");
-    EXPECT_FALSE(play->gf->visible);
+TEST_F(StageChoice, AGirlfriendStyleOpponentHidesTheGirlfriend) {
+    struct Case {
+        const char* opponent;
+        bool gfShown;
+    } cases[] = {{"gf", false}, {"tarvo-night", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opponent);
+        PlayState::SONG = chart({{true, {}}});
+        PlayState::SONG.set("player2", c.opponent);
+        auto play = start();
+        EXPECT_EQ(play->dad->curCharacter, c.opponent);
+        EXPECT_EQ(play->gf->visible, c.gfShown);
+    }
 }

@@ -166,3 +166,94 @@ TEST_F(SaveFixture, FailedFlushIsTraced) {
         reported += l.find("could not write the") != std::string::npos;
     EXPECT_EQ(reported, 2); // the settings and the key bindings
 }
+
+// A stored setting a menu could never have written: the wrong kind takes the default, a number out
+// of range is kept to the range a write by name keeps to; each is traced by its key.
+TEST_F(SaveFixture, DamagedSettingsKeepToTheirKindsAndRanges) {
+    struct Case {
+        const char* key;
+        Dynamic stored;
+        Dynamic loaded;
+        const char* traced;
+    } cases[] = {
+        {"framerate", "fast", 60, "framerate: the stored fast is of the wrong kind"},
+        {"framerate", -5, 60, "framerate -5 is out of range"},
+        {"framerate", 1e300, 240, "out of range"},
+        {"sickWindow", 0, 15, "sickWindow 0 is out of range"},
+        {"badWindow", Dynamic::array({1}), 135, "badWindow: the stored"},
+        {"healthBarAlpha", 7.5, 1.0, "healthBarAlpha 7.5 is out of range"},
+        {"ratingOffset", -100, -30, "ratingOffset -100 is out of range"},
+        {"downScroll", "yes", false, "downScroll: the stored yes is of the wrong kind"},
+        {"showFPS", Dynamic::object(), true, "showFPS: the stored"},
+        {"noteOffset", -35, -35, nullptr}, // no range: kept
+        {"framerate", 144.9, 144, nullptr},
+    };
+    for (const auto& c : cases) {
+        FlxG::save.erase();
+        restart();
+        FlxG::save.data.set(c.key, c.stored);
+        std::vector<std::string> lines;
+        auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+        ClientPrefs::loadPrefs();
+        talvi::setTraceSink(old);
+        EXPECT_EQ(ClientPrefs::setting(c.key)->value(), c.loaded) << c.key << " " << c.stored.toString();
+        if (!c.traced) {
+            EXPECT_TRUE(lines.empty()) << c.key;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.key << " " << c.stored.toString() << ": " << lines.back();
+        EXPECT_NE(lines[0].find(c.traced), std::string::npos) << lines[0];
+    }
+    EXPECT_EQ(FlxG::getDrawFramerate(), 144); // the last case applied its rate
+}
+
+TEST_F(SaveFixture, DamagedModifiersKeepTheirBuiltInKindsAndRanges) {
+    FlxG::save.data.set("gameplaySettings", Dynamic::object({{"scrollspeed", "fast"},
+                                                             {"healthgain", 99},
+                                                             {"botplay", 1},
+                                                             {"practice", true},
+                                                             {"custom", "kept"}}));
+    std::vector<std::string> lines;
+    auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    ClientPrefs::loadPrefs();
+    talvi::setTraceSink(old);
+    auto expected = ClientPrefs::builtInGameplaySettings();
+    expected["healthgain"] = 5.0;
+    expected["practice"] = true;
+    expected["custom"] = "kept";
+    EXPECT_EQ(ClientPrefs::gameplaySettings, expected);
+    EXPECT_EQ(lines.size(), 3u); // scrollspeed, healthgain, botplay
+}
+
+// A hand-edited number no JSON reader takes costs that one setting: the scores, the weeks completed
+// and every other setting are read.
+TEST_F(SaveFixture, OneUnreadableNumberKeepsTheRestOfTheSlot) {
+    for (const char* bad : {"1e999", "NaN"}) {
+        ClientPrefs::downScroll = true;
+        ClientPrefs::framerate = 144;
+        ClientPrefs::saveSettings();
+        FlxG::save.data.set("songScores", Dynamic::object({{"tutorial-hard", 12345}}));
+        FlxG::save.data.set("weekCompleted", Dynamic::object({{"week1", true}}));
+        auto file = FlxG::save.filePath();
+        FlxG::save.close(); // flushes
+        std::string text = talvi::files::readFile(file).value();
+        auto at = text.find("\"framerate\":144");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string_view("\"framerate\":144").size(), std::string("\"framerate\":") + bad);
+        ASSERT_TRUE(talvi::files::writeAtomic(file, text));
+
+        std::vector<std::string> lines;
+        auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+        ClientPrefs::resetToDefaults();
+        FlxG::save.bind("kovar", ClientPrefs::SAVE_PATH);
+        ClientPrefs::loadPrefs();
+        talvi::setTraceSink(old);
+        EXPECT_TRUE(ClientPrefs::downScroll) << bad;
+        EXPECT_EQ(ClientPrefs::framerate, 60) << bad;
+        EXPECT_EQ(FlxG::save.data.get("songScores").get("tutorial-hard"), Dynamic(12345)) << bad;
+        EXPECT_TRUE(FlxG::save.data.get("weekCompleted").get("week1").asBool()) << bad;
+        ASSERT_EQ(lines.size(), 1u) << bad;
+        EXPECT_NE(lines[0].find("\"framerate\" cannot be read"), std::string::npos) << lines[0];
+        EXPECT_EQ(talvi::files::listDirectory(file.parent_path()).size(), 2u) << bad; // nothing set aside
+    }
+}

@@ -8,6 +8,7 @@
 #include "engine/display/FlxSprite.h"
 #include "engine/gfx/Image.h"
 #include "engine/sound/SoundBuffer.h"
+#include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 #include "shell/ClientPrefs.h"
 #include "shell/CoolUtil.h"
@@ -150,6 +151,8 @@ TEST_F(LoaderFixture, ModLinksLeavingTheGameFolderCountAsMissing) {
 
     std::vector<std::string> lines;
     auto old = talvi::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+    std::vector<fs::path> listed;
+    talvi::files::testing::setListingObserver([&](const fs::path& d) { listed.push_back(d); });
     EXPECT_EQ(Paths::image("face"), Paths::ImageSource(std::string("assets/images/face.png")));
     EXPECT_EQ(colourOf(Paths::image("alias")), 0xFFFF0000u); // a link that stays inside loads
     EXPECT_EQ(Paths::sound("tick"), Paths::SoundSource(std::string("assets/sounds/tick.ogg")));
@@ -158,6 +161,14 @@ TEST_F(LoaderFixture, ModLinksLeavingTheGameFolderCountAsMissing) {
     EXPECT_EQ(Paths::getModDirectories(), std::vector<std::string>{"Good"});
     Paths::currentModDirectory = "Evil";
     EXPECT_EQ(Paths::image("face"), Paths::ImageSource(std::string("assets/images/face.png")));
+    // Names that only match ignoring case must not look into the linked folder either.
+    Paths::currentModDirectory = "evil";
+    EXPECT_FALSE(Paths::existingFile(Paths::modFolders("IMAGES/Face.png")));
+    talvi::files::testing::setListingObserver(nullptr);
+    for (const auto& d : listed) {
+        EXPECT_EQ(d.lexically_relative(fs::absolute(dir.root() / "mods/Evil")).begin()->string(), "..") << d;
+        EXPECT_EQ(d.lexically_relative(outside).begin()->string(), "..") << d;
+    }
     talvi::setTraceSink(old);
     bool traced = false;
     for (const auto& l : lines)

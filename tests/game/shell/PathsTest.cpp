@@ -55,7 +55,8 @@ TEST_F(PathsFixture, PathForms) {
 
 TEST_F(PathsFixture, LibraryRuleWithCurrentLevel) {
     library("week3", {"images/only3.png", "images/both.png"});
-    library("shared", {"images/both.png", "images/shared.png"});
+    library("shared", {"images/both.png", "images/shared.png", "images/everywhere.png"});
+    library("default", {"images/everywhere.png"});
     struct Case {
         std::optional<std::string> level;
         std::string file;
@@ -68,7 +69,10 @@ TEST_F(PathsFixture, LibraryRuleWithCurrentLevel) {
         {"week3", "images/none.png", "assets/images/none.png"},
         {"shared", "images/only3.png", "assets/images/only3.png"},
         {"shared", "images/both.png", "shared:assets/shared/images/both.png"},
-        {std::nullopt, "images/both.png", "assets/images/both.png"},
+        {std::nullopt, "images/both.png", "shared:assets/shared/images/both.png"},
+        {std::nullopt, "images/only3.png", "assets/images/only3.png"},
+        {std::nullopt, "images/everywhere.png", "assets/images/everywhere.png"},
+        {"week3", "images/everywhere.png", "shared:assets/shared/images/everywhere.png"},
     };
     for (const auto& c : cases) {
         Paths::currentLevel = c.level;

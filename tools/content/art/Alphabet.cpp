@@ -78,16 +78,26 @@ Canvas glyphFrame(const Glyph& g, int wobble) {
     TextStyle st;
     int height, baseline, margin;
     if (g.bold) {
-        st.face = Face::SansBold, st.size = 74, st.fill = hex(0xFFFFFF), st.outline = 5;
-        height = 78, baseline = 64, margin = 5;
+        // Sizes keep the long option rows with their values and markers inside the screen.
+        st.face = Face::SansBold, st.size = 66, st.fill = hex(0xFFFFFF), st.outline = 5;
+        height = 78, baseline = 62, margin = 4;
     } else {
-        st.face = Face::Sans, st.size = 62, st.fill = hex(0x101018);
+        st.face = Face::Sans, st.size = 56, st.fill = hex(0x101018);
         height = 72, baseline = 58, margin = 2;
     }
+    // The game moves a few symbols by fixed amounts after placing them: the art makes up for it.
+    // A bold "(" is drawn 58 px right of its box and the next letter starts 65 px early, so its
+    // glyph keeps to the left with room behind it; a bold ")" is drawn 32 px left of where it
+    // stands, so its glyph keeps to the right. A bold minus goes 20 px down and a plain one 16 px up:
+    // drawn higher and lower, both end at mid height.
+    int left = margin, right = margin, lift = 0;
+    if (g.bold && g.ch == '(') left = 10, right = 62;
+    if (g.bold && g.ch == ')') left = 36, right = 4;
+    if (g.ch == '-') lift = g.bold ? 26 : -16;
     std::string s(1, g.ch);
-    int w = int(std::ceil(textWidth(s, st))) + 2 * margin;
+    int w = int(std::ceil(textWidth(s, st))) + left + right;
     Canvas c(std::max(w, 12), height);
-    drawText(c, float(margin), float(baseline + wobble), s, st);
+    drawText(c, float(left), float(baseline + wobble - lift), s, st);
     return c;
 }
 

@@ -105,7 +105,7 @@ std::vector<CharDef> characters() {
     CharDef gfp = gf;
     gfp.name = "gf-pixel", gfp.sheet = "characters/GIRLFRIEND_PIXEL", gfp.pixel = true, gfp.w = 90,
     gfp.h = 112;
-    gfp.feetY = 73, gfp.drawScale = 0.16f, gfp.jsonScale = 6, gfp.pos[0] = -50, gfp.pos[1] = -40;
+    gfp.feetY = 73, gfp.drawScale = 0.16f, gfp.jsonScale = 5, gfp.pos[0] = -50, gfp.pos[1] = -40;
     v.push_back(gfp);
 
     CharDef dad;
@@ -130,7 +130,7 @@ std::vector<CharDef> characters() {
     harkun.look = harkunLook();
     harkun.pixel = true, harkun.w = 80, harkun.h = 78, harkun.feetY = 76, harkun.drawScale = 0.17f,
     harkun.jsonScale = 6;
-    harkun.pos[0] = 40, harkun.pos[1] = 196, harkun.cam[0] = 150, harkun.icon = "harkun";
+    harkun.pos[0] = 40, harkun.pos[1] = 196, harkun.cam[0] = -30, harkun.cam[1] = -80, harkun.icon = "harkun";
     harkun.colour[0] = 255, harkun.colour[1] = 170, harkun.colour[2] = 111;
     v.push_back(harkun);
 
@@ -560,13 +560,14 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
         jobs.push_back([&pack, who] {
             Look l = lookOf(who);
             Atlas a;
+            // 380 high: placed 70 px down, the frame ends inside the week's 400 px band picture.
             auto frame = [&](const Pose& p) {
-                Canvas c(360, 420);
+                Canvas c(360, 380);
                 if (who == "gf") {
-                    drawSpeaker(c, 180, 300, 260, 110, 0.7f);
-                    drawFigure(c, {180, 300}, 0.66f, l, p);
+                    drawSpeaker(c, 180, 280, 250, 100, 0.66f);
+                    drawFigure(c, {180, 280}, 0.62f, l, p);
                 } else {
-                    drawFigure(c, {180, 410}, who == "dad" ? 0.76f : 0.9f, l, p);
+                    drawFigure(c, {180, 366}, who == "dad" ? 0.7f : 0.82f, l, p);
                 }
                 return c;
             };
@@ -585,9 +586,8 @@ void characterJobs(const Pack& pack, Jobs& jobs) {
             a.writeSparrow(pack, rootImage("menucharacters/" + image));
             writeText(pack, rootImage("menucharacters/" + who + ".json"),
                       "{\n\t\"image\": " + jsonString(image) +
-                          ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t" +
-                          std::string(who == "gf" ? "-20" : "0") +
-                          "\n\t],\n\t\"idle_anim\": " + jsonString(menuPrefix(who, "Idle")) +
+                          ",\n\t\"scale\": 1,\n\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n\t\"idle_anim\": " +
+                          jsonString(menuPrefix(who, "Idle")) +
                           ",\n\t\"confirm_anim\": " + jsonString(menuPrefix(who, "Confirm")) + "\n}");
         });
     }

@@ -1,7 +1,7 @@
 // Text data the art belongs with (intro lines, editor lists, credits rows) and
 // the fonts, copied from installed Debian font packages with their licences.
 #include "tools/content/art/Characters.h"
-#include "tools/content/art/Menus.h"
+#include "tools/content/art/Credits.h"
 #include "tools/content/art/Output.h"
 #include "tools/content/art/Parts.h"
 
@@ -50,32 +50,14 @@ std::vector<std::string> stageNames() {
 
 // Forty-four rows: eight titles, seven blank spacers and twenty-nine entries; the last is the hidden one.
 std::string creditsText() {
-    const auto icons = creditIconNames();
-    const int sections[8] = {7, 4, 4, 3, 1, 5, 4, 1};
-    const char* titles[8] = {"Talvi Engine",   "Music",   "Art",       "Programming",
-                             "Special Thanks", "Testers", "Community", "Hidden"};
-    const char* roles[8] = {"Engine team",
-                            "Sounds and songs",
-                            "Drawings made by code",
-                            "Code",
-                            "Thanks",
-                            "Testing",
-                            "Friends",
-                            "?"};
-    const char* colours[8] = {"6FA8FF", "7FE0A0", "FFC060", "B090FF", "FF8FB0", "F07070", "60D0D0", "F4F4F4"};
     std::string out;
-    int person = 1;
-    for (int s = 0; s < 8; ++s) {
-        out += std::string(titles[s]) + "\n";
-        for (int i = 0; i < sections[s]; ++i) {
-            bool hidden = s == 7;
-            std::string icon = hidden ? "ploma" : icons[size_t(person) % (icons.size() - 1)];
-            std::string name = hidden ? "Ploma" : "Member " + std::to_string(person);
-            out += name + "::" + icon + "::" + roles[s] + " of the Talvi Engine" +
-                   "::https://example.org/talvi::" + colours[s] + "\n";
-            ++person;
-        }
-        if (s < 7) out += "\n";
+    const auto& sections = creditSections();
+    for (size_t s = 0; s < sections.size(); ++s) {
+        out += std::string(sections[s].title) + "\n";
+        for (const auto& e : sections[s].entries)
+            out += std::string(e.name) + "::" + e.icon + "::" + e.description + "::" + e.link +
+                   "::" + e.colour + "\n";
+        if (s + 1 < sections.size()) out += "\n";
     }
     out.pop_back(); // no final line break: it would read as one more blank row
     return out;

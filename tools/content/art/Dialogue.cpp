@@ -16,7 +16,8 @@ enum class Tail { Side, Centre };
 Canvas bubble(bool angry, Tail tail, float open) {
     Canvas c(1300, 380);
     float k = 0.3f + 0.7f * open;
-    float w = 1150 * k, h = 230 * k, x = 650 - w / 2, y = 70 + (230 - h) / 2;
+    // Wide enough that the lines, which start at a fixed place, begin inside the border.
+    float w = 1230 * k, h = 230 * k, x = 650 - w / 2, y = 70 + (230 - h) / 2;
     if (angry) {
         std::vector<Pt> pts;
         const int n = 36;
@@ -28,9 +29,11 @@ Canvas bubble(bool angry, Tail tail, float open) {
     } else {
         c.outlinedPolygon(roundRectPoints(x, y, w, h, 60 * k), hex(0xFFFFFF), hex(0x101010), 6);
     }
-    // The tail points up toward the speaker: near the left edge, or in the middle for centred portraits.
-    float tx = tail == Tail::Centre ? 650.f : x + w * 0.18f;
-    c.outlinedPolygon({{tx - 40 * k, y + 4}, {tx + 40 * k, y + 4}, {tx - 30 * k, y - 60 * k}}, hex(0xFFFFFF),
+    // The tail points up toward the speaker: near the right edge (the box mirrors itself for a speaker
+    // on the left), or in the middle for centred portraits.
+    float tx = tail == Tail::Centre ? 650.f : x + w * 0.82f;
+    float tip = tail == Tail::Centre ? tx : tx + 30 * k;
+    c.outlinedPolygon({{tx - 40 * k, y + 4}, {tx + 40 * k, y + 4}, {tip, y - 60 * k}}, hex(0xFFFFFF),
                       hex(0x101010), 6);
     c.fillRect(tx - 34 * k, y + 4, 68 * k, 14, hex(0xFFFFFF));
     return c;

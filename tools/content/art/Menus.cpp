@@ -3,6 +3,7 @@
 #include "tools/content/art/Menus.h"
 #include "tools/content/Names.h"
 #include "tools/content/art/Characters.h"
+#include "tools/content/art/Credits.h"
 #include "tools/content/art/Output.h"
 #include "tools/content/art/Parts.h"
 #include "tools/content/art/Text.h"
@@ -52,13 +53,12 @@ Canvas stripes(int w, int h, Rgba a, Rgba b) {
 }
 
 // Full-screen frame with an open centre, in the menus' colours.
-Canvas overlayFrame(Rgba edge, Rgba accent, bool leftPanel) {
+Canvas overlayFrame(Rgba edge, Rgba accent) {
     Canvas c(1280, 720);
     c.fillRect(0, 0, 1280, 40, edge);
     c.fillRect(0, 680, 1280, 40, edge);
     c.fillRect(0, 40, 1280, 5, accent);
     c.fillRect(0, 675, 1280, 5, accent);
-    if (leftPanel) c.fillPolygon({{0, 45}, {420, 45}, {330, 675}, {0, 675}}, withAlpha(edge, 150));
     return c;
 }
 
@@ -66,6 +66,25 @@ Canvas bigWord(const std::string& text, float size, Rgba fill, Rgba outline, int
     TextStyle st;
     st.face = Face::SansBold, st.size = size, st.fill = fill, st.outline = ow, st.outlineColor = outline;
     return renderText(text, st, 4);
+}
+
+// The story menu's layout: arrows 376 px apart from the first week picture's right edge + 10, the
+// difficulty picture centred in a 308 px slot between them, the right arrow 80 px wide.
+constexpr float kDifficultySlot = 300, kWeekPictureWidth = 2 * (1280 - 80 - 376 - 10 - 640 - 8);
+
+std::string upperCase(std::string_view text) {
+    std::string s(text);
+    for (auto& ch : s)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// A bold word at the largest size up to `size` that is at most `maxWidth` wide.
+Canvas fittedWord(const std::string& text, float maxWidth, float size, Rgba fill, Rgba outline, int ow) {
+    Canvas c = bigWord(text, size, fill, outline, ow);
+    while (c.width() > maxWidth && size > 8)
+        c = bigWord(text, size -= 2, fill, outline, ow);
+    return c;
 }
 
 Canvas logo(float k) {
@@ -100,25 +119,37 @@ Canvas arrowIcon(bool left, bool pushed) {
     return c;
 }
 
-struct CreditIcon {
-    std::string name;
-    Rgba colour;
-    Hair hair;
-};
+// The hidden entry's face; every other credit is a thing, shown as a badge with its short name.
+Canvas plomaIcon() {
+    Look l;
+    l.hair = hex(0xF4F4F4), l.accent = hex(0xF4F4F4), l.style = Hair::Beanie;
+    Pose p;
+    p.mouth = 0.3f;
+    Canvas c(150, 150);
+    c.outlinedEllipse(75, 75, 70, 70, shade(hex(0xF4F4F4), 0.55f), hex(0xFFFFFF), 4);
+    drawHead(c, {75, 82}, 0.85f, l, p);
+    return c;
+}
 
-std::vector<CreditIcon> creditIcons() {
-    return {{"talvi", hex(0x6FA8FF), Hair::Spiky},   {"quendel", hex(0xFF8FB0), Hair::Long},
-            {"sounds", hex(0x7FE0A0), Hair::Beanie}, {"artist", hex(0xFFC060), Hair::Bun},
-            {"coder", hex(0xB090FF), Hair::Slick},   {"tester", hex(0xF07070), Hair::Cap},
-            {"friend", hex(0x60D0D0), Hair::Hood},   {"ploma", hex(0xF4F4F4), Hair::Beanie}};
+Canvas creditBadge(const CreditEntry& e) {
+    Rgba colour = hex(uint32_t(std::stoul(e.colour, nullptr, 16)));
+    Canvas c(150, 150);
+    c.outlinedPolygon(roundRectPoints(8, 8, 134, 134, 28), shade(colour, 0.7f), hex(0xFFFFFF), 5);
+    TextStyle st;
+    st.face = Face::SansBold, st.size = std::string(e.badge).size() > 2 ? 46.f : 62.f,
+    st.fill = hex(0xFFFFFF), st.outline = 4, st.outlineColor = hex(0x101018);
+    Canvas w = renderText(e.badge, st, 4);
+    c.blit(w, (150 - w.width()) / 2, (150 - w.height()) / 2);
+    return c;
 }
 
 } // namespace
 
 std::vector<std::string> creditIconNames() {
     std::vector<std::string> v;
-    for (const auto& c : creditIcons())
-        v.push_back(c.name);
+    for (const auto& s : creditSections())
+        for (const auto& e : s.entries)
+            v.push_back(e.icon);
     return v;
 }
 
@@ -187,7 +218,7 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         Canvas grad(1280, 720);
         grad.gradientH(0, 0, 1280, 720, withAlpha(hex(0x2A0A40), 200), withAlpha(hex(0x2A0A40), 0));
         writePng(pack, rootImage("fpbgradient"), grad);
-        writePng(pack, rootImage("mmov2"), overlayFrame(hex(0x2A0A40), hex(0xFFD24A), false));
+        writePng(pack, rootImage("mmov2"), overlayFrame(hex(0x2A0A40), hex(0xFFD24A)));
     });
     jobs.push_back([&pack] {
         const char* items[5] = {"storymode", "freeplay", "awards", "options", "credits"};
@@ -225,26 +256,21 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
                              hex(0xFFD24A), 6);
         shit.blit(bigWord("FREEPLAY", 90, hex(0xFFFFFF), hex(0x2A0A40), 7), 60, 40);
         writePng(pack, rootImage("fpshit"), shit);
-        writePng(pack, rootImage("fpov3"), overlayFrame(hex(0x2A0A40), hex(0x60C0FF), true));
+        // No shaded side panel: the panel image under it carries the "FREEPLAY" title.
+        writePng(pack, rootImage("fpov3"), overlayFrame(hex(0x2A0A40), hex(0x60C0FF)));
         writePng(pack, rootImage("menuDesat2"), grey(21));
         Canvas cred(1280, 720);
         cred.blit(stripes(1280, 720, withAlpha(hex(0xFFFFFF), 0), withAlpha(hex(0xFFFFFF), 60)), 0, 0);
         writePng(pack, rootImage("credshit"), cred);
         writePng(pack, rootImage("fpbg"),
                  pattern(1280, 880, withAlpha(hex(0x000000), 40), withAlpha(hex(0x000000), 0), 64));
-        writePng(pack, rootImage("credov"), overlayFrame(hex(0x101828), hex(0x60C0FF), false));
+        writePng(pack, rootImage("credov"), overlayFrame(hex(0x101828), hex(0x60C0FF)));
         writePng(pack, rootImage("menuDesat3"), grey(31));
-        writePng(pack, rootImage("awaov"), overlayFrame(hex(0x281018), hex(0xFFD24A), false));
-        for (const auto& ci : creditIcons()) {
-            Look l;
-            l.hair = ci.colour, l.accent = ci.colour, l.style = ci.hair;
-            Pose p;
-            p.mouth = 0.3f;
-            Canvas c(150, 150);
-            c.outlinedEllipse(75, 75, 70, 70, shade(ci.colour, 0.55f), hex(0xFFFFFF), 4);
-            drawHead(c, {75, 82}, 0.85f, l, p);
-            writePng(pack, rootImage("credits/" + ci.name), c);
-        }
+        writePng(pack, rootImage("awaov"), overlayFrame(hex(0x281018), hex(0xFFD24A)));
+        for (const auto& s : creditSections())
+            for (const auto& e : s.entries)
+                writePng(pack, rootImage(std::string("credits/") + e.icon),
+                         std::string(e.icon) == "ploma" ? plomaIcon() : creditBadge(e));
         // One cell per achievement, left to right.
         const char* marks[7] = {"N", "1", "W1", "W2", "W3", "-D", "!"};
         Canvas grid(150 * 7, 150);
@@ -267,13 +293,12 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         butt.blit(stripes(1280, 400, withAlpha(hex(0xFFFFFF), 0), withAlpha(hex(0xFFFFFF), 50)), 0, 0);
         writePng(pack, rootImage("butt"), butt);
         writePng(pack, rootImage("Menu_Tracks"), bigWord("TRACKS", 56, hex(0xE55777), hex(0x2A0A1A), 4));
-        for (const auto& w : names::weeks) {
-            TextStyle st;
-            st.face = Face::SansBold, st.size = 72, st.fill = hex(0xFFFFFF), st.outline = 6,
-            st.outlineColor = hex(0x203040);
-            writePng(pack, rootImage("storymenu/" + std::string(w.file)),
-                     renderText(std::string(w.storyName), st, 4));
-        }
+        // The week's short name: the difficulty arrows stand right of the first picture, so the
+        // pictures are narrow enough for arrows and slot to end inside the screen.
+        for (const auto& w : names::weeks)
+            writePng(
+                pack, rootImage("storymenu/" + std::string(w.file)),
+                fittedWord(upperCase(w.weekName), kWeekPictureWidth, 72, hex(0xFFFFFF), hex(0x203040), 6));
         for (const auto& w : names::weeks) {
             std::string bg(w.background);
             Canvas c(1280, 400);
@@ -298,7 +323,7 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
             for (auto& ch : upper)
                 ch = char(std::toupper(static_cast<unsigned char>(ch)));
             writePng(pack, rootImage("menudifficulties/" + lower),
-                     bigWord(upper, 80, diffColour[i % 3], hex(0x1A1A22), 6));
+                     fittedWord(upper, kDifficultySlot, 80, diffColour[i % 3], hex(0x1A1A22), 6));
         }
         Atlas ui;
         ui.add("lock", lockIcon(), 2);
@@ -332,8 +357,9 @@ void menuJobs(const Pack& pack, Jobs& jobs) {
         Canvas hi(5, 5, hex(0xFFFFFF, 90));
         hi.fillRect(1, 1, 3, 3, hex(0xFFFFFF, 60));
         writePng(pack, ui + "hilight", hi);
-        Canvas chrome(16, 16, hex(0x404048));
-        chrome.fillRect(1, 1, 14, 14, hex(0xD8D8E0));
+        // Dark, so that the editors' white labels read on their panels.
+        Canvas chrome(16, 16, hex(0x8A8A98));
+        chrome.fillRect(1, 1, 14, 14, hex(0x30303A));
         writePng(pack, ui + "chrome", chrome);
         // Buttons: normal, hover and pressed stacked.
         Canvas button(80, 60);
