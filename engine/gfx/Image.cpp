@@ -1,5 +1,6 @@
 #include "engine/gfx/Image.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -54,7 +55,20 @@ Image decodeImage(const uint8_t* data, size_t size, std::string* error) {
     return img;
 }
 
+namespace {
+std::atomic<ImageFileLoader> fileLoader{nullptr};
+} // namespace
+
+void setImageFileLoader(ImageFileLoader loader) {
+    fileLoader = loader;
+}
+
 Image loadImageFile(const std::string& path, std::string* error) {
+    if (auto loader = fileLoader.load()) return loader(path, error);
+    return readImageFile(path, error);
+}
+
+Image readImageFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path;

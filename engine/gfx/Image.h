@@ -23,6 +23,12 @@ int maxImageSide();
 // Decodes PNG (and the other formats stb_image reads); empty image and an error text on failure.
 Image decodeImage(const uint8_t* data, size_t size, std::string* error = nullptr);
 Image loadImageFile(const std::string& path, std::string* error = nullptr);
+// What loadImageFile reads and decodes with: readImageFile unless a loader is set (tests keep the
+// pictures they decoded). Null sets readImageFile back.
+using ImageFileLoader = Image (*)(const std::string& path, std::string* error);
+void setImageFileLoader(ImageFileLoader loader);
+// Reads the file and decodes it.
+Image readImageFile(const std::string& path, std::string* error = nullptr);
 bool writePng(const std::string& path, const Image& img);
 
 // In place: straight RGBA -> premultiplied RGBA.

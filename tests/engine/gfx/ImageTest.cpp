@@ -70,6 +70,21 @@ TEST(ImageDecode, PicturesPastTheLimitsAreRefusedBeforeDecoding) {
     EXPECT_EQ(talvi::decodeImage(png.data(), png.size(), &error).width, 1);
 }
 
+// A loader set for the files takes over loadImageFile; none reads the file again.
+TEST(ImageDecode, ASetFileLoaderReadsTheFiles) {
+    static std::string asked;
+    talvi::setImageFileLoader([](const std::string& path, std::string*) {
+        asked = path;
+        return talvi::Image{1, 1, {1, 2, 3, 4}};
+    });
+    EXPECT_EQ(talvi::loadImageFile("nowhere.png").width, 1);
+    EXPECT_EQ(asked, "nowhere.png");
+    talvi::setImageFileLoader(nullptr);
+    std::string error;
+    EXPECT_TRUE(talvi::loadImageFile("nowhere.png", &error).empty());
+    EXPECT_NE(error.find("cannot open nowhere.png"), std::string::npos) << error;
+}
+
 TEST(PixelBuffer, AdoptsCopiesAndGrows) {
     auto* block = static_cast<uint8_t*>(std::malloc(4));
     std::memcpy(block, "\x01\x02\x03\x04", 4);

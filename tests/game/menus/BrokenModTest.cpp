@@ -5,12 +5,14 @@
 
 #include "PlayHarness.h"
 #include "content/Character.h"
+#include "content/Note.h"
 #include "content/WeekData.h"
 #include "engine/dyn/Json.h"
 #include "engine/sys/Files.h"
 #include "menus/FreeplayState.h"
 #include "menus/StoryMenuState.h"
 #include "play/PlayState.h"
+#include "shell/Conductor.h"
 #include "shell/Paths.h"
 
 using talvi::Dynamic;
@@ -241,17 +243,18 @@ TEST_F(BrokenModTest, BrokenChartsAreRefusedOrPlayWhatIsValid) {
     }
 }
 
-// The song's events file broken beside a valid chart: the song plays without its events.
+// The song's events file broken beside a valid chart: the song plays its notes without the events.
 TEST_F(BrokenModTest, ABrokenEventsFileIsSkipped) {
     struct Case {
         const char* what;
         const char* text;
+        bool skipped; // not a chart at all: skipped whole, with a trace naming it
     } cases[] = {
-        {"not JSON", R"({"song": {"notes": [)"},
-        {"no song record", "[]"},
-        {"notes not a list", R"({"song": {"notes": 5}})"},
+        {"not JSON", R"({"song": {"notes": [)", true},
+        {"no song record", "[]", true},
+        {"notes not a list", R"({"song": {"notes": 5}})", false},
         {"events of wrong types",
-         R"({"song": {"notes": [{"sectionNotes": [[1, -1, 5, {}, []], [-5], "x", [2, -1]]}, 3]}})"},
+         R"({"song": {"notes": [{"sectionNotes": [[1, -1, 5, {}, []], [-5], "x", [2, -1]]}, 3]}})", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +262,24 @@ TEST_F(BrokenModTest, ABrokenEventsFileIsSkipped) {
         chart(grooveChart());
         write("mods/cliffs/data/groove/events.json", c.text);
         auto play = chooseInFreePlay("Groove");
-        playOn(play, 3);
+        ASSERT_TRUE(play);
+        // Every note of the chart is on its way or already played.
+        size_t notes = play->unspawnNotes.size() + size_t(play->songHits + play->songMisses);
+        for (const auto& n : play->notes->members)
+            if (n && n->alive && !n->mustPress) ++notes;
+        EXPECT_EQ(notes, 6u);
+        EXPECT_EQ(traced("events file skipped: "), c.skipped);
+        if (c.skipped) {
+            EXPECT_TRUE(traced("mods/cliffs/data/groove/events.json")) << "the trace names the file";
+        }
+        // Past the countdown into the song, which is still there.
+        for (int i = 0; i < 5 * 60 && state<PlayState>() && Conductor::songPosition < 100; ++i)
+            frames(1);
+        auto still = state<PlayState>();
+        ASSERT_TRUE(still) << "the song still plays";
+        EXPECT_TRUE(still->startedCountdown);
+        EXPECT_FALSE(still->startingSong);
+        EXPECT_GE(Conductor::songPosition, 100);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "menus/MultiCallback.h"
+#include "GameState.h"
 #include "engine/sys/Trace.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 class MultiCallbackTest : public ::testing::Test {
   public:
     void SetUp() override {
+        talvi::test::resetGameState();
         talvi::setTraceSink([this](const std::string& line) { traces.push_back(line); });
     }
     void TearDown() override { talvi::setTraceSink(nullptr); }

@@ -211,6 +211,8 @@ TEST_F(PresenceTest, HandshakeReadyThenThePresencesAndAClearOnShutdown) {
     DiscordClient::initialize(); // one client however often
     DiscordClient::shutdown();
     DiscordClient::shutdown();
+    // The clearing frame is sent before the socket closes; the server reads it on its own thread.
+    server.waitFor([](auto& f) { return activities(f).size() >= 3; });
     auto all = activities(server.frames());
     ASSERT_EQ(all.size(), 3u);
     EXPECT_FALSE(all[2].get("args").has("activity")) << "the activity is cleared";

@@ -2,12 +2,9 @@
 // a note placed with the mouse, and back to the gameplay screen, which plays that note at its time.
 #include "UiDriver.h"
 #include "WindowRoad.h"
-#include "app/ApplicationMain.h"
-#include "app/Main.h"
 #include "content/Note.h"
 #include "content/Song.h"
 #include "editors/ChartingState.h"
-#include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
 #include "engine/display/FlxCamera.h"
@@ -20,43 +17,27 @@
 #include "shell/MusicBeatState.h"
 
 #include <SDL.h>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 TEST(ChartEditorWindow, ANotePlacedInTheEditorComesDownInTheSong) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    auto cwd = std::filesystem::current_path();
-    auto home = std::filesystem::temp_directory_path() / ("talvi-chart-" + std::to_string(getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    ASSERT_EQ(chdir(TALVI_GAME_DIR), 0);
-    ApplicationMain::setup(nullptr);
-    auto& game = *Main::instance->game;
-    FlxG::autoPause = false;
+    talvi::test::WindowRoad road("talvi-chart");
+    ASSERT_TRUE(road.game);
+    auto& game = *road.game;
     FlxG::mouse.letterbox = [] { return talvi::Letterbox{1280, 720, 1280, 720, 1280, 720}; };
-    auto run = [&](double seconds) { talvi::test::runGameTime(game, seconds); };
-    auto key = [&](int code) {
-        game.injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
-        run(0.05);
-        game.injectEvent(talvi::makeKeyEvent(code, false, SDL_GetTicks()));
-        run(0.05);
-    };
+    auto run = [&](double seconds) { road.run(seconds); };
+    auto key = [&](int code) { road.key(code); };
     run(1);
 
     // A song of the pack plays; the gameplay screen's chart-editor key switches to a new editor.
     PlayState::SONG = Song::loadFromJson("tutorial", "tutorial");
     ASSERT_TRUE(PlayState::SONG.isObject());
     MusicBeatState::switchState(LoadingState::getNextState(makeState<PlayState>()));
-    run(3);
-    ASSERT_TRUE(std::dynamic_pointer_cast<PlayState>(game.state));
+    ASSERT_TRUE(road.reach<PlayState>());
     MusicBeatState::switchState(makeState<ChartingState>());
-    run(2);
-    auto ed = std::dynamic_pointer_cast<ChartingState>(game.state);
+    auto ed = road.reach<ChartingState>();
     ASSERT_TRUE(ed);
     EXPECT_EQ(ChartingState::curSection, 0);
     EXPECT_TRUE(ed->_song.sameRef(PlayState::SONG));
@@ -93,8 +74,7 @@ TEST(ChartEditorWindow, ANotePlacedInTheEditorComesDownInTheSong) {
     ed.reset();
 
     key(FlxKey::ENTER);
-    run(2);
-    auto play = std::dynamic_pointer_cast<PlayState>(game.state);
+    auto play = road.reach<PlayState>();
     ASSERT_TRUE(play);
     // The note is in the song, in lane 1 of the right half's side...
     auto find = [&]() -> std::shared_ptr<Note> {
@@ -116,18 +96,6 @@ TEST(ChartEditorWindow, ANotePlacedInTheEditorComesDownInTheSong) {
                               << n->mustPress;
     ASSERT_TRUE(note) << time;
     // ...and comes down to be played when the song reaches its time.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Conductor::songPosition < time + 300 && std::chrono::steady_clock::now() < until)
-        game.step();
-    EXPECT_GE(Conductor::songPosition, time + 300);
+    EXPECT_TRUE(road.until([&] { return Conductor::songPosition >= time + 300; }, 20));
     EXPECT_TRUE(note->wasGoodHit || note->hitByOpponent || !note->alive || note->isDestroyed());
-    note.reset();
-    play.reset();
-
-    game.quit(0);
-    Main::shutdown();
-    talvi::Application::shutdown();
-    SDL_Quit();
-    ASSERT_EQ(chdir(cwd.c_str()), 0);
-    std::filesystem::remove_all(home);
 }

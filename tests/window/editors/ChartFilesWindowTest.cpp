@@ -3,11 +3,8 @@
 // autosave written on the way to the gameplay screen brought back by "Load Autosave".
 #include "UiDriver.h"
 #include "WindowRoad.h"
-#include "app/ApplicationMain.h"
-#include "app/Main.h"
 #include "content/Song.h"
 #include "editors/ChartingState.h"
-#include "engine/core/Application.h"
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxGame.h"
 #include "engine/display/FlxCamera.h"
@@ -27,7 +24,6 @@
 #include "shell/Paths.h"
 
 #include <SDL.h>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -39,44 +35,42 @@ namespace fs = std::filesystem;
 
 TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    auto cwd = fs::current_path();
-    auto home = fs::temp_directory_path() / ("talvi-chartfiles-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home / "bin");
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
     const std::string mod = "e2e-" + std::to_string(getpid());
     const std::string answer = "mods/" + mod + "/data/tutorial/tutorial.json";
-    {
-        std::ofstream stub(home / "bin" / "zenity");
-        // Dialog programs answer with absolute paths.
-        stub << "#!/bin/sh\necho '" << (fs::path(TALVI_GAME_DIR) / answer).string() << "'\n";
-    }
-    fs::permissions(home / "bin" / "zenity", fs::perms::owner_all);
-    std::string path = (home / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
-    setenv("PATH", path.c_str(), 1);
-    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
-    talvi::FileDialogService::install(nullptr);
-    ASSERT_EQ(chdir(TALVI_GAME_DIR), 0);
-    fs::create_directories("mods/" + mod + "/data/tutorial");
-    ApplicationMain::setup(nullptr);
-    auto& game = *Main::instance->game;
-    FlxG::autoPause = false;
+    talvi::test::WindowRoad road("talvi-chartfiles", [&](const fs::path& home) {
+        fs::create_directories(home / "bin");
+        {
+            std::ofstream stub(home / "bin" / "zenity");
+            // Dialog programs answer with absolute paths.
+            stub << "#!/bin/sh\necho '" << (fs::path(TALVI_GAME_DIR) / answer).string() << "'\n";
+        }
+        fs::permissions(home / "bin" / "zenity", fs::perms::owner_all);
+        std::string path = (home / "bin").string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+        setenv("PATH", path.c_str(), 1);
+        setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+        talvi::FileDialogService::install(nullptr);
+        fs::create_directories(fs::path(TALVI_GAME_DIR) / "mods" / mod / "data" / "tutorial");
+    });
+    // The mod folder goes when the test ends, passed or not.
+    struct ModFolder {
+        fs::path path;
+        ~ModFolder() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+            talvi::FileDialogService::install(nullptr);
+        }
+    } modFolder{fs::path(TALVI_GAME_DIR) / "mods" / mod};
+    ASSERT_TRUE(road.game);
+    auto& game = *road.game;
     FlxG::mouse.letterbox = [] { return talvi::Letterbox{1280, 720, 1280, 720, 1280, 720}; };
-    auto run = [&](double seconds) { talvi::test::runGameTime(game, seconds); };
-    // Steps until `done`, then a little longer for the new screen's first frames.
+    auto run = [&](double seconds) { road.run(seconds); };
+    // Waits for `done`, then a little longer for the new screen's first frames.
     auto settle = [&](const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < end && !game.quitRequested())
-            game.step();
+        const bool held = road.until(done, 20);
         run(0.5);
-        return done();
+        return held && done();
     };
-    auto key = [&](int code) {
-        game.injectEvent(talvi::makeKeyEvent(code, true, SDL_GetTicks()));
-        run(0.05);
-        game.injectEvent(talvi::makeKeyEvent(code, false, SDL_GetTicks()));
-        run(0.05);
-    };
+    auto key = [&](int code) { road.key(code); };
     auto click = [&](int sx, int sy) {
         game.injectEvent(talvi::test::UiTest::motionEvent(sx, sy));
         run(0.1);
@@ -89,11 +83,12 @@ TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
 
     PlayState::SONG = Song::loadFromJson("tutorial", "tutorial");
     MusicBeatState::switchState(LoadingState::getNextState(makeState<PlayState>()));
-    run(3);
+    ASSERT_TRUE(road.reach<PlayState>());
     MusicBeatState::switchState(makeState<ChartingState>());
-    run(2);
-    auto ed = std::dynamic_pointer_cast<ChartingState>(game.state);
+    auto ed = road.reach<ChartingState>();
     ASSERT_TRUE(ed);
+    // A new editor for this song shows its first section.
+    ASSERT_EQ(ChartingState::curSection, 0);
 
     // A note in lane 7 at the last step of section 0, in a cell emptied first (a click on a note
     // would delete it).
@@ -123,11 +118,8 @@ TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
         if (auto b = std::dynamic_pointer_cast<FlxButton>(m); b && b->getLabelText() == "Save") save = b;
     ASSERT_TRUE(save);
     click(int(save->x + save->width / 2), int(save->y + save->height / 2));
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     // The writer thread renames the file into place, then posts its completion to the main thread.
-    while ((!fs::exists(answer) || ed->_file) && std::chrono::steady_clock::now() < until)
-        run(0.1);
-    EXPECT_FALSE(ed->_file);
+    EXPECT_TRUE(road.until([&] { return fs::exists(answer) && !ed->_file; }));
     EXPECT_NE(ed->statusMessage.find(answer), std::string::npos) << ed->statusMessage;
     EXPECT_EQ(talvi::files::readFile(answer).value_or(""),
               talvi::toJsonPretty(talvi::Dynamic::object({{"song", ed->_song}})));
@@ -141,32 +133,20 @@ TEST(ChartFilesWindow, SavedChartLoadsAsAModsAndTheAutosaveComesBack) {
     const std::string edited = talvi::toJsonCompact(ed->_song);
     ed.reset();
     key(FlxKey::ENTER);
-    ASSERT_TRUE(settle([&] { return bool(std::dynamic_pointer_cast<PlayState>(game.state)); }));
+    ASSERT_TRUE(settle([&] { return road.is<PlayState>(); }));
     auto onDisk = FlxSave::decode(talvi::files::readFile(FlxG::save.filePath()).value_or(""));
     ASSERT_TRUE(onDisk.get("autosave").isString());
     PlayState::SONG = Song::loadFromJson("tutorial", "tutorial");
     MusicBeatState::switchState(makeState<ChartingState>());
-    ASSERT_TRUE(settle([&] { return bool(std::dynamic_pointer_cast<ChartingState>(game.state)); }));
-    ed = std::dynamic_pointer_cast<ChartingState>(game.state);
+    ASSERT_TRUE(settle([&] { return road.is<ChartingState>(); }));
+    ed = road.screen<ChartingState>();
+    ASSERT_TRUE(ed);
     EXPECT_FALSE(hasNote(ed->_song));
     ed->loadAutosave();
     ed.reset();
     // A new editor on the autosaved chart.
-    settle([&] {
-        auto now = std::dynamic_pointer_cast<ChartingState>(game.state);
+    EXPECT_TRUE(settle([&] {
+        auto now = road.screen<ChartingState>();
         return now && hasNote(now->_song);
-    });
-    ed = std::dynamic_pointer_cast<ChartingState>(game.state);
-    ASSERT_TRUE(ed);
-    EXPECT_TRUE(hasNote(ed->_song));
-    ed.reset();
-
-    game.quit(0);
-    Main::shutdown();
-    talvi::Application::shutdown();
-    SDL_Quit();
-    fs::remove_all("mods/" + mod);
-    ASSERT_EQ(chdir(cwd.c_str()), 0);
-    talvi::FileDialogService::install(nullptr);
-    fs::remove_all(home);
+    }));
 }

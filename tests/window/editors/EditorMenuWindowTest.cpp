@@ -5,9 +5,7 @@
 #include "editors/MasterEditorMenu.h"
 #include "editors/MenuCharacterEditorState.h"
 #include "editors/WeekEditorState.h"
-#include "menus/FlashingState.h"
 #include "menus/MainMenuState.h"
-#include "menus/TitleState.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +16,7 @@ TEST(EditorMenuRoad, EveryContentEditorOpensAndReturns) {
     talvi::test::WindowRoad road("talvi-editor-road");
     ASSERT_TRUE(road.game);
 
-    road.run(1.5);
-    ASSERT_TRUE(road.is<FlashingState>());
-    road.key(FlxKey::ENTER);
-    road.run(3.5);
-    ASSERT_TRUE(road.is<TitleState>());
-    road.key(FlxKey::ENTER);
-    road.run(1.5);
-    road.key(FlxKey::ENTER);
-    road.run(3);
-    ASSERT_TRUE(road.is<MainMenuState>());
+    ASSERT_TRUE(road.toMainMenu());
 
     road.key(FlxKey::SEVEN); // debug_1
     ASSERT_TRUE(road.until([&] { return road.is<MasterEditorMenu>(); }));

@@ -74,7 +74,7 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_FALSE(PlayState::isStoryMode);
     const std::string songName = PlayState::SONG.get("song").toString();
     const int normal = PlayState::storyDifficulty;
-    ASSERT_TRUE(road.until([&] { return songPlaying(1500); }, 15));
+    ASSERT_TRUE(road.until([&] { return songPlaying(1500); }));
     ASSERT_TRUE(play()->vocals);
 
     // Paused: the instrumental, the vocals and the song clock hold; the pause music plays.
@@ -101,11 +101,17 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_GE(FlxG::sound.music->getTime(), heldAt - 1);
     EXPECT_LT(FlxG::sound.music->getTime(), heldAt + 400);
     road.run(1);
+    // The notes' clock is set from the music in an update: it is compared with the music's time
+    // during that update's step, not after a draw that a loaded machine may make long.
+    const double before = FlxG::sound.music->getTime();
+    for (const int updates = game.updatesRun(); game.updatesRun() == updates && !game.quitRequested();)
+        game.step();
     const double now = FlxG::sound.music->getTime();
     EXPECT_GT(now, heldAt + 500);
     EXPECT_TRUE(play()->vocals->playing());
     EXPECT_NEAR(play()->vocals->getTime(), now, 60);
-    EXPECT_NEAR(Conductor::songPosition, now, 60);
+    EXPECT_GE(Conductor::songPosition, before - 60);
+    EXPECT_LE(Conductor::songPosition, now + 60);
 
     // "Restart Song": a new screen from the countdown, nothing scored.
     std::weak_ptr<PlayState> old = play();
@@ -137,7 +143,7 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_TRUE(play()->startingSong);
 
     // "Change Difficulty", then the first one of the list: that chart is played.
-    ASSERT_TRUE(road.until([&] { return songPlaying(500); }, 15));
+    ASSERT_TRUE(road.until([&] { return songPlaying(500); }));
     old = play();
     vocals = play()->vocals;
     key(FlxKey::ENTER);
@@ -156,7 +162,7 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_EQ(PlayState::storyDifficulty, 0);
     EXPECT_FALSE(vocals->playing());
     EXPECT_EQ(chartNotes(PlayState::SONG), chartNotes(other));
-    ASSERT_TRUE(road.until([&] { return songPlaying(300); }, 15));
+    ASSERT_TRUE(road.until([&] { return songPlaying(300); }));
 
     // "Exit to menu": free play with its music; the song's sounds are gone, the deaths forgotten.
     vocals = play()->vocals;
@@ -175,7 +181,7 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     // The reset key kills; the game over holds the song and plays its own music; accept retries.
     road.run(0.5);
     key(FlxKey::ENTER);
-    ASSERT_TRUE(road.until([&] { return songPlaying(500); }, 15));
+    ASSERT_TRUE(road.until([&] { return songPlaying(500); }));
     vocals = play()->vocals;
     old = play();
     key(FlxKey::R);
@@ -185,7 +191,7 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_EQ(PlayState::deathCounter, 1);
     EXPECT_FALSE(vocals->playing());
     EXPECT_FALSE(musicPlaying("Inst"));
-    ASSERT_TRUE(road.until([&] { return musicPlaying("gameOver"); }, 10)) << musicPath();
+    ASSERT_TRUE(road.until([&] { return musicPlaying("gameOver"); })) << musicPath();
     ASSERT_TRUE(gameOver());
     key(FlxKey::ENTER);
     EXPECT_TRUE(gameOver()->isEnding);
@@ -196,7 +202,7 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_FALSE(play()->isDead);
     EXPECT_EQ(PlayState::SONG.get("song").toString(), songName);
     EXPECT_EQ(PlayState::deathCounter, 1);
-    ASSERT_TRUE(road.until([&] { return songPlaying(300); }, 15));
+    ASSERT_TRUE(road.until([&] { return songPlaying(300); }));
 
     // Dead again; back leaves for free play with its music.
     vocals = play()->vocals;

@@ -20,7 +20,6 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -130,31 +129,32 @@ TEST(PlayTestWindow, APerfectPlayerHitsEveryNoteOfTheLastSectionsAndTheEndLeadsB
     size_t next[4] = {};
     std::string scoreText;
     int hits = -1, misses = -1;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (road.is<editors::EditorPlayState>() && std::chrono::steady_clock::now() < limit &&
-           !game.quitRequested()) {
-        game.step();
-        if (!road.is<editors::EditorPlayState>()) break;
-        scoreText = screen->scoreTxt->text();
-        hits = screen->songHits;
-        misses = screen->songMisses;
-        const double pos = Conductor::songPosition;
-        for (int i = 0; i < 4; ++i) {
-            auto& lane = lanes[size_t(i)];
-            if (down[i]) {
-                const auto& note = lane[next[i]];
-                if (note.done() || pos > note.last() + 300) {
-                    game.injectEvent(talvi::makeKeyEvent(keys[i], false, SDL_GetTicks()));
-                    down[i] = false;
-                    ++next[i];
+    // The player acts between the steps of the wait, on what the last step showed.
+    const bool ended = road.until(
+        [&] {
+            if (!road.is<editors::EditorPlayState>()) return true;
+            scoreText = screen->scoreTxt->text();
+            hits = screen->songHits;
+            misses = screen->songMisses;
+            const double pos = Conductor::songPosition;
+            for (int i = 0; i < 4; ++i) {
+                auto& lane = lanes[size_t(i)];
+                if (down[i]) {
+                    const auto& note = lane[next[i]];
+                    if (note.done() || pos > note.last() + 300) {
+                        game.injectEvent(talvi::makeKeyEvent(keys[i], false, SDL_GetTicks()));
+                        down[i] = false;
+                        ++next[i];
+                    }
+                } else if (next[i] < lane.size() && pos >= lane[next[i]].head->strumTime - 5) {
+                    game.injectEvent(talvi::makeKeyEvent(keys[i], true, SDL_GetTicks()));
+                    down[i] = true;
                 }
-            } else if (next[i] < lane.size() && pos >= lane[next[i]].head->strumTime - 5) {
-                game.injectEvent(talvi::makeKeyEvent(keys[i], true, SDL_GetTicks()));
-                down[i] = true;
             }
-        }
-    }
-    ASSERT_TRUE(std::chrono::steady_clock::now() < limit) << "the play-test did not end";
+            return false;
+        },
+        120);
+    ASSERT_TRUE(ended) << "the play-test did not end";
 
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(next[i], lanes[size_t(i)].size()) << "lane " << i;
