@@ -8,7 +8,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class FlxObject;
@@ -59,4 +62,67 @@ inline bool flag(std::span<const talvi::Dynamic> args, size_t i) {
     return arg(args, i).asBool();
 }
 
+// The parameter kinds of typed rows, read as the readers above read them. A plain bool reads as
+// flag(); a std::string reads nil as the empty text.
+struct Text {
+    std::string value = "null";
+};
+struct Whole {
+    int value = 0;
+};
+struct Number {
+    double value = 0;
+};
+
+// A call's values as A..., each through DynConvert the way a call value reads its arguments: a
+// missing value reads as A's default.
+template <class... A, size_t... I>
+std::tuple<A...> readArgs(std::span<const talvi::Dynamic> args, std::index_sequence<I...>) {
+    auto one = [&]<class V>(size_t i, std::type_identity<V>) {
+        V x{};
+        if (i < args.size()) talvi::DynConvert<V>::from(args[i], x);
+        return x;
+    };
+    return {one(I, std::type_identity<A>{})...};
+}
+
+// A row whose parameters are stated in its signature: Dynamic or R f(KovarLua&, P...), each P read
+// through DynConvert; R converts back the same way, void gives nil.
+template <auto F> talvi::Dynamic typed(KovarLua& host, std::span<const talvi::Dynamic> args) {
+    return [&]<class R, class... P>(R (*)(KovarLua&, P...)) -> talvi::Dynamic {
+        auto values = readArgs<std::decay_t<P>...>(args, std::index_sequence_for<P...>{});
+        auto run = [&](auto&&... a) { return F(host, std::forward<decltype(a)>(a)...); };
+        if constexpr (std::is_void_v<R>) {
+            std::apply(run, std::move(values));
+            return {};
+        } else {
+            return talvi::DynConvert<std::decay_t<R>>::to(std::apply(run, std::move(values)));
+        }
+    }(F);
+}
+
 } // namespace kovar
+
+namespace talvi {
+template <> struct DynConvert<kovar::Text> {
+    static Dynamic to(const kovar::Text& v) { return v.value; }
+    static bool from(const Dynamic& v, kovar::Text& out) {
+        out.value = v.toString();
+        return true;
+    }
+};
+template <> struct DynConvert<kovar::Whole> {
+    static Dynamic to(kovar::Whole v) { return v.value; }
+    static bool from(const Dynamic& v, kovar::Whole& out) {
+        out.value = v.asInt();
+        return true;
+    }
+};
+template <> struct DynConvert<kovar::Number> {
+    static Dynamic to(kovar::Number v) { return v.value; }
+    static bool from(const Dynamic& v, kovar::Number& out) {
+        out.value = v.asFloat();
+        return true;
+    }
+};
+} // namespace talvi
