@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -67,6 +68,10 @@ inline bool flag(std::span<const talvi::Dynamic> args, size_t i) {
 struct Text {
     std::string value = "null";
 };
+// nil (or a missing value) reads as no text; another value as its text form.
+struct MaybeText {
+    std::optional<std::string> value;
+};
 struct Whole {
     int value = 0;
 };
@@ -108,6 +113,13 @@ template <> struct DynConvert<kovar::Text> {
     static Dynamic to(const kovar::Text& v) { return v.value; }
     static bool from(const Dynamic& v, kovar::Text& out) {
         out.value = v.toString();
+        return true;
+    }
+};
+template <> struct DynConvert<kovar::MaybeText> {
+    static Dynamic to(const kovar::MaybeText& v) { return v.value ? Dynamic(*v.value) : Dynamic(); }
+    static bool from(const Dynamic& v, kovar::MaybeText& out) {
+        out.value = v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
         return true;
     }
 };
