@@ -78,6 +78,9 @@ struct Whole {
 struct Number {
     double value = 0;
 };
+// nil (or a missing value) reads as the default.
+template <int Default> struct WholeOr { int value = Default; };
+template <double Default> struct NumberOr { double value = Default; };
 
 // A call's values as A..., each through DynConvert the way a call value reads its arguments: a
 // missing value reads as A's default.
@@ -134,6 +137,20 @@ template <> struct DynConvert<kovar::Number> {
     static Dynamic to(kovar::Number v) { return v.value; }
     static bool from(const Dynamic& v, kovar::Number& out) {
         out.value = v.asFloat();
+        return true;
+    }
+};
+template <int D> struct DynConvert<kovar::WholeOr<D>> {
+    static Dynamic to(kovar::WholeOr<D> v) { return v.value; }
+    static bool from(const Dynamic& v, kovar::WholeOr<D>& out) {
+        out.value = v.isNull() ? D : v.asInt();
+        return true;
+    }
+};
+template <double D> struct DynConvert<kovar::NumberOr<D>> {
+    static Dynamic to(kovar::NumberOr<D> v) { return v.value; }
+    static bool from(const Dynamic& v, kovar::NumberOr<D>& out) {
+        out.value = v.isNull() ? D : v.asFloat();
         return true;
     }
 };
