@@ -81,6 +81,7 @@ struct Number {
 // nil (or a missing value) reads as the default.
 template <int Default> struct WholeOr { int value = Default; };
 template <double Default> struct NumberOr { double value = Default; };
+template <bool Default> struct FlagOr { bool value = Default; };
 
 // A call's values as A..., each through DynConvert the way a call value reads its arguments: a
 // missing value reads as A's default.
@@ -151,6 +152,13 @@ template <double D> struct DynConvert<kovar::NumberOr<D>> {
     static Dynamic to(kovar::NumberOr<D> v) { return v.value; }
     static bool from(const Dynamic& v, kovar::NumberOr<D>& out) {
         out.value = v.isNull() ? D : v.asFloat();
+        return true;
+    }
+};
+template <bool D> struct DynConvert<kovar::FlagOr<D>> {
+    static Dynamic to(kovar::FlagOr<D> v) { return v.value; }
+    static bool from(const Dynamic& v, kovar::FlagOr<D>& out) {
+        out.value = v.isNull() ? D : v.asBool();
         return true;
     }
 };
