@@ -110,6 +110,21 @@ template <auto F> talvi::Dynamic typed(KovarLua& host, std::span<const talvi::Dy
     }(F);
 }
 
+// The same for a host's callable (a lambda whose parameters are kinds): a call-value function.
+template <class F> auto typedCall(F f) {
+    return [f](std::span<const talvi::Dynamic> args) -> talvi::Dynamic {
+        return [&]<class R, class C, class... P>(R (C::*)(P...) const) -> talvi::Dynamic {
+            auto values = readArgs<std::decay_t<P>...>(args, std::index_sequence_for<P...>{});
+            if constexpr (std::is_void_v<R>) {
+                std::apply(f, std::move(values));
+                return {};
+            } else {
+                return talvi::DynConvert<std::decay_t<R>>::to(std::apply(f, std::move(values)));
+            }
+        }(&F::operator());
+    };
+}
+
 } // namespace kovar
 
 namespace talvi {
