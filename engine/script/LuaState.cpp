@@ -4,6 +4,7 @@
 #include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
+#include <array>
 #include <lua.hpp>
 
 #include <cstdio>
@@ -486,7 +487,7 @@ struct LuaDispatch {
         const char* name = lua_tolstring(L, lua_upvalueindex(1), &len);
         LuaState::Function fn;
         if (self && name) {
-            auto it = self->functions_.find(std::string(name, len));
+            auto it = self->functions_.find(std::string_view(name, len));
             if (it != self->functions_.end()) fn = it->second; // a copy: the row may be replaced meanwhile
         }
         if (!fn) {
@@ -502,12 +503,12 @@ struct LuaDispatch {
         bool failed = false;
         Dynamic result;
         {
-            std::vector<Dynamic> args;
-            args.reserve(size_t(count));
+            // At most kMaxArguments: held on the stack, so a call allocates no list.
+            std::array<Dynamic, LuaState::kMaxArguments> args;
             for (int i = 1; i <= count; ++i)
-                args.push_back(lua::read(L, i));
+                args[size_t(i - 1)] = lua::read(L, i);
             try {
-                result = fn(args);
+                result = fn(std::span<const Dynamic>(args.data(), size_t(count)));
             } catch (const std::exception& e) {
                 error = e.what();
                 failed = true;

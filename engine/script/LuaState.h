@@ -119,7 +119,12 @@ class LuaState : public std::enable_shared_from_this<LuaState> {
     lua_State* L_ = nullptr;
     bool late_ = false;
     LuaSandbox sandbox_;
-    std::unordered_map<std::string, Function> functions_;
+    // Looked up by the name a script called, in place: no string is made per call.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Function, NameHash, std::equal_to<>> functions_;
     std::vector<std::string> order_;
 };
 

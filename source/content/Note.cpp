@@ -216,6 +216,45 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prev, bool su
     x += offsetX;
 }
 
+struct Note::EventText {
+    std::string name, value1, value2;
+};
+
+namespace {
+const std::string& noText() {
+    static const std::string empty;
+    return empty;
+}
+// What a script stores in an event field: text, refused like any other text field when it is not.
+std::string eventText(const Dynamic& v, std::string_view field) {
+    std::string text;
+    if (!talvi::DynConvert<std::string>::from(v, text))
+        throw talvi::ReflectError("cannot store " + v.toString() + " in field " + std::string(field));
+    return text;
+}
+} // namespace
+
+const std::string& Note::eventName() const {
+    return event_ ? event_->name : noText();
+}
+const std::string& Note::eventVal1() const {
+    return event_ ? event_->value1 : noText();
+}
+const std::string& Note::eventVal2() const {
+    return event_ ? event_->value2 : noText();
+}
+
+const std::optional<std::string>& Note::noteType() const {
+    static const std::optional<std::string> none, empty("");
+    if (noteType_) return *noteType_;
+    return emptyType_ ? empty : none;
+}
+
+void Note::setEvent(std::string name, std::string value1, std::string value2) {
+    if (!event_) event_ = std::make_unique<EventText>();
+    *event_ = {std::move(name), std::move(value1), std::move(value2)};
+}
+
 Note::~Note() {
     // A chart's notes form one long chain of previous notes: release it link by link, not by recursion.
     std::shared_ptr<Note> p = std::move(prevNote_);
@@ -248,7 +287,7 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
         laneColour(noteData, h, s, b);
         setColours(h, s, b);
     }
-    if (noteData > -1 && value != noteType_) {
+    if (noteData > -1 && value != noteType()) {
         const std::string v = value.value_or("");
         if (value && v == "Hurt Note") {
             ignoreNote = mustPress;
@@ -268,7 +307,11 @@ std::optional<std::string> Note::set_noteType(std::optional<std::string> value) 
             setColours(0, 0, 0);
             missHealth = 0.75;
         }
-        noteType_ = value;
+        emptyType_ = value && value->empty();
+        if (value && !emptyType_)
+            noteType_ = std::make_unique<std::optional<std::string>>(value);
+        else
+            noteType_.reset();
     }
     if (colorSwap) {
         noteSplashHue = colorSwap->hue();
@@ -459,9 +502,21 @@ void Note::registerType(talvi::TypeBuilder<Note>& type) {
         .field("sustainLength", &Note::sustainLength)
         .field("isSustainNote", &Note::isSustainNote)
         .property("noteType", &Note::noteType, &Note::set_noteType)
-        .field("eventName", &Note::eventName)
-        .field("eventVal1", &Note::eventVal1)
-        .field("eventVal2", &Note::eventVal2)
+        .property(
+            "eventName", [](Note& n) { return Dynamic(n.eventName()); },
+            [](Note& n, const Dynamic& v) {
+                n.setEvent(eventText(v, "eventName"), n.eventVal1(), n.eventVal2());
+            })
+        .property(
+            "eventVal1", [](Note& n) { return Dynamic(n.eventVal1()); },
+            [](Note& n, const Dynamic& v) {
+                n.setEvent(n.eventName(), eventText(v, "eventVal1"), n.eventVal2());
+            })
+        .property(
+            "eventVal2", [](Note& n) { return Dynamic(n.eventVal2()); },
+            [](Note& n, const Dynamic& v) {
+                n.setEvent(n.eventName(), n.eventVal1(), eventText(v, "eventVal2"));
+            })
         .property("colorSwap", &Note::ownColorSwap, &Note::setColorSwap)
         .property("shader", &Note::scriptShader, &Note::setScriptShader)
         .field("inEditor", &Note::inEditor)

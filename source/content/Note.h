@@ -40,12 +40,16 @@ class Note : public FlxSprite {
     bool copyAlpha = true;
     bool noAnimation = false;
     bool hitCausesMiss = false;
+
+  private:
+    // Beside the flags, where they cost no padding.
+    bool ownColorSwap_ = false;
+    bool emptyType_ = false; // the type is "" (as most charts give it), held without noteType_
+
+  public:
     int noteData = 0;
     double strumTime = 0;
     double sustainLength = 0;
-    std::string eventName;
-    std::string eventVal1;
-    std::string eventVal2;
     // Shared by the notes of the same colours until a script reaches it (ownColorSwap).
     std::shared_ptr<ColorSwap> colorSwap;
     double earlyHitMult = 0.5;
@@ -70,7 +74,7 @@ class Note : public FlxSprite {
     std::shared_ptr<Note> prevNote();
     void setPrevNote(std::shared_ptr<Note> note);
 
-    const std::optional<std::string>& noteType() const { return noteType_; }
+    const std::optional<std::string>& noteType() const;
     const std::optional<std::string>& texture() const { return texture_; }
     // Applies a note type's look and flags.
     std::optional<std::string> set_noteType(std::optional<std::string> value);
@@ -83,6 +87,12 @@ class Note : public FlxSprite {
     void loadPixelNoteAnims();
 
     void update(double elapsed) override;
+
+    // An event's name and values, shown by the chart editor's event markers; "" on a plain note.
+    const std::string& eventName() const;
+    const std::string& eventVal1() const;
+    const std::string& eventVal2() const;
+    void setEvent(std::string name, std::string value1, std::string value2);
 
     // The colour swap as scripts reach it: the note's own from then on, since a script may write
     // through it (the shared one it replaces keeps colouring the other notes).
@@ -100,9 +110,11 @@ class Note : public FlxSprite {
     // 0.7 of the atlas frame, both axes alike.
     void sizeToAtlas();
 
-    bool ownColorSwap_ = false;
-    std::shared_ptr<Note> prevNote_; // null: this note itself (no ownership cycle)
-    std::optional<std::string> noteType_;
+    // Only event notes carry text: kept apart, so a chart's notes do not each hold three strings.
+    struct EventText;
+    std::unique_ptr<EventText> event_;
+    std::shared_ptr<Note> prevNote_;                       // null: this note itself (no ownership cycle)
+    std::unique_ptr<std::optional<std::string>> noteType_; // null: none, or "" (emptyType_)
     std::optional<std::string> texture_;
     const struct NoteSharedSkin* skin_ = nullptr; // the skin the note was last loaded with
 };

@@ -92,10 +92,10 @@ void ChartingState::updateGrid() {
         if (note->sustainLength > 0) append(*curRenderedSustains, setupSusNote(note));
         if (note->y < -150) note->y = -150;
         if (note->noteData < 0) {
-            auto t = reuseLabel(
-                eventLabels_, events++,
-                talvi::chart::eventLabel(note->strumTime, note->eventName, note->eventVal1, note->eventVal2),
-                true);
+            auto t = reuseLabel(eventLabels_, events++,
+                                talvi::chart::eventLabel(note->strumTime, note->eventName(),
+                                                         note->eventVal1(), note->eventVal2()),
+                                true);
             t->sprTracker = note;
             append(*curRenderedNoteType, t);
             continue;
@@ -153,9 +153,7 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Dynamic& entry, bool isNextSe
             eventImageLoaded_ = true;
         }
         note->loadGraphic(eventImage_);
-        note->eventName = entry.at(2).toString();
-        note->eventVal1 = entry.at(3).toString();
-        note->eventVal2 = entry.at(4).toString();
+        note->setEvent(entry.at(2).toString(), entry.at(3).toString(), entry.at(4).toString());
     } else {
         std::string type = talvi::chart::normaliseNoteEntry(entry, noteTypeIntMap);
         note->sustainLength = entry.at(2).asFloat();

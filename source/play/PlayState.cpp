@@ -24,9 +24,12 @@
 #include "shell/Paths.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/display/BitmapData.h"
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/CameraFrontEnd.h"
 #include "engine/display/FlxBar.h"
+#include "engine/display/FlxFramesCollection.h"
+#include "engine/display/FlxGraphic.h"
 #include "engine/display/FlxSpriteGroup.h"
 #include "engine/display/FlxText.h"
 #include "engine/input/FlxKeyboard.h"
@@ -200,6 +203,8 @@ void PlayState::create() {
     auto splash = std::make_shared<NoteSplash>(100, 100, 0);
     grpNoteSplashes->add(splash);
     splash->alpha = 0.0;
+    // Hidden, it is not drawn: its atlas would become a texture at the first hit, a long frame.
+    if (auto f = splash->frames(); f && f->parent && f->parent->bitmap) f->parent->bitmap->textureRegion();
 
     opponentStrums = std::make_shared<FlxTypedGroup<StrumNote>>();
     playerStrums = std::make_shared<FlxTypedGroup<StrumNote>>();

@@ -199,7 +199,16 @@ void PlayState::opponentNoteHit(const Ptr<Note>& note) {
         dad->playAnim(singAnimations[size_t(lane)] + "-shoot", false);
         FlxG::sound.play(Paths::sound("shoot"));
     }
-    if (Paths::formatToSongPath(SONG.get("song").asString()) != "tutorial") camZooming = true;
+    // Asked at every opponent hit: the song's path name is made again only when its name changes.
+    static std::string songSeen;
+    static bool tutorial = false;
+    const std::string* name = SONG.get("song").stringPtr();
+    const std::string_view song = name ? std::string_view(*name) : std::string_view();
+    if (song != songSeen || songSeen.empty()) {
+        songSeen = song;
+        tutorial = Paths::formatToSongPath(songSeen) == "tutorial";
+    }
+    if (!tutorial) camZooming = true;
 
     if (type == "Hey!" && hasAnim(dad.get(), "hey")) {
         dad->playAnim("hey", true);

@@ -3,6 +3,7 @@
 #include "shell/Paths.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/display/BitmapData.h"
 #include "engine/display/FlxFramesCollection.h"
 #include "engine/display/FlxGraphic.h"
 #include "engine/display/FlxSprite.h"
@@ -26,6 +27,8 @@ std::shared_ptr<FlxFramesCollection> RatingPopUp::frames(const std::string& key)
         if (p.key == key) return p.frames;
     // Looked up once per image: a missing one stays missing (and shows nothing).
     auto g = Paths::image(key).load();
+    // Made a texture now, with the screen, rather than on the hit that first shows it.
+    if (g && g->bitmap) g->bitmap->textureRegion(); // as a draw would, its page too
     pictures_.push_back({key, g, g ? FlxFramesCollection::fromGraphic(g) : nullptr});
     return pictures_.back().frames;
 }

@@ -346,6 +346,28 @@ TEST_F(NoteSprites, ScrollSpeedOnlyFromARunningGameplayScreen) {
     EXPECT_FALSE(Note::runningSongSpeed().has_value());
 }
 
+// Event text lives apart from the note, but scripts read and write it as before; a plain note has "".
+TEST_F(NoteSprites, EventTextReadsAndWritesByName) {
+    registerGameClasses();
+    talvi::registerEngineTypes();
+    auto n = std::make_shared<Note>(0, -1);
+    Dynamic ref(n);
+    for (const char* field : {"eventName", "eventVal1", "eventVal2"})
+        EXPECT_EQ(talvi::getField(ref, field), Dynamic("")) << field;
+    talvi::setField(ref, "eventVal1", "0.5");
+    talvi::setField(ref, "eventName", "Hey!");
+    talvi::setField(ref, "eventVal2", "gf");
+    EXPECT_EQ(n->eventName(), "Hey!");
+    EXPECT_EQ(n->eventVal1(), "0.5");
+    EXPECT_EQ(n->eventVal2(), "gf");
+    EXPECT_EQ(talvi::getField(ref, "eventVal1"), Dynamic("0.5"));
+    auto plain = std::make_shared<Note>(0, 1);
+    plain->set_noteType(std::string());
+    EXPECT_EQ(plain->noteType(), std::optional<std::string>("")); // "" stays "", not none
+    plain->set_noteType(std::nullopt);
+    EXPECT_EQ(plain->noteType(), std::nullopt);
+}
+
 TEST_F(NoteSprites, ReachableByName) {
     registerGameClasses();
     talvi::registerEngineTypes();
