@@ -27,12 +27,10 @@ using talvi::Dynamic;
 namespace editors {
 
 namespace {
-using Args = std::span<const Dynamic>;
-using kovar::arg;
-using kovar::flag;
-using kovar::number;
-using kovar::text;
-using kovar::whole;
+using kovar::Number;
+using kovar::Text;
+using kovar::typedCall;
+using kovar::Whole;
 
 bool isEngineGroup(const Dynamic& v) {
     const talvi::ObjectRef* r = v.refPtr();
@@ -105,10 +103,8 @@ Dynamic member(const Dynamic& screen, const std::string& name) {
     return talvi::getField(screen, name);
 }
 
-Dynamic getFromGroup(const Dynamic& screen, Args args) {
-    const Dynamic group = member(screen, text(args, 0));
-    const int index = whole(args, 1);
-    const Dynamic& variable = arg(args, 2);
+Dynamic getFromGroup(const Dynamic& screen, const std::string& name, int index, const Dynamic& variable) {
+    const Dynamic group = member(screen, name);
     if (isEngineGroup(group))
         return talvi::getField(talvi::getIndex(talvi::getField(group, "members"), index),
                                variable.toString());
@@ -118,11 +114,9 @@ Dynamic getFromGroup(const Dynamic& screen, Args args) {
     return talvi::getField(element, variable.toString());
 }
 
-void setInGroup(const Dynamic& screen, Args args) {
-    const Dynamic group = member(screen, text(args, 0));
-    const int index = whole(args, 1);
-    const Dynamic& variable = arg(args, 2);
-    const Dynamic& value = arg(args, 3);
+void setInGroup(const Dynamic& screen, const std::string& name, int index, const Dynamic& variable,
+                const Dynamic& value) {
+    const Dynamic group = member(screen, name);
     if (isEngineGroup(group)) {
         talvi::setField(talvi::getIndex(talvi::getField(group, "members"), index), variable.toString(),
                         value);
@@ -136,11 +130,8 @@ void setInGroup(const Dynamic& screen, Args args) {
         talvi::setField(element, variable.toString(), value);
 }
 
-void removeFrom(const Dynamic& screen, Args args) {
-    const std::string name = text(args, 0);
+void removeFrom(const Dynamic& screen, const std::string& name, int index, bool keep) {
     const Dynamic group = member(screen, name);
-    const int index = whole(args, 1);
-    const bool keep = flag(args, 2);
     if (isEngineGroup(group)) {
         auto g = group.asObject<talvi::GroupBase>();
         auto m = g ? g->memberAt(index) : nullptr;
@@ -162,42 +153,34 @@ void EditorLua::registerFunctions() {
     auto add = [this](const char* name, talvi::LuaState::Function fn) {
         lua->registerFunction(name, std::move(fn));
     };
-    add("getProperty", [screen](Args a) {
-        const std::string path = text(a, 0);
-        return talvi::getPath(screen(), path);
-    });
-    add("setProperty", [screen](Args a) {
-        talvi::setPath(screen(), text(a, 0), arg(a, 1));
-        return Dynamic();
-    });
-    add("getPropertyFromGroup", [screen](Args a) { return getFromGroup(screen(), a); });
-    add("setPropertyFromGroup", [screen](Args a) {
-        setInGroup(screen(), a);
-        return Dynamic();
-    });
-    add("removeFromGroup", [screen](Args a) {
-        removeFrom(screen(), a);
-        return Dynamic();
-    });
-    add("getColorFromHex", [](Args a) { return Dynamic(colorFromHex(text(a, 0))); });
-    add("setGraphicSize", [screen](Args a) {
-        if (auto s = spriteOf(member(screen(), text(a, 0)))) {
-            s->setGraphicSize(whole(a, 1), whole(a, 2));
-            s->updateHitbox();
-        }
-        return Dynamic();
-    });
-    add("scaleObject", [screen](Args a) {
-        if (auto s = spriteOf(member(screen(), text(a, 0)))) {
-            s->scale.set(number(a, 1), number(a, 2));
-            s->updateHitbox();
-        }
-        return Dynamic();
-    });
-    add("updateHitbox", [screen](Args a) {
-        if (auto s = spriteOf(member(screen(), text(a, 0)))) s->updateHitbox();
-        return Dynamic();
-    });
+    add("getProperty", typedCall([screen](Text path) { return talvi::getPath(screen(), path.value); }));
+    add("setProperty",
+        typedCall([screen](Text path, Dynamic value) { talvi::setPath(screen(), path.value, value); }));
+    add("getPropertyFromGroup", typedCall([screen](Text name, Whole index, Dynamic variable) {
+            return getFromGroup(screen(), name.value, index.value, variable);
+        }));
+    add("setPropertyFromGroup", typedCall([screen](Text name, Whole index, Dynamic variable, Dynamic value) {
+            setInGroup(screen(), name.value, index.value, variable, value);
+        }));
+    add("removeFromGroup", typedCall([screen](Text name, Whole index, bool keep) {
+            removeFrom(screen(), name.value, index.value, keep);
+        }));
+    add("getColorFromHex", typedCall([](Text color) { return Dynamic(colorFromHex(color.value)); }));
+    add("setGraphicSize", typedCall([screen](Text name, Whole width, Whole height) {
+            if (auto s = spriteOf(member(screen(), name.value))) {
+                s->setGraphicSize(width.value, height.value);
+                s->updateHitbox();
+            }
+        }));
+    add("scaleObject", typedCall([screen](Text name, Number x, Number y) {
+            if (auto s = spriteOf(member(screen(), name.value))) {
+                s->scale.set(x.value, y.value);
+                s->updateHitbox();
+            }
+        }));
+    add("updateHitbox", typedCall([screen](Text name) {
+            if (auto s = spriteOf(member(screen(), name.value))) s->updateHitbox();
+        }));
 }
 
 Dynamic EditorLua::call(const std::string& event, const std::vector<Dynamic>& args) {

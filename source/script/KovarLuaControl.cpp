@@ -13,8 +13,8 @@ namespace {
 
 using Args = std::span<const Dynamic>;
 
-Dynamic addLuaScript(KovarLua& host, Args args) {
-    const std::string name = text(args, 0) + ".lua";
+void addLuaScript(KovarLua& host, Text script) {
+    const std::string name = script.value + ".lua";
     std::string path;
     if (auto mod = Paths::existingFile(Paths::modFolders(name)))
         path = *mod;
@@ -22,13 +22,12 @@ Dynamic addLuaScript(KovarLua& host, Args args) {
         path = *asset;
     if (path.empty()) {
         host.luaTrace("Script doesn't exist!");
-        return {};
+        return;
     }
     auto screen = PlayState::instance.lock();
-    if (!screen) return {};
+    if (!screen) return;
     auto added = std::make_shared<KovarLua>(path);
     screen->luaArray.push_back(added);
-    return {};
 }
 
 Dynamic debugPrint(KovarLua& host, Args args) {
@@ -39,37 +38,31 @@ Dynamic debugPrint(KovarLua& host, Args args) {
     return {};
 }
 
-Dynamic close(KovarLua& host, Args args) {
-    if (host.gonnaClose) return {};
-    if (flag(args, 0)) host.luaTrace("Stopping lua script in 100ms: " + host.scriptName);
+void close(KovarLua& host, bool printMe) {
+    if (host.gonnaClose) return;
+    if (printMe) host.luaTrace("Stopping lua script in 100ms: " + host.scriptName);
     std::weak_ptr<talvi::Reflectable> weak = host.weak_from_this();
     auto timer = std::make_shared<FlxTimer>();
     timer->start(0.1, [weak](FlxTimer&) {
         if (auto h = std::static_pointer_cast<KovarLua>(weak.lock())) h->stop();
     });
     host.gonnaClose = true;
-    return {};
 }
 
 // A missing text is sent as none.
-std::string presenceText(Args args, size_t i) {
-    return arg(args, i).isNull() ? std::string() : text(args, i);
-}
-
-Dynamic changePresence(KovarLua&, Args args) {
-    DiscordClient::changePresence(presenceText(args, 0), presenceText(args, 1), presenceText(args, 2),
-                                  flag(args, 3), number(args, 4));
-    return {};
+void changePresence(KovarLua&, std::string details, std::string state, std::string smallImageKey,
+                    bool hasStartTimestamp, Number endTimestamp) {
+    DiscordClient::changePresence(details, state, smallImageKey, hasStartTimestamp, endTimestamp.value);
 }
 
 } // namespace
 
 void addControlRows(Rows& rows) {
     rows.insert({
-        {"addLuaScript", addLuaScript},
+        {"addLuaScript", typed<addLuaScript>},
         {"debugPrint", debugPrint},
-        {"close", close},
-        {"changePresence", changePresence},
+        {"close", typed<close>},
+        {"changePresence", typed<changePresence>},
     });
 }
 

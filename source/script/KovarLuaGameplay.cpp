@@ -24,11 +24,6 @@ std::string lower(std::string s) {
     return s;
 }
 
-// A missing name never matches a table name.
-std::string nameArg(Args args, size_t i) {
-    return arg(args, i).isNull() ? std::string() : lower(text(args, i));
-}
-
 std::shared_ptr<FlxSpriteGroup> positionGroup(PlayState& s, const std::string& name) {
     if (name == "gf" || name == "girlfriend") return s.gfGroup;
     if (name == "dad" || name == "opponent") return s.dadGroup;
@@ -47,36 +42,30 @@ int characterType(const std::string& name) {
     return 0;
 }
 
-Dynamic addCharacterToList(KovarLua&, Args args) {
-    if (auto s = PlayState::instance.lock())
-        s->addCharacterToList(text(args, 0), characterType(nameArg(args, 1)));
-    return {};
+// Character names are taken as std::string: a missing name reads "" and never matches a table name.
+void addCharacterToList(KovarLua&, Text name, std::string type) {
+    if (auto s = PlayState::instance.lock()) s->addCharacterToList(name.value, characterType(lower(type)));
 }
 
-Dynamic precacheImage(KovarLua&, Args args) {
-    Paths::addCustomGraphic(text(args, 0));
-    return {};
+void precacheImage(KovarLua&, Text name) {
+    Paths::addCustomGraphic(name.value);
 }
 
-Dynamic precacheSound(KovarLua&, Args args) {
-    CoolUtil::precacheSound(text(args, 0));
-    return {};
+void precacheSound(KovarLua&, Text name) {
+    CoolUtil::precacheSound(name.value);
 }
 
 // A missing value is passed as no text (nil to the event's scripts).
-Dynamic eventValue(Args args, size_t i) {
-    return arg(args, i).isNull() ? Dynamic() : Dynamic(text(args, i));
-}
-
-Dynamic triggerEvent(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+Dynamic triggerEvent(KovarLua& host, Text event, MaybeText value1, MaybeText value2) {
+    const std::string& name = event.value;
     // The event raises its own onEvent; running it again from there would never end.
     if (KovarLua::inCallback("onEvent", &name)) {
         host.luaTrace("triggerEvent: " + name + " is already running");
         return {};
     }
     if (auto s = PlayState::instance.lock())
-        s->triggerEventNote(name, eventValue(args, 1), eventValue(args, 2));
+        s->triggerEventNote(name, talvi::DynConvert<MaybeText>::to(value1),
+                            talvi::DynConvert<MaybeText>::to(value2));
     return {};
 }
 
@@ -105,92 +94,82 @@ Dynamic getSongPosition(KovarLua&, Args) {
     return Conductor::songPosition;
 }
 
-template <bool Y> Dynamic getCharacterPos(KovarLua&, Args args) {
+template <bool Y> Dynamic getCharacterPos(KovarLua&, std::string type) {
     auto s = PlayState::instance.lock();
     if (!s) return 0;
-    auto group = positionGroup(*s, nameArg(args, 0));
+    auto group = positionGroup(*s, lower(type));
     if (!group) return 0;
     return Y ? group->y : group->x;
 }
 
-template <bool Y> Dynamic setCharacterPos(KovarLua&, Args args) {
+template <bool Y> void setCharacterPos(KovarLua&, std::string type, Number value) {
     auto s = PlayState::instance.lock();
-    if (!s) return {};
-    auto group = positionGroup(*s, nameArg(args, 0));
-    if (!group) return {};
+    if (!s) return;
+    auto group = positionGroup(*s, lower(type));
+    if (!group) return;
     // Through the position setter, so the members move at once.
     if (Y)
-        group->setPosition(group->x, number(args, 1));
+        group->setPosition(group->x, value.value);
     else
-        group->setPosition(number(args, 1), group->y);
-    return {};
+        group->setPosition(value.value, group->y);
 }
 
-Dynamic cameraSetTarget(KovarLua&, Args args) {
-    const bool isDad = !arg(args, 0).isNull() && text(args, 0) == "dad";
-    if (auto s = PlayState::instance.lock()) s->moveCamera(isDad);
-    return {};
+void cameraSetTarget(KovarLua&, Text target) {
+    if (auto s = PlayState::instance.lock()) s->moveCamera(target.value == "dad");
 }
 
-Dynamic cameraShake(KovarLua&, Args args) {
-    if (auto camera = KovarLua::cameraFromString(text(args, 0)))
-        camera->shake(number(args, 1), number(args, 2), nullptr, true, FlxAxes::XY);
-    return {};
+void cameraShake(KovarLua&, Text camera, Number intensity, Number duration) {
+    if (auto shaken = KovarLua::cameraFromString(camera.value))
+        shaken->shake(intensity.value, duration.value, nullptr, true, FlxAxes::XY);
 }
 
-Dynamic setRatingPercent(KovarLua&, Args args) {
-    if (auto s = PlayState::instance.lock()) s->ratingPercent = number(args, 0);
-    return {};
+void setRatingPercent(KovarLua&, Number value) {
+    if (auto s = PlayState::instance.lock()) s->ratingPercent = value.value;
 }
 
-Dynamic setRatingName(KovarLua&, Args args) {
-    if (auto s = PlayState::instance.lock()) s->ratingName = text(args, 0);
-    return {};
+void setRatingName(KovarLua&, Text value) {
+    if (auto s = PlayState::instance.lock()) s->ratingName = value.value;
 }
 
-Dynamic setRatingFC(KovarLua&, Args args) {
-    if (auto s = PlayState::instance.lock()) s->ratingFC = text(args, 0);
-    return {};
+void setRatingFC(KovarLua&, Text value) {
+    if (auto s = PlayState::instance.lock()) s->ratingFC = value.value;
 }
 
-Dynamic characterPlayAnim(KovarLua&, Args args) {
+void characterPlayAnim(KovarLua&, std::string character, Text anim, bool forced) {
     auto s = PlayState::instance.lock();
-    if (!s) return {};
-    auto character = animatedCharacter(*s, nameArg(args, 0));
-    const std::string anim = text(args, 1);
-    if (character && character->animOffsets.count(anim)) character->playAnim(anim, flag(args, 2), false, 0);
-    return {};
+    if (!s) return;
+    auto played = animatedCharacter(*s, lower(character));
+    if (played && played->animOffsets.count(anim.value)) played->playAnim(anim.value, forced, false, 0);
 }
 
-Dynamic characterDance(KovarLua&, Args args) {
+void characterDance(KovarLua&, std::string character) {
     auto s = PlayState::instance.lock();
-    if (!s) return {};
-    if (auto character = animatedCharacter(*s, nameArg(args, 0))) character->dance();
-    return {};
+    if (!s) return;
+    if (auto dancer = animatedCharacter(*s, lower(character))) dancer->dance();
 }
 
 } // namespace
 
 void addGameplayRows(Rows& rows) {
     rows.insert({
-        {"addCharacterToList", addCharacterToList},
-        {"precacheImage", precacheImage},
-        {"precacheSound", precacheSound},
-        {"triggerEvent", triggerEvent},
+        {"addCharacterToList", typed<addCharacterToList>},
+        {"precacheImage", typed<precacheImage>},
+        {"precacheSound", typed<precacheSound>},
+        {"triggerEvent", typed<triggerEvent>},
         {"startCountdown", startCountdown},
         {"endSong", endSong},
         {"getSongPosition", getSongPosition},
-        {"getCharacterX", getCharacterPos<false>},
-        {"setCharacterX", setCharacterPos<false>},
-        {"getCharacterY", getCharacterPos<true>},
-        {"setCharacterY", setCharacterPos<true>},
-        {"cameraSetTarget", cameraSetTarget},
-        {"cameraShake", cameraShake},
-        {"setRatingPercent", setRatingPercent},
-        {"setRatingName", setRatingName},
-        {"setRatingFC", setRatingFC},
-        {"characterPlayAnim", characterPlayAnim},
-        {"characterDance", characterDance},
+        {"getCharacterX", typed<getCharacterPos<false>>},
+        {"setCharacterX", typed<setCharacterPos<false>>},
+        {"getCharacterY", typed<getCharacterPos<true>>},
+        {"setCharacterY", typed<setCharacterPos<true>>},
+        {"cameraSetTarget", typed<cameraSetTarget>},
+        {"cameraShake", typed<cameraShake>},
+        {"setRatingPercent", typed<setRatingPercent>},
+        {"setRatingName", typed<setRatingName>},
+        {"setRatingFC", typed<setRatingFC>},
+        {"characterPlayAnim", typed<characterPlayAnim>},
+        {"characterDance", typed<characterDance>},
     });
 }
 

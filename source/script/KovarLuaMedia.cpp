@@ -17,12 +17,7 @@ using talvi::Dynamic;
 namespace kovar {
 namespace {
 
-using Args = std::span<const Dynamic>;
-
-// A tag is given when it is at least one character long; nil is no tag.
-std::string tagArg(Args args, size_t i) {
-    return arg(args, i).isNull() ? std::string() : text(args, i);
-}
+// Tags are taken as std::string: a tag is given when it is at least one character long; nil is no tag.
 
 std::shared_ptr<FlxSound> taggedSound(const std::string& tag) {
     auto s = PlayState::instance.lock();
@@ -40,11 +35,11 @@ std::shared_ptr<FlxSound> soundOrMusic(const std::string& tag) {
     return tag.empty() ? music() : taggedSound(tag);
 }
 
-Dynamic startDialogue(KovarLua& host, Args args) {
+void startDialogue(KovarLua& host, Text file, std::string music) {
     auto s = PlayState::instance.lock();
-    if (!s) return {};
+    if (!s) return;
     const std::string song = Paths::formatToSongPath(PlayState::SONG.get("song").toString());
-    const std::string rel = "data/" + song + "/" + text(args, 0) + ".json";
+    const std::string rel = "data/" + song + "/" + file.value + ".json";
     std::string path = Paths::modFolders(rel);
     if (!Paths::isFile(path)) path = Paths::getPath(rel, "TEXT");
     host.luaTrace("Trying to load dialogue: " + path);
@@ -52,7 +47,7 @@ Dynamic startDialogue(KovarLua& host, Args args) {
     if (!found) {
         host.luaTrace("Dialogue file not found");
         s->startAndEnd();
-        return {};
+        return;
     }
     // A file that is not JSON fails the script's call, with the reader's reason.
     {
@@ -62,43 +57,39 @@ Dynamic startDialogue(KovarLua& host, Args args) {
     Dynamic parsed = DialogueBoxTalvi::parseDialogue(*found);
     Dynamic lines = parsed.get("dialogue");
     if (lines.isArray() && !lines.elements().empty()) {
-        s->startDialogue(parsed, arg(args, 1).isNull() ? std::string() : text(args, 1));
+        s->startDialogue(parsed, music);
         host.luaTrace("Successfully loaded dialogue");
     } else {
         host.luaTrace("Your dialogue file is badly formatted!");
     }
-    return {};
 }
 
-Dynamic startVideo(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+void startVideo(KovarLua& host, Text video) {
+    const std::string& name = video.value;
     if (Paths::isFile(Paths::video(name))) {
         if (auto s = PlayState::instance.lock()) s->startVideo(name);
     } else {
         host.luaTrace("Video file not found: " + name);
     }
-    return {};
 }
 
-Dynamic playMusic(KovarLua&, Args args) {
-    const double volume = arg(args, 1).isNull() ? 1.0 : number(args, 1);
-    FlxG::sound.playMusic(Paths::music(text(args, 0)), volume, flag(args, 2));
-    return {};
+void playMusic(KovarLua&, Text sound, NumberOr<1.0> volume, bool loop) {
+    FlxG::sound.playMusic(Paths::music(sound.value), volume.value, loop);
 }
 
-Dynamic playSound(KovarLua&, Args args) {
-    const double volume = arg(args, 1).isNull() ? 1.0 : number(args, 1);
+void playSound(KovarLua&, Text file, NumberOr<1.0> volumeArg, std::string tagArg) {
+    const double volume = volumeArg.value;
     std::string tag;
-    for (char c : tagArg(args, 2))
+    for (char c : tagArg)
         if (c != '.') tag += c;
     if (tag.empty()) {
-        FlxG::sound.play(Paths::sound(text(args, 0)), volume);
-        return {};
+        FlxG::sound.play(Paths::sound(file.value), volume);
+        return;
     }
     auto s = PlayState::instance.lock();
-    if (!s) return {};
+    if (!s) return;
     if (auto old = taggedSound(tag)) old->stop();
-    auto sound = FlxG::sound.load(Paths::sound(text(args, 0)), volume, false, nullptr, true, false);
+    auto sound = FlxG::sound.load(Paths::sound(file.value), volume, false, nullptr, true, false);
     std::weak_ptr<FlxSound> weak = sound;
     // The tag goes first (only while it still holds this sound), then the scripts hear it.
     sound->onComplete = [tag, weak] {
@@ -110,117 +101,94 @@ Dynamic playSound(KovarLua&, Args args) {
     };
     s->modchartSounds[tag] = sound;
     sound->play();
-    return {};
 }
 
-Dynamic stopSound(KovarLua&, Args args) {
-    const std::string tag = tagArg(args, 0);
+void stopSound(KovarLua&, std::string tag) {
     if (auto sound = taggedSound(tag)) {
         sound->stop();
         if (auto s = PlayState::instance.lock()) s->modchartSounds.erase(tag);
     }
-    return {};
 }
 
-Dynamic pauseSound(KovarLua&, Args args) {
-    if (auto sound = taggedSound(tagArg(args, 0))) sound->pause();
-    return {};
+void pauseSound(KovarLua&, std::string tag) {
+    if (auto sound = taggedSound(tag)) sound->pause();
 }
 
-Dynamic resumeSound(KovarLua&, Args args) {
-    if (auto sound = taggedSound(tagArg(args, 0))) sound->play();
-    return {};
+void resumeSound(KovarLua&, std::string tag) {
+    if (auto sound = taggedSound(tag)) sound->play();
 }
 
-void fadeIn(FlxSound& sound, Args args, size_t first) {
-    const double from = arg(args, first + 1).isNull() ? 0.0 : number(args, first + 1);
-    const double to = arg(args, first + 2).isNull() ? 1.0 : number(args, first + 2);
-    sound.fadeIn(number(args, first), from, to);
+void soundFadeIn(KovarLua&, std::string tag, Number duration, NumberOr<0.0> from, NumberOr<1.0> to) {
+    if (auto sound = soundOrMusic(tag)) sound->fadeIn(duration.value, from.value, to.value);
 }
 
-void fadeOut(FlxSound& sound, Args args, size_t first) {
-    sound.fadeOut(number(args, first), number(args, first + 1));
+void soundFadeOut(KovarLua&, std::string tag, Number duration, Number to) {
+    if (auto sound = soundOrMusic(tag)) sound->fadeOut(duration.value, to.value);
 }
 
-Dynamic soundFadeIn(KovarLua&, Args args) {
-    if (auto sound = soundOrMusic(tagArg(args, 0))) fadeIn(*sound, args, 1);
-    return {};
-}
-
-Dynamic soundFadeOut(KovarLua&, Args args) {
-    if (auto sound = soundOrMusic(tagArg(args, 0))) fadeOut(*sound, args, 1);
-    return {};
-}
-
-Dynamic soundFadeCancel(KovarLua&, Args args) {
-    const std::string tag = tagArg(args, 0);
+void soundFadeCancel(KovarLua&, std::string tag) {
     auto sound = soundOrMusic(tag);
-    if (!sound || !sound->fadeTween || sound->fadeTween->finished || sound->fadeTween->cancelled()) return {};
+    if (!sound || !sound->fadeTween || sound->fadeTween->finished || sound->fadeTween->cancelled()) return;
     sound->fadeTween->cancel();
     sound->fadeTween.reset();
     if (!tag.empty())
         if (auto s = PlayState::instance.lock()) s->modchartSounds.erase(tag);
-    return {};
 }
 
-Dynamic getSoundVolume(KovarLua&, Args args) {
-    auto sound = soundOrMusic(tagArg(args, 0));
+Dynamic getSoundVolume(KovarLua&, std::string tag) {
+    auto sound = soundOrMusic(tag);
     return sound ? sound->getVolume() : 0.0;
 }
 
-Dynamic setSoundVolume(KovarLua&, Args args) {
-    if (auto sound = soundOrMusic(tagArg(args, 0))) sound->setVolume(number(args, 1));
-    return {};
+void setSoundVolume(KovarLua&, std::string tag, Number value) {
+    if (auto sound = soundOrMusic(tag)) sound->setVolume(value.value);
 }
 
 // The music is never timed by these two.
-Dynamic getSoundTime(KovarLua&, Args args) {
-    auto sound = taggedSound(tagArg(args, 0));
+Dynamic getSoundTime(KovarLua&, std::string tag) {
+    auto sound = taggedSound(tag);
     return sound ? sound->getTime() : 0.0;
 }
 
-Dynamic setSoundTime(KovarLua&, Args args) {
-    auto sound = taggedSound(tagArg(args, 0));
-    if (!sound) return {};
+void setSoundTime(KovarLua&, std::string tag, Number value) {
+    auto sound = taggedSound(tag);
+    if (!sound) return;
     const bool wasPlaying = sound->playing();
     sound->pause();
-    sound->setTime(number(args, 1));
+    sound->setTime(value.value);
     if (wasPlaying) sound->play();
-    return {};
 }
 
-Dynamic musicFadeIn(KovarLua& host, Args args) {
-    if (auto sound = music()) fadeIn(*sound, args, 0);
+void musicFadeIn(KovarLua& host, Number duration, NumberOr<0.0> from, NumberOr<1.0> to) {
+    if (auto sound = music()) sound->fadeIn(duration.value, from.value, to.value);
     host.luaTrace("musicFadeIn is deprecated! Use soundFadeIn instead.", false, true);
-    return {};
 }
 
-Dynamic musicFadeOut(KovarLua& host, Args args) {
-    if (auto sound = music()) fadeOut(*sound, args, 0);
+void musicFadeOut(KovarLua& host, Number duration, Number to) {
+    if (auto sound = music()) sound->fadeOut(duration.value, to.value);
     host.luaTrace("musicFadeOut is deprecated! Use soundFadeOut instead.", false, true);
-    return {};
 }
 
 } // namespace
 
 void addMediaRows(Rows& rows) {
     rows.insert({
-        {"startDialogue", startDialogue},
-        {"startVideo", startVideo},
-        {"playMusic", playMusic},
-        {"playSound", playSound},
-        {"stopSound", stopSound},
-        {"pauseSound", pauseSound},
-        {"resumeSound", resumeSound},
-        {"soundFadeIn", soundFadeIn},
-        {"soundFadeOut", soundFadeOut},
-        {"soundFadeCancel", soundFadeCancel},
-        {"getSoundVolume", getSoundVolume},
-        {"setSoundVolume", setSoundVolume},
-        {"getSoundTime", getSoundTime},
-        {"setSoundTime", setSoundTime},
-        {"musicFadeIn", musicFadeIn},
-        {"musicFadeOut", musicFadeOut},
+        {"startDialogue", typed<startDialogue>},
+        {"startVideo", typed<startVideo>},
+        {"playMusic", typed<playMusic>},
+        {"playSound", typed<playSound>},
+        {"stopSound", typed<stopSound>},
+        {"pauseSound", typed<pauseSound>},
+        {"resumeSound", typed<resumeSound>},
+        {"soundFadeIn", typed<soundFadeIn>},
+        {"soundFadeOut", typed<soundFadeOut>},
+        {"soundFadeCancel", typed<soundFadeCancel>},
+        {"getSoundVolume", typed<getSoundVolume>},
+        {"setSoundVolume", typed<setSoundVolume>},
+        {"getSoundTime", typed<getSoundTime>},
+        {"setSoundTime", typed<setSoundTime>},
+        {"musicFadeIn", typed<musicFadeIn>},
+        {"musicFadeOut", typed<musicFadeOut>},
     });
 }
 

@@ -31,7 +31,8 @@ PathStart startOf(std::string_view path) {
     return {start, path.substr(dot + 1), false};
 }
 
-// The path argument, read in place when it is text already (scripts ask every frame).
+// The path argument, read in place (these two keep the positional form for that) when it is text already
+// (scripts ask every frame).
 std::string_view pathArg(Args args, std::string& spare) {
     const Dynamic& a = arg(args, 0);
     if (a.isString()) return *a.stringPtr();
@@ -64,10 +65,9 @@ Dynamic groupMember(const Dynamic& group, int index) {
     return talvi::getIndex(talvi::getField(group, "members"), index);
 }
 
-Dynamic getPropertyFromGroup(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
-    const int index = whole(args, 1);
-    const Dynamic& field = arg(args, 2);
+Dynamic getPropertyFromGroup(KovarLua& host, Text nameText, Whole indexArg, Dynamic field) {
+    const std::string& name = nameText.value;
+    const int index = indexArg.value;
     Dynamic group = talvi::getField(targetScreen(), name);
     if (isEngineGroup(group)) return KovarLua::getGroupStuff(groupMember(group, index), field.toString());
     Dynamic element = talvi::getIndex(group, index);
@@ -79,45 +79,40 @@ Dynamic getPropertyFromGroup(KovarLua& host, Args args) {
     return KovarLua::getGroupStuff(element, field.toString());
 }
 
-Dynamic setPropertyFromGroup(KovarLua&, Args args) {
-    const std::string name = text(args, 0);
-    const int index = whole(args, 1);
-    const Dynamic& field = arg(args, 2);
-    const Dynamic& value = arg(args, 3);
+void setPropertyFromGroup(KovarLua&, Text nameText, Whole indexArg, Dynamic field, Dynamic value) {
+    const std::string& name = nameText.value;
+    const int index = indexArg.value;
     Dynamic group = talvi::getField(targetScreen(), name);
     if (isEngineGroup(group)) {
         Dynamic member = groupMember(group, index);
         if (!member.isNullish()) KovarLua::setGroupStuff(member, field.toString(), value);
-        return {};
+        return;
     }
     Dynamic element = talvi::getIndex(group, index);
-    if (element.isNullish()) return {};
+    if (element.isNullish()) return;
     if (field.isInt())
         talvi::setIndex(element, field.asInt(), value);
     else
         KovarLua::setGroupStuff(element, field.toString(), value);
-    return {};
 }
 
-Dynamic removeFromGroup(KovarLua&, Args args) {
-    const std::string name = text(args, 0);
-    const int index = whole(args, 1);
-    const bool keep = flag(args, 2);
+void removeFromGroup(KovarLua&, Text nameText, Whole indexArg, bool keep) {
+    const std::string& name = nameText.value;
+    const int index = indexArg.value;
     Dynamic screen = targetScreen();
     Dynamic group = talvi::getField(screen, name);
     if (isEngineGroup(group)) {
         auto g = group.asObject<talvi::GroupBase>();
         auto member = g ? g->memberAt(index) : nullptr;
-        if (!member) return {};
+        if (!member) return;
         if (!keep) member->kill();
         talvi::callMethod(group, "remove", std::vector<Dynamic>{Dynamic(member), true});
         if (!keep) member->destroy();
-        return {};
+        return;
     }
     Dynamic element = talvi::getIndex(group, index);
-    if (element.isNullish()) return {};
+    if (element.isNullish()) return;
     talvi::removeFromField(screen, name, group, element);
-    return {};
 }
 
 // Enumerations are registered for the game's own by-name use; scripts find no class there.
@@ -126,15 +121,12 @@ bool scriptClass(const std::string& path) {
     return type && !type->is(talvi::TypeEnum);
 }
 
-Dynamic getPropertyFromClass(KovarLua&, Args args) {
-    const std::string path = text(args, 0);
-    return scriptClass(path) ? talvi::getClassPath(path, text(args, 1)) : Dynamic();
+Dynamic getPropertyFromClass(KovarLua&, Text path, Text field) {
+    return scriptClass(path.value) ? talvi::getClassPath(path.value, field.value) : Dynamic();
 }
 
-Dynamic setPropertyFromClass(KovarLua&, Args args) {
-    const std::string path = text(args, 0);
-    if (scriptClass(path)) talvi::setClassPath(path, text(args, 1), arg(args, 2));
-    return {};
+void setPropertyFromClass(KovarLua&, Text path, Text field, Dynamic value) {
+    if (scriptClass(path.value)) talvi::setClassPath(path.value, field.value, value);
 }
 
 // The object the order functions move: a tagged sprite, else an engine object field of the screen.
@@ -144,8 +136,8 @@ std::shared_ptr<FlxBasic> orderTarget(const std::string& name, std::shared_ptr<M
     return talvi::getField(targetScreen(), name).asObject<FlxBasic>();
 }
 
-Dynamic getObjectOrder(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+Dynamic getObjectOrder(KovarLua& host, Text nameText) {
+    const std::string& name = nameText.value;
     std::shared_ptr<ModchartSprite> tagged;
     auto object = orderTarget(name, tagged);
     if (!object) {
@@ -156,21 +148,20 @@ Dynamic getObjectOrder(KovarLua& host, Args args) {
     return screen ? screen->indexOf(object) : -1;
 }
 
-Dynamic setObjectOrder(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
-    const int position = whole(args, 1);
+void setObjectOrder(KovarLua& host, Text nameText, Whole positionArg) {
+    const std::string& name = nameText.value;
+    const int position = positionArg.value;
     std::shared_ptr<ModchartSprite> tagged;
     auto object = orderTarget(name, tagged);
     if (!object) {
         host.luaTrace("Object " + name + " doesn't exist!");
-        return {};
+        return;
     }
     auto screen = KovarLua::getInstance();
     // A negative position would drop the object from the display list: leave it where it is.
-    if (!screen || position < 0) return {};
+    if (!screen || position < 0) return;
     if (!tagged || tagged->wasAdded) screen->remove(object, true);
     screen->insert(position, object);
-    return {};
 }
 
 } // namespace
@@ -179,13 +170,13 @@ void addPropertyRows(Rows& rows) {
     rows.insert({
         {"getProperty", getProperty},
         {"setProperty", setProperty},
-        {"getPropertyFromGroup", getPropertyFromGroup},
-        {"setPropertyFromGroup", setPropertyFromGroup},
-        {"removeFromGroup", removeFromGroup},
-        {"getPropertyFromClass", getPropertyFromClass},
-        {"setPropertyFromClass", setPropertyFromClass},
-        {"getObjectOrder", getObjectOrder},
-        {"setObjectOrder", setObjectOrder},
+        {"getPropertyFromGroup", typed<getPropertyFromGroup>},
+        {"setPropertyFromGroup", typed<setPropertyFromGroup>},
+        {"removeFromGroup", typed<removeFromGroup>},
+        {"getPropertyFromClass", typed<getPropertyFromClass>},
+        {"setPropertyFromClass", typed<setPropertyFromClass>},
+        {"getObjectOrder", typed<getObjectOrder>},
+        {"setObjectOrder", typed<setObjectOrder>},
     });
 }
 

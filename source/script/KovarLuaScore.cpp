@@ -37,25 +37,22 @@ namespace {
 using Args = std::span<const Dynamic>;
 
 // Score changes always go through the rating recomputation, which pushes the counters to scripts.
-template <int PlayState::*Counter, bool Add> Dynamic scoreRow(KovarLua&, Args args) {
+template <int PlayState::*Counter, bool Add> void scoreRow(KovarLua&, Whole value) {
     auto s = PlayState::instance.lock();
-    if (!s) return {};
+    if (!s) return;
     if (Add)
-        (*s).*Counter += whole(args, 0);
+        (*s).*Counter += value.value;
     else
-        (*s).*Counter = whole(args, 0);
+        (*s).*Counter = value.value;
     s->RecalculateRating();
-    return {};
 }
 
-Dynamic setHealth(KovarLua&, Args args) {
-    if (auto s = PlayState::instance.lock()) s->health = number(args, 0);
-    return {};
+void setHealth(KovarLua&, Number value) {
+    if (auto s = PlayState::instance.lock()) s->health = value.value;
 }
 
-Dynamic addHealth(KovarLua&, Args args) {
-    if (auto s = PlayState::instance.lock()) s->health += number(args, 0);
-    return {};
+void addHealth(KovarLua&, Number value) {
+    if (auto s = PlayState::instance.lock()) s->health += value.value;
 }
 
 Dynamic getHealth(KovarLua&, Args) {
@@ -63,15 +60,15 @@ Dynamic getHealth(KovarLua&, Args) {
     return s ? Dynamic(s->health) : Dynamic(0);
 }
 
-Dynamic getColorFromHex(KovarLua&, Args args) {
-    return Dynamic(int32_t(colorFromText(text(args, 0))));
+Dynamic getColorFromHex(KovarLua&, Text color) {
+    return Dynamic(int32_t(colorFromText(color.value)));
 }
 
 enum class KeyState { JustPressed, Held, JustReleased };
 
 // The lanes' control names per state; the menu actions exist only as just pressed.
-template <KeyState State> Dynamic keyRow(KovarLua&, Args args) {
-    const std::string name = text(args, 0);
+template <KeyState State> Dynamic keyRow(KovarLua&, Text key) {
+    const std::string& name = key.value;
     if (name == "space") {
         switch (State) {
         case KeyState::JustPressed:
@@ -101,8 +98,8 @@ template <KeyState State> Dynamic keyRow(KovarLua&, Args args) {
     return s && s->getControl(control);
 }
 
-template <KeyState State> Dynamic mouseRow(KovarLua&, Args args) {
-    const std::string button = text(args, 0);
+template <KeyState State> Dynamic mouseRow(KovarLua&, Text name) {
+    const std::string& button = name.value;
     int which = FlxMouse::LEFT;
     if (button == "middle")
         which = FlxMouse::MIDDLE;
@@ -114,36 +111,36 @@ template <KeyState State> Dynamic mouseRow(KovarLua&, Args args) {
     return FlxG::mouse.check(which, state);
 }
 
-Dynamic getMouseX(KovarLua&, Args args) {
-    return FlxG::mouse.getScreenPosition(KovarLua::cameraFromString(text(args, 0))).x;
+Dynamic getMouseX(KovarLua&, Text camera) {
+    return FlxG::mouse.getScreenPosition(KovarLua::cameraFromString(camera.value)).x;
 }
 
-Dynamic getMouseY(KovarLua&, Args args) {
-    return FlxG::mouse.getScreenPosition(KovarLua::cameraFromString(text(args, 0))).y;
+Dynamic getMouseY(KovarLua&, Text camera) {
+    return FlxG::mouse.getScreenPosition(KovarLua::cameraFromString(camera.value)).y;
 }
 
 } // namespace
 
 void addScoreRows(Rows& rows) {
     rows.insert({
-        {"addScore", scoreRow<&PlayState::songScore, true>},
-        {"addMisses", scoreRow<&PlayState::songMisses, true>},
-        {"addHits", scoreRow<&PlayState::songHits, true>},
-        {"setScore", scoreRow<&PlayState::songScore, false>},
-        {"setMisses", scoreRow<&PlayState::songMisses, false>},
-        {"setHits", scoreRow<&PlayState::songHits, false>},
-        {"setHealth", setHealth},
-        {"addHealth", addHealth},
+        {"addScore", typed<scoreRow<&PlayState::songScore, true>>},
+        {"addMisses", typed<scoreRow<&PlayState::songMisses, true>>},
+        {"addHits", typed<scoreRow<&PlayState::songHits, true>>},
+        {"setScore", typed<scoreRow<&PlayState::songScore, false>>},
+        {"setMisses", typed<scoreRow<&PlayState::songMisses, false>>},
+        {"setHits", typed<scoreRow<&PlayState::songHits, false>>},
+        {"setHealth", typed<setHealth>},
+        {"addHealth", typed<addHealth>},
         {"getHealth", getHealth},
-        {"getColorFromHex", getColorFromHex},
-        {"keyJustPressed", keyRow<KeyState::JustPressed>},
-        {"keyPressed", keyRow<KeyState::Held>},
-        {"keyReleased", keyRow<KeyState::JustReleased>},
-        {"mouseClicked", mouseRow<KeyState::JustPressed>},
-        {"mousePressed", mouseRow<KeyState::Held>},
-        {"mouseReleased", mouseRow<KeyState::JustReleased>},
-        {"getMouseX", getMouseX},
-        {"getMouseY", getMouseY},
+        {"getColorFromHex", typed<getColorFromHex>},
+        {"keyJustPressed", typed<keyRow<KeyState::JustPressed>>},
+        {"keyPressed", typed<keyRow<KeyState::Held>>},
+        {"keyReleased", typed<keyRow<KeyState::JustReleased>>},
+        {"mouseClicked", typed<mouseRow<KeyState::JustPressed>>},
+        {"mousePressed", typed<mouseRow<KeyState::Held>>},
+        {"mouseReleased", typed<mouseRow<KeyState::JustReleased>>},
+        {"getMouseX", typed<getMouseX>},
+        {"getMouseY", typed<getMouseY>},
     });
 }
 

@@ -44,8 +44,6 @@ std::vector<int> indicesFromText(const std::string& indices) {
 
 namespace {
 
-using Args = std::span<const Dynamic>;
-
 std::string withoutDots(const std::string& tag) {
     std::string out;
     for (char c : tag)
@@ -65,67 +63,78 @@ void unshow(ModchartSprite& sprite) {
     sprite.addedTo.reset();
 }
 
-template <bool Animated> Dynamic makeSprite(KovarLua&, Args args) {
+template <bool Animated> void makeSprite(KovarLua&, Text tagText, std::string image, Number x, Number y) {
     auto s = PlayState::instance.lock();
-    if (!s) return {};
-    const std::string tag = withoutDots(text(args, 0));
-    const std::string image = arg(args, 1).isNull() ? std::string() : text(args, 1);
+    if (!s) return;
+    const std::string tag = withoutDots(tagText.value);
     KovarLua::resetSpriteTag(tag);
-    auto sprite = std::make_shared<ModchartSprite>(number(args, 2), number(args, 3));
+    auto sprite = std::make_shared<ModchartSprite>(x.value, y.value);
     if (Animated)
         sprite->setFrames(Paths::getSparrowAtlas(image));
     else if (!image.empty())
         sprite->loadGraphic(Paths::image(image));
     sprite->antialiasing = ClientPrefs::globalAntialiasing;
     s->modchartSprites[tag] = sprite;
-    return {};
 }
 
-void makeGraphicOn(FlxSprite& sprite, Args args) {
-    sprite.makeGraphic(whole(args, 1), whole(args, 2), colorFromText(text(args, 3)));
+// What a row does to the sprite its first argument names; the rest are its own arguments.
+void makeGraphicOn(FlxSprite& sprite, Whole width, Whole height, Text color) {
+    sprite.makeGraphic(width.value, height.value, colorFromText(color.value));
 }
 
-void addByPrefixOn(FlxSprite& sprite, Args args) {
-    const std::string anim = text(args, 1);
-    const double fps = arg(args, 3).isNull() ? 24 : whole(args, 3);
-    const bool loop = arg(args, 4).isNull() ? true : flag(args, 4);
-    sprite.animation.addByPrefix(anim, text(args, 2), fps, loop);
+void addByPrefixOn(FlxSprite& sprite, Text animText, Text prefix, WholeOr<24> fps, FlagOr<true> loop) {
+    const std::string& anim = animText.value;
+    sprite.animation.addByPrefix(anim, prefix.value, fps.value, loop.value);
     if (!sprite.animation.curAnim) sprite.animation.play(anim, true);
 }
 
-void addByIndicesOn(FlxSprite& sprite, Args args) {
-    const std::string anim = text(args, 1);
-    const double fps = arg(args, 4).isNull() ? 24 : whole(args, 4);
-    sprite.animation.addByIndices(anim, text(args, 2), indicesFromText(text(args, 3)), "", fps, false);
+void addByIndicesOn(FlxSprite& sprite, Text animText, Text prefix, Text indices, WholeOr<24> fps) {
+    const std::string& anim = animText.value;
+    sprite.animation.addByIndices(anim, prefix.value, indicesFromText(indices.value), "", fps.value, false);
     if (!sprite.animation.curAnim) sprite.animation.play(anim, true);
 }
 
-void playOn(FlxSprite& sprite, Args args) {
-    sprite.animation.play(text(args, 1), flag(args, 2), false, 0);
+void playOn(FlxSprite& sprite, Text anim, bool forced) {
+    sprite.animation.play(anim.value, forced, false, 0);
 }
 
-void scaleOn(FlxSprite& sprite, Args args) {
-    sprite.scale.set(number(args, 1), number(args, 2));
+void scaleOn(FlxSprite& sprite, Number x, Number y) {
+    sprite.scale.set(x.value, y.value);
     sprite.updateHitbox();
 }
 
-template <void (*Apply)(FlxSprite&, Args)> Dynamic onFound(KovarLua&, Args args) {
-    if (auto sprite = findSprite(text(args, 0))) Apply(*sprite, args);
-    return {};
+void scrollOn(FlxSprite& sprite, Number x, Number y) {
+    sprite.scrollFactor.set(x.value, y.value);
 }
 
-Dynamic setScrollFactor(KovarLua&, Args args) {
-    if (auto object = findObject(text(args, 0))) object->scrollFactor.set(number(args, 1), number(args, 2));
-    return {};
+template <auto Apply, class... P> void onFoundRow(KovarLua&, Text name, P... rest) {
+    if (auto sprite = findSprite(name.value)) Apply(*sprite, rest...);
+}
+template <auto Apply>
+constexpr auto onFound =
+    []<class... P>(void (*)(FlxSprite&, P...)) { return &onFoundRow<Apply, P...>; }(Apply);
+
+// The older names: a deprecation warning first, then tag sprites only.
+template <const char* Warning, auto Apply, class... P>
+void deprecatedRow(KovarLua& host, Text tag, P... rest) {
+    host.luaTrace(Warning, false, true);
+    if (auto sprite = taggedSprite(tag.value)) Apply(*sprite, rest...);
+}
+template <const char* Warning, auto Apply>
+constexpr auto deprecated =
+    []<class... P>(void (*)(FlxSprite&, P...)) { return &deprecatedRow<Warning, Apply, P...>; }(Apply);
+
+void setScrollFactor(KovarLua&, Text name, Number x, Number y) {
+    if (auto object = findObject(name.value)) object->scrollFactor.set(x.value, y.value);
 }
 
-Dynamic addLuaSprite(KovarLua&, Args args) {
-    auto sprite = taggedSprite(text(args, 0));
-    if (!sprite || sprite->wasAdded) return {};
+void addLuaSprite(KovarLua&, Text tag, bool front) {
+    auto sprite = taggedSprite(tag.value);
+    if (!sprite || sprite->wasAdded) return;
     auto play = PlayState::instance.lock();
     auto screen = KovarLua::getInstance();
-    if (!play || !screen) return {};
-    if (flag(args, 1)) {
+    if (!play || !screen) return;
+    if (front) {
         screen->add(sprite);
     } else if (play->isDead) {
         auto boyfriend = talvi::getField(Dynamic(screen), "boyfriend").asObject<FlxBasic>();
@@ -141,48 +150,44 @@ Dynamic addLuaSprite(KovarLua&, Args args) {
     }
     sprite->addedTo = screen;
     sprite->wasAdded = true;
-    return {};
 }
 
-Dynamic setGraphicSize(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+void setGraphicSize(KovarLua& host, Text nameText, Whole width, Whole height) {
+    const std::string& name = nameText.value;
     auto sprite = findSprite(name);
     if (!sprite) {
         host.luaTrace("Couldnt find object: " + name);
-        return {};
+        return;
     }
-    sprite->setGraphicSize(whole(args, 1), whole(args, 2));
+    sprite->setGraphicSize(width.value, height.value);
     sprite->updateHitbox();
-    return {};
 }
 
-Dynamic scaleObject(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+void scaleObject(KovarLua& host, Text nameText, Number x, Number y) {
+    const std::string& name = nameText.value;
     auto sprite = findSprite(name);
     if (!sprite) {
         host.luaTrace("Couldnt find object: " + name);
-        return {};
+        return;
     }
-    scaleOn(*sprite, args);
-    return {};
+    scaleOn(*sprite, x, y);
 }
 
-Dynamic updateHitbox(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+void updateHitbox(KovarLua& host, Text nameText) {
+    const std::string& name = nameText.value;
     auto sprite = findSprite(name);
     if (!sprite) {
         host.luaTrace("Couldnt find object: " + name);
-        return {};
+        return;
     }
     sprite->updateHitbox();
-    return {};
 }
 
-Dynamic removeLuaSprite(KovarLua&, Args args) {
-    const std::string tag = text(args, 0);
+void removeLuaSprite(KovarLua&, Text tagText, FlagOr<true> destroyArg) {
+    const std::string& tag = tagText.value;
     auto sprite = taggedSprite(tag);
-    if (!sprite) return {};
-    const bool destroy = arg(args, 1).isNull() ? true : flag(args, 1);
+    if (!sprite) return;
+    const bool destroy = destroyArg.value;
     if (destroy) sprite->kill();
     if (sprite->wasAdded) {
         unshow(*sprite);
@@ -192,41 +197,28 @@ Dynamic removeLuaSprite(KovarLua&, Args args) {
         sprite->destroy();
         if (auto s = PlayState::instance.lock()) s->modchartSprites.erase(tag);
     }
-    return {};
 }
 
-Dynamic setObjectCamera(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+Dynamic setObjectCamera(KovarLua& host, Text nameText, std::string camera) {
+    const std::string& name = nameText.value;
     auto object = findObject(name);
     if (!object) {
         host.luaTrace("Object " + name + " doesn't exist!");
         return false;
     }
-    object->cameras = {KovarLua::cameraFromString(arg(args, 1).isNull() ? std::string() : text(args, 1))};
+    object->cameras = {KovarLua::cameraFromString(camera)};
     return true;
 }
 
-Dynamic setBlendMode(KovarLua& host, Args args) {
-    const std::string name = text(args, 0);
+Dynamic setBlendMode(KovarLua& host, Text nameText, std::string blend) {
+    const std::string& name = nameText.value;
     auto sprite = findSprite(name);
     if (!sprite) {
         host.luaTrace("Object " + name + " doesn't exist!");
         return false;
     }
-    sprite->blend = KovarLua::blendModeFromString(arg(args, 1).isNull() ? std::string() : text(args, 1));
+    sprite->blend = KovarLua::blendModeFromString(blend);
     return true;
-}
-
-// The older names: a deprecation warning first, then tag sprites only.
-template <const char* Warning, void (*Apply)(FlxSprite&, Args)>
-Dynamic deprecated(KovarLua& host, Args args) {
-    host.luaTrace(Warning, false, true);
-    if (auto sprite = taggedSprite(text(args, 0))) Apply(*sprite, args);
-    return {};
-}
-
-void scrollOn(FlxSprite& sprite, Args args) {
-    sprite.scrollFactor.set(number(args, 1), number(args, 2));
 }
 
 constexpr char kMakeGraphic[] = "luaSpriteMakeGraphic is deprecated! Use makeGraphic instead";
@@ -237,64 +229,63 @@ constexpr char kPlay[] = "luaSpritePlayAnimation is deprecated! Use objectPlayAn
 constexpr char kScroll[] = "setLuaSpriteScrollFactor is deprecated! Use setScrollFactor instead";
 constexpr char kScale[] = "scaleLuaSprite is deprecated! Use scaleObject instead";
 
-Dynamic setLuaSpriteCamera(KovarLua& host, Args args) {
+Dynamic setLuaSpriteCamera(KovarLua& host, Text tagText, std::string camera) {
     host.luaTrace("setLuaSpriteCamera is deprecated! Use setObjectCamera instead", false, true);
-    const std::string tag = text(args, 0);
+    const std::string& tag = tagText.value;
     auto sprite = taggedSprite(tag);
     if (!sprite) {
         host.luaTrace("Lua sprite with tag: " + tag + " doesn't exist!");
         return false;
     }
-    sprite->cameras = {KovarLua::cameraFromString(arg(args, 1).isNull() ? std::string() : text(args, 1))};
+    sprite->cameras = {KovarLua::cameraFromString(camera)};
     return true;
 }
 
-Dynamic getPropertyLuaSprite(KovarLua& host, Args args) {
+Dynamic getPropertyLuaSprite(KovarLua& host, Text tag, Text field) {
     host.luaTrace("getPropertyLuaSprite is deprecated! Use getProperty instead", false, true);
-    auto sprite = taggedSprite(text(args, 0));
+    auto sprite = taggedSprite(tag.value);
     if (!sprite) return {};
-    return KovarLua::getGroupStuff(Dynamic(sprite), text(args, 1));
+    return KovarLua::getGroupStuff(Dynamic(sprite), field.value);
 }
 
-Dynamic setPropertyLuaSprite(KovarLua& host, Args args) {
+void setPropertyLuaSprite(KovarLua& host, Text tagText, Text field, Dynamic value) {
     host.luaTrace("setPropertyLuaSprite is deprecated! Use setProperty instead", false, true);
-    const std::string tag = text(args, 0);
+    const std::string& tag = tagText.value;
     auto sprite = taggedSprite(tag);
     if (!sprite) {
         host.luaTrace("Lua sprite with tag: " + tag + " doesn't exist!");
-        return {};
+        return;
     }
-    KovarLua::setGroupStuff(Dynamic(sprite), text(args, 1), arg(args, 2));
-    return {};
+    KovarLua::setGroupStuff(Dynamic(sprite), field.value, value);
 }
 
 } // namespace
 
 void addSpriteRows(Rows& rows) {
     rows.insert({
-        {"makeLuaSprite", makeSprite<false>},
-        {"makeAnimatedLuaSprite", makeSprite<true>},
-        {"makeGraphic", onFound<makeGraphicOn>},
-        {"addAnimationByPrefix", onFound<addByPrefixOn>},
-        {"addAnimationByIndices", onFound<addByIndicesOn>},
-        {"objectPlayAnimation", onFound<playOn>},
-        {"setScrollFactor", setScrollFactor},
-        {"addLuaSprite", addLuaSprite},
-        {"setGraphicSize", setGraphicSize},
-        {"scaleObject", scaleObject},
-        {"updateHitbox", updateHitbox},
-        {"removeLuaSprite", removeLuaSprite},
-        {"setObjectCamera", setObjectCamera},
-        {"setBlendMode", setBlendMode},
-        {"luaSpriteMakeGraphic", deprecated<kMakeGraphic, makeGraphicOn>},
-        {"luaSpriteAddAnimationByPrefix", deprecated<kByPrefix, addByPrefixOn>},
-        {"luaSpriteAddAnimationByIndices", deprecated<kByIndices, addByIndicesOn>},
-        {"luaSpritePlayAnimation", deprecated<kPlay, playOn>},
-        {"setLuaSpriteCamera", setLuaSpriteCamera},
-        {"setLuaSpriteScrollFactor", deprecated<kScroll, scrollOn>},
-        {"scaleLuaSprite", deprecated<kScale, scaleOn>},
-        {"getPropertyLuaSprite", getPropertyLuaSprite},
-        {"setPropertyLuaSprite", setPropertyLuaSprite},
+        {"makeLuaSprite", typed<makeSprite<false>>},
+        {"makeAnimatedLuaSprite", typed<makeSprite<true>>},
+        {"makeGraphic", typed<onFound<makeGraphicOn>>},
+        {"addAnimationByPrefix", typed<onFound<addByPrefixOn>>},
+        {"addAnimationByIndices", typed<onFound<addByIndicesOn>>},
+        {"objectPlayAnimation", typed<onFound<playOn>>},
+        {"setScrollFactor", typed<setScrollFactor>},
+        {"addLuaSprite", typed<addLuaSprite>},
+        {"setGraphicSize", typed<setGraphicSize>},
+        {"scaleObject", typed<scaleObject>},
+        {"updateHitbox", typed<updateHitbox>},
+        {"removeLuaSprite", typed<removeLuaSprite>},
+        {"setObjectCamera", typed<setObjectCamera>},
+        {"setBlendMode", typed<setBlendMode>},
+        {"luaSpriteMakeGraphic", typed<deprecated<kMakeGraphic, makeGraphicOn>>},
+        {"luaSpriteAddAnimationByPrefix", typed<deprecated<kByPrefix, addByPrefixOn>>},
+        {"luaSpriteAddAnimationByIndices", typed<deprecated<kByIndices, addByIndicesOn>>},
+        {"luaSpritePlayAnimation", typed<deprecated<kPlay, playOn>>},
+        {"setLuaSpriteCamera", typed<setLuaSpriteCamera>},
+        {"setLuaSpriteScrollFactor", typed<deprecated<kScroll, scrollOn>>},
+        {"scaleLuaSprite", typed<deprecated<kScale, scaleOn>>},
+        {"getPropertyLuaSprite", typed<getPropertyLuaSprite>},
+        {"setPropertyLuaSprite", typed<setPropertyLuaSprite>},
     });
 }
 

@@ -54,67 +54,65 @@ void startFieldTween(const std::string& tag, const Dynamic& object, const char* 
     storeTween(tag, tween);
 }
 
-template <const char* Field> Dynamic doTween(KovarLua& host, Args args) {
-    const std::string tag = text(args, 0), path = text(args, 1);
+template <const char* Field>
+void doTween(KovarLua& host, Text tagText, Text pathText, Number value, Number duration, Text ease) {
+    const std::string &tag = tagText.value, &path = pathText.value;
     Dynamic object = host.tweenShit(tag, path);
     if (object.isNullish()) {
         host.luaTrace("Couldnt find object: " + path);
-        return {};
+        return;
     }
-    startFieldTween(tag, object, Field, number(args, 2), number(args, 3), text(args, 4));
-    return {};
+    startFieldTween(tag, object, Field, value.value, duration.value, ease.value);
 }
 
 constexpr char kX[] = "x", kY[] = "y", kAngle[] = "angle", kAlpha[] = "alpha", kZoom[] = "zoom";
 
-Dynamic doTweenColor(KovarLua& host, Args args) {
-    const std::string tag = text(args, 0), path = text(args, 1);
+void doTweenColor(KovarLua& host, Text tagText, Text pathText, Text color, Number duration, Text ease) {
+    const std::string &tag = tagText.value, &path = pathText.value;
     Dynamic object = host.tweenShit(tag, path);
     if (object.isNullish()) {
         host.luaTrace("Couldnt find object: " + path);
-        return {};
+        return;
     }
-    const uint32_t to = colorFromText(text(args, 2));
+    const uint32_t to = colorFromText(color.value);
     const double alpha = talvi::getField(object, "alpha").asFloat();
     const auto top = uint32_t(std::clamp(std::lround(alpha * 255), 0L, 255L));
     const uint32_t from = (uint32_t(talvi::getField(object, "color").asInt()) & 0xFFFFFF) | (top << 24);
     TweenOptions options;
-    options.ease = KovarLua::getFlxEaseByString(text(args, 4));
+    options.ease = KovarLua::getFlxEaseByString(ease.value);
     // Colour completion: the tag goes first, so a tween started in the callback keeps it.
     options.onComplete = [tag](FlxTween& tween) {
         forgetTween(tag, &tween);
         if (auto s = screen()) s->callOnLuas("onTweenCompleted", {tag});
     };
-    auto tween = FlxTween::color(object.asObject<FlxSprite>(), number(args, 3), from, to, options);
+    auto tween = FlxTween::color(object.asObject<FlxSprite>(), duration.value, from, to, options);
     storeTween(tag, tween);
-    return {};
 }
 
-template <const char* Field> Dynamic noteTween(KovarLua&, Args args) {
-    const std::string tag = text(args, 0);
+template <const char* Field>
+void noteTween(KovarLua&, Text tagText, Whole note, Number value, Number duration, Text ease) {
+    const std::string& tag = tagText.value;
     KovarLua::cancelTween(tag);
-    const int receptor = std::max(0, whole(args, 1));
+    const int receptor = std::max(0, note.value);
     auto s = screen();
-    if (!s || !s->strumLineNotes || s->strumLineNotes->members.empty()) return {};
+    if (!s || !s->strumLineNotes || s->strumLineNotes->members.empty()) return;
     const auto& members = s->strumLineNotes->members;
     auto strum = members[size_t(receptor) % members.size()];
-    if (!strum) return {};
-    startFieldTween(tag, Dynamic(strum), Field, number(args, 2), number(args, 3), text(args, 4));
-    return {};
+    if (!strum) return;
+    startFieldTween(tag, Dynamic(strum), Field, value.value, duration.value, ease.value);
 }
 
-Dynamic cancelTween(KovarLua&, Args args) {
-    KovarLua::cancelTween(text(args, 0));
-    return {};
+void cancelTween(KovarLua&, Text tag) {
+    KovarLua::cancelTween(tag.value);
 }
 
-Dynamic runTimer(KovarLua&, Args args) {
-    const std::string tag = text(args, 0);
-    const double time = arg(args, 1).isNull() ? 1.0 : number(args, 1);
-    const int loops = arg(args, 2).isNull() ? 1 : whole(args, 2);
+void runTimer(KovarLua&, Text tagText, NumberOr<1.0> timeArg, WholeOr<1> loopsArg) {
+    const std::string& tag = tagText.value;
+    const double time = timeArg.value;
+    const int loops = loopsArg.value;
     KovarLua::cancelTimer(tag);
     auto s = screen();
-    if (!s) return {};
+    if (!s) return;
     auto timer = std::make_shared<FlxTimer>();
     std::weak_ptr<FlxTimer> weak = timer;
     timer->start(
@@ -131,31 +129,29 @@ Dynamic runTimer(KovarLua&, Args args) {
         },
         loops);
     s->modchartTimers[tag] = timer;
-    return {};
 }
 
-Dynamic cancelTimer(KovarLua&, Args args) {
-    KovarLua::cancelTimer(text(args, 0));
-    return {};
+void cancelTimer(KovarLua&, Text tag) {
+    KovarLua::cancelTimer(tag.value);
 }
 
 } // namespace
 
 void addTweenRows(Rows& rows) {
     rows.insert({
-        {"doTweenX", doTween<kX>},
-        {"doTweenY", doTween<kY>},
-        {"doTweenAngle", doTween<kAngle>},
-        {"doTweenAlpha", doTween<kAlpha>},
-        {"doTweenZoom", doTween<kZoom>},
-        {"doTweenColor", doTweenColor},
-        {"noteTweenX", noteTween<kX>},
-        {"noteTweenY", noteTween<kY>},
-        {"noteTweenAngle", noteTween<kAngle>},
-        {"noteTweenAlpha", noteTween<kAlpha>},
-        {"cancelTween", cancelTween},
-        {"runTimer", runTimer},
-        {"cancelTimer", cancelTimer},
+        {"doTweenX", typed<doTween<kX>>},
+        {"doTweenY", typed<doTween<kY>>},
+        {"doTweenAngle", typed<doTween<kAngle>>},
+        {"doTweenAlpha", typed<doTween<kAlpha>>},
+        {"doTweenZoom", typed<doTween<kZoom>>},
+        {"doTweenColor", typed<doTweenColor>},
+        {"noteTweenX", typed<noteTween<kX>>},
+        {"noteTweenY", typed<noteTween<kY>>},
+        {"noteTweenAngle", typed<noteTween<kAngle>>},
+        {"noteTweenAlpha", typed<noteTween<kAlpha>>},
+        {"cancelTween", typed<cancelTween>},
+        {"runTimer", typed<runTimer>},
+        {"cancelTimer", typed<cancelTimer>},
     });
 }
 
