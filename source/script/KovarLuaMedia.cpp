@@ -73,11 +73,11 @@ void startVideo(KovarLua& host, Text video) {
     }
 }
 
-void playMusic(KovarLua&, Text sound, NumberOr<1.0> volume, bool loop) {
+void playMusic(KovarLua&, Text sound, NumberOr<1> volume, bool loop) {
     FlxG::sound.playMusic(Paths::music(sound.value), volume.value, loop);
 }
 
-void playSound(KovarLua&, Text file, NumberOr<1.0> volumeArg, std::string tagArg) {
+void playSound(KovarLua&, Text file, NumberOr<1> volumeArg, std::string tagArg) {
     const double volume = volumeArg.value;
     std::string tag;
     for (char c : tagArg)
@@ -118,7 +118,7 @@ void resumeSound(KovarLua&, std::string tag) {
     if (auto sound = taggedSound(tag)) sound->play();
 }
 
-void soundFadeIn(KovarLua&, std::string tag, Number duration, NumberOr<0.0> from, NumberOr<1.0> to) {
+void soundFadeIn(KovarLua&, std::string tag, Number duration, NumberOr<0> from, NumberOr<1> to) {
     if (auto sound = soundOrMusic(tag)) sound->fadeIn(duration.value, from.value, to.value);
 }
 
@@ -159,7 +159,7 @@ void setSoundTime(KovarLua&, std::string tag, Number value) {
     if (wasPlaying) sound->play();
 }
 
-void musicFadeIn(KovarLua& host, Number duration, NumberOr<0.0> from, NumberOr<1.0> to) {
+void musicFadeIn(KovarLua& host, Number duration, NumberOr<0> from, NumberOr<1> to) {
     if (auto sound = music()) sound->fadeIn(duration.value, from.value, to.value);
     host.luaTrace("musicFadeIn is deprecated! Use soundFadeIn instead.", false, true);
 }

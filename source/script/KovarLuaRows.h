@@ -80,7 +80,8 @@ struct Number {
 };
 // nil (or a missing value) reads as the default.
 template <int Default> struct WholeOr { int value = Default; };
-template <double Default> struct NumberOr { double value = Default; };
+// A whole default: a floating-point template argument is beyond some compilers we build with.
+template <int Default> struct NumberOr { double value = Default; };
 template <bool Default> struct FlagOr { bool value = Default; };
 
 // A call's values as A..., each through DynConvert the way a call value reads its arguments: a
@@ -163,7 +164,7 @@ template <int D> struct DynConvert<kovar::WholeOr<D>> {
         return true;
     }
 };
-template <double D> struct DynConvert<kovar::NumberOr<D>> {
+template <int D> struct DynConvert<kovar::NumberOr<D>> {
     static Dynamic to(kovar::NumberOr<D> v) { return v.value; }
     static bool from(const Dynamic& v, kovar::NumberOr<D>& out) {
         out.value = v.isNull() ? D : v.asFloat();

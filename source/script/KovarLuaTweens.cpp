@@ -106,7 +106,7 @@ void cancelTween(KovarLua&, Text tag) {
     KovarLua::cancelTween(tag.value);
 }
 
-void runTimer(KovarLua&, Text tagText, NumberOr<1.0> timeArg, WholeOr<1> loopsArg) {
+void runTimer(KovarLua&, Text tagText, NumberOr<1> timeArg, WholeOr<1> loopsArg) {
     const std::string& tag = tagText.value;
     const double time = timeArg.value;
     const int loops = loopsArg.value;

@@ -46,8 +46,8 @@ TEST(RowKinds, DefaultsStandOnlyForNil) {
     EXPECT_EQ(read<WholeOr<1>>(Dynamic()).value, 1);
     EXPECT_EQ(read<WholeOr<1>>(Dynamic(0)).value, 0);
     EXPECT_EQ(read<WholeOr<1>>(Dynamic("x")).value, 0);
-    EXPECT_EQ(read<NumberOr<1.0>>(Dynamic()).value, 1.0);
-    EXPECT_EQ(read<NumberOr<1.0>>(Dynamic(false)).value, 0.0);
+    EXPECT_EQ(read<NumberOr<1>>(Dynamic()).value, 1.0);
+    EXPECT_EQ(read<NumberOr<1>>(Dynamic(false)).value, 0.0);
     EXPECT_TRUE(read<FlagOr<true>>(Dynamic()).value);
     EXPECT_FALSE(read<FlagOr<true>>(Dynamic(0)).value);
     EXPECT_FALSE(read<FlagOr<true>>(Dynamic("yes")).value);
@@ -56,8 +56,8 @@ TEST(RowKinds, DefaultsStandOnlyForNil) {
 }
 
 TEST(RowKinds, MissingValuesReadAsNil) {
-    const auto [t, m, w, n, f] = readArgs<Text, MaybeText, Whole, NumberOr<2.0>, FlagOr<true>>(
-        {}, std::index_sequence_for<Text, MaybeText, Whole, NumberOr<2.0>, FlagOr<true>>{});
+    const auto [t, m, w, n, f] = readArgs<Text, MaybeText, Whole, NumberOr<2>, FlagOr<true>>(
+        {}, std::index_sequence_for<Text, MaybeText, Whole, NumberOr<2>, FlagOr<true>>{});
     EXPECT_EQ(t.value, "null");
     EXPECT_FALSE(m.value);
     EXPECT_EQ(w.value, 0);
