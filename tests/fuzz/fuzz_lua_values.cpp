@@ -7,6 +7,7 @@
 #include "engine/script/LuaValue.h"
 #include "engine/sys/Trace.h"
 
+#include <cstdio>
 #include <lua.hpp>
 
 #include <cstdint>
@@ -182,11 +183,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     state->registerFunction("echo", [](std::span<const Dynamic> args) {
         return args.empty() ? Dynamic() : args[args.size() - 1];
     });
-    if (state->runString("function f() return echo(built, given, pushed, built) end")) std::abort();
-    std::vector<Dynamic> args{game, game};
-    auto r = state->call("f", args);
-    if (r.status == talvi::LuaState::CallStatus::Ok) (void)talvi::toJsonCompact(r.value);
-    if (lua_gettop(L) != 0) std::abort();
+    // Values shared many times over can fill the state up to its cap: the script then gets "not
+    // enough memory", which is the cap working; any other failure is a fault.
+    auto err = state->runString("function f() return echo(built, given, pushed, built) end");
+    if (err && err->find("not enough memory") == std::string::npos) {
+        fprintf(stderr, "runString: %s (memory %zu)\n", err->c_str(), state->memoryUsed());
+        std::abort();
+    }
+    if (!err) {
+        std::vector<Dynamic> args{game, game};
+        auto r = state->call("f", args);
+        if (r.status == talvi::LuaState::CallStatus::Ok) (void)talvi::toJsonCompact(r.value);
+        if (lua_gettop(L) != 0) std::abort();
+    }
 
     // Break the cycles the value may hold, so that nothing is left behind.
     for (auto& c : containers) {
