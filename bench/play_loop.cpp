@@ -265,7 +265,7 @@ BENCHMARK(BM_AllocationsOfARealSong)->Unit(benchmark::kMillisecond)->Iterations(
 
 // Presses at fractional offsets from their notes; the judged offset should be the scripted one.
 // device 1: the song's music on an OpenAL loopback device mixing 1024 frames at a time, 0-1 ms late
-// each time, its clock sampled every millisecond, frames ±0.5 ms off their period, presses made when
+// each time, its clock sampled when the device asks, frames ±0.5 ms off their period, presses made when
 // the device position reaches their time (see PlayHarness::Options::loopback); device 0: the silent
 // backend, whose position is the simulated clock itself (what is left there is arithmetic).
 void BM_JudgedOffsetAcrossRates(benchmark::State& state) {

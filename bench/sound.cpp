@@ -184,8 +184,9 @@ double songSeconds() {
 // before the song starts (as the title screen does in the game); cold: the song is the first thing
 // the device plays. A device may run a little slow (ppm > 0) against the application clock, as sound
 // cards do; device_clock 0 times positions by the estimate that serves devices without a clock;
-// sampler 1 reads the device clock every millisecond between the frames (as the real device's
-// sampling thread does), 0 only when a frame reads a position; late 0 mixes exactly on time.
+// sampler 1 reads the device clock between the frames when the device asks for it (as the real
+// device's sampling thread does, waking 0-0.1 ms late), 0 only when a frame reads a position; late 0
+// mixes exactly on time.
 // Errors are against the device position (the frames mixed plus the time since the mix was due, at
 // the device's own rate); drift is the mean error of the last 30 s minus that of the first 30 s.
 void BM_PlayPositionAtReadRate(benchmark::State& state) {
@@ -205,7 +206,10 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
         Loopback lb;
         lb.device->useDeviceClock(deviceClock);
         std::mt19937 rng(11);
-        std::uniform_real_distribution<double> wake(0, lateness), jitter(-0.0005, 0.0005);
+        // The sampler's wakes come from a stream of their own: mixes and frames fall as without it.
+        std::mt19937 samplerRng(12);
+        std::uniform_real_distribution<double> wake(0, lateness), jitter(-0.0005, 0.0005),
+            samplerLate(0, 0.0001);
         auto menu = std::make_shared<FlxSound>();
         menu->loadEmbedded(silence(5, 2));
         auto music = std::make_shared<FlxSound>();
@@ -231,8 +235,7 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
                     nextWake = nextMix + wake(rng);
                 } else {
                     lb.clock->set(nextTick);
-                    lb.device->sampleDeviceClock();
-                    nextTick += 0.001;
+                    nextTick = lb.device->sampleDeviceClock() + samplerLate(samplerRng);
                 }
             }
             lb.clock->set(t);

@@ -74,4 +74,19 @@ double DeviceClock::toApp(double device) const {
     return synced_ ? device + predicted(lastNow_) : device;
 }
 
+double SampleSchedule::next(double device, double now, const DeviceClock& clock) {
+    if (seen_ && device != last_) {
+        // The clock steps by whole mixes; a reading that comes late sees two as one step.
+        double step = device - last_;
+        if (step >= MIN_PERIOD && step <= MAX_PERIOD && (period_ == 0 || step < period_)) period_ = step;
+    }
+    seen_ = true;
+    last_ = device;
+    if (period_ == 0 || !clock.synced()) return now + COARSE;
+    double due = clock.toApp(device + period_);
+    if (now < due - LEAD) return due - LEAD;
+    if (now < due + GIVE_UP) return now + FINE;
+    return now + COARSE;
+}
+
 } // namespace talvi

@@ -47,4 +47,26 @@ class DeviceClock {
     double offset_ = 0, offsetAt_ = 0, slope_ = 0;
 };
 
+// When to read the device clock next. Only a reading taken soon after a mix tells the mapping much,
+// and mixes come one period apart, so the reading after a mix waits until just before the next one
+// is due and then reads finely until the clock steps. A mix later than that, or a device whose steps
+// are not known yet, is read every millisecond. Times in seconds.
+class SampleSchedule {
+  public:
+    // After a reading `device` taken at application time `now`, fed to `clock`: when to read again.
+    double next(double device, double now, const DeviceClock& clock);
+    // The device clock's step per mix, as seen (0 before a step).
+    double period() const { return period_; }
+
+  private:
+    static constexpr double COARSE = 0.001, FINE = 0.0001;
+    // How long before the mix is due fine reading starts (the mapping may place it a little late),
+    // and how long after it stops.
+    static constexpr double LEAD = 0.0003, GIVE_UP = 0.003;
+    // Steps outside this are not a period (a device stalled, reset or not mixing).
+    static constexpr double MIN_PERIOD = 0.0005, MAX_PERIOD = 0.2;
+    double last_ = 0, period_ = 0;
+    bool seen_ = false;
+};
+
 } // namespace talvi
