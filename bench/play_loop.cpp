@@ -271,7 +271,7 @@ BENCHMARK(BM_AllocationsOfARealSong)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
     const int rate = int(state.range(0));
     const bool device = state.range(1) != 0;
-    double worst = 0, sum = 0, sumError = 0;
+    double worst = 0, sum = 0, sumError = 0, sumAbs = 0;
     long presses = 0;
     for (auto _ : state) {
         std::vector<Dynamic> notes;
@@ -297,12 +297,14 @@ void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
             worst = std::max(worst, std::fabs(hit.offset - expected));
             sum += hit.offset;
             sumError += hit.offset - expected;
+            sumAbs += std::fabs(hit.offset - expected);
             ++presses;
         }
     }
     state.counters["presses"] = double(presses);
     state.counters["worst_error_ms"] = worst;
     state.counters["mean_error_ms"] = presses ? sumError / double(presses) : 0;
+    state.counters["mean_abs_error_ms"] = presses ? sumAbs / double(presses) : 0;
     state.counters["mean_offset_ms"] = presses ? sum / double(presses) : 0;
 }
 BENCHMARK(BM_JudgedOffsetAcrossRates)
