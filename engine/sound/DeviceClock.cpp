@@ -1,6 +1,7 @@
 #include "engine/sound/DeviceClock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talvi {
 
@@ -47,7 +48,7 @@ void DeviceClock::close() {
     if (windows_.size() > HISTORY) windows_.pop_front();
 
     slope_ = 0;
-    if (windows_.size() >= FIT) {
+    if (windows_.size() >= EARLY_FIT) {
         double n = double(windows_.size()), mt = 0, mo = 0;
         for (auto& w : windows_)
             mt += w.at, mo += w.offset;
@@ -58,7 +59,16 @@ void DeviceClock::close() {
             num += (w.at - mt) * (w.offset - mo);
             den += (w.at - mt) * (w.at - mt);
         }
-        if (den > 0) slope_ = std::clamp(num / den, -MAX_DRIFT, MAX_DRIFT);
+        double fit = den > 0 ? num / den : 0, spread = 0;
+        for (auto& w : windows_) {
+            double r = w.offset - mo - fit * (w.at - mt);
+            spread += r * r;
+        }
+        // Before FIT minima, a drift is taken only when it stands far out of the minima's scatter
+        // (the device clock read just after its mixes gives minima that scatter little).
+        double standardError = den > 0 ? std::sqrt(spread / (n - 2) / den) : 0;
+        if (den > 0 && (windows_.size() >= FIT || std::abs(fit) > EARLY_CERTAINTY * standardError))
+            slope_ = std::clamp(fit, -MAX_DRIFT, MAX_DRIFT);
     }
     // The least of the recent minima, each carried to the last one's time.
     // Until a slope is known, fewer seconds: an older minimum of a slow device is further off.

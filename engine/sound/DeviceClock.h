@@ -9,7 +9,8 @@ namespace talvi {
 // a mix) to a whole mixing period; it is never early, so the smallest offset seen is the truest.
 // The smallest offset of each second is kept: the mapping is the least of the last eight seconds'
 // (four until a drift is fitted), each carried forward by the rate at which the device runs slower
-// or faster than the application clock (the slope of up to 32 minima, fitted from the eighth on).
+// or faster than the application clock (the slope of up to 32 minima, fitted from the eighth on, or
+// from the fourth when it stands far out of their scatter).
 // A device that falls behind for good (an underrun) is followed after two seconds, one that jumps
 // ahead at once. Times in seconds.
 class DeviceClock {
@@ -31,6 +32,9 @@ class DeviceClock {
     // Seconds whose minima the mapping takes the least of; minima needed to fit a slope; kept.
     static constexpr double RECENT = 8;
     static constexpr std::size_t FIT = 8, HISTORY = 32;
+    // From this many minima a drift far out of their scatter is taken (see close()).
+    static constexpr std::size_t EARLY_FIT = 4;
+    static constexpr double EARLY_CERTAINTY = 8;
     // Largest slope believed: beyond it a clock is broken, not slow.
     static constexpr double MAX_DRIFT = 1e-3;
     // Two whole seconds this far above the mapping: the device fell behind.

@@ -104,6 +104,36 @@ TEST(DeviceClock, DeviceThatMovesForGoodIsFollowed) {
     }
 }
 
+// Minima read just after each mix scatter little: a drift that stands out of them is followed from
+// the fourth second. Minima of frame-rate readings scatter a lot: no drift is believed from so few.
+TEST(DeviceClock, ClearDriftIsTakenEarly) {
+    struct Case {
+        bool afterEachMix;
+        double ppm;
+    };
+    for (const auto& c : {Case{true, 100}, Case{true, -100}, Case{false, 0}, Case{false, 100}}) {
+        MixingDevice dev;
+        dev.ppm = c.ppm;
+        DeviceClock clock;
+        std::mt19937 rng(2);
+        std::uniform_real_distribution<double> after(0, 0.0002);
+        double worst = 0;
+        const double step = c.afterEachMix ? dev.period * dev.stretch() : 1 / 30.0;
+        for (double t = c.afterEachMix ? 1e-6 : 0.0137; t < 7.5; t += step) {
+            const double at = t + (c.afterEachMix ? after(rng) : 0);
+            const double d = dev.clockAt(at);
+            clock.observe(d, at);
+            if (at > 5) worst = std::max(worst, std::abs(clock.toApp(d) - dev.appOf(d, at)));
+        }
+        if (c.afterEachMix) {
+            EXPECT_NEAR(clock.drift() * 1e6, c.ppm, 20) << c.ppm;
+            EXPECT_LT(worst * 1000, 0.15) << c.ppm;
+        } else {
+            EXPECT_EQ(clock.drift(), 0) << c.ppm;
+        }
+    }
+}
+
 namespace {
 
 // A device mixing on its own schedule, `late(k)` seconds after mix k is due, and a sampler that reads
