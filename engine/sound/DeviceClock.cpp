@@ -92,7 +92,9 @@ double SampleSchedule::next(double device, double now, const DeviceClock& clock)
     }
     seen_ = true;
     last_ = device;
-    if (period_ == 0 || !clock.synced()) return now + COARSE;
+    // Short mixes are read every millisecond: that is close enough after each, and reading finely
+    // would wake the thread thousands of times a second.
+    if (period_ < FINE_PERIOD || !clock.synced()) return now + COARSE;
     double due = clock.toApp(device + period_);
     if (now < due - LEAD) return due - LEAD;
     if (now < due + GIVE_UP) return now + FINE;

@@ -53,8 +53,9 @@ class DeviceClock {
 
 // When to read the device clock next. Only a reading taken soon after a mix tells the mapping much,
 // and mixes come one period apart, so the reading after a mix waits until just before the next one
-// is due and then reads finely until the clock steps. A mix later than that, or a device whose steps
-// are not known yet, is read every millisecond. Times in seconds.
+// is due and then reads finely until the clock steps. A mix later than that, a device whose steps
+// are not known yet or one that mixes every few milliseconds is read every millisecond. Times in
+// seconds.
 class SampleSchedule {
   public:
     // After a reading `device` taken at application time `now`, fed to `clock`: when to read again.
@@ -69,6 +70,8 @@ class SampleSchedule {
     static constexpr double LEAD = 0.0003, GIVE_UP = 0.003;
     // Steps outside this are not a period (a device stalled, reset or not mixing).
     static constexpr double MIN_PERIOD = 0.0005, MAX_PERIOD = 0.2;
+    // Mixes shorter than this are read at the coarse step.
+    static constexpr double FINE_PERIOD = 0.005;
     double last_ = 0, period_ = 0;
     bool seen_ = false;
 };

@@ -180,6 +180,7 @@ TEST(SampleSchedule, ReadsTheClockJustAfterEachMix) {
         std::function<double(long)> late;
         double catchMs, minReadings, maxReadings;
         size_t countFrom = 2; // the second from which the readings are counted
+        double period = 1024.0 / 44100;
     };
     std::mt19937 rng(9);
     std::vector<double> lateness(4000);
@@ -193,10 +194,14 @@ TEST(SampleSchedule, ReadsTheClockJustAfterEachMix) {
         {"falls behind", [&](long k) { return from10(k, 0.006); }, 1.1, 43, 1300},
         // Stops mixing: read every millisecond, waiting for it.
         {"stops", [&](long k) { return from10(k, 1e9); }, 0.2, 900, 1100, 11},
+        // Mixes of 64 frames: read every millisecond, not finely.
+        {"short mixes", [&](long k) { return lateness[size_t(k) % lateness.size()]; }, 1.2, 900, 1100, 2,
+         64.0 / 44100},
     };
     for (const auto& c : cases) {
         SampledRun run;
         run.late = c.late;
+        run.period = c.period;
         DeviceClock clock;
         talvi::SampleSchedule schedule;
         run.run(20, clock, schedule);
