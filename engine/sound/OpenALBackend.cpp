@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -46,14 +47,21 @@ struct OpenALBackend::Device {
     std::atomic<bool> sampled = false;
     std::shared_ptr<Clock> samplerClock;
     std::thread sampler;
-    std::atomic<bool> stopSampler = false;
+    // The sampler waits up to a mixing period between readings; closing the device wakes it.
+    std::mutex stopMutex;
+    std::condition_variable stopped;
+    bool stopSampler = false;
     // Voices started inside a batch start together when it ends.
     int batchDepth = 0;
     std::vector<ALuint> pending;
     std::map<const SoundBuffer*, std::weak_ptr<ALuint>> buffers;
 
     ~Device() {
-        stopSampler = true;
+        {
+            std::lock_guard lock(stopMutex);
+            stopSampler = true;
+        }
+        stopped.notify_all();
         if (sampler.joinable()) sampler.join();
         alcMakeContextCurrent(nullptr);
         if (context) alcDestroyContext(context);
@@ -88,9 +96,12 @@ struct OpenALBackend::Device {
             // Wakes within a few microseconds of when it asks, not the default 50.
             prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
 #endif
-            while (!stopSampler) {
+            for (;;) {
                 double wait = std::clamp(sampleClock() - now(), 0.0, 0.05);
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+                std::unique_lock lock(stopMutex);
+                if (stopped.wait_for(lock, std::chrono::duration<double>(wait),
+                                     [this] { return stopSampler; }))
+                    return;
             }
         });
     }
