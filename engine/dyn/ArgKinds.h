@@ -6,7 +6,7 @@
 // A kind is either a reader (a struct with `static X read(const Dynamic&)`, which may throw) or a
 // convertible type read like a plain parameter (a missing or unfitting value gives its zero), whose
 // `value` member is passed when it has one. A shared pointer goes to a reference parameter as its
-// object. A missing argument reads like null.
+// object (none is refused). A missing argument reads like null.
 #include "engine/dyn/DynConvert.h"
 #include "engine/dyn/TypeInfo.h"
 
@@ -92,10 +92,12 @@ concept ObjectFor =
 
 // A read value as parameter P: a shared pointer goes to a reference as its object.
 template <class P, class V> decltype(auto) passAs(V& v) {
-    if constexpr (ObjectFor<V, P>)
+    if constexpr (ObjectFor<V, P>) {
+        if (!v) throw ReflectError("no object given for a reference parameter");
         return *v;
-    else
+    } else {
         return static_cast<V&&>(v);
+    }
 }
 
 template <class... K> struct KindsOf {

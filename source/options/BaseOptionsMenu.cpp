@@ -4,6 +4,7 @@
 #include "controls/Controls.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxText.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "menus/MenuImage.h"
 #include "shell/Alphabet.h"
@@ -176,10 +177,7 @@ void BaseOptionsMenu::registerType(talvi::TypeBuilder<BaseOptionsMenu>& type) {
         .field("nextAccept", &BaseOptionsMenu::nextAccept)
         .field("holdTime", &BaseOptionsMenu::holdTime)
         .field("holdValue", &BaseOptionsMenu::holdValue)
-        .method("changeSelection", [](BaseOptionsMenu& m, std::span<const Dynamic> a) {
-            m.changeSelection(a.empty() ? 0 : a[0].asInt());
-            return Dynamic();
-        });
+        .method("changeSelection", talvi::kinds<talvi::argkind::Int>(&BaseOptionsMenu::changeSelection));
 }
 
 } // namespace options

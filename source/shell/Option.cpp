@@ -1,5 +1,6 @@
 #include "shell/Option.h"
 
+#include "engine/dyn/ArgKinds.h"
 #include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
 #include "shell/AttachedText.h"
@@ -170,7 +171,6 @@ std::string Option::shownText() {
 }
 
 void Option::registerType(talvi::TypeBuilder<Option>& type) {
-    using Args = std::span<const Dynamic>;
     type.name("options.Option")
         .field("child", &Option::child)
         .property(
@@ -194,11 +194,7 @@ void Option::registerType(talvi::TypeBuilder<Option>& type) {
         .field("description", &Option::description)
         .field("name", &Option::name)
         .method("getValue", &Option::getValue)
-        .method("setValue",
-                [](Option& o, Args a) {
-                    o.setValue(a.empty() ? Dynamic() : a[0]);
-                    return Dynamic();
-                })
+        .method("setValue", talvi::kinds<Dynamic>(&Option::setValue))
         .method("change", &Option::change);
 }
 
