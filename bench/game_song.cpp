@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <malloc.h>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +42,22 @@ double residentMb() {
 double heapMb() {
     struct mallinfo2 m = mallinfo2();
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+// The resident set split as the kernel counts it: anonymous (heap, the rasteriser's textures, stacks)
+// and file-backed (code and data of the libraries), and the heap's free bytes malloc still holds.
+void memoryCounters(benchmark::State& state) {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string key;
+    long kb = 0;
+    while (rollup >> key) {
+        if (key == "Anonymous:" && rollup >> kb) state.counters["rss_anon_mb"] = double(kb) / 1024.0;
+        if (key == "Rss:" && rollup >> kb) state.counters["rss_mb"] = double(kb) / 1024.0;
+        rollup.ignore(1 << 20, '\n');
+    }
+    state.counters["rss_file_mb"] = state.counters["rss_mb"] - state.counters["rss_anon_mb"];
+    struct mallinfo2 m = mallinfo2();
+    state.counters["heap_mb"] = double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    state.counters["heap_free_mb"] = double(m.fordblks) / (1024.0 * 1024.0);
 }
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -91,8 +108,7 @@ void BM_SongResident(benchmark::State& state) {
         auto h = harness(gl, state);
         if (!h) return;
         framesUntil(*h, [] { return Conductor::songPosition > 3000; });
-        state.counters["rss_mb"] = residentMb();
-        state.counters["heap_mb"] = heapMb();
+        memoryCounters(state);
     }
 }
 
@@ -141,8 +157,7 @@ void BM_ChartEditorResident(benchmark::State& state) {
         framesUntil(*h, [] { return Conductor::songPosition > 1000; });
         switchAndTime(*h, [] { return makeState<ChartingState>(); });
         h->game().frames(60);
-        state.counters["rss_mb"] = residentMb();
-        state.counters["heap_mb"] = heapMb();
+        memoryCounters(state);
     }
 }
 
