@@ -22,8 +22,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <string>
 #include <malloc.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 

@@ -369,6 +369,7 @@ class PlayState : public MusicBeatState {
     // Set-up pieces, in the order create runs them (PlayStateSetup.cpp, PlayStateHud.cpp). The stage
     // hooks are filled by the built-in stages.
     void chooseStage();
+    void prefetchSongImages();
     void buildStageSprites();
     void layerStage();
     void startGlobalScripts();
