@@ -37,6 +37,7 @@ struct Job {
     Stamp stamp;
     long long pixels = 0;
     State state = State::Queued;
+    bool thrown = false;
     Image image;
     std::string error;
 };
@@ -95,7 +96,7 @@ class Prefetcher {
             done_.wait(lock, [&] { return job->state == Job::State::Done; });
         }
         Stamp now;
-        if (!stampOf(path, now) || !(now == job->stamp)) return false;
+        if (job->thrown || !stampOf(path, now) || !(now == job->stamp)) return false;
         image = std::move(job->image);
         if (error && !job->error.empty()) *error = std::move(job->error);
         return true;
@@ -130,8 +131,16 @@ class Prefetcher {
             job->state = Job::State::Decoding;
             lock.unlock();
             std::string error;
-            Image image = decodeImageFile(job->path, &error);
+            Image image;
+            bool thrown = false;
+            try {
+                image = decodeImageFile(job->path, &error);
+            } catch (...) {
+                // Left to the caller, which decodes it again on its own thread and meets what it throws.
+                thrown = true;
+            }
             lock.lock();
+            job->thrown = thrown;
             job->image = std::move(image);
             job->error = std::move(error);
             job->state = Job::State::Done;

@@ -173,7 +173,7 @@ void PlayState::create() {
     GameOverSubstate::resetVariables();
 
     chooseStage();
-    prefetchSongImages();
+    prefetchSongImages(curStage, isPixelStage);
     buildStageSprites();
     if (isPixelStage) introSoundsSuffix = "-pixel";
     layerStage();

@@ -113,3 +113,21 @@ TEST(ImagePremultiply, EveryChannelValueAtEveryAlphaRoundsToNearest) {
         }
     }
 }
+
+// A loader that throws on a decoding thread (out of memory, a test's own) does not end the process:
+// the caller decodes the file again itself.
+TEST(ImagePrefetch, AThrowOnADecodingThreadLeavesTheFileToTheCaller) {
+    static std::thread::id caller;
+    caller = std::this_thread::get_id();
+    talvi::setImageFileLoader([](const std::string&, std::string*) {
+        if (std::this_thread::get_id() != caller) throw std::runtime_error("no memory for it");
+        return talvi::Image{1, 1, {1, 2, 3, 4}};
+    });
+    const std::string path = writeImage("throwing.png", filled(2, 2, 0));
+    talvi::prefetchImageFiles({path});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const Loaded l = load(path);
+    talvi::setImageFileLoader(nullptr);
+    EXPECT_TRUE(l.image.rgba == (talvi::PixelBuffer{1, 2, 3, 4}));
+    EXPECT_EQ(talvi::prefetchedImageCount(), 0u);
+}
