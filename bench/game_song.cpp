@@ -55,6 +55,12 @@ void memoryCounters(benchmark::State& state) {
         rollup.ignore(1 << 20, '\n');
     }
     state.counters["rss_file_mb"] = state.counters["rss_mb"] - state.counters["rss_anon_mb"];
+    // The highest resident set of the process so far: for a run of one song, the peak of its load.
+    std::ifstream status("/proc/self/status");
+    while (status >> key) {
+        if (key == "VmHWM:" && status >> kb) state.counters["rss_peak_mb"] = double(kb) / 1024.0;
+        status.ignore(1 << 20, '\n');
+    }
     struct mallinfo2 m = mallinfo2();
     state.counters["heap_mb"] = double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
     state.counters["heap_free_mb"] = double(m.fordblks) / (1024.0 * 1024.0);
