@@ -550,13 +550,15 @@ bool plainOpaqueColour(const Vertex& v) {
 }
 
 struct BatchColours {
-    bool plain = true, opaque = true;
+    bool plain = true, opaque = true, valuesZero = true;
 };
 BatchColours batchColours(const std::vector<Vertex>& vertices) {
     BatchColours c;
     for (const Vertex& v : vertices) {
-        if (!plainColour(v)) return {false, false};
+        c.valuesZero = c.valuesZero && v.sp[0] == 0 && v.sp[1] == 0 && v.sp[2] == 0 && v.sp[3] == 0;
+        if (!plainColour(v)) c.plain = c.opaque = false;
         c.opaque = c.opaque && v.a == 1;
+        if (!c.plain && !c.valuesZero) break;
     }
     return c;
 }
@@ -605,7 +607,10 @@ void GLRenderer::flush() {
     const DrawState& s = d->batch;
     auto prog = s.shader ? std::static_pointer_cast<GLProgram>(s.shader) : d->standard;
     const BatchColours colours = batchColours(d->vertices);
-    if (!s.shader && s.texture && d->plain && colours.plain) prog = d->plain;
+    // A colour swap of nothing is the standard program's picture, at a fraction of the cost per pixel.
+    const bool standard = !s.shader || (prog->standardWhenValuesZero && colours.valuesZero);
+    if (standard) prog = d->standard;
+    if (standard && s.texture && d->plain && colours.plain) prog = d->plain;
     glUseProgram(prog->id);
     glUniformMatrix4fv(prog->projection, 1, GL_FALSE, d->projection);
     glActiveTexture(GL_TEXTURE0);
@@ -623,7 +628,7 @@ void GLRenderer::flush() {
     if (prog->textureSize >= 0)
         glUniform2f(prog->textureSize, tex ? float(tex->width) : 1.f, tex ? float(tex->height) : 1.f);
     if (prog->openflHasColorTransform >= 0) glUniform1i(prog->openflHasColorTransform, 1);
-    if (s.uniforms)
+    if (s.uniforms && !standard)
         for (auto& u : *s.uniforms)
             setUniform(*prog, u);
     // Blending an opaque picture at alpha 1 gives the picture itself; without it the driver skips reading
