@@ -1,7 +1,5 @@
 # Seconds the longest tests take on a quiet machine. CTest starts the costliest first; without these
 # a fresh build tree (no timings from an earlier run yet) would start them last and wait on them.
-# The perfect-player test of SongRunGL takes 6 s but keeps three cores to itself: listed as costlier,
-# it starts at once, while cores are free, instead of waiting for three at the end.
 set(talvi_test_costs
   ScriptMomentsTest.EveryFunctionIsSafeAtEveryMomentOfASong 31
   ScriptMomentsTest.EveryFunctionIsSafeWhileGameOverIsShown 30
@@ -29,7 +27,7 @@ set(talvi_test_costs
   ContentPackRows.ImagesLoadThroughPathsAsGraphics 10
   Choreography.EverySongTableRunsOnEveryStage 10
   BrokenModTest.BrokenCharactersStagesAndScriptsLeaveTheSongPlayable 9
-  SongRunGL.APerfectPlayerHitsTheFirstHeadsOfAWeekOneSongWithoutGLErrors 40)
+  SongRunGL.APerfectPlayerHitsTheFirstHeadsOfAWeekOneSongWithoutGLErrors 6)
 list(LENGTH talvi_test_costs n)
 math(EXPR last "${n} - 1")
 foreach(i RANGE 0 ${last} 2)
@@ -38,3 +36,13 @@ foreach(i RANGE 0 ${last} 2)
   list(GET talvi_test_costs ${j} cost)
   set_tests_properties("${name}" PROPERTIES COST ${cost})
 endforeach()
+
+# Perfect players judged against the audio device in real time miss notes when the suite starves them
+# of the processor. The play-test keeps three cores to itself (it starts first, while they are free);
+# the short song run still misses one when it starts in the first seconds, with every program loading
+# at once, and runs alone at the end.
+set_tests_properties(
+  PlayTestWindow.APerfectPlayerHitsEveryNoteOfTheLastSectionsAndTheEndLeadsBackToTheEditor
+  PROPERTIES PROCESSORS 3)
+set_tests_properties(SongRunGL.APerfectPlayerHitsTheFirstHeadsOfAWeekOneSongWithoutGLErrors
+  PROPERTIES RUN_SERIAL TRUE)
