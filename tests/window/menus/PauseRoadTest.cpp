@@ -14,6 +14,8 @@
 #include "shell/MusicBeatState.h"
 #include "shell/Paths.h"
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -112,13 +114,18 @@ TEST_F(PauseRoad, PauseHoldsTheSongAndResumeGoesOn) {
     EXPECT_EQ(Conductor::songPosition, clockAt);
 
     auto pauseMusic = pause()->pauseMusic;
+    // The press takes 0.1 s of game time; a loaded machine may stretch it in real time, and the music
+    // goes on in real time from the resume.
+    const auto pressed = std::chrono::steady_clock::now();
     key(FlxKey::ENTER);
+    const double pressMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
     EXPECT_FALSE(pause());
     EXPECT_FALSE(pauseMusic->playing());
     EXPECT_FALSE(play()->paused);
     ASSERT_TRUE(FlxG::sound.music->playing());
     EXPECT_GE(FlxG::sound.music->getTime(), heldAt - 1);
-    EXPECT_LT(FlxG::sound.music->getTime(), heldAt + 400);
+    EXPECT_LT(FlxG::sound.music->getTime(), heldAt + 300 + std::max(pressMs, 100.0));
     road->run(1);
     // The notes' clock is set from the music in an update: it is compared with the music's time
     // during that update's step, not after a draw that a loaded machine may make long.
