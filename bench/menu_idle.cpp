@@ -23,7 +23,7 @@ double processCpu() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-template <class Screen> void waitInMenu(benchmark::State& state) {
+template <class Screen> void waitInMenu(benchmark::State& state, void (*prepare)() = nullptr) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
     talvi::test::WindowRoad road("talvi-bench-menu");
@@ -32,6 +32,8 @@ template <class Screen> void waitInMenu(benchmark::State& state) {
         return;
     }
     auto& game = *road.game;
+    // After the road's start, which sets every class's statics to their initial values.
+    if (prepare) prepare();
     road.run(0.5);
     FlxTransitionableState::skipNextTransIn = true;
     MusicBeatState::switchState(makeState<Screen>());
@@ -67,8 +69,7 @@ void BM_MenuIdleFlashingWarning(benchmark::State& state) {
     waitInMenu<FlashingState>(state);
 }
 void BM_MenuIdleTitle(benchmark::State& state) {
-    FlashingState::leftState = true; // the warning was answered
-    waitInMenu<TitleState>(state);
+    waitInMenu<TitleState>(state, [] { FlashingState::leftState = true; }); // the warning was answered
 }
 void BM_MenuIdleMainMenu(benchmark::State& state) {
     waitInMenu<MainMenuState>(state);

@@ -245,6 +245,8 @@ talvi::ShaderProgramPtr FlxGraphicsShader::program() {
             program_ = nullptr;
             return nullptr;
         }
+        cached->standardWhenValuesZero =
+            zeroValuesDrawUnchanged() && parsed_->carried && parsed_->uniformCount == 0;
     }
     program_ = cached;
     return program_;

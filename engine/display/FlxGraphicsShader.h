@@ -64,6 +64,9 @@ class FlxGraphicsShader : public talvi::Reflectable {
     std::shared_ptr<const std::vector<talvi::UniformValue>> uniforms();
     // True when some parameters travel with the vertices; spriteValues gives them in their places.
     bool carriesSpriteValues() const;
+    // True for a shader whose every parameter travels with the vertices and which, when they are all
+    // zero, draws the picture unchanged; the renderer then draws such sprites with its standard program.
+    virtual bool zeroValuesDrawUnchanged() const { return false; }
     void spriteValues(float out[4]) const;
 
   private:

@@ -87,6 +87,8 @@ void main() {
 class GLTexture : public Texture {
   public:
     GLuint id = 0;
+    // Every texel of alpha 255: drawn untinted over Normal blending, it replaces what is under it.
+    bool opaque = false;
     ~GLTexture() override {
         if (id) glDeleteTextures(1, &id);
     }
@@ -265,6 +267,8 @@ struct GLRenderer::Impl {
     bool clearPending = false, foldedBackgrounds = false;
     uint32_t clearArgb = 0xFF000000;
     void clearNow();
+    void skipClear();
+    bool letterboxed() const { return vpX != 0 || vpY != 0 || vpW != outW || vpH != outH; }
 
     std::shared_ptr<GLProgram> link(const std::string& vs, const std::string& fs, std::string& error) {
         GLuint v = compile(GL_VERTEX_SHADER, vs, error);
@@ -393,10 +397,22 @@ const char* GLRenderer::standardFragmentHeader() {
     return kFragmentHeader;
 }
 
+namespace {
+// Stops at the first see-through texel, which most pictures with transparency have near their start.
+bool everyTexelOpaque(const uint8_t* rgba, int w, int h) {
+    if (!rgba) return false;
+    const size_t n = size_t(w) * size_t(h) * 4;
+    for (size_t i = 3; i < n; i += 4)
+        if (rgba[i] != 255) return false;
+    return n > 0;
+}
+} // namespace
+
 TexturePtr GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
     auto t = std::make_shared<GLTexture>();
     t->width = w;
     t->height = h;
+    t->opaque = everyTexelOpaque(rgba, w, h);
     glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -410,6 +426,7 @@ TexturePtr GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
 
 void GLRenderer::updateTexture(Texture& t, const uint8_t* rgba) {
     auto& g = static_cast<GLTexture&>(t);
+    g.opaque = everyTexelOpaque(rgba, t.width, t.height);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -462,7 +479,7 @@ void GLRenderer::Impl::clearNow() {
     clearPending = false;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, outW, outH);
-    const bool letterboxed = vpX != 0 || vpY != 0 || vpW != outW || vpH != outH;
+    const bool letterboxed = this->letterboxed();
     // Bars around a letterboxed picture are black; an unboxed one is cleared to its colour at once.
     const uint32_t first = letterboxed ? 0xFF000000 : clearArgb;
     glClearColor(((first >> 16) & 255) / 255.f, ((first >> 8) & 255) / 255.f, (first & 255) / 255.f, 1);
@@ -481,10 +498,16 @@ void GLRenderer::Impl::clearNow() {
     if (foldedBackgrounds) current.drawCalls++;
 }
 
+void GLRenderer::Impl::skipClear() {
+    clearPending = false;
+    current.filledPixels -= current.outputPixels;
+    glViewport(vpX, vpY, vpW, vpH);
+    if (foldedBackgrounds) current.drawCalls++;
+}
+
 namespace {
-// An untextured opaque quad over the whole w×h area, drawn as Normal: the same as a clear to its colour.
-bool coversAsClear(const DrawState& s, const Vertex* p, int w, int h, uint32_t& argb) {
-    if (s.texture || s.shader || s.blend != BlendMode::Normal) return false;
+// An axis-aligned quad over the whole w×h area that no clip cuts.
+bool coversWholeArea(const DrawState& s, const Vertex* p, int w, int h) {
     if (s.clip.enabled &&
         (s.clip.x > 0 || s.clip.y > 0 || s.clip.x + s.clip.w < w || s.clip.y + s.clip.h < h))
         return false;
@@ -493,28 +516,60 @@ bool coversAsClear(const DrawState& s, const Vertex* p, int w, int h, uint32_t& 
     const float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
                 y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
     if (x0 > 0 || y0 > 0 || x1 < float(w) || y1 < float(h)) return false;
+    // Every corner on the bounding box's corners, and four distinct ones: each diagonal joins opposite ones.
+    for (int i = 0; i < 4; ++i)
+        if ((p[i].x != x0 && p[i].x != x1) || (p[i].y != y0 && p[i].y != y1)) return false;
+    return p[0].x != p[2].x && p[0].y != p[2].y && p[1].x != p[3].x && p[1].y != p[3].y;
+}
+
+bool hasColourOffset(const Vertex& c) {
+    return c.ro != 0 || c.go != 0 || c.bo != 0 || c.ao != 0;
+}
+
+// An untextured opaque quad over the whole w×h area, drawn as Normal: the same as a clear to its colour.
+bool coversAsClear(const DrawState& s, const Vertex* p, int w, int h, uint32_t& argb) {
+    if (s.texture || s.shader || s.blend != BlendMode::Normal || !coversWholeArea(s, p, w, h)) return false;
     for (int i = 0; i < 4; ++i) {
         const Vertex& c = p[i];
-        // Axis-aligned (every corner on the bounding box's corners), one colour, no offset, opaque.
-        if ((c.x != x0 && c.x != x1) || (c.y != y0 && c.y != y1)) return false;
-        if (c.a < 1 || c.ro != 0 || c.go != 0 || c.bo != 0 || c.ao != 0) return false;
+        if (c.a < 1 || hasColourOffset(c)) return false;
         if (c.r != p[0].r || c.g != p[0].g || c.b != p[0].b) return false;
     }
-    // Four distinct corners: each diagonal joins opposite ones.
-    if (p[0].x == p[2].x || p[0].y == p[2].y || p[1].x == p[3].x || p[1].y == p[3].y) return false;
     auto channel = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     argb = 0xFF000000 | channel(p[0].r) << 16 | channel(p[0].g) << 8 | channel(p[0].b);
     return true;
 }
-} // namespace
 
-namespace {
-bool plainBatch(const std::vector<Vertex>& vertices) {
-    for (const Vertex& v : vertices)
-        if (v.ro != 0 || v.go != 0 || v.bo != 0 || v.ao != 0 || v.r > 1 || v.g > 1 || v.b > 1 || v.r < 0 ||
-            v.g < 0 || v.b < 0 || v.a > 1 || v.a < 0)
-            return false;
-    return true;
+// What a corner's colour asks of the program: the plain one draws it when it has no offset and a tint
+// within [0, 1]; with alpha 1 as well, an opaque texture drawn with it hides what is under it.
+bool plainColour(const Vertex& v) {
+    return !hasColourOffset(v) && v.r <= 1 && v.g <= 1 && v.b <= 1 && v.r >= 0 && v.g >= 0 && v.b >= 0 &&
+           v.a <= 1 && v.a >= 0;
+}
+bool plainOpaqueColour(const Vertex& v) {
+    return plainColour(v) && v.a == 1;
+}
+
+struct BatchColours {
+    bool plain = true, opaque = true, valuesZero = true;
+};
+BatchColours batchColours(const std::vector<Vertex>& vertices) {
+    BatchColours c;
+    for (const Vertex& v : vertices) {
+        c.valuesZero = c.valuesZero && v.sp[0] == 0 && v.sp[1] == 0 && v.sp[2] == 0 && v.sp[3] == 0;
+        if (!plainColour(v)) c.plain = c.opaque = false;
+        c.opaque = c.opaque && v.a == 1;
+        if (!c.plain && !c.valuesZero) break;
+    }
+    return c;
+}
+
+// A textured quad over the whole w×h area that leaves nothing of what was drawn before it showing.
+bool coversAsOpaque(const DrawState& s, const Vertex* p, int w, int h) {
+    auto* tex = static_cast<const GLTexture*>(s.texture.get());
+    if (!tex || !tex->opaque || s.shader || s.blend != BlendMode::Normal) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!plainOpaqueColour(p[i])) return false;
+    return coversWholeArea(s, p, w, h);
 }
 } // namespace
 
@@ -528,6 +583,9 @@ void GLRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quads
         d->current.quads++;
     }
     if (quads == 0) return;
+    // An opaque picture over the whole screen as the first thing drawn: the clear would be painted over.
+    if (d->clearPending && !d->letterboxed() && coversAsOpaque(state, v, d->logicalW, d->logicalH))
+        d->skipClear();
     d->clearNow();
     if (!d->pending || !sameBatch(d->batch, state)) {
         flush();
@@ -548,7 +606,11 @@ void GLRenderer::flush() {
     d->pending = false;
     const DrawState& s = d->batch;
     auto prog = s.shader ? std::static_pointer_cast<GLProgram>(s.shader) : d->standard;
-    if (!s.shader && s.texture && d->plain && plainBatch(d->vertices)) prog = d->plain;
+    const BatchColours colours = batchColours(d->vertices);
+    // A colour swap of nothing is the standard program's picture, at a fraction of the cost per pixel.
+    const bool standard = !s.shader || (prog->standardWhenValuesZero && colours.valuesZero);
+    if (standard) prog = d->standard;
+    if (standard && s.texture && d->plain && colours.plain) prog = d->plain;
     glUseProgram(prog->id);
     glUniformMatrix4fv(prog->projection, 1, GL_FALSE, d->projection);
     glActiveTexture(GL_TEXTURE0);
@@ -566,10 +628,15 @@ void GLRenderer::flush() {
     if (prog->textureSize >= 0)
         glUniform2f(prog->textureSize, tex ? float(tex->width) : 1.f, tex ? float(tex->height) : 1.f);
     if (prog->openflHasColorTransform >= 0) glUniform1i(prog->openflHasColorTransform, 1);
-    if (s.uniforms)
+    if (s.uniforms && !standard)
         for (auto& u : *s.uniforms)
             setUniform(*prog, u);
-    applyBlend(s.blend);
+    // Blending an opaque picture at alpha 1 gives the picture itself; without it the driver skips reading
+    // what is under it.
+    if (prog == d->plain && tex && tex->opaque && colours.opaque && s.blend == BlendMode::Normal)
+        glDisable(GL_BLEND);
+    else
+        applyBlend(s.blend);
     if (s.clip.enabled) {
         // The clip is in logical pixels, top-left origin.
         double sx = double(d->vpW) / d->logicalW, sy = double(d->vpH) / d->logicalH;

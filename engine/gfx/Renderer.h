@@ -18,6 +18,9 @@ using TexturePtr = std::shared_ptr<Texture>;
 class ShaderProgram {
   public:
     virtual ~ShaderProgram() = default;
+    // Quads whose carried values are all zero come out as the standard program draws them (a colour
+    // swap of nothing): a batch of only such quads may be drawn with the standard program instead.
+    bool standardWhenValuesZero = false;
 };
 using ShaderProgramPtr = std::shared_ptr<ShaderProgram>;
 

@@ -19,6 +19,9 @@ class ColorSwapShader : public FlxGraphicsShader {
     // [hue, saturation, brightness] shifts.
     FlxShaderParameter& uTime() { return *param("uTime"); }
     FlxShaderParameter& awesomeOutline() { return *param("awesomeOutline"); }
+
+    // No shift and no outline is the picture itself.
+    bool zeroValuesDrawUnchanged() const override { return true; }
 };
 
 // The three shift amounts of one shader. Sprites are recoloured by sharing its `shader`; each write

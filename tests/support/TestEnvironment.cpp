@@ -14,6 +14,9 @@ struct PerProcessSaveFolder {
         // Silent audio unless a test asks for more; never the player's own save folder.
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Test processes run side by side: the software GL driver's rasterizer threads, one per core
+        // in each process by default, would only take the processor from each other.
+        setenv("LP_NUM_THREADS", "1", 0);
 #ifdef TALVI_TEST_DIALOGS
         // The tests' own zenity and kdialog come first; a test may still put its own before them.
         const char* path = std::getenv("PATH");

@@ -99,9 +99,13 @@ class WindowRoad {
         auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (!done() && Clock::now() < end && !game->quitRequested())
             step();
-        while (game->state && game->state->subState && Clock::now() < end)
+        while (inTransition() && Clock::now() < end)
             step();
         return done();
+    }
+    // The screen's fade in or out is on; other overlays (pause, game over) are what a road waits for.
+    bool inTransition() const {
+        return game->state && std::dynamic_pointer_cast<CustomFadeTransition>(game->state->subState);
     }
     // The screen of that type, once it is there and its transition is over; null after `seconds`.
     template <class T> std::shared_ptr<T> reach(double seconds = 30) {

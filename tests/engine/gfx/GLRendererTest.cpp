@@ -83,3 +83,56 @@ TEST(NullRendererBatching, EqualStatesShareABatch) {
     EXPECT_EQ(r.lastFrameStats().drawCalls, 3);
     EXPECT_EQ(r.lastFrameStats().quads, 4);
 }
+
+// A picture whose every texel is opaque, drawn first over the whole screen at alpha 1, paints over the
+// clear: the clear is left out (one pass instead of two) and the picture is the same. Anything less
+// (see-through texels, alpha below 1, part of the screen) keeps the clear and the blending.
+TEST_F(GLOffscreen, AnOpaquePictureOverTheWholeScreenTakesThePlaceOfTheClear) {
+    std::vector<uint8_t> opaque(4 * 4 * 4), holed;
+    for (size_t i = 0; i < opaque.size(); i += 4) {
+        opaque[i] = 200, opaque[i + 1] = uint8_t(i * 3), opaque[i + 2] = 40, opaque[i + 3] = 255;
+    }
+    holed = opaque;
+    holed[0] = holed[1] = holed[2] = holed[3] = 0; // the top-left texel is transparent
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>* texels;
+        float width, alpha;
+        double passes;
+    } cases[] = {
+        {"opaque, whole screen", &opaque, 1280, 1, 1},
+        {"opaque at half alpha", &opaque, 1280, 0.5f, 2},
+        {"a transparent texel", &holed, 1280, 1, 2},
+        {"opaque, half the screen", &opaque, 640, 1, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawState st;
+        st.texture = renderer->createTexture(4, 4, c.texels->data());
+        st.smooth = false;
+        std::vector<Vertex> v;
+        quad(v, 0, 0, c.width, 720, 1, 1, 1, c.alpha);
+        renderer->beginFrame(1280, 720, 0xFF00FF00);
+        renderer->drawQuads(st, v.data(), 1);
+        renderer->endFrame();
+        EXPECT_NEAR(renderer->lastFrameStats().fullScreenPasses(), c.passes, 1e-9);
+        EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1);
+        int w = 0, h = 0;
+        auto px = renderer->readPixels(w, h);
+        ASSERT_EQ(w, 1280);
+        auto at = [&](int x, int y) { return &px[(size_t(y) * w + x) * 4]; };
+        // Texel (1, 1) lands around pixel (480, 270); texel (0, 0) at (100, 50).
+        const uint8_t* t = &(*c.texels)[(1 * 4 + 1) * 4];
+        const uint8_t* p = at(c.width == 1280 ? 480 : 240, 270);
+        const double a = c.alpha;
+        EXPECT_NEAR(p[0], t[0] * a, 2);
+        EXPECT_NEAR(p[1], t[1] * a + 255 * (1 - a), 2);
+        EXPECT_NEAR(p[2], t[2] * a, 2);
+        if (c.texels == &holed) {
+            EXPECT_EQ(at(100, 50)[1], 255) << "the clear shows through";
+        }
+        if (c.width < 1280) {
+            EXPECT_EQ(at(1000, 400)[1], 255) << "the clear is kept beside the picture";
+        }
+    }
+}

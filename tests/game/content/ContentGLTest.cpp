@@ -136,6 +136,13 @@ TEST_F(ContentGL, ColourSwapMatchesTheReference) {
     swap->set(-0.25, 0, 0);
     frame({sprite});
     EXPECT_EQ(pixels, threeQuarters);
+    // No shift at all is the sprite as drawn without the shader.
+    swap->set(0, 0, 0);
+    frame({sprite});
+    auto unshifted = pixels;
+    sprite->shader = nullptr;
+    frame({sprite});
+    EXPECT_EQ(pixels, unshifted);
 }
 
 TEST_F(ContentGL, OutlineWhitensNearlyClearPixelsNextToOpaqueOnes) {

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
-// The editors' road by keyboard: the main menu's debug key opens the editor menu, each content editor
-// opens from it and ESC brings the editor menu back.
-TEST(EditorMenuRoad, EveryContentEditorOpensAndReturns) {
+// The editors' road by keyboard: the main menu's debug key opens the editor menu, a content editor
+// opens from it, ESC brings the editor menu back and ESC again the main menu. One editor per case, so
+// the cases run side by side.
+class EditorMenuRoad : public ::testing::TestWithParam<int> {};
+
+TEST_P(EditorMenuRoad, TheContentEditorOpensAndReturns) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     talvi::test::WindowRoad road("talvi-editor-road");
     ASSERT_TRUE(road.game);
@@ -28,17 +31,21 @@ TEST(EditorMenuRoad, EveryContentEditorOpensAndReturns) {
         [&] { return road.is<DialogueCharacterEditorState>(); },
         [&] { return road.is<CharacterEditorState>(); },
     };
-    for (int entry = 0; entry < int(std::size(opened)); ++entry) {
-        auto menu = std::dynamic_pointer_cast<MasterEditorMenu>(road.game->state);
-        ASSERT_TRUE(menu) << entry;
-        while (menu->curSelected != entry)
-            road.key(FlxKey::DOWN);
-        road.key(FlxKey::ENTER);
-        EXPECT_TRUE(road.until(opened[entry])) << entry;
-        road.key(FlxKey::ESCAPE);
-        ASSERT_TRUE(road.until([&] { return road.is<MasterEditorMenu>(); })) << entry;
-    }
+    const int entry = GetParam();
+    ASSERT_LT(entry, int(std::size(opened)));
+    auto menu = std::dynamic_pointer_cast<MasterEditorMenu>(road.game->state);
+    ASSERT_TRUE(menu);
+    while (menu->curSelected != entry)
+        road.key(FlxKey::DOWN);
+    road.key(FlxKey::ENTER);
+    EXPECT_TRUE(road.until(opened[entry]));
+    road.key(FlxKey::ESCAPE);
+    ASSERT_TRUE(road.until([&] { return road.is<MasterEditorMenu>(); }));
+    menu.reset();
     road.key(FlxKey::ESCAPE);
     EXPECT_TRUE(road.until([&] { return road.is<MainMenuState>(); }));
     EXPECT_FALSE(road.game->quitRequested());
 }
+
+// The week, menu character, dialogue, dialogue character and character editors, in the menu's order.
+INSTANTIATE_TEST_SUITE_P(EveryContentEditor, EditorMenuRoad, ::testing::Range(0, 5));

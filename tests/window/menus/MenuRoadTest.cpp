@@ -9,12 +9,11 @@
 #include <gtest/gtest.h>
 
 // The menus with the keyboard only: the story menu starts a week's first song a second after the
-// choice, and the credits and the awards open from the main menu and go back to it.
-TEST(MenuRoad, StoryWeekCreditsAndAwards) {
+// choice, and the main menu comes back with that item selected.
+TEST(MenuRoad, StoryWeekStartsItsFirstSong) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     talvi::test::WindowRoad road("talvi-menu-road");
     ASSERT_TRUE(road.game);
-    auto& game = *road.game;
     auto key = [&](int code) { road.key(code); };
 
     ASSERT_TRUE(road.toMainMenu());
@@ -44,7 +43,18 @@ TEST(MenuRoad, StoryWeekCreditsAndAwards) {
     EXPECT_EQ(MainMenuState::curSelected, 0);
     EXPECT_EQ(menu->menuItems->members[0]->animation.name(), "selected");
     menu.reset();
+    EXPECT_FALSE(road.game->quitRequested());
+}
 
+// The credits and the awards open from the main menu and go back to it.
+TEST(MenuRoad, CreditsAndAwardsOpenAndGoBack) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    talvi::test::WindowRoad road("talvi-menu-road");
+    ASSERT_TRUE(road.game);
+    auto key = [&](int code) { road.key(code); };
+
+    ASSERT_TRUE(road.toMainMenu());
+    EXPECT_EQ(MainMenuState::curSelected, 0);
     key(FlxKey::UP); // credits
     key(FlxKey::ENTER);
     ASSERT_TRUE(road.reach<CreditsState>());
@@ -58,5 +68,5 @@ TEST(MenuRoad, StoryWeekCreditsAndAwards) {
     ASSERT_TRUE(road.run(1)); // the fade-in
     key(FlxKey::ESCAPE);
     EXPECT_TRUE(road.reach<MainMenuState>());
-    EXPECT_FALSE(game.quitRequested());
+    EXPECT_FALSE(road.game->quitRequested());
 }

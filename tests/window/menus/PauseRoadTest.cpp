@@ -14,6 +14,8 @@
 #include "shell/MusicBeatState.h"
 #include "shell/Paths.h"
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -39,51 +41,71 @@ size_t chartNotes(const talvi::Dynamic& chart) {
         n += section.get("sectionNotes").size();
     return n;
 }
-} // namespace
 
-TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    talvi::test::WindowRoad road("talvi-pause-road");
-    ASSERT_TRUE(road.game);
-    auto& game = *road.game;
-    auto key = [&](int code) { road.key(code); };
-    auto play = [&] { return std::dynamic_pointer_cast<PlayState>(game.state); };
-    auto pause = [&] {
+// Each part of the road starts a game of its own at free play's first song, so the parts run side by
+// side.
+class PauseRoad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        road = std::make_unique<talvi::test::WindowRoad>("talvi-pause-road");
+        ASSERT_TRUE(road->game);
+    }
+
+    void key(int code) { road->key(code); }
+    std::shared_ptr<PlayState> play() const {
+        return std::dynamic_pointer_cast<PlayState>(road->game->state);
+    }
+    std::shared_ptr<PauseSubState> pause() const {
+        auto& game = *road->game;
         return game.state ? std::dynamic_pointer_cast<PauseSubState>(game.state->subState) : nullptr;
-    };
-    auto gameOver = [&] {
+    }
+    std::shared_ptr<GameOverSubstate> gameOver() const {
+        auto& game = *road->game;
         return game.state ? std::dynamic_pointer_cast<GameOverSubstate>(game.state->subState) : nullptr;
-    };
+    }
     // A new screen once the old one is gone; the weak pointer keeps the old address from coming back.
-    auto newPlay = [&](const std::weak_ptr<PlayState>& old) {
+    bool newPlay(const std::weak_ptr<PlayState>& old) const {
         auto p = play();
         return p && p != old.lock() && p->startedCountdown;
-    };
-    auto songPlaying = [&](double ms) {
+    }
+    bool songPlaying(double ms) const {
         auto p = play();
         return p && !p->startingSong && !p->paused && musicPlaying("Inst") &&
                FlxG::sound.music->getTime() > ms;
-    };
-    road.run(1);
+    }
+    // Free play by accept: its first song, played past `ms`, with vocals.
+    void startFreePlaySong(double ms) {
+        road->run(1);
+        MusicBeatState::switchState(makeState<FreeplayState>());
+        ASSERT_TRUE(road->until([&] { return road->is<FreeplayState>(); }));
+        road->run(0.5);
+        key(FlxKey::ENTER);
+        ASSERT_TRUE(road->until([&] { return bool(play()); }));
+        EXPECT_FALSE(PlayState::isStoryMode);
+        songName = PlayState::SONG.get("song").toString();
+        normal = PlayState::storyDifficulty;
+        ASSERT_TRUE(road->until([&] { return songPlaying(ms); }));
+        ASSERT_TRUE(play()->vocals);
+    }
 
-    MusicBeatState::switchState(makeState<FreeplayState>());
-    ASSERT_TRUE(road.until([&] { return road.is<FreeplayState>(); }));
-    road.run(0.5);
-    key(FlxKey::ENTER);
-    ASSERT_TRUE(road.until([&] { return bool(play()); }));
-    EXPECT_FALSE(PlayState::isStoryMode);
-    const std::string songName = PlayState::SONG.get("song").toString();
-    const int normal = PlayState::storyDifficulty;
-    ASSERT_TRUE(road.until([&] { return songPlaying(1500); }));
-    ASSERT_TRUE(play()->vocals);
+    std::unique_ptr<talvi::test::WindowRoad> road;
+    std::string songName;
+    int normal = -1;
+};
+} // namespace
 
-    // Paused: the instrumental, the vocals and the song clock hold; the pause music plays.
+// Paused: the instrumental, the vocals and the song clock hold; the pause music plays. "Resume" goes
+// on from the same place, the vocals and the notes' clock with the music.
+TEST_F(PauseRoad, PauseHoldsTheSongAndResumeGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(startFreePlaySong(1500));
+    auto& game = *road->game;
     key(FlxKey::ENTER);
     ASSERT_TRUE(pause());
     EXPECT_TRUE(play()->paused);
     const double heldAt = FlxG::sound.music->getTime(), vocalsAt = play()->vocals->getTime();
     const double clockAt = Conductor::songPosition;
-    road.run(1);
+    road->run(1);
     ASSERT_TRUE(pause());
     EXPECT_TRUE(pause()->pauseMusic && pause()->pauseMusic->playing());
     EXPECT_FALSE(FlxG::sound.music->playing());
@@ -91,16 +113,20 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_NEAR(play()->vocals->getTime(), vocalsAt, 1);
     EXPECT_EQ(Conductor::songPosition, clockAt);
 
-    // "Resume" goes on from the same place, the vocals and the notes' clock with the music.
     auto pauseMusic = pause()->pauseMusic;
+    // The press takes 0.1 s of game time; a loaded machine may stretch it in real time, and the music
+    // goes on in real time from the resume.
+    const auto pressed = std::chrono::steady_clock::now();
     key(FlxKey::ENTER);
+    const double pressMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
     EXPECT_FALSE(pause());
     EXPECT_FALSE(pauseMusic->playing());
     EXPECT_FALSE(play()->paused);
     ASSERT_TRUE(FlxG::sound.music->playing());
     EXPECT_GE(FlxG::sound.music->getTime(), heldAt - 1);
-    EXPECT_LT(FlxG::sound.music->getTime(), heldAt + 400);
-    road.run(1);
+    EXPECT_LT(FlxG::sound.music->getTime(), heldAt + 300 + std::max(pressMs, 100.0));
+    road->run(1);
     // The notes' clock is set from the music in an update: it is compared with the music's time
     // during that update's step, not after a draw that a loaded machine may make long.
     const double before = FlxG::sound.music->getTime();
@@ -112,8 +138,13 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_NEAR(play()->vocals->getTime(), now, 60);
     EXPECT_GE(Conductor::songPosition, before - 60);
     EXPECT_LE(Conductor::songPosition, now + 60);
+    EXPECT_FALSE(game.quitRequested());
+}
 
-    // "Restart Song": a new screen from the countdown, nothing scored.
+// "Restart Song": a new screen from the countdown, nothing scored. Paused in the countdown, the
+// countdown holds and then goes on to the song.
+TEST_F(PauseRoad, RestartSongStartsAgainFromTheCountdown) {
+    ASSERT_NO_FATAL_FAILURE(startFreePlaySong(1500));
     std::weak_ptr<PlayState> old = play();
     auto vocals = play()->vocals;
     play()->songScore = 1234;
@@ -121,7 +152,7 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     ASSERT_TRUE(pause());
     key(FlxKey::DOWN);
     key(FlxKey::ENTER);
-    ASSERT_TRUE(road.until([&] { return newPlay(old); }));
+    ASSERT_TRUE(road->until([&] { return newPlay(old); }));
     EXPECT_TRUE(play()->startingSong);
     EXPECT_LT(Conductor::songPosition, 0);
     EXPECT_FALSE(vocals->playing());
@@ -130,22 +161,25 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_EQ(PlayState::SONG.get("song").toString(), songName);
     EXPECT_EQ(PlayState::storyDifficulty, normal);
 
-    // Paused in the countdown, the countdown holds and then goes on to the song.
     key(FlxKey::ENTER);
     ASSERT_TRUE(pause());
     const double countdownAt = Conductor::songPosition;
     const int loopsLeft = play()->startTimer ? play()->startTimer->loopsLeft() : -1;
-    road.run(0.7);
+    road->run(0.7);
     EXPECT_EQ(Conductor::songPosition, countdownAt);
     EXPECT_EQ(play()->startTimer ? play()->startTimer->loopsLeft() : -1, loopsLeft);
     key(FlxKey::ENTER);
     EXPECT_FALSE(pause());
     EXPECT_TRUE(play()->startingSong);
+    ASSERT_TRUE(road->until([&] { return songPlaying(500); }));
+    EXPECT_FALSE(road->game->quitRequested());
+}
 
-    // "Change Difficulty", then the first one of the list: that chart is played.
-    ASSERT_TRUE(road.until([&] { return songPlaying(500); }));
-    old = play();
-    vocals = play()->vocals;
+// "Change Difficulty", then the first one of the list: that chart is played.
+TEST_F(PauseRoad, ChangeDifficultyPlaysTheChosenChart) {
+    ASSERT_NO_FATAL_FAILURE(startFreePlaySong(500));
+    std::weak_ptr<PlayState> old = play();
+    auto vocals = play()->vocals;
     key(FlxKey::ENTER);
     key(FlxKey::DOWN);
     key(FlxKey::DOWN);
@@ -158,32 +192,42 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     const auto other = Song::loadFromJson(folder + "-easy", folder);
     ASSERT_NE(chartNotes(other), chartNotes(PlayState::SONG)) << "the two charts should differ";
     key(FlxKey::ENTER);
-    ASSERT_TRUE(road.until([&] { return newPlay(old); }));
+    ASSERT_TRUE(road->until([&] { return newPlay(old); }));
     EXPECT_EQ(PlayState::storyDifficulty, 0);
     EXPECT_FALSE(vocals->playing());
     EXPECT_EQ(chartNotes(PlayState::SONG), chartNotes(other));
-    ASSERT_TRUE(road.until([&] { return songPlaying(300); }));
+    ASSERT_TRUE(road->until([&] { return songPlaying(300); }));
+    EXPECT_FALSE(road->game->quitRequested());
+}
 
-    // "Exit to menu": free play with its music; the song's sounds are gone, the deaths forgotten.
-    vocals = play()->vocals;
+// "Exit to menu": free play with its music; the song's sounds are gone, the deaths forgotten.
+TEST_F(PauseRoad, ExitToMenuGoesBackToFreePlay) {
+    ASSERT_NO_FATAL_FAILURE(startFreePlaySong(300));
+    auto vocals = play()->vocals;
     PlayState::deathCounter = 3;
     key(FlxKey::ENTER);
     for (int i = 0; i < 3; ++i)
         key(FlxKey::DOWN);
     key(FlxKey::ENTER);
-    ASSERT_TRUE(road.until([&] { return road.is<FreeplayState>(); }));
+    ASSERT_TRUE(road->until([&] { return road->is<FreeplayState>(); }));
     EXPECT_TRUE(musicPlaying("freakyMenu")) << musicPath();
     EXPECT_GT(FlxG::sound.music->getVolume(), 0);
     EXPECT_FALSE(vocals->playing());
     EXPECT_FALSE(soundPlaying("Hot_Lunch"));
     EXPECT_EQ(PlayState::deathCounter, 0);
-
-    // The reset key kills; the game over holds the song and plays its own music; accept retries.
-    road.run(0.5);
+    // Accept there plays a song again.
+    road->run(0.5);
     key(FlxKey::ENTER);
-    ASSERT_TRUE(road.until([&] { return songPlaying(500); }));
-    vocals = play()->vocals;
-    old = play();
+    ASSERT_TRUE(road->until([&] { return songPlaying(500); }));
+    EXPECT_FALSE(road->game->quitRequested());
+}
+
+// The reset key kills; the game over holds the song and plays its own music; accept retries. Dead
+// again, back leaves for free play with its music.
+TEST_F(PauseRoad, GameOverRetriesAndBackLeavesForFreePlay) {
+    ASSERT_NO_FATAL_FAILURE(startFreePlaySong(500));
+    auto vocals = play()->vocals;
+    std::weak_ptr<PlayState> old = play();
     key(FlxKey::R);
     ASSERT_TRUE(gameOver());
     EXPECT_TRUE(soundPlaying("dvl_loss_sfx"));
@@ -191,29 +235,28 @@ TEST(PauseRoad, PauseMenuAndGameOverOfAFreePlaySong) {
     EXPECT_EQ(PlayState::deathCounter, 1);
     EXPECT_FALSE(vocals->playing());
     EXPECT_FALSE(musicPlaying("Inst"));
-    ASSERT_TRUE(road.until([&] { return musicPlaying("gameOver"); })) << musicPath();
+    ASSERT_TRUE(road->until([&] { return musicPlaying("gameOver"); })) << musicPath();
     ASSERT_TRUE(gameOver());
     key(FlxKey::ENTER);
     EXPECT_TRUE(gameOver()->isEnding);
     EXPECT_TRUE(soundPlaying("gameOverEnd"));
     EXPECT_FALSE(musicPlaying("gameOver"));
-    ASSERT_TRUE(road.until([&] { return newPlay(old); }));
+    ASSERT_TRUE(road->until([&] { return newPlay(old); }));
     EXPECT_FALSE(gameOver());
     EXPECT_FALSE(play()->isDead);
     EXPECT_EQ(PlayState::SONG.get("song").toString(), songName);
     EXPECT_EQ(PlayState::deathCounter, 1);
-    ASSERT_TRUE(road.until([&] { return songPlaying(300); }));
+    ASSERT_TRUE(road->until([&] { return songPlaying(300); }));
 
-    // Dead again; back leaves for free play with its music.
     vocals = play()->vocals;
     key(FlxKey::R);
     ASSERT_TRUE(gameOver());
     EXPECT_EQ(PlayState::deathCounter, 2);
-    road.run(0.3);
+    road->run(0.3);
     key(FlxKey::ESCAPE);
-    ASSERT_TRUE(road.until([&] { return road.is<FreeplayState>(); }));
+    ASSERT_TRUE(road->until([&] { return road->is<FreeplayState>(); }));
     EXPECT_TRUE(musicPlaying("freakyMenu")) << musicPath();
     EXPECT_EQ(PlayState::deathCounter, 0);
     EXPECT_FALSE(vocals->playing());
-    EXPECT_FALSE(game.quitRequested());
+    EXPECT_FALSE(road->game->quitRequested());
 }
