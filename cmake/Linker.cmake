@@ -1,0 +1,22 @@
+# Links with mold, else lld, else the compiler's default linker: the test and benchmark programs
+# each link the whole game, and GNU ld spends seconds on each. TALVI_LINKER picks one by hand
+# ("default" keeps the compiler's own).
+include_guard(GLOBAL)
+include(CheckLinkerFlag)
+set(TALVI_LINKER "auto" CACHE STRING "Linker: auto (mold, then lld), mold, lld or default")
+set(talvi_linkers ${TALVI_LINKER})
+if(TALVI_LINKER STREQUAL "auto")
+  set(talvi_linkers mold lld)
+elseif(TALVI_LINKER STREQUAL "default")
+  set(talvi_linkers)
+endif()
+foreach(l ${talvi_linkers})
+  string(TOUPPER "${l}" upper)
+  check_linker_flag(CXX "-fuse-ld=${l}" TALVI_HAVE_LD_${upper})
+  if(TALVI_HAVE_LD_${upper})
+    add_link_options("-fuse-ld=${l}")
+    break()
+  elseif(NOT TALVI_LINKER STREQUAL "auto")
+    message(FATAL_ERROR "TALVI_LINKER=${TALVI_LINKER}: the compiler cannot link with it")
+  endif()
+endforeach()
