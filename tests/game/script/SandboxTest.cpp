@@ -154,7 +154,12 @@ TEST_F(ScriptSandbox, RunawayScriptsAreClosedAndTheGameGoesOn) {
          "\"onUpdate\" ran past its time budget; the script is closed"},
         {"pcalls", "function onBeatHit() while true do pcall(error) end end", "onBeatHit",
          "\"onBeatHit\" ran past its time budget"},
-        {"bomb", "function onStepHit() T = {} for i = 1, 1e9 do T[i] = string.rep('x', 1e6) .. i end end",
+        // Filled in 64 MB pieces: the cap is reached in a few copies, not a race with the time budget on
+        // a loaded machine.
+        {"bomb",
+         "function onStepHit() local mb = string.rep('x', 2^20) T = {} for i = 1, 1e9 do T[i] = "
+         "string.rep(mb .. i, 64) "
+         "end end",
          "onStepHit",
          "\"onStepHit\" reached the script memory cap (not enough memory); the script is closed"},
     };
