@@ -40,10 +40,10 @@ struct NoteSharedSkin {
 };
 
 namespace {
-// The chart's skin key when it is a non-empty string.
-std::string chartSkin(const char* key) {
+// The chart's skin key when it is a string, read in place; "" otherwise.
+std::string_view chartSkin(const char* key) {
     const Dynamic& v = PlayState::SONG.get(key);
-    return v.isString() ? *v.stringPtr() : std::string();
+    return v.isString() ? std::string_view(*v.stringPtr()) : std::string_view();
 }
 
 std::unordered_map<std::string, NoteSharedSkin>& sharedSkins() {
@@ -372,17 +372,21 @@ std::shared_ptr<FlxGraphicsShader> Note::scriptShader() {
 }
 
 void Note::reloadNote(const std::string& prefix, const std::string& tex, const std::string& suffix) {
-    std::string skin = tex;
+    // Every note of a chart comes here: the names are read in place and the key is written at once,
+    // with no string made on the way.
+    std::string_view skin = tex;
     if (skin.empty()) skin = chartSkin("arrowSkin");
     if (skin.empty()) skin = "NOTE_assets";
 
     std::string animName = animation.curAnim ? animation.curAnim->name : std::string();
     double lastScaleY = scale.y;
 
-    size_t slash = skin.rfind('/');
-    std::string key = slash == std::string::npos
-                          ? prefix + skin + suffix
-                          : skin.substr(0, slash + 1) + prefix + skin.substr(slash + 1) + suffix;
+    const size_t slash = skin.rfind('/');
+    std::string key;
+    if (slash == std::string_view::npos)
+        key.assign(prefix).append(skin).append(suffix);
+    else
+        key.assign(skin.substr(0, slash + 1)).append(prefix).append(skin.substr(slash + 1)).append(suffix);
 
     if (PlayState::isPixelStage) {
         std::string image = "pixelUI/" + key + (isSustainNote ? "ENDS" : "");
