@@ -52,26 +52,35 @@ std::unordered_map<std::string, NoteSharedSkin>& sharedSkins() {
 }
 
 // Everything the lookup of a skin's files depends on besides its name. The notes of a chart ask for
-// the same skin one after another: the last answer is kept (entries are never removed).
+// the same skin or two (plain and hurt notes) one after another: the last two answers are kept
+// (entries are never removed).
 NoteSharedSkin& sharedSkin(const std::string& image, bool pixel) {
-    static struct {
+    struct Answer {
         std::string image, mod, level;
         bool pixel = false, levelSet = false;
         NoteSharedSkin* skin = nullptr;
-    } last;
+    };
+    static Answer last[2];
     const auto& level = Paths::currentLevel;
-    if (last.skin && last.pixel == pixel && last.image == image && last.mod == Paths::currentModDirectory &&
-        last.levelSet == level.has_value() && (!level || last.level == *level))
-        return *last.skin;
+    for (int i = 0; i < 2; ++i) {
+        const Answer& a = last[i];
+        if (a.skin && a.pixel == pixel && a.image == image && a.mod == Paths::currentModDirectory &&
+            a.levelSet == level.has_value() && (!level || a.level == *level)) {
+            if (i == 1) std::swap(last[0], last[1]);
+            return *last[0].skin;
+        }
+    }
     std::string key = std::string(pixel ? "pixel:" : "atlas:") + image + '\n' + Paths::currentModDirectory +
                       '\n' + level.value_or("");
-    last.skin = &sharedSkins()[key];
-    last.image = image;
-    last.pixel = pixel;
-    last.mod = Paths::currentModDirectory;
-    last.levelSet = level.has_value();
-    last.level = level.value_or("");
-    return *last.skin;
+    std::swap(last[0], last[1]);
+    Answer& a = last[0];
+    a.skin = &sharedSkins()[key];
+    a.image = image;
+    a.pixel = pixel;
+    a.mod = Paths::currentModDirectory;
+    a.levelSet = level.has_value();
+    a.level = level.value_or("");
+    return *a.skin;
 }
 
 // The skin's frames while a fresh lookup would give the same: no file written or folder reloaded since,
