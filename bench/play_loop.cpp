@@ -290,13 +290,13 @@ BENCHMARK(BM_AllocationsOfARealSong)
 
 // Presses at fractional offsets from their notes; the judged offset should be the scripted one.
 // device 1: the song's music on an OpenAL loopback device mixing 1024 frames at a time, 0-1 ms late
-// each time, its clock sampled every millisecond, frames ±0.5 ms off their period, presses made when
+// each time, its clock sampled when the device asks, frames ±0.5 ms off their period, presses made when
 // the device position reaches their time (see PlayHarness::Options::loopback); device 0: the silent
 // backend, whose position is the simulated clock itself (what is left there is arithmetic).
 void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
     const int rate = int(state.range(0));
     const bool device = state.range(1) != 0;
-    double worst = 0, sum = 0, sumError = 0;
+    double worst = 0, sum = 0, sumError = 0, sumAbs = 0;
     long presses = 0;
     for (auto _ : state) {
         std::vector<Dynamic> notes;
@@ -322,12 +322,14 @@ void BM_JudgedOffsetAcrossRates(benchmark::State& state) {
             worst = std::max(worst, std::fabs(hit.offset - expected));
             sum += hit.offset;
             sumError += hit.offset - expected;
+            sumAbs += std::fabs(hit.offset - expected);
             ++presses;
         }
     }
     state.counters["presses"] = double(presses);
     state.counters["worst_error_ms"] = worst;
     state.counters["mean_error_ms"] = presses ? sumError / double(presses) : 0;
+    state.counters["mean_abs_error_ms"] = presses ? sumAbs / double(presses) : 0;
     state.counters["mean_offset_ms"] = presses ? sum / double(presses) : 0;
 }
 BENCHMARK(BM_JudgedOffsetAcrossRates)

@@ -178,17 +178,25 @@ double songSeconds() {
     return s > 0 ? s : 150;
 }
 
+// The seed of the mixer's lateness and the frames' jitter (TALVI_BENCH_SEED), 11 unless set.
+unsigned benchSeed() {
+    const char* v = std::getenv("TALVI_BENCH_SEED");
+    return v ? unsigned(std::strtoul(v, nullptr, 10)) : 11;
+}
+
 // The song read once per frame at a game's frame rate, on a loopback device that mixes 1024 frames
 // at a time on its own schedule, waking 0-1 ms late (seeded) for each mix; frames come ±0.5 ms off
 // their period. Warm: the device has played three seconds of menu music, read at the same rate,
 // before the song starts (as the title screen does in the game); cold: the song is the first thing
 // the device plays. A device may run a little slow (ppm > 0) against the application clock, as sound
 // cards do; device_clock 0 times positions by the estimate that serves devices without a clock;
-// sampler 1 reads the device clock every millisecond between the frames (as the real device's
-// sampling thread does), 0 only when a frame reads a position; late 0 mixes exactly on time.
+// sampler 1 reads the device clock between the frames when the device asks for it (as the real
+// device's sampling thread does, waking 0-0.1 ms late), 0 only when a frame reads a position; late 0
+// mixes exactly on time.
 // Errors are against the device position (the frames mixed plus the time since the mix was due, at
 // the device's own rate); drift is the mean error of the last 30 s minus that of the first 30 s.
 void BM_PlayPositionAtReadRate(benchmark::State& state) {
+    const unsigned seed = benchSeed();
     const int rate = int(state.range(0));
     const bool warm = state.range(1) != 0;
     const double stretch = 1 + double(state.range(2)) * 1e-6;
@@ -204,8 +212,11 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
     for (auto _ : state) {
         Loopback lb;
         lb.device->useDeviceClock(deviceClock);
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<double> wake(0, lateness), jitter(-0.0005, 0.0005);
+        // The mixer, the frames and the sampler each draw from a stream of their own: the device
+        // mixes the same way whatever the frame rate or the sampler, as a real one does.
+        std::mt19937 mixerRng(seed), frameRng(seed + 2), samplerRng(seed + 1);
+        std::uniform_real_distribution<double> wake(0, lateness), jitter(-0.0005, 0.0005),
+            samplerLate(0, 0.0001);
         auto menu = std::make_shared<FlxSound>();
         menu->loadEmbedded(silence(5, 2));
         auto music = std::make_shared<FlxSound>();
@@ -215,11 +226,11 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
         const double first = 0.0137;
         if (warm) menu->play();
         int64_t mixed = 0;
-        double mixedAt = 0, nextMix = 0, nextWake = wake(rng), nextTick = 0.001;
+        double mixedAt = 0, nextMix = 0, nextWake = wake(mixerRng), nextTick = 0.001;
         double prev = 0, prevAt = 0, start = -1;
         const long frames = long((preroll + song) * rate);
         for (long k = 0; k < frames; ++k) {
-            double t = first + double(k) / rate + (k > 0 ? jitter(rng) : 0);
+            double t = first + double(k) / rate + (k > 0 ? jitter(frameRng) : 0);
             // The mixer and the sampler run on their own schedules, between the frames.
             while (nextWake <= t || (sampler && nextTick <= t)) {
                 if (nextWake <= nextTick || !sampler) {
@@ -228,11 +239,10 @@ void BM_PlayPositionAtReadRate(benchmark::State& state) {
                     if (start >= 0) mixed += period;
                     mixedAt = nextMix;
                     nextMix += periodSec;
-                    nextWake = nextMix + wake(rng);
+                    nextWake = nextMix + wake(mixerRng);
                 } else {
                     lb.clock->set(nextTick);
-                    lb.device->sampleDeviceClock();
-                    nextTick += 0.001;
+                    nextTick = lb.device->sampleDeviceClock() + samplerLate(samplerRng);
                 }
             }
             lb.clock->set(t);

@@ -308,8 +308,10 @@ template <class... D> ArgDefaults<std::decay_t<D>...> defaults(D&&... values) {
 // The parent is named once, in the header: TALVI_REFLECT(FlxSprite, FlxObject); its names come
 // first and a child may override them. A name registered twice by one class is refused.
 // A method binds a member function directly; talvi::args names every parameter and talvi::defaults
-// gives the last ones, which a missing or null argument takes. A hand-written callable
-// Dynamic(T&, std::span<const Dynamic>) is for what a plain call cannot say (overloads, unpacking).
+// gives the last ones, which a missing or null argument takes. Parameters that read by another rule
+// (refusing what does not fit, null as a default) state their kinds: talvi::kinds<K...>(&T::f), in
+// ArgKinds.h. A hand-written callable Dynamic(T&, std::span<const Dynamic>) is for what a plain call
+// cannot say (overloads, unpacking).
 // Getters and setters may also be callables taking (T&) and (T&, const Dynamic&).
 // Class paths are registered explicitly, never by a static initialiser: an engine class is a line in
 // its module's register<Module>Types() (engine/<module>/<Module>Types.cpp), a game class a line in

@@ -1,6 +1,7 @@
 #include "engine/sound/DeviceClock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace talvi {
 
@@ -47,7 +48,7 @@ void DeviceClock::close() {
     if (windows_.size() > HISTORY) windows_.pop_front();
 
     slope_ = 0;
-    if (windows_.size() >= FIT) {
+    if (windows_.size() >= EARLY_FIT) {
         double n = double(windows_.size()), mt = 0, mo = 0;
         for (auto& w : windows_)
             mt += w.at, mo += w.offset;
@@ -58,7 +59,16 @@ void DeviceClock::close() {
             num += (w.at - mt) * (w.offset - mo);
             den += (w.at - mt) * (w.at - mt);
         }
-        if (den > 0) slope_ = std::clamp(num / den, -MAX_DRIFT, MAX_DRIFT);
+        double fit = den > 0 ? num / den : 0, spread = 0;
+        for (auto& w : windows_) {
+            double r = w.offset - mo - fit * (w.at - mt);
+            spread += r * r;
+        }
+        // Before FIT minima, a drift is taken only when it stands far out of the minima's scatter
+        // (the device clock read just after its mixes gives minima that scatter little).
+        double standardError = den > 0 ? std::sqrt(spread / (n - 2) / den) : 0;
+        if (den > 0 && (windows_.size() >= FIT || std::abs(fit) > EARLY_CERTAINTY * standardError))
+            slope_ = std::clamp(fit, -MAX_DRIFT, MAX_DRIFT);
     }
     // The least of the recent minima, each carried to the last one's time.
     // Until a slope is known, fewer seconds: an older minimum of a slow device is further off.
@@ -72,6 +82,23 @@ void DeviceClock::close() {
 
 double DeviceClock::toApp(double device) const {
     return synced_ ? device + predicted(lastNow_) : device;
+}
+
+double SampleSchedule::next(double device, double now, const DeviceClock& clock) {
+    if (seen_ && device != last_) {
+        // The clock steps by whole mixes; a reading that comes late sees two as one step.
+        double step = device - last_;
+        if (step >= MIN_PERIOD && step <= MAX_PERIOD && (period_ == 0 || step < period_)) period_ = step;
+    }
+    seen_ = true;
+    last_ = device;
+    // Short mixes are read every millisecond: that is close enough after each, and reading finely
+    // would wake the thread thousands of times a second.
+    if (period_ < FINE_PERIOD || !clock.synced()) return now + COARSE;
+    double due = clock.toApp(device + period_);
+    if (now < due - LEAD) return due - LEAD;
+    if (now < due + GIVE_UP) return now + FINE;
+    return now + COARSE;
 }
 
 } // namespace talvi

@@ -12,10 +12,15 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace talvi {
 
@@ -32,21 +37,31 @@ struct OpenALBackend::Device {
     LPALCGETINTEGER64VSOFT deviceClockTime = nullptr;
     std::atomic<bool> useClock = true;
     bool stereoAngles = false; // AL_EXT_STEREO_ANGLES: stereo sources can be placed
-    // Read by the game's thread and fed by the sampler too.
+    // Read by the game's thread, fed by the sampler.
     std::mutex clockMutex;
     DeviceClock clock;
-    // Samples the device clock about every millisecond on a real device, so the mapping learns the
-    // gap between mixes the same at any frame rate (a frame-rate read lands far from a mix at 30 fps).
+    SampleSchedule schedule;
+    // The device clock is sampled just after each mix by a thread of its own on a real device, so the
+    // mapping is learnt the same at any frame rate. Until a sampler feeds it, the game's own position
+    // readings do (a device whose clock nobody samples).
+    std::atomic<bool> sampled = false;
     std::shared_ptr<Clock> samplerClock;
     std::thread sampler;
-    std::atomic<bool> stopSampler = false;
+    // The sampler waits up to a mixing period between readings; closing the device wakes it.
+    std::mutex stopMutex;
+    std::condition_variable stopped;
+    bool stopSampler = false;
     // Voices started inside a batch start together when it ends.
     int batchDepth = 0;
     std::vector<ALuint> pending;
     std::map<const SoundBuffer*, std::weak_ptr<ALuint>> buffers;
 
     ~Device() {
-        stopSampler = true;
+        {
+            std::lock_guard lock(stopMutex);
+            stopSampler = true;
+        }
+        stopped.notify_all();
         if (sampler.joinable()) sampler.join();
         alcMakeContextCurrent(nullptr);
         if (context) alcDestroyContext(context);
@@ -55,14 +70,17 @@ struct OpenALBackend::Device {
 
     double now() const { return samplerClock ? samplerClock->now() : audioClock().now(); }
 
-    // Records one device clock reading (the device first, then the application clock).
-    void sampleClock() {
-        if (!deviceClockTime || !useClock) return;
+    // Records one device clock reading (the device first, then the application clock); gives the
+    // application time at which to take the next.
+    double sampleClock() {
+        if (!deviceClockTime || !useClock) return now() + 0.001;
         ALCint64SOFT v = 0;
         deviceClockTime(device, ALC_DEVICE_CLOCK_SOFT, 1, &v);
-        double at = now();
+        double at = now(), deviceTime = static_cast<double>(v) * 1e-9;
+        sampled = true;
         std::lock_guard lock(clockMutex);
-        clock.observe(static_cast<double>(v) * 1e-9, at);
+        clock.observe(deviceTime, at);
+        return schedule.next(deviceTime, at, clock);
     }
 
     void startSampler() {
@@ -74,9 +92,16 @@ struct OpenALBackend::Device {
             return;
         }
         sampler = std::thread([this] {
-            while (!stopSampler) {
-                sampleClock();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#ifdef __linux__
+            // Wakes within a few microseconds of when it asks, not the default 50.
+            prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+#endif
+            for (;;) {
+                double wait = std::clamp(sampleClock() - now(), 0.0, 0.05);
+                std::unique_lock lock(stopMutex);
+                if (stopped.wait_for(lock, std::chrono::duration<double>(wait),
+                                     [this] { return stopSampler; }))
+                    return;
             }
         });
     }
@@ -226,7 +251,7 @@ class ALVoice : public AudioVoice {
             double now = device_->now();
             {
                 std::lock_guard lock(device_->clockMutex);
-                device_->clock.observe(deviceTime, now);
+                if (!device_->sampled) device_->clock.observe(deviceTime, now);
                 p.at = device_->clock.toApp(deviceTime);
             }
             frame = v[0] >> 32;
@@ -355,8 +380,8 @@ bool OpenALBackend::deviceClock() const {
     return device_->sourceOffsetClock && device_->useClock;
 }
 
-void OpenALBackend::sampleDeviceClock() {
-    device_->sampleClock();
+double OpenALBackend::sampleDeviceClock() {
+    return device_->sampleClock();
 }
 
 void OpenALBackend::beginBatch() {

@@ -26,10 +26,12 @@ class OpenALBackend : public AudioBackend {
     // timed by the estimate that serves devices without it (tests, benchmarks).
     void useDeviceClock(bool use);
     bool deviceClock() const;
-    // One reading of the device clock for its mapping onto the application clock. A real device is
-    // sampled about every millisecond by a thread of its own; a loopback device only by this call
-    // (on the caller's clock, between its renders).
-    void sampleDeviceClock();
+    // One reading of the device clock for its mapping onto the application clock; gives the
+    // application time at which the next reading is wanted (just after the next mix). A real device
+    // is sampled so by a thread of its own; a loopback device only by this call (on the caller's
+    // clock, between its renders). Once sampled, the device's mapping is learnt from these readings
+    // alone, not from the positions the game reads.
+    double sampleDeviceClock();
 
     // Loopback only: mixes `frames` stereo 16-bit frames into `out` (null: discarded).
     void render(int frames, int16_t* out = nullptr);

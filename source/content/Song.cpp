@@ -5,6 +5,7 @@
 #include "shell/Paths.h"
 
 #include "engine/core/Assets.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/sys/Files.h"
@@ -44,13 +45,8 @@ void Song::registerType(talvi::TypeBuilder<Song>& type) {
         .field("player2", &Song::player2)
         .field("player3", &Song::player3)
         .staticMethod("loadFromJson",
-                      [](std::span<const Dynamic> a) {
-                          return Song::loadFromJson(a.size() > 0 ? a[0].asString() : "",
-                                                    a.size() > 1 ? a[1].asString() : "");
-                      })
-        .staticMethod("parseJSONshit", [](std::span<const Dynamic> a) {
-            return Song::parseJSONshit(a.empty() ? "" : a[0].asString());
-        });
+                      talvi::kinds<talvi::argkind::Text, talvi::argkind::Text>(&Song::loadFromJson))
+        .staticMethod("parseJSONshit", talvi::kinds<talvi::argkind::Text>(&Song::parseJSONshit));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "shell/Paths.h"
 #include "shell/RecordFile.h"
 
+#include "engine/dyn/ArgKinds.h"
 #include "engine/dyn/Json.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/sys/Files.h"
@@ -102,11 +103,6 @@ void StageData::registerType(talvi::TypeBuilder<StageData>& type) {
                 else
                     forceNextDirectory = v.isString() ? *v.stringPtr() : v.toString();
             })
-        .staticMethod(
-            "getStageFile",
-            [](std::span<const Dynamic> a) { return getStageFile(a.empty() ? "" : a[0].asString()); })
-        .staticMethod("loadDirectory", [](std::span<const Dynamic> a) {
-            loadDirectory(a.empty() ? Dynamic() : a[0]);
-            return Dynamic();
-        });
+        .staticMethod("getStageFile", talvi::kinds<talvi::argkind::Text>(&getStageFile))
+        .staticMethod("loadDirectory", talvi::kinds<Dynamic>(&loadDirectory));
 }

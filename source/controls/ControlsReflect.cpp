@@ -2,6 +2,7 @@
 
 #include "controls/ControlsFields.h"
 #include "controls/InputMapByName.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/input/FlxGamepadInputID.h"
 #include "engine/input/FlxKey.h"
@@ -38,76 +39,53 @@ const char* schemeName(KeyboardScheme::Kind k) {
     return "None";
 }
 
-Control argControl(Args args, size_t i) {
-    const Dynamic& v = arg(args, i);
-    Control c{};
-    if (!talvi::DynConvert<Control>::from(v, c)) throw ReflectError("not a Control: " + v.toString());
-    return c;
-}
+// The parameter kinds of the rows below: what does not fit is refused with "not a Control: ..." and
+// the like.
+constexpr char aControl[] = "a Control", aCodeList[] = "a list of codes", aDevice[] = "a Device",
+               aScheme[] = "a KeyboardScheme";
+using ControlArg = talvi::argkind::Strict<Control, aControl>;
+using CodesArg = talvi::argkind::Strict<Codes, aCodeList>;
+using DeviceArg = talvi::argkind::Strict<Device, aDevice>;
+using MaybeDevice = talvi::argkind::Maybe<DeviceArg>;
+using MaybeCode = talvi::argkind::Maybe<talvi::argkind::Int>;
+// A missing or null scheme is None.
+using SchemeArg =
+    talvi::argkind::NullOr<talvi::argkind::Strict<KeyboardScheme, aScheme>, &KeyboardScheme::None>;
+using talvi::argkind::Int;
+using talvi::argkind::Text;
 
-Codes argCodes(Args args, size_t i) {
-    Codes out;
-    if (!talvi::DynConvert<Codes>::from(arg(args, i), out))
-        throw ReflectError("not a list of codes: " + arg(args, i).toString());
-    return out;
-}
+// The engine object behind a reference, also of a class that registers no type (actions, inputs).
+template <class T, const char* What> struct ObjectArg {
+    static std::shared_ptr<T> read(const Dynamic& v) {
+        auto a = talvi::inputmap::objectOf<T>(v);
+        if (!a) throw ReflectError(std::string("not ") + What + ": " + v.toString());
+        return a;
+    }
+};
+constexpr char anAction[] = "an action", anInput[] = "an action input";
+using ActionArg = ObjectArg<FlxActionDigital, anAction>;
+using InputArg = ObjectArg<FlxActionInput, anInput>;
 
-std::optional<int> argOptionalCode(Args args, size_t i) {
-    const Dynamic& v = arg(args, i);
-    if (v.isNullish()) return std::nullopt;
-    return v.asInt();
-}
-
-Device argDevice(Args args, size_t i) {
-    Device d;
-    if (!talvi::DynConvert<Device>::from(arg(args, i), d))
-        throw ReflectError("not a Device: " + arg(args, i).toString());
-    return d;
-}
-
-std::optional<Device> argOptionalDevice(Args args, size_t i) {
-    if (arg(args, i).isNullish()) return std::nullopt;
-    return argDevice(args, i);
-}
-
-KeyboardScheme argScheme(Args args, size_t i, KeyboardScheme def) {
-    if (arg(args, i).isNullish()) return def;
-    KeyboardScheme s;
-    if (!talvi::DynConvert<KeyboardScheme>::from(arg(args, i), s))
-        throw ReflectError("not a KeyboardScheme: " + arg(args, i).toString());
-    return s;
-}
-
-Action argAction(Args args, size_t i) {
-    auto a = talvi::inputmap::objectOf<FlxActionDigital>(arg(args, i));
-    if (!a) throw ReflectError("not an action: " + arg(args, i).toString());
-    return a;
-}
-
-std::shared_ptr<FlxActionInput> argInput(Args args, size_t i) {
-    auto a = talvi::inputmap::objectOf<FlxActionInput>(arg(args, i));
-    if (!a) throw ReflectError("not an action input: " + arg(args, i).toString());
-    return a;
-}
-
-std::shared_ptr<Controls> argControls(Args args, size_t i) {
-    auto c = arg(args, i).asObject<Controls>();
-    if (!c) throw ReflectError("not a Controls: " + arg(args, i).toString());
-    return c;
-}
+struct ControlsArg {
+    static std::shared_ptr<Controls> read(const Dynamic& v) {
+        auto c = v.asObject<Controls>();
+        if (!c) throw ReflectError("not a Controls: " + v.toString());
+        return c;
+    }
+};
 
 // A button map by name: a record from control name (or index) to a list of button codes.
-Controls::ButtonMap argButtonMap(Args args, size_t i) {
-    Controls::ButtonMap map;
-    const Dynamic& v = arg(args, i);
-    for (auto& [key, buttons] : v.members()) {
-        Dynamic k = key;
-        if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) k = std::stoi(key);
-        const Dynamic pair[] = {k, buttons};
-        map[argControl(pair, 0)] = argCodes(pair, 1);
+struct ButtonMapArg {
+    static Controls::ButtonMap read(const Dynamic& v) {
+        Controls::ButtonMap map;
+        for (auto& [key, buttons] : v.members()) {
+            Dynamic k = key;
+            if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) k = std::stoi(key);
+            map[ControlArg::read(k)] = CodesArg::read(buttons);
+        }
+        return map;
     }
-    return map;
-}
+};
 
 // The registry's view of the Control enum: one static per constructor.
 struct ControlEnum {
@@ -274,129 +252,58 @@ void Controls::registerType(talvi::TypeBuilder<Controls>& type) {
         .property("RESET", &Controls::RESET);
 
     using C = Controls;
-    type.method("checkByName", [](C& c, Args a) -> Dynamic { return c.checkByName(arg(a, 0).asString()); })
-        .method("getActionFromControl",
-                [](C& c, Args a) -> Dynamic { return Dynamic(c.getActionFromControl(argControl(a, 0))); })
+    using talvi::kinds;
+    type.method("checkByName", kinds<Text>(&C::checkByName))
+        .method("getActionFromControl", kinds<ControlArg>(&C::getActionFromControl))
         .method("forEachBound",
                 [](C& c, Args a) -> Dynamic {
                     const Dynamic& f = arg(a, 1);
                     if (!f.isFunction()) throw ReflectError("forEachBound needs a function");
-                    c.forEachBound(argControl(a, 0), [&](const Action& action, int trigger) {
+                    c.forEachBound(ControlArg::read(arg(a, 0)), [&](const Action& action, int trigger) {
                         f.call({Dynamic(action), trigger});
                     });
                     return {};
                 })
-        .method("bindKeys",
-                [](C& c, Args a) -> Dynamic {
-                    c.bindKeys(argControl(a, 0), argCodes(a, 1));
-                    return {};
-                })
-        .method("unbindKeys",
-                [](C& c, Args a) -> Dynamic {
-                    c.unbindKeys(argControl(a, 0), argCodes(a, 1));
-                    return {};
-                })
+        .method("bindKeys", kinds<ControlArg, CodesArg>(&C::bindKeys))
+        .method("unbindKeys", kinds<ControlArg, CodesArg>(&C::unbindKeys))
         .method("removeKeyboard", &C::removeKeyboard)
-        .method("mergeKeyboardScheme",
-                [](C& c, Args a) -> Dynamic {
-                    c.mergeKeyboardScheme(argScheme(a, 0, KeyboardScheme::None));
-                    return {};
-                })
+        .method("mergeKeyboardScheme", kinds<SchemeArg>(&C::mergeKeyboardScheme))
+        // A missing or null reset counts as true.
         .method("setKeyboardScheme",
-                [](C& c, Args a) -> Dynamic {
-                    // A missing or null reset counts as true.
-                    c.setKeyboardScheme(argScheme(a, 0, KeyboardScheme::None),
-                                        arg(a, 1).isNullish() || arg(a, 1).asBool());
-                    return {};
-                })
+                kinds<SchemeArg, talvi::argkind::NullOr<talvi::argkind::Flag, true>>(&C::setKeyboardScheme))
         .method("update", &C::update)
         .method("addDefaultGamepad", &C::addDefaultGamepad)
-        .method("addGamepad",
-                [](C& c, Args a) -> Dynamic {
-                    c.addGamepad(arg(a, 0).asInt(), argButtonMap(a, 1));
-                    return {};
-                })
-        .method("addGamepadLiteral",
-                [](C& c, Args a) -> Dynamic {
-                    c.addGamepadLiteral(arg(a, 0).asInt(), argButtonMap(a, 1));
-                    return {};
-                })
-        .method("bindButtons",
-                [](C& c, Args a) -> Dynamic {
-                    c.bindButtons(argControl(a, 0), arg(a, 1).asInt(), argCodes(a, 2));
-                    return {};
-                })
-        .method("unbindButtons",
-                [](C& c, Args a) -> Dynamic {
-                    c.unbindButtons(argControl(a, 0), arg(a, 1).asInt(), argCodes(a, 2));
-                    return {};
-                })
-        .method("removeGamepad",
-                [](C& c, Args a) -> Dynamic {
-                    c.removeGamepad(arg(a, 0).isNullish() ? ALL_GAMEPADS : arg(a, 0).asInt());
-                    return {};
-                })
-        .method("removeDevice",
-                [](C& c, Args a) -> Dynamic {
-                    c.removeDevice(argDevice(a, 0));
-                    return {};
-                })
+        .method("addGamepad", kinds<Int, ButtonMapArg>(&C::addGamepad))
+        .method("addGamepadLiteral", kinds<Int, ButtonMapArg>(&C::addGamepadLiteral))
+        .method("bindButtons", kinds<ControlArg, Int, CodesArg>(&C::bindButtons))
+        .method("unbindButtons", kinds<ControlArg, Int, CodesArg>(&C::unbindButtons))
+        .method("removeGamepad", kinds<talvi::argkind::NullOr<Int, ALL_GAMEPADS>>(&C::removeGamepad))
+        .method("removeDevice", kinds<DeviceArg>(&C::removeDevice))
+        // The codes are added to the list given third, or to a new one.
         .method("getInputsFor",
                 [](C& c, Args a) -> Dynamic {
-                    Codes codes = c.getInputsFor(argControl(a, 0), argDevice(a, 1));
+                    Codes codes = c.getInputsFor(ControlArg::read(arg(a, 0)), DeviceArg::read(arg(a, 1)));
                     Dynamic list = arg(a, 2).isArray() ? arg(a, 2) : Dynamic::array();
                     for (int code : codes)
                         list.push(code);
                     return list;
                 })
-        .method("replaceBinding",
-                [](C& c, Args a) -> Dynamic {
-                    c.replaceBinding(argControl(a, 0), argDevice(a, 1), argOptionalCode(a, 2),
-                                     argOptionalCode(a, 3));
-                    return {};
-                })
-        .method("copyFrom",
-                [](C& c, Args a) -> Dynamic {
-                    c.copyFrom(*argControls(a, 0), argOptionalDevice(a, 1));
-                    return {};
-                })
-        .method("copyTo",
-                [](C& c, Args a) -> Dynamic {
-                    c.copyTo(*argControls(a, 0), argOptionalDevice(a, 1));
-                    return {};
-                })
-        .method("getDialogueName", [](C& c, Args a) -> Dynamic { return c.getDialogueName(argAction(a, 0)); })
-        .method("getDialogueNameFromToken",
-                [](C& c, Args a) -> Dynamic { return c.getDialogueNameFromToken(arg(a, 0).asString()); });
+        .method("replaceBinding", kinds<ControlArg, DeviceArg, MaybeCode, MaybeCode>(&C::replaceBinding))
+        .method("copyFrom", kinds<ControlsArg, MaybeDevice>(&C::copyFrom))
+        .method("copyTo", kinds<ControlsArg, MaybeDevice>(&C::copyTo))
+        .method("getDialogueName", kinds<ActionArg>(&C::getDialogueName))
+        .method("getDialogueNameFromToken", kinds<Text>(&C::getDialogueNameFromToken));
 
     type.staticMethod("new",
                       [](Args a) -> Dynamic {
-                          return talvi::inputmap::keepCreated(std::make_shared<Controls>(
-                              arg(a, 0).asString(), argScheme(a, 1, KeyboardScheme::None)));
+                          return talvi::inputmap::keepCreated(
+                              std::make_shared<Controls>(Text::read(arg(a, 0)), SchemeArg::read(arg(a, 1))));
                       })
         .staticMethod("init", &Controls::init)
-        .staticMethod("addKeys",
-                      [](Args a) -> Dynamic {
-                          addKeys(argAction(a, 0), argCodes(a, 1), arg(a, 2).asInt());
-                          return {};
-                      })
-        .staticMethod("removeKeys",
-                      [](Args a) -> Dynamic {
-                          removeKeys(argAction(a, 0), argCodes(a, 1));
-                          return {};
-                      })
-        .staticMethod("addButtons",
-                      [](Args a) -> Dynamic {
-                          addButtons(argAction(a, 0), argCodes(a, 1), arg(a, 2).asInt(), arg(a, 3).asInt());
-                          return {};
-                      })
-        .staticMethod("removeButtons",
-                      [](Args a) -> Dynamic {
-                          removeButtons(argAction(a, 0), arg(a, 1).asInt(), argCodes(a, 2));
-                          return {};
-                      })
-        .staticMethod("isDevice",
-                      [](Args a) -> Dynamic { return isDevice(*argInput(a, 0), argDevice(a, 1)); })
-        .staticMethod("isGamepad",
-                      [](Args a) -> Dynamic { return isGamepad(*argInput(a, 0), arg(a, 1).asInt()); });
+        .staticMethod("addKeys", kinds<ActionArg, CodesArg, Int>(&Controls::addKeys))
+        .staticMethod("removeKeys", kinds<ActionArg, CodesArg>(&Controls::removeKeys))
+        .staticMethod("addButtons", kinds<ActionArg, CodesArg, Int, Int>(&Controls::addButtons))
+        .staticMethod("removeButtons", kinds<ActionArg, Int, CodesArg>(&Controls::removeButtons))
+        .staticMethod("isDevice", kinds<InputArg, DeviceArg>(&Controls::isDevice))
+        .staticMethod("isGamepad", kinds<InputArg, Int>(&Controls::isGamepad));
 }

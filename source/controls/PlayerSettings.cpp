@@ -102,13 +102,8 @@ void PlayerSettings::registerType(talvi::TypeBuilder<PlayerSettings>& type) {
     type.name("PlayerSettings")
         .field("id", &PlayerSettings::id)
         .field("controls", &PlayerSettings::controls)
-        .method("setKeyboardScheme",
-                [](PlayerSettings& p, Args a) -> Dynamic {
-                    KeyboardScheme scheme = KeyboardScheme::None;
-                    if (!a.empty()) talvi::DynConvert<KeyboardScheme>::from(a[0], scheme);
-                    p.setKeyboardScheme(scheme);
-                    return {};
-                })
+        // What is no scheme reads as None.
+        .method("setKeyboardScheme", &PlayerSettings::setKeyboardScheme)
         .staticField("numPlayers", &numPlayers)
         .staticField("numAvatars", &numAvatars)
         .staticField("player1", &player1)

@@ -253,8 +253,6 @@ void CharacterEditorState::registerType(talvi::TypeBuilder<CharacterEditorState>
         .method("updatePointerPos", &E::updatePointerPos)
         .method("updatePresence", &E::updatePresence)
         .method("saveCharacter", &E::saveCharacter)
-        .staticMethod("ClipboardAdd", [](std::span<const talvi::Dynamic> args) {
-            std::string prefix = args.empty() || args[0].isNull() ? "" : args[0].toString();
-            return talvi::Dynamic(ClipboardAdd(prefix));
-        });
+        // A missing or null prefix is none; another value gives its text.
+        .staticMethod("ClipboardAdd", &ClipboardAdd);
 }

@@ -1,6 +1,7 @@
 #include "menus/Achievements.h"
 
 #include "engine/core/FlxG.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/save/FlxSave.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/sys/Trace.h"
@@ -81,7 +82,6 @@ void Achievements::loadAchievements() {
 
 void Achievements::registerType(talvi::TypeBuilder<Achievements>& type) {
     using talvi::Dynamic;
-    using Args = std::span<const Dynamic>;
     type.name("Achievements")
         .staticProperty("achievementsStuff",
                         [] {
@@ -105,14 +105,8 @@ void Achievements::registerType(talvi::TypeBuilder<Achievements>& type) {
                     achievementsMap[k] = x.asBool();
             })
         .staticField("henchmenDeath", &henchmenDeath)
-        .staticMethod("getAchievementIndex",
-                      [](Args a) { return Dynamic(getAchievementIndex(a.empty() ? "" : a[0].asString())); })
-        .staticMethod("isAchievementUnlocked",
-                      [](Args a) { return Dynamic(isAchievementUnlocked(a.empty() ? "" : a[0].asString())); })
-        .staticMethod("unlockAchievement",
-                      [](Args a) {
-                          unlockAchievement(a.empty() ? "" : a[0].asString());
-                          return Dynamic();
-                      })
+        .staticMethod("getAchievementIndex", talvi::kinds<talvi::argkind::Text>(&getAchievementIndex))
+        .staticMethod("isAchievementUnlocked", talvi::kinds<talvi::argkind::Text>(&isAchievementUnlocked))
+        .staticMethod("unlockAchievement", talvi::kinds<talvi::argkind::Text>(&unlockAchievement))
         .staticMethod("loadAchievements", &loadAchievements);
 }

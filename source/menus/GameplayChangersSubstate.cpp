@@ -67,7 +67,7 @@ GameplayChangersSubstate::GameplayChangersSubstate() {
         row->isMenuItem = true;
         row->targetY = double(i);
         grpOptions->add(row);
-        if (option.getType() == "bool") {
+        if (option.get_type() == "bool") {
             auto box = std::make_shared<CheckboxThingie>(row->x - 105, row->y,
                                                          option.getValue() == talvi::Dynamic(true));
             box->sprTracker = row;
@@ -94,25 +94,6 @@ void GameplayChangersSubstate::changeSelection(int change) {
     playSound("scrollMenu");
 }
 
-void GameplayChangersSubstate::updateTextFrom(GameplayOption& option) {
-    option.setText(optionlist::shownText(option));
-}
-
-void GameplayChangersSubstate::resetAll() {
-    for (auto& o : optionsArray) {
-        o->setValue(o->defaultValue);
-        if (o->getType() == "string" && o->options) {
-            for (size_t i = 0; i < o->options->size(); ++i)
-                if (o->defaultValue.isString() && o->defaultValue.asString() == (*o->options)[i])
-                    o->curOption = int(i);
-        }
-        if (o->getType() != "bool") updateTextFrom(*o);
-        o->change();
-    }
-    playSound("cancelMenu");
-    reloadCheckboxes();
-}
-
 void GameplayChangersSubstate::update(double elapsed) {
     auto controls = get_controls();
     if (!controls) {
@@ -127,8 +108,7 @@ void GameplayChangersSubstate::update(double elapsed) {
         playSound("cancelMenu");
         return; // nothing may change after the save
     }
-    keys(
-        *controls, elapsed, [this](GameplayOption& o) { updateTextFrom(o); }, [this] { resetAll(); });
+    keys(*controls, elapsed);
     if (nextAccept > 0) --nextAccept;
     MusicBeatSubstate::update(elapsed);
 }

@@ -8,16 +8,12 @@
 
 // The overlay of the gameplay modifiers: values change in the settings map at once and are saved
 // when it closes.
-class GameplayChangersSubstate : public MusicBeatSubstate, public optionlist::List<GameplayOption> {
+class GameplayChangersSubstate : public MusicBeatSubstate, public optionlist::List {
     TALVI_REFLECT(GameplayChangersSubstate, MusicBeatSubstate)
   public:
     GameplayChangersSubstate();
 
     void getOptions();
     void changeSelection(int change = 0);
-    void updateTextFrom(GameplayOption& option);
     void update(double elapsed) override;
-
-  private:
-    void resetAll();
 };

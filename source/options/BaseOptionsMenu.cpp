@@ -4,6 +4,7 @@
 #include "controls/Controls.h"
 #include "engine/core/FlxG.h"
 #include "engine/display/FlxText.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "menus/MenuImage.h"
 #include "shell/Alphabet.h"
@@ -131,10 +132,6 @@ void BaseOptionsMenu::changeSelection(int change) {
     playSound("scrollMenu");
 }
 
-void BaseOptionsMenu::updateTextFrom(Option& option) {
-    option.set_text(option.shownText());
-}
-
 void BaseOptionsMenu::reloadBoyfriend() {
     bool wasVisible = false;
     if (boyfriend) {
@@ -151,26 +148,6 @@ void BaseOptionsMenu::reloadBoyfriend() {
     boyfriend->visible = wasVisible;
 }
 
-void BaseOptionsMenu::resetAll() {
-    for (auto& o : optionsArray) {
-        o->setValue(o->defaultValue);
-        if (o->get_type() != "bool") {
-            if (o->get_type() == "string") {
-                o->curOption = -1;
-                if (o->options) {
-                    std::string text = o->getValue().toString();
-                    auto it = std::find(o->options->begin(), o->options->end(), text);
-                    if (it != o->options->end()) o->curOption = int(it - o->options->begin());
-                }
-            }
-            updateTextFrom(*o);
-        }
-        o->change();
-    }
-    playSound("cancelMenu");
-    reloadCheckboxes();
-}
-
 void BaseOptionsMenu::update(double elapsed) {
     auto controls = get_controls();
     if (controls && !optionsArray.empty()) {
@@ -180,8 +157,7 @@ void BaseOptionsMenu::update(double elapsed) {
             close();
             playSound("cancelMenu");
         }
-        keys(
-            *controls, elapsed, [this](Option& o) { updateTextFrom(o); }, [this] { resetAll(); });
+        keys(*controls, elapsed);
     }
     if (boyfriend && boyfriend->animation.finished()) boyfriend->dance();
     if (nextAccept > 0) --nextAccept;
@@ -201,10 +177,7 @@ void BaseOptionsMenu::registerType(talvi::TypeBuilder<BaseOptionsMenu>& type) {
         .field("nextAccept", &BaseOptionsMenu::nextAccept)
         .field("holdTime", &BaseOptionsMenu::holdTime)
         .field("holdValue", &BaseOptionsMenu::holdValue)
-        .method("changeSelection", [](BaseOptionsMenu& m, std::span<const Dynamic> a) {
-            m.changeSelection(a.empty() ? 0 : a[0].asInt());
-            return Dynamic();
-        });
+        .method("changeSelection", talvi::kinds<talvi::argkind::Int>(&BaseOptionsMenu::changeSelection));
 }
 
 } // namespace options

@@ -1,5 +1,4 @@
 #pragma once
-#include "options/Option.h"
 #include "options/OptionRow.h"
 #include "shell/MusicBeatSubstate.h"
 #include "shell/OptionList.h"
@@ -22,7 +21,7 @@ namespace options {
 // The generic settings page: one row per entry with a check box or a value text, the help text of
 // the selected entry, the page title and, for some entries, a preview character. A page fills its
 // title and entries and then calls build().
-class BaseOptionsMenu : public MusicBeatSubstate, public optionlist::List<Option> {
+class BaseOptionsMenu : public MusicBeatSubstate, public optionlist::List {
     TALVI_REFLECT(BaseOptionsMenu, MusicBeatSubstate)
   public:
     BaseOptionsMenu();
@@ -37,16 +36,12 @@ class BaseOptionsMenu : public MusicBeatSubstate, public optionlist::List<Option
     // An entry per row, in order, each added with addOption.
     void addOptions(std::span<const OptionRow> rows);
     void changeSelection(int change = 0);
-    void updateTextFrom(Option& option);
     void reloadBoyfriend();
     void update(double elapsed) override;
 
   protected:
     // The page itself, from title, rpcTitle and optionsArray.
     void build();
-
-  private:
-    void resetAll();
 };
 
 } // namespace options

@@ -7,9 +7,9 @@
 #include "options/GraphicsSettingsSubState.h"
 #include "options/NoteOffsetState.h"
 #include "options/NotesSubState.h"
-#include "options/Option.h"
 #include "options/OptionsState.h"
 #include "options/VisualsUISubState.h"
+#include "shell/Option.h"
 
 void registerOptionsClasses() {
     using namespace options;

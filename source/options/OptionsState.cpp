@@ -2,6 +2,7 @@
 
 #include "controls/Controls.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "menus/LoadingState.h"
 #include "menus/MainMenuState.h"
@@ -143,11 +144,7 @@ void OptionsState::registerType(talvi::TypeBuilder<OptionsState>& type) {
         .field("grpOptions", &OptionsState::grpOptions)
         .field("selectorLeft", &OptionsState::selectorLeft)
         .field("selectorRight", &OptionsState::selectorRight)
-        .method("changeSelection",
-                [](OptionsState& s, std::span<const Dynamic> a) {
-                    s.changeSelection(a.empty() ? 0 : a[0].asInt());
-                    return Dynamic();
-                })
+        .method("changeSelection", talvi::kinds<talvi::argkind::Int>(&OptionsState::changeSelection))
         .method("openSelectedSubstate", [](OptionsState& s, std::span<const Dynamic> a) {
             s.openSelectedSubstate(a.empty() ? std::string() : a[0].toString());
             return Dynamic();

@@ -1,6 +1,7 @@
 #include "script/KovarLua.h"
 
 #include "engine/display/FlxCamera.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/dyn/Reflect.h"
 #include "engine/script/LuaState.h"
 #include "engine/script/LuaValue.h"
@@ -244,46 +245,20 @@ void KovarLua::registerType(talvi::TypeBuilder<KovarLua>& type) {
         .method("getBool", &KovarLua::getBool, talvi::args("variable"))
         .method("luaTrace", &KovarLua::luaTrace, talvi::args("text", "forceShow", "deprecation"),
                 talvi::defaults(false, false))
-        .method("getGroupStuff",
-                [](KovarLua&, std::span<const talvi::Dynamic> a) {
-                    return getGroupStuff(kovar::arg(a, 0), kovar::text(a, 1));
-                })
-        .method("setGroupStuff",
-                [](KovarLua&, std::span<const talvi::Dynamic> a) {
-                    setGroupStuff(kovar::arg(a, 0), kovar::text(a, 1), kovar::arg(a, 2));
-                    return talvi::Dynamic();
-                })
-        .method("cameraFromString",
-                [](KovarLua&, std::span<const talvi::Dynamic> a) {
-                    return talvi::Dynamic(cameraFromString(kovar::text(a, 0)));
-                })
+        .method("getGroupStuff", talvi::kinds<talvi::Dynamic, kovar::Text>(&getGroupStuff))
+        .method("setGroupStuff", talvi::kinds<talvi::Dynamic, kovar::Text, talvi::Dynamic>(&setGroupStuff))
+        .method("cameraFromString", talvi::kinds<kovar::Text>(&cameraFromString))
         // By name the state is the host's own: true when the value at that stack place has a game form.
         .method("resultIsAllowed",
                 [](KovarLua& h, std::span<const talvi::Dynamic> a) {
                     return talvi::Dynamic(h.lua && h.lua->raw() &&
                                           resultIsAllowed(h.lua->raw(), kovar::whole(a, 1)));
                 })
-        .method("tweenShit",
-                [](KovarLua& h, std::span<const talvi::Dynamic> a) {
-                    return h.tweenShit(kovar::text(a, 0), kovar::text(a, 1));
-                })
-        .method("cancelTween",
-                [](KovarLua&, std::span<const talvi::Dynamic> a) {
-                    cancelTween(kovar::text(a, 0));
-                    return talvi::Dynamic();
-                })
-        .method("cancelTimer",
-                [](KovarLua&, std::span<const talvi::Dynamic> a) {
-                    cancelTimer(kovar::text(a, 0));
-                    return talvi::Dynamic();
-                })
-        .method("resetSpriteTag",
-                [](KovarLua&, std::span<const talvi::Dynamic> a) {
-                    resetSpriteTag(kovar::text(a, 0));
-                    return talvi::Dynamic();
-                })
-        .method("getInstance",
-                [](KovarLua&, std::span<const talvi::Dynamic>) { return talvi::Dynamic(getInstance()); })
+        .method("tweenShit", talvi::kinds<kovar::Text, kovar::Text>(&KovarLua::tweenShit))
+        .method("cancelTween", talvi::kinds<kovar::Text>(&cancelTween))
+        .method("cancelTimer", talvi::kinds<kovar::Text>(&cancelTimer))
+        .method("resetSpriteTag", talvi::kinds<kovar::Text>(&resetSpriteTag))
+        .method("getInstance", talvi::kinds<>(&getInstance))
         .staticField("Function_Stop", &stopValue)
         .staticField("Function_Continue", &continueValue);
 }

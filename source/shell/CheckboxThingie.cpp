@@ -1,5 +1,6 @@
 #include "shell/CheckboxThingie.h"
 
+#include "engine/dyn/ArgKinds.h"
 #include "shell/ClientPrefs.h"
 #include "shell/Paths.h"
 
@@ -59,12 +60,6 @@ void CheckboxThingie::registerType(talvi::TypeBuilder<CheckboxThingie>& type) {
         .field("copyAlpha", &CheckboxThingie::copyAlpha)
         .field("offsetX", &CheckboxThingie::offsetX)
         .field("offsetY", &CheckboxThingie::offsetY)
-        .method("set_daValue",
-                [](CheckboxThingie& c, std::span<const Dynamic> a) {
-                    return Dynamic(c.set_daValue(!a.empty() && a[0].asBool()));
-                })
-        .method("animationFinished", [](CheckboxThingie& c, std::span<const Dynamic> a) {
-            c.animationFinished(a.empty() ? std::string() : a[0].asString());
-            return Dynamic();
-        });
+        .method("set_daValue", talvi::kinds<talvi::argkind::Flag>(&CheckboxThingie::set_daValue))
+        .method("animationFinished", talvi::kinds<talvi::argkind::Text>(&CheckboxThingie::animationFinished));
 }

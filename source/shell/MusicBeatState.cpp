@@ -2,6 +2,7 @@
 
 #include "cutscenes/FlxVideo.h"
 #include "engine/core/FlxG.h"
+#include "engine/dyn/ArgKinds.h"
 #include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
 #include "shell/ClientPrefs.h"
@@ -163,7 +164,7 @@ void MusicBeatState::registerType(talvi::TypeBuilder<MusicBeatState>& type) {
         .field("lastBeat", &MusicBeatState::lastBeat)
         .field("lastStep", &MusicBeatState::lastStep)
         .property("controls", [](MusicBeatState&) { return MusicBeatState::controlsValue(); })
-        .method("get_controls", [](MusicBeatState&, Args) { return MusicBeatState::controlsValue(); })
+        .method("get_controls", talvi::kinds<>(&MusicBeatState::controlsValue))
         .method("create", &MusicBeatState::create)
         .method("update", &MusicBeatState::update, talvi::args("elapsed"))
         .method("stepHit", &MusicBeatState::stepHit)

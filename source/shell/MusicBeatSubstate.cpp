@@ -1,5 +1,6 @@
 #include "shell/MusicBeatSubstate.h"
 
+#include "engine/dyn/ArgKinds.h"
 #include "shell/Conductor.h"
 #include "shell/MusicBeatState.h"
 
@@ -30,14 +31,13 @@ void MusicBeatSubstate::stepHit() {
 
 void MusicBeatSubstate::registerType(talvi::TypeBuilder<MusicBeatSubstate>& type) {
     using talvi::Dynamic;
-    using Args = std::span<const Dynamic>;
     type.name("MusicBeatSubstate")
         .field("curStep", &MusicBeatSubstate::curStep)
         .field("curBeat", &MusicBeatSubstate::curBeat)
         .field("lastBeat", &MusicBeatSubstate::lastBeat)
         .field("lastStep", &MusicBeatSubstate::lastStep)
         .property("controls", [](MusicBeatSubstate&) { return MusicBeatState::controlsValue(); })
-        .method("get_controls", [](MusicBeatSubstate&, Args) { return MusicBeatState::controlsValue(); })
+        .method("get_controls", talvi::kinds<>(&MusicBeatState::controlsValue))
         .method("update", &MusicBeatSubstate::update, talvi::args("elapsed"))
         .method("stepHit", &MusicBeatSubstate::stepHit)
         .method("beatHit", &MusicBeatSubstate::beatHit)

@@ -145,12 +145,15 @@ void PlayHarness::prepareGameFolder() {
 struct PlayHarness::Mixer {
     static constexpr int RATE = 44100, BLOCK = 1024;
     OpenALBackend* device = nullptr;
-    std::mt19937_64 rng;
+    // Mixes, frames and the sampler's wakes each have a stream of their own: the device mixes the
+    // same way at every frame rate.
+    std::mt19937_64 rng, samplerRng, frameRng;
     double nextMix = 0, nextWake = 0, nextTick = 0.001, mixedAt = 0;
     int64_t musicFrames = 0; // mixed since the music started
-    explicit Mixer(uint64_t seed) : rng(seed) { nextWake = late(); }
+    explicit Mixer(uint64_t seed) : rng(seed), samplerRng(seed + 1), frameRng(seed + 2) { nextWake = late(); }
     double late() { return std::uniform_real_distribution<double>(0, 0.001)(rng); }
-    double jitter() { return std::uniform_real_distribution<double>(-0.0005, 0.0005)(rng); }
+    double samplerLate() { return std::uniform_real_distribution<double>(0, 0.0001)(samplerRng); }
+    double jitter() { return std::uniform_real_distribution<double>(-0.0005, 0.0005)(frameRng); }
     // The music's position on the device at clock time t (ms); none before it has been mixed.
     std::optional<double> musicAt(double t) const {
         if (musicFrames == 0) return std::nullopt;
@@ -171,8 +174,7 @@ struct PlayHarness::Mixer {
                 nextMix += double(BLOCK) / RATE;
                 nextWake = nextMix + late();
             } else {
-                device->sampleDeviceClock();
-                nextTick += 0.001;
+                nextTick = device->sampleDeviceClock() + samplerLate();
             }
         }
     }

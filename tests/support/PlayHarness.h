@@ -59,9 +59,10 @@ class PlayHarness {
         bool glWindow = false;
         // An OpenAL loopback device instead of the silent one, on the simulated clock: it mixes 1024
         // frames at a time on its own schedule, each mix waking 0-1 ms late, and its clock is sampled
-        // every millisecond between the frames (as a real device's thread does); frames come ±0.5 ms
-        // off their period. Scripted keys go down or up when the device position (the frames the
-        // music has played plus the time since that mix was due) reaches their song time. Seeded.
+        // between the frames when the device asks, 0-0.1 ms late (as a real device's thread does);
+        // frames come ±0.5 ms off their period. Scripted keys go down or up when the device position
+        // (the frames the music has played plus the time since that mix was due) reaches their song
+        // time. Seeded.
         bool loopback = false;
     };
 

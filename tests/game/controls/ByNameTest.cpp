@@ -133,6 +133,62 @@ TEST_F(ByName, MethodsAndStatics) {
     EXPECT_THROW(call(made, "bindKeys", {"JUMP", Dynamic::array({1})}), talvi::ReflectError);
 }
 
+// What does not fit a parameter is refused by name, and nothing is bound.
+TEST_F(ByName, UnfittingArgumentsAreRefusedWithTheirKind) {
+    Dynamic made = staticCall("Controls", "new", {"strict"});
+    auto c = made.asObject<Controls>();
+    ASSERT_NE(c, nullptr);
+    const Dynamic keys = talvi::getClassPath("Device", "Keys");
+    const Dynamic action = talvi::getField(made, "_reset");
+    struct Case {
+        const char* cls; // a static of this class, else a method of `made`
+        const char* name;
+        std::vector<Dynamic> args;
+        const char* error;
+    } cases[] = {
+        {nullptr, "bindKeys", {"JUMP", Dynamic::array({1})}, "not a Control: JUMP"},
+        {nullptr, "getActionFromControl", {}, "not a Control: null"},
+        {nullptr, "bindButtons", {99, 0, Dynamic::array({1})}, "not a Control: 99"},
+        {nullptr, "unbindKeys", {9, "A"}, "not a list of codes: A"},
+        {nullptr, "bindKeys", {9, Dynamic::array({"A"})}, "not a list of codes: [A]"},
+        {nullptr, "removeDevice", {"Mouse"}, "not a Device: Mouse"},
+        {nullptr, "replaceBinding", {9, nullptr, 13, 71}, "not a Device: null"},
+        {nullptr, "copyTo", {made, "Mouse"}, "not a Device: Mouse"},
+        {nullptr, "setKeyboardScheme", {"Trio"}, "not a KeyboardScheme: Trio"},
+        {nullptr, "mergeKeyboardScheme", {7}, "not a KeyboardScheme: 7"},
+        {nullptr, "addGamepad", {1, Dynamic::object({{"JUMP", Dynamic::array({1})}})}, "not a Control: JUMP"},
+        {nullptr, "getDialogueName", {5}, "not an action: 5"},
+        {nullptr, "copyFrom", {3}, "not a Controls: 3"},
+        {"Controls", "addKeys", {nullptr, Dynamic::array({1}), 0}, "not an action: null"},
+        {"Controls", "removeButtons", {action, 0, 4}, "not a list of codes: 4"},
+        {"Controls", "isDevice", {5, keys}, "not an action input: 5"},
+        {"Controls", "new", {"x", "Trio"}, "not a KeyboardScheme: Trio"},
+    };
+    const auto before = c->getInputsFor(Control::ACCEPT, Device::Keys);
+    for (const auto& k : cases) {
+        std::span<const Dynamic> args(k.args);
+        const Dynamic target = k.cls ? talvi::classValue(k.cls) : made;
+        try {
+            talvi::callMethod(target, k.name, args);
+            ADD_FAILURE() << k.name << " took its arguments";
+        } catch (const talvi::ReflectError& e) {
+            EXPECT_EQ(std::string(e.what()), k.error) << k.name;
+        }
+    }
+    EXPECT_EQ(c->getInputsFor(Control::ACCEPT, Device::Keys), before);
+
+    // Missing or null where a default is stated: no scheme, every gamepad, a reset.
+    call(made, "bindButtons", {9, 2, Dynamic::array({4})});
+    call(made, "removeGamepad", {nullptr});
+    EXPECT_TRUE(c->getInputsFor(Control::ACCEPT, Device::Gamepad(2)).empty());
+    call(made, "setKeyboardScheme", {talvi::getClassPath("KeyboardScheme", "Solo")});
+    call(made, "mergeKeyboardScheme");
+    call(made, "setKeyboardScheme", {nullptr, nullptr});
+    EXPECT_EQ(c->keyboardScheme, KeyboardScheme::None);
+    EXPECT_TRUE(c->getInputsFor(Control::ACCEPT, Device::Keys).empty());
+    EXPECT_EQ(call(made, "copyFrom", {made, nullptr}), Dynamic());
+}
+
 TEST_F(ByName, PlayerHoldersAndKeyNames) {
     auto saved = ClientPrefs::keyBinds;
     staticCall("PlayerSettings", "init");

@@ -3,12 +3,14 @@
 // on screen, and the desktop's dialog program (the tests' own stand-in, first on PATH) is asked.
 #include "../menus/MenuFixture.h"
 
+#include "app/GameClasses.h"
 #include "editors/CharacterEditorState.h"
 #include "editors/EditorFiles.h"
 #include "editors/MasterEditorMenu.h"
 #include "editors/WeekEditorState.h"
 #include "engine/core/FlxState.h"
 #include "engine/display/FlxText.h"
+#include "engine/dyn/Reflect.h"
 #include "engine/sys/AlertService.h"
 #include "engine/sys/Clipboard.h"
 #include "engine/sys/FileDialog.h"
@@ -363,5 +365,13 @@ TEST(EditorClipboard, PasteKeepsTheTextAndDropsLineFeeds) {
         clip->text = c.clipboard;
         EXPECT_EQ(CharacterEditorState::ClipboardAdd(c.typed), c.expected) << c.typed;
     }
+    // By name a null or missing prefix is none, another value gives its text.
+    clip->text = "abc";
+    const std::pair<std::vector<talvi::Dynamic>, const char*> byName[] = {
+        {{}, "abc"}, {{nullptr}, "abc"}, {{"x"}, "xabc"}, {{12}, "12abc"}};
+    registerGameClasses();
+    const talvi::Dynamic editor = talvi::classValue("editors.CharacterEditorState");
+    for (const auto& [args, expected] : byName)
+        EXPECT_EQ(talvi::callMethod(editor, "ClipboardAdd", args), talvi::Dynamic(expected));
     talvi::ClipboardService::install(nullptr);
 }

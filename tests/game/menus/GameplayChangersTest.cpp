@@ -16,8 +16,8 @@ TEST(GameplayOptionType, TypeTextsReadAsKnownKinds) {
     for (const auto& [stored, read] : cases) {
         ClientPrefs::gameplaySettings.erase("t");
         GameplayOption option("T", "t", "bool");
-        option.setType(stored);
-        EXPECT_EQ(option.getType(), read) << stored;
+        option.setRawType(stored);
+        EXPECT_EQ(option.get_type(), read) << stored;
     }
     ClientPrefs::resetToDefaults();
 }
@@ -28,7 +28,7 @@ TEST(GameplayOptionType, ConstructorDefaultsByType) {
     EXPECT_EQ(percent.defaultValue, Dynamic(1));
     EXPECT_EQ(ClientPrefs::gameplaySettings.at("pct"), Dynamic(1));
     EXPECT_EQ(percent.displayFormat, "%v%");
-    EXPECT_DOUBLE_EQ(percent.changeValue, 0.01);
+    EXPECT_DOUBLE_EQ(percent.changeValue.asFloat(), 0.01);
     EXPECT_EQ(percent.minValue, 0);
     EXPECT_EQ(percent.maxValue, 1);
     EXPECT_DOUBLE_EQ(percent.scrollSpeed, 0.5);
@@ -58,7 +58,7 @@ class ChangersTest : public MenuTest {
     }
     static double value(const char* name) { return ClientPrefs::gameplaySettings.at(name).asFloat(); }
     static std::string text(const GameplayChangersSubstate& s, int row) {
-        return s.optionsArray[size_t(row)]->getText().value_or("?");
+        return s.optionsArray[size_t(row)]->get_text().value_or("?");
     }
     std::shared_ptr<MusicBeatState> host;
 };
@@ -212,6 +212,6 @@ TEST_F(ChangersTest, ValueTextsOfPercentAndDefaultFormats) {
         option.displayFormat = c.format;
         option.setChild(std::make_shared<AttachedText>("", 0, 0, true, 0.8));
         sub->updateTextFrom(option);
-        EXPECT_EQ(option.getText(), std::optional<std::string>(c.shown)) << c.format;
+        EXPECT_EQ(option.get_text(), std::optional<std::string>(c.shown)) << c.format;
     }
 }

@@ -2,8 +2,8 @@
 
 #include "app/GameClasses.h"
 #include "engine/dyn/Reflect.h"
-#include "options/Option.h"
 #include "options/OptionsState.h"
+#include "shell/Option.h"
 
 using options::Option;
 using talvi::Dynamic;

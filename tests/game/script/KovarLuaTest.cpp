@@ -153,6 +153,20 @@ TEST_F(KovarLuaHost, ByNameSurface) {
     talvi::setClassPath("KovarLua", "Function_Stop", 1);
 }
 
+// The helper rows by name read a missing or nil text as "null", as the function rows do.
+TEST_F(KovarLuaHost, HelperRowsByNameReadNilTextAsNull) {
+    Dynamic h(recorder());
+    auto call = [&](const char* name, std::vector<Dynamic> args) { return talvi::callMethod(h, name, args); };
+    Dynamic record = Dynamic::object({{"null", 4}, {"a", 1}});
+    EXPECT_EQ(call("getGroupStuff", {record, "a"}), Dynamic(1));
+    EXPECT_EQ(call("getGroupStuff", {record, nullptr}), Dynamic(4));
+    EXPECT_EQ(call("getGroupStuff", {record}), Dynamic(4));
+    EXPECT_EQ(call("setGroupStuff", {record, nullptr, 9}), Dynamic());
+    EXPECT_EQ(record.get("null"), Dynamic(9));
+    EXPECT_EQ(call("cameraFromString", {nullptr}), call("cameraFromString", {"null"}));
+    EXPECT_EQ(call("getInstance", {}), Dynamic(KovarLua::getInstance()));
+}
+
 TEST_F(KovarLuaHost, ScriptSpritesAreBuiltByName) {
     const std::vector<Dynamic> args{4, 5};
     auto made = std::dynamic_pointer_cast<ModchartSprite>(talvi::construct("ModchartSprite", args));

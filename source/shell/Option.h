@@ -12,11 +12,16 @@ class AttachedText;
 
 namespace options {
 
-// One row of a settings page: a setting of ClientPrefs reached by its field name, with the rules for
-// stepping and showing its value. The value itself stays in the setting.
+// One row of an option list: a value kept elsewhere, with the rules for stepping and showing it. The
+// settings pages and the gameplay modifiers use this one type; they differ only in where values are
+// stored (`Store`).
 class Option : public talvi::Reflectable {
     TALVI_REFLECT(Option)
   public:
+    // Where the value lives: a setting of ClientPrefs by its field name, or a key of
+    // ClientPrefs::gameplaySettings.
+    enum class Store { Setting, GameplaySettings };
+
     // The default a caller leaves out; replaced by one chosen from the type.
     static constexpr const char* NULL_DEFAULT = "null variable value";
 
@@ -49,23 +54,35 @@ class Option : public talvi::Reflectable {
     const std::string& rawType() const { return type_; }
     void setRawType(const std::string& type) { type_ = type; }
 
-    // The setting's value by name; null when the name is no setting.
+    // The stored value. A setting: null when the name is no setting. A gameplay setting: one of the
+    // wrong kind reads as the default (with a trace).
     talvi::Dynamic getValue();
-    // Into the setting by name, converted to the setting's kind; nothing for an unknown name.
+    // Into the store. A setting: converted to the setting's kind; nothing for an unknown name.
     void setValue(const talvi::Dynamic& value);
     void setChild(std::shared_ptr<AttachedText> c) { child = std::move(c); }
     void change();
 
     // The value text: the display format with "%v" the value (x100 for percent) and "%d" the default.
     std::string shownText();
+    // A number as the value texts write it: whole without a fraction; fractions as "%.15g" for a
+    // setting, as the game's float text for a gameplay setting.
+    std::string numberText(const talvi::Dynamic& v) const;
 
-    // Whole numbers as digits, fractions as "%.15g".
-    static std::string numberText(const talvi::Dynamic& v);
+  protected:
+    Option(Store store, const std::string& name, const std::optional<std::string>& description,
+           const std::string& variable, const std::optional<std::string>& type,
+           const talvi::Dynamic& defaultValue, std::optional<std::vector<std::string>> options);
 
   private:
+    Store store_ = Store::Setting;
     std::string type_ = "bool";
     bool missingTraced_ = false;
     bool knownSetting();
+    bool holdsValue();
 };
+
+// The kind a type text reads as: "fl", "integer", "str" (any case, spaces around) name "float",
+// "int", "string"; the known kinds keep the text as given; anything else is "bool".
+std::string kindWord(const std::string& given);
 
 } // namespace options

@@ -1,11 +1,11 @@
-#include "options/Option.h"
+#include "shell/Option.h"
 
+#include "engine/dyn/ArgKinds.h"
 #include "engine/dyn/HostRules.h"
 #include "engine/sys/Trace.h"
 #include "shell/AttachedText.h"
 #include "shell/ClientPrefs.h"
 #include "shell/CoolUtil.h"
-#include "shell/OptionList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +35,13 @@ template <class T> bool store(T* place, const Dynamic& v) {
 
 Option::Option(const std::string& name_, const std::optional<std::string>& description_,
                const std::string& variable_, const std::optional<std::string>& type,
-               const Dynamic& defaultValue_, std::optional<std::vector<std::string>> options_) {
+               const Dynamic& defaultValue_, std::optional<std::vector<std::string>> options_)
+    : Option(Store::Setting, name_, description_, variable_, type, defaultValue_, std::move(options_)) {}
+
+Option::Option(Store store, const std::string& name_, const std::optional<std::string>& description_,
+               const std::string& variable_, const std::optional<std::string>& type,
+               const Dynamic& defaultValue_, std::optional<std::vector<std::string>> options_)
+    : store_(store) {
     name = name_;
     variable = variable_;
     options = std::move(options_);
@@ -55,16 +61,32 @@ Option::Option(const std::string& name_, const std::optional<std::string>& descr
         else if (given == "string")
             defaultValue = options && !options->empty() ? Dynamic(options->front()) : Dynamic("");
     }
-    if (getValue().isNull()) setValue(defaultValue);
+    if (!holdsValue()) setValue(defaultValue);
 
     if (given == "percent") {
-        optionlist::percentDefaults(*this);
+        // Shown as "%v%", stepped by hundredths between 0 and 1.
+        displayFormat = "%v%";
+        changeValue = 0.01;
+        minValue = 0;
+        maxValue = 1;
+        scrollSpeed = 0.5;
+        decimals = 2;
     } else if (given == "string" && options) {
         Dynamic current = getValue();
         std::string text = current.toString();
         auto it = std::find(options->begin(), options->end(), text);
         if (it != options->end()) curOption = int(it - options->begin());
     }
+}
+
+std::string kindWord(const std::string& given) {
+    std::string t = CoolUtil::trim(given);
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (t == "fl") return "float";
+    if (t == "integer") return "int";
+    if (t == "str") return "string";
+    if (t == "float" || t == "int" || t == "percent" || t == "string") return given;
+    return "bool";
 }
 
 std::optional<std::string> Option::get_text() const {
@@ -77,7 +99,7 @@ void Option::set_text(const std::optional<std::string>& text) {
 }
 
 std::string Option::get_type() {
-    type_ = optionlist::kindWord(type_);
+    type_ = kindWord(type_);
     return type_;
 }
 
@@ -90,12 +112,32 @@ bool Option::knownSetting() {
     return false;
 }
 
+bool Option::holdsValue() {
+    if (store_ == Store::GameplaySettings) return ClientPrefs::gameplaySettings.contains(variable);
+    return !getValue().isNull();
+}
+
 Dynamic Option::getValue() {
+    if (store_ == Store::GameplaySettings) {
+        auto it = ClientPrefs::gameplaySettings.find(variable);
+        Dynamic v = it == ClientPrefs::gameplaySettings.end() ? Dynamic() : it->second;
+        std::string kind = get_type();
+        bool fits = kind == "bool" ? v.isBool() : kind == "string" ? v.isString() : v.isNumber();
+        if (!fits) {
+            talvi::trace("gameplay setting " + variable + " holds " + v.toString() + "; reading its default");
+            return defaultValue;
+        }
+        return v;
+    }
     if (!knownSetting()) return {};
     return ClientPrefs::setting(variable)->value();
 }
 
 void Option::setValue(const Dynamic& value) {
+    if (store_ == Store::GameplaySettings) {
+        ClientPrefs::gameplaySettings[variable] = value;
+        return;
+    }
     if (!knownSetting()) return;
     const auto* s = ClientPrefs::setting(variable);
     bool stored = std::visit([&](auto* p) { return store(p, value); }, s->place);
@@ -106,18 +148,29 @@ void Option::change() {
     if (onChange) onChange();
 }
 
-std::string Option::numberText(const Dynamic& v) {
+std::string Option::numberText(const Dynamic& v) const {
     if (v.isInt()) return talvi::intToString(v.asInt());
-    if (v.isFloat()) return talvi::formatG15(v.asFloat());
+    if (v.isFloat())
+        return store_ == Store::GameplaySettings ? talvi::floatToString(v.asFloat())
+                                                 : talvi::formatG15(v.asFloat());
     return v.toString();
 }
 
 std::string Option::shownText() {
-    return optionlist::shownText(*this);
+    std::string text = displayFormat;
+    Dynamic value = getValue();
+    if (get_type() == "percent" && value.isNumber())
+        value = value.isInt() ? Dynamic(value.asInt() * 100) : Dynamic(value.asFloat() * 100);
+    auto replaceAll = [&text](const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    replaceAll("%v", numberText(value));
+    replaceAll("%d", numberText(defaultValue));
+    return text;
 }
 
 void Option::registerType(talvi::TypeBuilder<Option>& type) {
-    using Args = std::span<const Dynamic>;
     type.name("options.Option")
         .field("child", &Option::child)
         .property(
@@ -141,11 +194,7 @@ void Option::registerType(talvi::TypeBuilder<Option>& type) {
         .field("description", &Option::description)
         .field("name", &Option::name)
         .method("getValue", &Option::getValue)
-        .method("setValue",
-                [](Option& o, Args a) {
-                    o.setValue(a.empty() ? Dynamic() : a[0]);
-                    return Dynamic();
-                })
+        .method("setValue", talvi::kinds<Dynamic>(&Option::setValue))
         .method("change", &Option::change);
 }
 
