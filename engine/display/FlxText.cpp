@@ -285,7 +285,10 @@ void FlxText::layout() {
 void FlxText::render() {
     pixelsDirty_ = false;
     int w = glyphs_->width(), h = glyphs_->height();
-    std::vector<float> mask(size_t(w) * h, 0.f);
+    // Kept between renders (the game thread's): a text redrawn with the same box reuses their room.
+    thread_local std::vector<float> mask, outline;
+    thread_local std::vector<std::pair<double, double>> offsets;
+    mask.assign(size_t(w) * h, 0.f);
     TTF_Font* f = static_cast<TTF_Font*>(ttf_);
     if (f) {
         for (size_t i = 0; i < lines_.size(); ++i) {
@@ -327,24 +330,23 @@ void FlxText::render() {
     if (borderStyle_ == FlxTextBorderStyle::NONE || borderSize_ <= 0) return;
 
     // The border: the glyphs copied at offsets around them (or once, down-right, for a shadow).
-    std::vector<std::pair<double, double>> offsets;
+    offsets.clear();
     double b = borderSize_;
     if (borderStyle_ == FlxTextBorderStyle::SHADOW) {
         offsets.push_back({b, b});
     } else if (borderStyle_ == FlxTextBorderStyle::OUTLINE_FAST) {
-        offsets = {{-b, -b}, {b, -b}, {-b, b}, {b, b}};
+        offsets.assign({{-b, -b}, {b, -b}, {-b, b}, {b, b}});
     } else {
-        std::vector<double> rings;
-        for (double d = 1; d < b; d += 1)
-            rings.push_back(d);
-        rings.push_back(b);
-        for (double d : rings) {
+        // Rings at 1, 2, ... below the border's size, then one at its size.
+        for (double d = 1;; d += 1) {
+            if (d >= b) d = b;
             int n = d > 2 ? 16 : 8;
             for (int k = 0; k < n; ++k)
                 offsets.push_back({d * std::cos(2 * kPi * k / n), d * std::sin(2 * kPi * k / n)});
+            if (d == b) break;
         }
     }
-    std::vector<float> outline(mask.size(), 0.f);
+    outline.assign(mask.size(), 0.f);
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) {
             double m = 0;
