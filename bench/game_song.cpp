@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +42,28 @@ double residentMb() {
 double heapMb() {
     struct mallinfo2 m = mallinfo2();
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+// The resident set split as the kernel counts it: anonymous (heap, the rasteriser's textures, stacks)
+// and file-backed (code and data of the libraries), and the heap's free bytes malloc still holds.
+void memoryCounters(benchmark::State& state) {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    std::string key;
+    long kb = 0;
+    while (rollup >> key) {
+        if (key == "Anonymous:" && rollup >> kb) state.counters["rss_anon_mb"] = double(kb) / 1024.0;
+        if (key == "Rss:" && rollup >> kb) state.counters["rss_mb"] = double(kb) / 1024.0;
+        rollup.ignore(1 << 20, '\n');
+    }
+    state.counters["rss_file_mb"] = state.counters["rss_mb"] - state.counters["rss_anon_mb"];
+    // The highest resident set of the process so far: for a run of one song, the peak of its load.
+    std::ifstream status("/proc/self/status");
+    while (status >> key) {
+        if (key == "VmHWM:" && status >> kb) state.counters["rss_peak_mb"] = double(kb) / 1024.0;
+        status.ignore(1 << 20, '\n');
+    }
+    struct mallinfo2 m = mallinfo2();
+    state.counters["heap_mb"] = double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+    state.counters["heap_free_mb"] = double(m.fordblks) / (1024.0 * 1024.0);
 }
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -91,8 +114,7 @@ void BM_SongResident(benchmark::State& state) {
         auto h = harness(gl, state);
         if (!h) return;
         framesUntil(*h, [] { return Conductor::songPosition > 3000; });
-        state.counters["rss_mb"] = residentMb();
-        state.counters["heap_mb"] = heapMb();
+        memoryCounters(state);
     }
 }
 
@@ -141,8 +163,7 @@ void BM_ChartEditorResident(benchmark::State& state) {
         framesUntil(*h, [] { return Conductor::songPosition > 1000; });
         switchAndTime(*h, [] { return makeState<ChartingState>(); });
         h->game().frames(60);
-        state.counters["rss_mb"] = residentMb();
-        state.counters["heap_mb"] = heapMb();
+        memoryCounters(state);
     }
 }
 

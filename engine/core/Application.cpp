@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace talvi {
 
@@ -16,7 +17,18 @@ std::unique_ptr<Application>& slot() {
     static std::unique_ptr<Application> app;
     return app;
 }
+// Blocks of 1 MB and more (decoded pictures, their decoders' buffers, staging for textures) get pages
+// of their own, given back when freed. Left to itself malloc raises that bar as large blocks are freed
+// (to 32 MB), and then keeps the freed memory: the decoding threads' arenas held 10-15 MB after a song's
+// load that no trim could take back.
+void tuneMalloc() {
+#if defined(__GLIBC__)
+    static const bool tuned = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+    (void)tuned;
+#endif
+}
 void initSdlBase() {
+    tuneMalloc();
     if (!(SDL_WasInit(SDL_INIT_EVENTS) & SDL_INIT_EVENTS))
         SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }

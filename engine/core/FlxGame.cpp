@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 #include <stdexcept>
 
 using talvi::Application;
@@ -138,6 +139,7 @@ void FlxGame::performSwitch() {
     state->create();
     engineHooks().stateCreated.run();
     FlxG::signals.postStateSwitch.dispatch();
+    switchedSinceDraw_ = true;
 }
 
 void FlxGame::update() {
@@ -174,6 +176,15 @@ void FlxGame::draw() {
     engineHooks().postDraw.run();
     FlxG::signals.postDraw.dispatch();
     r.endFrame();
+    if (switchedSinceDraw_) {
+        switchedSinceDraw_ = false;
+        // A new screen has uploaded its pictures and let their decoded pixels go, and the old one is
+        // gone: malloc keeps what was freed in its arenas (the decoding threads' too) unless told to
+        // give it back.
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
 }
 
 void FlxGame::step() {

@@ -69,5 +69,6 @@ class FlxGame {
     int exitCode_ = 0;
     bool focusPaused_ = false;
     bool started_ = false;
+    bool switchedSinceDraw_ = false;
     int updates_ = 0, draws_ = 0;
 };

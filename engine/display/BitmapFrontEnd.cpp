@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineHooks.h"
 #include "engine/display/FlxFramesCollection.h"
+#include "engine/gfx/ImagePrefetch.h"
 
 BitmapFrontEnd FlxG::bitmap;
 
@@ -11,7 +12,10 @@ struct Registrar {
         auto& h = talvi::engineHooks();
         h.switchStart.add(talvi::hookOrder::GRAPHICS, [] { FlxG::bitmap.holdDropped(); });
         h.stateSwitch.add(talvi::hookOrder::GRAPHICS, [] { FlxG::bitmap.clearCache(); });
-        h.stateCreated.add(talvi::hookOrder::GRAPHICS, [] { FlxG::bitmap.releaseDropped(); });
+        h.stateCreated.add(talvi::hookOrder::GRAPHICS, [] {
+            FlxG::bitmap.releaseDropped();
+            talvi::dropPrefetchedImages();
+        });
     }
 } registrar;
 } // namespace
@@ -75,6 +79,13 @@ void BitmapFrontEnd::releaseDropped() {
     holding_ = false;
     held_.clear();
     heldFrames_.clear();
+}
+
+void BitmapFrontEnd::prefetch(const std::vector<std::string>& files) const {
+    std::vector<std::string> missing;
+    for (const auto& file : files)
+        if (!cache_.count(file) && !held_.count(file)) missing.push_back(file);
+    if (!missing.empty()) talvi::prefetchImageFiles(missing);
 }
 
 void BitmapFrontEnd::reset() {

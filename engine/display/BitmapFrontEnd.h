@@ -27,6 +27,10 @@ class BitmapFrontEnd {
     // them) wait to be taken again; what is not taken goes when the hold ends.
     void holdDropped();
     void releaseDropped();
+    // Starts decoding, on the engine's decoding threads, the image files (resolved paths, as the cache
+    // keys them) that are neither cached nor held: a screen about to load them gets them sooner.
+    // Whatever the screen did not take is dropped once it is created.
+    void prefetch(const std::vector<std::string>& files) const;
     size_t heldCount() const { return held_.size(); }
     // Drops everything.
     void reset();

@@ -1,5 +1,7 @@
 #include "engine/gfx/Image.h"
 
+#include "engine/gfx/ImagePrefetch.h"
+
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -7,12 +9,16 @@
 #include <iterator>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace talvi {
 
 namespace {
-int& maxSide() {
-    static int side = 16384;
+// Read by the decoding threads too.
+std::atomic<int>& maxSide() {
+    static std::atomic<int> side{16384};
     return side;
 }
 } // namespace
@@ -64,6 +70,12 @@ void setImageFileLoader(ImageFileLoader loader) {
 }
 
 Image loadImageFile(const std::string& path, std::string* error) {
+    Image img;
+    if (takePrefetchedImage(path, img, error)) return img;
+    return decodeImageFile(path, error);
+}
+
+Image decodeImageFile(const std::string& path, std::string* error) {
     if (auto loader = fileLoader.load()) return loader(path, error);
     return readImageFile(path, error);
 }
@@ -83,13 +95,41 @@ bool writePng(const std::string& path, const Image& img) {
 }
 
 namespace {
+// c × a / 255 rounded to nearest, exactly: for t = c × a + 127 (at most 65152), t / 255 equals
+// (t + 1 + (t >> 8)) >> 8. Alpha is scaled by 255, which leaves it as it is.
+uint8_t scaled(unsigned c, unsigned a) {
+    const unsigned t = c * a + 127;
+    return uint8_t((t + 1 + (t >> 8)) >> 8);
+}
+
 void premultiplyBytes(uint8_t* rgba, size_t size) {
-    for (size_t i = 0; i + 3 < size; i += 4) {
-        unsigned a = rgba[i + 3];
-        if (a == 255) continue;
-        rgba[i] = uint8_t((rgba[i] * a + 127) / 255);
-        rgba[i + 1] = uint8_t((rgba[i + 1] * a + 127) / 255);
-        rgba[i + 2] = uint8_t((rgba[i + 2] * a + 127) / 255);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel widened to 16 bits: a sheet's premultiply is on the path of
+    // every load, and pixel by pixel it cost as much as a third of the decode.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    auto half4 = [&](__m128i px) {
+        __m128i a =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(px, a), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 16 <= size; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + i));
+        __m128i lo = half4(_mm_unpacklo_epi8(v, zero)), hi = half4(_mm_unpackhi_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i + 3 < size; i += 4) {
+        const unsigned a = rgba[i + 3];
+        rgba[i] = scaled(rgba[i], a);
+        rgba[i + 1] = scaled(rgba[i + 1], a);
+        rgba[i + 2] = scaled(rgba[i + 2], a);
     }
 }
 

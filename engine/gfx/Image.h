@@ -22,7 +22,10 @@ int maxImageSide();
 
 // Decodes PNG (and the other formats stb_image reads); empty image and an error text on failure.
 Image decodeImage(const uint8_t* data, size_t size, std::string* error = nullptr);
+// Takes the picture prefetched for this path (ImagePrefetch.h) when there is one, else decodes.
 Image loadImageFile(const std::string& path, std::string* error = nullptr);
+// loadImageFile without looking for a prefetched picture (what the decoding threads run).
+Image decodeImageFile(const std::string& path, std::string* error = nullptr);
 // What loadImageFile reads and decodes with: readImageFile unless a loader is set (tests keep the
 // pictures they decoded). Null sets readImageFile back.
 using ImageFileLoader = Image (*)(const std::string& path, std::string* error);

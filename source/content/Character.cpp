@@ -143,6 +143,18 @@ bool Character::usesPackerAtlas(const std::string& image) {
     return Paths::existingFile(talvi::Assets::path(txt)).has_value() || talvi::Assets::exists(txt);
 }
 
+std::string Character::sheetOf(const std::string& character) {
+    auto found = Paths::existingFile(characterFilePath(character));
+    auto text = found ? talvi::files::readFile(*found) : std::nullopt;
+    if (!text) return "";
+    try {
+        const Dynamic image = talvi::parseJson(*text).get("image");
+        return image.isString() ? *image.stringPtr() : "";
+    } catch (const talvi::JsonError&) {
+        return "";
+    }
+}
+
 Dynamic Character::readCharacterFile(const std::string& path) {
     return talvi::readRecordFile(path, "character", {.traceMissing = true});
 }

@@ -60,6 +60,10 @@ class Character : public FlxSprite {
     // True when the sheet is a packer atlas (.txt), decided in the place its picture is loaded from:
     // a mod folder holding the picture decides by its own description, else the assets do.
     static bool usesPackerAtlas(const std::string& image);
+    // The image key the character file of a name gives, read without a trace line (a hint for
+    // decoding ahead; empty when the file gives none or cannot be read: building the character then
+    // reports it).
+    static std::string sheetOf(const std::string& character);
 
   protected:
     // Parses a character file; null with a trace when it cannot be read or is not a record.

@@ -344,8 +344,11 @@ void FreeplayState::startSong(bool toEditor) {
     if (colorTween) colorTween->cancel();
     if (toEditor)
         FlxG::switchState(makeState<ChartingState>());
-    else
+    else {
         switchState(LoadingState::getNextState(makeState<PlayState>(), false));
+        // The song's library is set: its sheets decode while the screen fades out.
+        PlayState::prefetchChartImages();
+    }
     if (FlxG::sound.music) FlxG::sound.music->setVolume(0);
     destroyFreeplayVocals();
 }

@@ -173,6 +173,7 @@ void PlayState::create() {
     GameOverSubstate::resetVariables();
 
     chooseStage();
+    prefetchSongImages(curStage, isPixelStage);
     buildStageSprites();
     if (isPixelStage) introSoundsSuffix = "-pixel";
     layerStage();

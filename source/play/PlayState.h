@@ -371,6 +371,8 @@ class PlayState : public MusicBeatState {
     // Set-up pieces, in the order create runs them (PlayStateSetup.cpp, PlayStateHud.cpp). The stage
     // hooks are filled by the built-in stages.
     void chooseStage();
+    // The pictures of the chart's stage, characters and note skins, decoded ahead (PlayStatePrefetch).
+    static void prefetchSongImages(const std::string& stage, bool pixelStage);
     void buildStageSprites();
     void layerStage();
     void startGlobalScripts();
@@ -397,6 +399,9 @@ class PlayState : public MusicBeatState {
 
     // The stage a song plays on when its chart names none.
     static std::string stageForSong(const std::string& formattedSong);
+    // Starts decoding the pictures the chart in SONG will load (its stage, characters and note skins),
+    // for a screen about to be built for it; quiet (the screen reports what is wrong when it loads).
+    static void prefetchChartImages();
     // The girlfriend character a stage gives a chart without "player3".
     static std::string girlfriendForStage(const std::string& stage);
 

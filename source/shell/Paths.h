@@ -68,6 +68,9 @@ class Paths {
     // Loaders.
     static std::shared_ptr<FlxGraphic> addCustomGraphic(const std::string& key);
     static ImageSource image(const std::string& key, const std::string& library = "");
+    // Starts decoding, on the engine's decoding threads, the files `image` would load for these keys
+    // (those not in memory already); loading them later takes the decoded pictures.
+    static void prefetchImages(const std::vector<std::string>& keys, const std::string& library = "");
     static std::shared_ptr<FlxFramesCollection> getSparrowAtlas(const std::string& key,
                                                                 const std::string& library = "");
     static std::shared_ptr<FlxFramesCollection> getPackerAtlas(const std::string& key,

@@ -1,6 +1,7 @@
 // Loaders of Paths: mod images, atlases and sounds, with their caches.
 #include "engine/core/FlxG.h"
 #include "engine/core/FlxRandom.h"
+#include "engine/display/AssetSource.h"
 #include "engine/display/BitmapData.h"
 #include "engine/display/BitmapFrontEnd.h"
 #include "engine/display/FlxAtlasFrames.h"
@@ -36,6 +37,19 @@ std::shared_ptr<FlxGraphic> Paths::addCustomGraphic(const std::string& key) {
 Paths::ImageSource Paths::image(const std::string& key, const std::string& lib) {
     if (auto graphic = addCustomGraphic(key)) return graphic;
     return getPath("images/" + key + ".png", "IMAGE", lib);
+}
+
+void Paths::prefetchImages(const std::vector<std::string>& keys, const std::string& lib) {
+    std::vector<std::string> files;
+    for (const auto& key : keys) {
+        if (key.empty()) continue;
+        // The file addCustomGraphic or the asset lookup of `image` would read, as the cache keys it.
+        if (auto mod = existingFile(modsImages(key)))
+            files.push_back(*mod);
+        else
+            files.push_back(talvi::resolveAsset(getPath("images/" + key + ".png", "IMAGE", lib)));
+    }
+    FlxG::bitmap.prefetch(files);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/display/FlxGradient.h"
 #include "engine/display/FlxGridOverlay.h"
 #include "engine/display/FlxTrail.h"
+#include "engine/gfx/ImagePrefetch.h"
 #include "engine/sys/Trace.h"
 
 #include <filesystem>
@@ -359,5 +360,42 @@ TEST(DisplayLifecycle, ASwitchHandsTheOldStatesGraphicsToTheNewOneAndDropsTheRes
     EXPECT_FALSE(FlxG::bitmap.checkCache(left));
     EXPECT_EQ(FlxG::bitmap.heldCount(), 0u);
     EXPECT_TRUE(frames.expired()) << "frames nobody took go with the hold";
+    FlxG::bitmap.reset();
+}
+
+namespace {
+// Asks for its pictures to be decoded ahead, then loads some of them, as the gameplay screen does.
+struct PrefetchingState : FlxState {
+    std::vector<std::string> ahead, files;
+    size_t requested = 0;
+    std::vector<std::shared_ptr<FlxGraphic>> loaded;
+    PrefetchingState(std::vector<std::string> a, std::vector<std::string> f)
+        : ahead(std::move(a)), files(std::move(f)) {}
+    void create() override {
+        FlxG::bitmap.prefetch(ahead);
+        requested = talvi::prefetchedImageCount();
+        for (const auto& f : files)
+            loaded.push_back(FlxGraphic::fromAssetKey(f));
+    }
+};
+} // namespace
+
+TEST(DisplayLifecycle, PicturesDecodedAheadAreTakenByTheirLoadsAndTheRestGoOnceTheStateIsCreated) {
+    talvi::test::HeadlessGame game;
+    game.frame();
+    std::string held = writeImage("ahead-held.png", 4, 4, 0xFF0000FF),
+                fresh = writeImage("ahead-fresh.png", 6, 2, 0xFF336699),
+                unused = writeImage("ahead-unused.png", 2, 2, 0xFF00FF00);
+    auto old = FlxGraphic::fromAssetKey(held);
+    auto next = std::make_shared<PrefetchingState>(std::vector<std::string>{held, fresh, unused},
+                                                   std::vector<std::string>{held, fresh});
+    FlxG::switchState(next);
+    game.frame();
+    EXPECT_EQ(next->requested, 2u) << "a picture held for the new state is not decoded again";
+    ASSERT_EQ(next->loaded.size(), 2u);
+    EXPECT_EQ(next->loaded[0], old);
+    ASSERT_TRUE(next->loaded[1]);
+    EXPECT_EQ(next->loaded[1]->bitmap->getPixel32(5, 1), 0xFF336699u);
+    EXPECT_EQ(talvi::prefetchedImageCount(), 0u) << "the request nobody took is dropped";
     FlxG::bitmap.reset();
 }

@@ -4,6 +4,7 @@
 #include "editors/ChartingState.h"
 #include "engine/display/FlxText.h"
 #include "engine/dyn/Json.h"
+#include "engine/gfx/ImagePrefetch.h"
 #include "engine/save/FlxSave.h"
 #include "engine/tween/ColorTween.h"
 #include "menus/FreeplayState.h"
@@ -212,6 +213,18 @@ TEST_F(FreeplayTest, MissingDifficultyFallsBackToThePlainChart) {
     EXPECT_FALSE(FreeplayState::vocals);
     wait(0.8);
     EXPECT_TRUE(state<PlayState>());
+}
+
+// The chosen song's sheets decode while the screen fades out; the song's screen takes them all.
+TEST_F(FreeplayTest, ConfirmingASongDecodesItsSheetsDuringTheFade) {
+    week("g", R"(["Gamma", "bf"])");
+    chart("gamma", "gamma", "Gamma");
+    auto fp = open();
+    press(FlxKey::ENTER);
+    EXPECT_GT(talvi::prefetchedImageCount(), 0u);
+    wait(0.8);
+    EXPECT_TRUE(state<PlayState>());
+    EXPECT_EQ(talvi::prefetchedImageCount(), 0u);
 }
 
 TEST_F(FreeplayTest, ASongWithoutAnyChartChangesNothing) {
