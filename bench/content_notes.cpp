@@ -202,7 +202,9 @@ void BM_BuildNotes(benchmark::State& state) {
         count = notes.size();
         bytes = double(after - before);
         state.PauseTiming();
-        notes.clear();
+        // Taking the notes down, their list's room with them (freeing that room sweeps the heap of
+        // everything the notes gave back), is no part of the build.
+        std::vector<std::shared_ptr<Note>>().swap(notes);
         state.ResumeTiming();
     }
     state.counters["sprites"] = double(count);

@@ -211,10 +211,24 @@ void BM_AllocationsOfGetPropertyPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AllocationsOfGetPropertyPerFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A real song of the pack in bot play, from its first note on: the allocations of every frame
-// (hits, pop-ups, events and all; Lua's apart), as median, mean, 99th percentile and worst, and how
-// long the frame of the first hit took against the median frame (wall time, so noisy).
+// A script that hears what a song raises on its frames, beats, hits and camera moves.
+const char* kListeningScript = R"(local n = 0
+function onUpdate(elapsed) n = n + elapsed end
+function onUpdatePost(elapsed) n = n - elapsed end
+function onStepHit() n = n + curStep end
+function onBeatHit() n = n + curBeat end
+function onMoveCamera(focus) n = n + #focus end
+function goodNoteHit(id, direction, noteType, isSustainNote) n = n + direction end
+function opponentNoteHit(id, direction, noteType, isSustainNote) n = n + direction end
+function onEvent(name, value1, value2) n = n + #name end
+)";
+
+// A real song of the pack in bot play: the allocations of every frame after the first second of the
+// song (its steady part: hits, pop-ups, events, camera and beat tweens, all; Lua's own heap apart),
+// as median, mean, 99th percentile and worst, and how long the frame of the first hit took against
+// the median frame (wall time, so noisy). scripts: that many scripts listening to everything.
 void BM_AllocationsOfARealSong(benchmark::State& state) {
+    const int scripts = int(state.range(0));
     std::vector<long> counts;
     std::vector<double> times;
     double firstHit = 0;
@@ -223,6 +237,12 @@ void BM_AllocationsOfARealSong(benchmark::State& state) {
         PlayHarness h{{.botplay = true}};
         h.useSong("tutorial");
         auto play = h.start();
+        for (int i = 0; i < scripts; ++i) {
+            const auto path = std::filesystem::temp_directory_path() /
+                              ("talvi-bench-listening-" + std::to_string(i) + ".lua");
+            talvi::files::writeAtomic(path.string(), kListeningScript);
+            play->luaArray.push_back(std::make_shared<KovarLua>(path.string()));
+        }
         h.runUntil(0);
         counts.clear();
         times.clear();
@@ -261,7 +281,12 @@ void BM_AllocationsOfARealSong(benchmark::State& state) {
     state.counters["first_hit_frame"] = firstHitFrame;
     state.counters["median_frame_ms"] = times[times.size() / 2] * 1000;
 }
-BENCHMARK(BM_AllocationsOfARealSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AllocationsOfARealSong)
+    ->ArgName("scripts")
+    ->Arg(0)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Presses at fractional offsets from their notes; the judged offset should be the scripted one.
 // device 1: the song's music on an OpenAL loopback device mixing 1024 frames at a time, 0-1 ms late

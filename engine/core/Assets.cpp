@@ -1,6 +1,7 @@
 #include "engine/core/Assets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -79,7 +80,16 @@ AssetType assetTypeOfFile(const std::string& rel) {
     return AssetType::Binary;
 }
 
+namespace {
+std::atomic<uint64_t> librariesGeneration{0};
+} // namespace
+
+uint64_t Assets::generation() {
+    return librariesGeneration.load();
+}
+
 void Assets::registerLibrary(const std::string& name, const std::string& manifestPath) {
+    ++librariesGeneration;
     auto& l = libs()[name];
     if (l.name.empty()) order().push_back(name);
     l.name = name;
@@ -118,6 +128,7 @@ void Assets::loadLibrary(const std::string& name) {
         lib.entries[id] = Entry{root + p, assetTypeFromName(a.value("type", "BINARY"))};
     }
     lib.loaded = true;
+    ++librariesGeneration;
 }
 
 std::vector<std::string> Assets::libraryNames() {
@@ -125,6 +136,7 @@ std::vector<std::string> Assets::libraryNames() {
 }
 
 void Assets::reset() {
+    ++librariesGeneration;
     libs().clear();
     order().clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ class Assets {
     static void loadLibrary(const std::string& name);
     static std::vector<std::string> libraryNames();
     static void reset();
+    // Moves whenever a library is registered, loaded or forgotten: caches over ids rebuild then.
+    static uint64_t generation();
 
     // True when a loaded library holds the id with a matching type (Sound and Music match each other,
     // Text and Binary match each other, Any matches all).

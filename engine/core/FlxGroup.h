@@ -151,10 +151,27 @@ template <class T> class FlxTypedGroup : public talvi::GroupBase {
 
     // Stable sort; comparator returns <0, 0, >0 as the engine's sort helpers do. Null slots go last.
     void sort(const std::function<int(int order, const Ptr&, const Ptr&)>& cmp, int order = -1) {
-        std::stable_sort(members.begin(), members.end(), [&](const Ptr& a, const Ptr& b) {
+        auto before = [&](const Ptr& a, const Ptr& b) {
             if (!a || !b) return bool(a) && !b;
             return cmp(order, a, b) < 0;
-        });
+        };
+        // Groups sorted every beat are nearly in order already: an insertion sort (stable, in place)
+        // is one pass and allocates nothing. One far out of order goes on with the library's sort,
+        // which gives the same order from the half-sorted list.
+        size_t moves = 0;
+        const size_t budget = 8 * members.size() + 64;
+        for (size_t i = 1; i < members.size(); ++i) {
+            if (!before(members[i], members[i - 1])) continue;
+            Ptr moving = std::move(members[i]);
+            size_t j = i;
+            for (; j > 0 && before(moving, members[j - 1]); --j, ++moves)
+                members[j] = std::move(members[j - 1]);
+            members[j] = std::move(moving);
+            if (moves > budget) {
+                std::stable_sort(members.begin(), members.end(), before);
+                return;
+            }
+        }
     }
 
     void clear() { members.clear(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class FontRegistry {
     static const std::vector<std::string>& files();
     static bool isRegistered(const std::string& path);
     static void clear();
+    // Moves whenever the list changes.
+    static uint64_t generation();
 };
 
 } // namespace talvi

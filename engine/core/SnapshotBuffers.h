@@ -15,6 +15,10 @@ template <class T> class SnapshotBuffers {
     template <class Range, class Fn> void walk(const Range& from, Fn&& fn) {
         if (depth_ == buffers_.size()) buffers_.emplace_back(); // a deque keeps outer buffers in place
         auto& buffer = buffers_[depth_];
+        // As much room as the list has: a list made roomy up front (the notes of a song) makes its
+        // walks roomy too, and one that grows costs one allocation here for each of its own.
+        if constexpr (requires { from.capacity(); })
+            if (buffer.capacity() < from.capacity()) buffer.reserve(from.capacity());
         buffer.assign(std::begin(from), std::end(from));
         ++depth_;
         struct Done {

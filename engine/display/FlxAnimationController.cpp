@@ -198,7 +198,17 @@ void FlxAnimationController::start(std::shared_ptr<FlxAnimation> anim, bool loos
         curAnim->paused = false;
         return;
     }
-    if (curAnim != anim) settleLoose();
+    if (curAnim != anim) {
+        // A loose animation nobody else holds and still as its set has it would only be listed here to
+        // be dropped again by release below: dropped at once (a note's hold piece switching to the
+        // piece after it does this).
+        const FlxAnimationSet::Definition* d = nullptr;
+        if (shared_ && playingLoose() && curAnim.use_count() == 1 && (d = shared_->find(curAnim->name)) &&
+            sameAs(*curAnim, *d))
+            loose_ = nullptr;
+        else
+            settleLoose();
+    }
     auto before = std::move(curAnim);
     curAnim = std::move(anim);
     if (loose) loose_ = curAnim.get();

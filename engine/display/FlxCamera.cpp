@@ -22,7 +22,12 @@ constexpr double kPi = 3.14159265358979323846;
 
 FlxCamera::FlxCamera(double x_, double y_, int w, int h, double z)
     : x(x_), y(y_), width(w > 0 ? w : FlxG::width), height(h > 0 ? h : FlxG::height),
-      zoom(z != 0 ? z : defaultZoom) {}
+      zoom(z != 0 ? z : defaultZoom) {
+    // Room for a busy screen's frame from the start (256 quads), so the queue grows in no frame of a
+    // song but the busiest ones.
+    batches_.reserve(64);
+    vertices_.reserve(4 * 256);
+}
 
 void FlxCamera::follow(std::shared_ptr<FlxObject> t, FlxCameraFollowStyle s, double lerp) {
     target = t;

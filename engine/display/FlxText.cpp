@@ -1,9 +1,11 @@
 #include "engine/display/FlxText.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/FontRegistry.h"
 #include "engine/display/AssetSource.h"
 #include "engine/display/FlxCamera.h"
+#include "engine/sys/Files.h"
 #include "engine/sys/Trace.h"
 
 #include "engine/dyn/Reflect.h"
@@ -52,44 +54,51 @@ double measure(TTF_Font* f, const std::string& s) {
     return w;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> out(1);
+// Calls paragraph(const std::string&) for each line of the text as written ("\n", "\r\n" or "\r"
+// end one), in a buffer kept between calls. The fonts have no tab glyph: a tab takes the room of four
+// blanks.
+template <class Fn> void forEachParagraph(const std::string& text, Fn&& paragraph) {
+    thread_local std::string para;
+    para.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out.emplace_back();
-        } else if (c == '\n') {
-            out.emplace_back();
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            paragraph(para);
+            para.clear();
         } else if (c == '\t') {
-            out.back() += "    "; // the fonts have no tab glyph: a tab takes the room of four blanks
+            para += "    ";
         } else {
-            out.back() += c;
+            para += c;
         }
     }
-    return out;
+    paragraph(para);
 }
 
-// Breaks one paragraph at spaces so that no line is wider than `avail` (a single long word overflows).
-std::vector<std::string> wrap(TTF_Font* f, const std::string& para, double avail) {
-    std::vector<std::string> out;
-    std::string line;
+// Breaks one paragraph at spaces so that no line is wider than `avail` (a single long word overflows);
+// emit(const char*, size_t) takes each line. A line is a stretch of the paragraph, so only the
+// candidate being measured is copied, into a buffer kept between calls.
+template <class Emit> void wrap(TTF_Font* f, const std::string& para, double avail, Emit&& emit) {
+    thread_local std::string candidate;
+    size_t start = 0, end = 0; // the line so far: para[start, end), empty when they meet
     size_t i = 0;
     while (i < para.size()) {
-        size_t sp = para.find(' ', i);
-        std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (!line.empty() && measure(f, candidate) > avail) {
-            out.push_back(line);
-            line = word;
+        const size_t sp = para.find(' ', i);
+        const size_t wordEnd = sp == std::string::npos ? para.size() : sp;
+        if (start == end) {
+            start = i;
         } else {
-            line = candidate;
+            candidate.assign(para, start, wordEnd - start);
+            if (measure(f, candidate) > avail) {
+                emit(para.data() + start, end - start);
+                start = i;
+            }
         }
+        end = wordEnd;
         if (sp == std::string::npos) break;
         i = sp + 1;
     }
-    out.push_back(line);
-    return out;
+    emit(para.data() + start, end - start);
 }
 
 double sampleBilinear(const std::vector<float>& m, int w, int h, double x, double y) {
@@ -203,27 +212,54 @@ FlxText& FlxText::setFormat(const std::string& font, int size, uint32_t c, FlxTe
     return *this;
 }
 
+// What a resolved font name depends on besides the name: the files on disk (a mod or folder reload
+// moves the generation), the registered fonts and the asset libraries.
+FlxText::FontStamp FlxText::fontStamp() {
+    return {talvi::files::generation(), talvi::FontRegistry::generation(), talvi::Assets::generation()};
+}
+
 void FlxText::layout() {
-    std::string file = fontFileFor(font_);
-    if (file.empty()) {
-        static std::set<std::string> told;
-        if (told.insert(font_).second)
-            talvi::trace("font \"" + font_ + "\" not found, using the default font");
-        file = defaultFont();
-    }
-    fontFile_ = file;
-    TTF_Font* f = openFont(file, size_);
-    lines_.clear();
-    lineWidths_.clear();
-    double avail = fieldWidth_ - 2 * kGutter;
-    for (auto& para : splitLines(text_)) {
-        if (fieldWidth_ > 0 && wordWrap_ && f) {
-            for (auto& l : wrap(f, para, avail))
-                lines_.push_back(l);
-        } else {
-            lines_.push_back(para);
+    // Resolved again only when the name or what it depends on changed: a score text laid out on every
+    // hit looks nothing up.
+    const FontStamp stamp = fontStamp();
+    if (!fontResolved_ || resolvedFont_ != font_ || resolvedStamp_ != stamp) {
+        std::string file = fontFileFor(font_);
+        if (file.empty()) {
+            static std::set<std::string> told;
+            if (told.insert(font_).second)
+                talvi::trace("font \"" + font_ + "\" not found, using the default font");
+            file = defaultFont();
         }
+        fontFile_ = std::move(file);
+        resolvedFont_ = font_;
+        resolvedStamp_ = stamp;
+        fontResolved_ = true;
+        ttf_ = nullptr;
     }
+    if (!ttf_ || ttfSize_ != size_) {
+        ttf_ = openFont(fontFile_, size_);
+        ttfSize_ = size_;
+    }
+    TTF_Font* f = static_cast<TTF_Font*>(ttf_);
+    // Lines are written over the strings already there, so relaying the same number of lines reuses
+    // their room.
+    size_t count = 0;
+    auto emit = [&](const char* p, size_t n) {
+        if (count < lines_.size())
+            lines_[count].assign(p, n);
+        else
+            lines_.emplace_back(p, n);
+        ++count;
+    };
+    const double avail = fieldWidth_ - 2 * kGutter;
+    forEachParagraph(text_, [&](const std::string& para) {
+        if (fieldWidth_ > 0 && wordWrap_ && f)
+            wrap(f, para, avail, emit);
+        else
+            emit(para.data(), para.size());
+    });
+    lines_.erase(lines_.begin() + std::ptrdiff_t(count), lines_.end());
+    lineWidths_.clear();
     textWidth_ = 0;
     for (auto& l : lines_) {
         lineWidths_.push_back(measure(f, l));
@@ -249,8 +285,11 @@ void FlxText::layout() {
 void FlxText::render() {
     pixelsDirty_ = false;
     int w = glyphs_->width(), h = glyphs_->height();
-    std::vector<float> mask(size_t(w) * h, 0.f);
-    TTF_Font* f = openFont(fontFile_, size_);
+    // Kept between renders (the game thread's): a text redrawn with the same box reuses their room.
+    thread_local std::vector<float> mask, outline;
+    thread_local std::vector<std::pair<double, double>> offsets;
+    mask.assign(size_t(w) * h, 0.f);
+    TTF_Font* f = static_cast<TTF_Font*>(ttf_);
     if (f) {
         for (size_t i = 0; i < lines_.size(); ++i) {
             if (lines_[i].empty()) continue;
@@ -291,24 +330,23 @@ void FlxText::render() {
     if (borderStyle_ == FlxTextBorderStyle::NONE || borderSize_ <= 0) return;
 
     // The border: the glyphs copied at offsets around them (or once, down-right, for a shadow).
-    std::vector<std::pair<double, double>> offsets;
+    offsets.clear();
     double b = borderSize_;
     if (borderStyle_ == FlxTextBorderStyle::SHADOW) {
         offsets.push_back({b, b});
     } else if (borderStyle_ == FlxTextBorderStyle::OUTLINE_FAST) {
-        offsets = {{-b, -b}, {b, -b}, {-b, b}, {b, b}};
+        offsets.assign({{-b, -b}, {b, -b}, {-b, b}, {b, b}});
     } else {
-        std::vector<double> rings;
-        for (double d = 1; d < b; d += 1)
-            rings.push_back(d);
-        rings.push_back(b);
-        for (double d : rings) {
+        // Rings at 1, 2, ... below the border's size, then one at its size.
+        for (double d = 1;; d += 1) {
+            if (d >= b) d = b;
             int n = d > 2 ? 16 : 8;
             for (int k = 0; k < n; ++k)
                 offsets.push_back({d * std::cos(2 * kPi * k / n), d * std::sin(2 * kPi * k / n)});
+            if (d == b) break;
         }
     }
-    std::vector<float> outline(mask.size(), 0.f);
+    outline.assign(mask.size(), 0.f);
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) {
             double m = 0;

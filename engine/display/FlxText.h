@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/display/FlxSprite.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,10 +64,17 @@ class FlxText : public FlxSprite {
     static std::string fontFileFor(const std::string& font);
 
   private:
+    using FontStamp = std::array<uint64_t, 3>;
+    static FontStamp fontStamp();
     void layout();
     void render();
 
     std::string text_, font_, fontFile_;
+    std::string resolvedFont_; // the name fontFile_ was found for, under resolvedStamp_
+    FontStamp resolvedStamp_{};
+    bool fontResolved_ = false;
+    void* ttf_ = nullptr; // the open font of fontFile_ at ttfSize_
+    int ttfSize_ = 0;
     int size_ = 8;
     FlxTextAlign align_ = FlxTextAlign::LEFT;
     double fieldWidth_ = 0;

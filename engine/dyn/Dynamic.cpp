@@ -1,106 +1,23 @@
 #include "engine/dyn/Dynamic.h"
 
+#include "engine/core/BlockPool.h"
+
 #include "engine/dyn/HostRules.h"
 #include "engine/dyn/Reflectable.h"
 #include "engine/dyn/TypeInfo.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <mutex>
 #include <stdexcept>
 
 namespace talvi {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TALVI_DYN_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALVI_DYN_POOL 0
-#endif
-#endif
-#ifndef TALVI_DYN_POOL
-#define TALVI_DYN_POOL 1
-#endif
-
-namespace {
-
-// Boxes come from per-thread free lists of fixed-size blocks: a large chart makes tens of thousands
-// of them, and the general allocator spends more time on them than the parse itself. Blocks are
-// never returned to the system; a block freed on another thread joins that thread's list. Under
-// AddressSanitizer the plain allocator is used so that use-after-free stays visible.
-template <size_t Size> class BlockPool {
-  public:
-    static void* allocate() {
-#if TALVI_DYN_POOL
-        Local& l = local();
-        if (l.free) {
-            void* p = l.free;
-            l.free = *static_cast<void**>(p);
-            return p;
-        }
-        if (l.cur + Size > l.end) refill(l);
-        void* p = l.cur;
-        l.cur += Size;
-        return p;
-#else
-        return ::operator new(Size);
-#endif
-    }
-    static void release(void* p) noexcept {
-#if TALVI_DYN_POOL
-        Local& l = local();
-        *static_cast<void**>(p) = l.free;
-        l.free = p;
-#else
-        ::operator delete(p);
-#endif
-    }
-
-  private:
-    static_assert(Size % alignof(std::max_align_t) == 0);
-    static constexpr size_t kSlab = 64 * 1024;
-    struct Local {
-        void* free = nullptr;
-        char* cur = nullptr;
-        char* end = nullptr;
-    };
-    static Local& local() {
-        thread_local Local l;
-        return l;
-    }
-    static void refill(Local& l) {
-        // Slabs stay listed so that they remain reachable for leak checkers, and are never freed:
-        // values in static storage may be released after every static of this file is gone.
-        static auto* m = new std::mutex;
-        static auto* slabs = new std::vector<char*>;
-        std::lock_guard<std::mutex> lock(*m);
-        slabs->push_back(static_cast<char*>(::operator new(kSlab)));
-        l.cur = slabs->back();
-        l.end = l.cur + kSlab;
-    }
-};
-
-constexpr size_t poolSize(size_t n) {
-    return (n + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-}
-
-template <class T> struct Pooled {
-    static void* operator new(size_t n) {
-        if (n != sizeof(T)) return ::operator new(n);
-        return BlockPool<poolSize(sizeof(T))>::allocate();
-    }
-    static void operator delete(void* p, size_t n) noexcept {
-        if (n != sizeof(T)) return ::operator delete(p);
-        BlockPool<poolSize(sizeof(T))>::release(p);
-    }
-};
-
-} // namespace
 
 struct Dynamic::Box {
     std::atomic<uint32_t> count{1};
 };
 
+// Boxes come from block pools: a large chart makes tens of thousands of them, and the general
+// allocator spends more time on them than the parse itself.
 namespace {
 struct StringBox : Dynamic::Box, Pooled<StringBox> {
     explicit StringBox(std::string v) : s(std::move(v)) {}
@@ -120,6 +37,45 @@ struct FunctionBox : Dynamic::Box, Pooled<FunctionBox> {
     explicit FunctionBox(DynFunction v) : f(std::move(v)) {}
     DynFunction f;
 };
+// Released string boxes whose text had room of its own on the heap, kept (emptied, their room kept)
+// for the next long strings made from views: a script passing the same property path every frame
+// reuses the last one's room. Per thread and never destroyed, like the pools; a few small ones only.
+struct SpareStrings {
+    static constexpr size_t kKept = 32, kLargest = 256;
+    std::vector<StringBox*> boxes;
+    static SpareStrings& mine() {
+        thread_local SpareStrings* s = [] {
+            auto* fresh = new SpareStrings;
+            fresh->boxes.reserve(kKept);
+            return fresh;
+        }();
+        return *s;
+    }
+    // Keeps the box when it is worth keeping; false when the caller deletes it.
+    static bool keep(StringBox* b) noexcept {
+#if TALVI_BLOCK_POOL
+        const size_t room = b->s.capacity();
+        if (room <= std::string().capacity() || room > kLargest) return false;
+        auto& spare = mine();
+        if (spare.boxes.size() >= kKept) return false;
+        b->s.clear();
+        spare.boxes.push_back(b);
+        return true;
+#else
+        (void)b;
+        return false; // under AddressSanitizer every box is freed
+#endif
+    }
+    static StringBox* take(std::string_view text) {
+        auto& spare = mine().boxes;
+        if (text.size() <= std::string().capacity() || spare.empty()) return new StringBox(std::string(text));
+        StringBox* b = spare.back();
+        spare.pop_back();
+        b->count.store(1, std::memory_order_relaxed);
+        b->s.assign(text);
+        return b;
+    }
+};
 } // namespace
 
 void Dynamic::retain() const noexcept {
@@ -131,7 +87,7 @@ void Dynamic::release() noexcept {
     if (!b || b->count.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     switch (tag_) {
     case Type::String:
-        delete static_cast<StringBox*>(b);
+        if (!SpareStrings::keep(static_cast<StringBox*>(b))) delete static_cast<StringBox*>(b);
         break;
     case Type::Array:
         delete static_cast<ArrayBox*>(b);
@@ -154,7 +110,7 @@ Dynamic::Dynamic(std::string s) : tag_(Type::String), f_(0) {
     box_ = s.empty() ? nullptr : new StringBox(std::move(s));
 }
 Dynamic::Dynamic(std::string_view s) : tag_(Type::String), f_(0) {
-    box_ = s.empty() ? nullptr : new StringBox(std::string(s));
+    box_ = s.empty() ? nullptr : SpareStrings::take(s);
 }
 Dynamic::Dynamic(ObjectRef r) : tag_(Type::Ref), f_(0) {
     box_ = new RefBox(std::move(r));

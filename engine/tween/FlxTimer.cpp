@@ -79,7 +79,18 @@ bool FlxTimer::update(double elapsed) {
 }
 
 void FlxTimerManager::update(double elapsed) {
-    std::vector<std::pair<std::shared_ptr<FlxTimer>, unsigned>> fired;
+    // The list of this depth is kept between frames (an update from a callback takes the next one).
+    if (depth_ == fired_.size()) fired_.emplace_back();
+    auto& fired = fired_[depth_];
+    ++depth_;
+    struct Done {
+        FlxTimerManager* self;
+        std::vector<std::pair<std::shared_ptr<FlxTimer>, unsigned>>* fired;
+        ~Done() {
+            fired->clear();
+            --self->depth_;
+        }
+    } done{this, &fired};
     timers_.forEach([&](const std::shared_ptr<FlxTimer>& t) {
         if (t->active && t->update(elapsed)) fired.emplace_back(t, t->generation_);
     });

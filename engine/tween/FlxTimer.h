@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/ActiveList.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,4 +73,6 @@ class FlxTimerManager {
 
   private:
     talvi::ActiveList<FlxTimer> timers_;
+    std::deque<std::vector<std::pair<std::shared_ptr<FlxTimer>, unsigned>>> fired_; // one per nesting depth
+    size_t depth_ = 0;
 };

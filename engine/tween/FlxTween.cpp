@@ -1,5 +1,6 @@
 #include "engine/tween/FlxTween.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/EngineHooks.h"
 #include "engine/core/FlxBasic.h"
 #include "engine/sys/Trace.h"
@@ -127,12 +128,43 @@ void FlxTween::finishRun(double overflow) {
 
 // ---- factories ---------------------------------------------------------------------------------
 
+namespace {
+// Tweens by name come from a block pool, so the beats' and sections' tweens reuse the storage of
+// those gone before (a block is free again only when no reference of any kind is left).
+std::shared_ptr<VarTween> pooledTween(const std::shared_ptr<talvi::Reflectable>& target, double duration,
+                                      TweenOptions options) {
+    return std::allocate_shared<VarTween>(talvi::PoolAllocator<VarTween>{}, &FlxTween::globalManager,
+                                          duration, std::move(options), target);
+}
+template <class T> std::vector<T> takeSpare(std::vector<std::vector<T>>& spares) {
+    if (spares.empty()) return {};
+    auto out = std::move(spares.back());
+    spares.pop_back();
+    return out;
+}
+} // namespace
+
 std::shared_ptr<VarTween> FlxTween::tween(const std::shared_ptr<talvi::Reflectable>& target,
                                           std::vector<std::pair<std::string, double>> values, double duration,
                                           TweenOptions options) {
-    auto t = std::make_shared<VarTween>(&globalManager, duration, std::move(options), target);
+    auto t = pooledTween(target, duration, std::move(options));
     t->object_ = target;
     t->named_ = std::move(values);
+    t->fields_ = takeSpare(VarTween::spares().fields);
+    t->start();
+    return t;
+}
+
+std::shared_ptr<VarTween> FlxTween::tween(const std::shared_ptr<talvi::Reflectable>& target,
+                                          std::initializer_list<std::pair<std::string_view, double>> values,
+                                          double duration, TweenOptions options) {
+    auto t = pooledTween(target, duration, std::move(options));
+    t->object_ = target;
+    auto& spares = VarTween::spares();
+    t->named_ = takeSpare(spares.named);
+    for (const auto& [name, to] : values)
+        t->named_.emplace_back(std::string(name), to);
+    t->fields_ = takeSpare(spares.fields);
     t->start();
     return t;
 }
@@ -194,6 +226,31 @@ void FlxTweenManager::forEach(const std::function<void(FlxTween&)>& fn) const {
 VarTween::VarTween(FlxTweenManager* manager, double duration, TweenOptions options,
                    std::weak_ptr<const void> life)
     : FlxTween(manager, duration, std::move(options)), life_(std::move(life)) {}
+
+VarTween::~VarTween() {
+    // Kept with their room for the next tweens (a few are enough for one frame's new tweens).
+    constexpr size_t kKept = 16;
+    auto& s = spares();
+    if (named_.capacity() && s.named.size() < kKept) {
+        named_.clear();
+        s.named.push_back(std::move(named_));
+    }
+    if (fields_.capacity() && s.fields.size() < kKept) {
+        fields_.clear();
+        s.fields.push_back(std::move(fields_));
+    }
+}
+
+VarTween::Spares& VarTween::spares() {
+    // Per thread and never destroyed: tweens held in static storage may go after every static.
+    thread_local Spares* s = [] {
+        auto* fresh = new Spares;
+        fresh->named.reserve(16);
+        fresh->fields.reserve(16);
+        return fresh;
+    }();
+    return *s;
+}
 
 std::shared_ptr<talvi::Reflectable> VarTween::target() const {
     return object_.lock();

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,11 @@ class FlxTween : public std::enable_shared_from_this<FlxTween> {
     // Names are resolved on the first step; a name the object lacks is traced and skipped.
     static std::shared_ptr<VarTween> tween(const std::shared_ptr<talvi::Reflectable>& target,
                                            std::vector<std::pair<std::string, double>> values,
+                                           double duration, TweenOptions options = {});
+    // The same with the values written in place: a tween made this way allocates nothing once tweens
+    // of its kind came and went.
+    static std::shared_ptr<VarTween> tween(const std::shared_ptr<talvi::Reflectable>& target,
+                                           std::initializer_list<std::pair<std::string_view, double>> values,
                                            double duration, TweenOptions options = {});
     // Fields reached through accessors; `life` is the owner whose expiry ends the tween.
     static std::shared_ptr<VarTween> tween(std::weak_ptr<const void> life,

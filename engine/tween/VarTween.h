@@ -5,6 +5,7 @@
 class VarTween : public FlxTween {
   public:
     VarTween(FlxTweenManager* manager, double duration, TweenOptions options, std::weak_ptr<const void> life);
+    ~VarTween() override;
 
     // Fields named on an engine object, resolved at the first step.
     std::shared_ptr<talvi::Reflectable> target() const;
@@ -19,9 +20,17 @@ class VarTween : public FlxTween {
         TweenProperty prop;
         double from = 0;
     };
+    using Named = std::vector<std::pair<std::string, double>>;
+    // The lists of tweens gone before, emptied, for the next ones: the tweens of beats and sections
+    // come and go all song long.
+    struct Spares {
+        std::vector<Named> named;
+        std::vector<std::vector<Field>> fields;
+    };
+    static Spares& spares();
     std::weak_ptr<const void> life_;
     std::weak_ptr<talvi::Reflectable> object_;
-    std::vector<std::pair<std::string, double>> named_;
+    Named named_;
     std::vector<Field> fields_;
     bool resolved_ = false;
 };

@@ -40,10 +40,10 @@ struct NoteSharedSkin {
 };
 
 namespace {
-// The chart's skin key when it is a non-empty string.
-std::string chartSkin(const char* key) {
+// The chart's skin key when it is a string, read in place; "" otherwise.
+std::string_view chartSkin(const char* key) {
     const Dynamic& v = PlayState::SONG.get(key);
-    return v.isString() ? *v.stringPtr() : std::string();
+    return v.isString() ? std::string_view(*v.stringPtr()) : std::string_view();
 }
 
 std::unordered_map<std::string, NoteSharedSkin>& sharedSkins() {
@@ -52,26 +52,35 @@ std::unordered_map<std::string, NoteSharedSkin>& sharedSkins() {
 }
 
 // Everything the lookup of a skin's files depends on besides its name. The notes of a chart ask for
-// the same skin one after another: the last answer is kept (entries are never removed).
+// the same skin or two (plain and hurt notes) one after another: the last two answers are kept
+// (entries are never removed).
 NoteSharedSkin& sharedSkin(const std::string& image, bool pixel) {
-    static struct {
+    struct Answer {
         std::string image, mod, level;
         bool pixel = false, levelSet = false;
         NoteSharedSkin* skin = nullptr;
-    } last;
+    };
+    static Answer last[2];
     const auto& level = Paths::currentLevel;
-    if (last.skin && last.pixel == pixel && last.image == image && last.mod == Paths::currentModDirectory &&
-        last.levelSet == level.has_value() && (!level || last.level == *level))
-        return *last.skin;
+    for (int i = 0; i < 2; ++i) {
+        const Answer& a = last[i];
+        if (a.skin && a.pixel == pixel && a.image == image && a.mod == Paths::currentModDirectory &&
+            a.levelSet == level.has_value() && (!level || a.level == *level)) {
+            if (i == 1) std::swap(last[0], last[1]);
+            return *last[0].skin;
+        }
+    }
     std::string key = std::string(pixel ? "pixel:" : "atlas:") + image + '\n' + Paths::currentModDirectory +
                       '\n' + level.value_or("");
-    last.skin = &sharedSkins()[key];
-    last.image = image;
-    last.pixel = pixel;
-    last.mod = Paths::currentModDirectory;
-    last.levelSet = level.has_value();
-    last.level = level.value_or("");
-    return *last.skin;
+    std::swap(last[0], last[1]);
+    Answer& a = last[0];
+    a.skin = &sharedSkins()[key];
+    a.image = image;
+    a.pixel = pixel;
+    a.mod = Paths::currentModDirectory;
+    a.levelSet = level.has_value();
+    a.level = level.value_or("");
+    return *a.skin;
 }
 
 // The skin's frames while a fresh lookup would give the same: no file written or folder reloaded since,
@@ -372,17 +381,21 @@ std::shared_ptr<FlxGraphicsShader> Note::scriptShader() {
 }
 
 void Note::reloadNote(const std::string& prefix, const std::string& tex, const std::string& suffix) {
-    std::string skin = tex;
+    // Every note of a chart comes here: the names are read in place and the key is written at once,
+    // with no string made on the way.
+    std::string_view skin = tex;
     if (skin.empty()) skin = chartSkin("arrowSkin");
     if (skin.empty()) skin = "NOTE_assets";
 
     std::string animName = animation.curAnim ? animation.curAnim->name : std::string();
     double lastScaleY = scale.y;
 
-    size_t slash = skin.rfind('/');
-    std::string key = slash == std::string::npos
-                          ? prefix + skin + suffix
-                          : skin.substr(0, slash + 1) + prefix + skin.substr(slash + 1) + suffix;
+    const size_t slash = skin.rfind('/');
+    std::string key;
+    if (slash == std::string_view::npos)
+        key.assign(prefix).append(skin).append(suffix);
+    else
+        key.assign(skin.substr(0, slash + 1)).append(prefix).append(skin.substr(slash + 1)).append(suffix);
 
     if (PlayState::isPixelStage) {
         std::string image = "pixelUI/" + key + (isSustainNote ? "ENDS" : "");

@@ -88,12 +88,14 @@ DialogueBox::DialogueBox(bool talkingRight, std::vector<std::string> list) {
     bgFade->alpha = 0;
     add(bgFade);
 
-    std::weak_ptr<bool> alive = alive_;
+    // The box cancels its timers when it goes, so `this` is enough; a callback holding only a
+    // pointer sits inside its function object, and the manager's copy of it at each loop allocates
+    // nothing.
     auto fadeIn = std::make_shared<FlxTimer>();
     fadeIn->start(
         0.83,
-        [this, alive](FlxTimer&) {
-            if (alive.expired() || !bgFade) return;
+        [this](FlxTimer&) {
+            if (!bgFade) return;
             bgFade->alpha = std::min(bgFade->alpha + 1.0 / 5 * 0.7, 0.7);
         },
         5);

@@ -64,13 +64,28 @@ std::string clockText(int seconds) {
     return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
 }
 
+void scoreText(std::string& out, int score, int misses, const std::string& ratingName, double ratingPercent,
+               const std::string& ratingFC) {
+    // Appended piece by piece into the caller's buffer: a text redone on every hit reuses its room.
+    out.clear();
+    out += "Score: ";
+    out += talvi::intToString(score);
+    out += " | Misses: ";
+    out += talvi::intToString(misses);
+    out += " | Rating: ";
+    out += ratingName;
+    if (ratingName == "?") return;
+    out += " (";
+    out += talvi::formatG15(Highscore::floorDecimal(ratingPercent * 100, 2));
+    out += "%) - ";
+    out += ratingFC;
+}
+
 std::string scoreText(int score, int misses, const std::string& ratingName, double ratingPercent,
                       const std::string& ratingFC) {
-    std::string text = "Score: " + talvi::intToString(score) + " | Misses: " + talvi::intToString(misses) +
-                       " | Rating: " + ratingName;
-    if (ratingName == "?") return text;
-    return text + " (" + talvi::formatG15(Highscore::floorDecimal(ratingPercent * 100, 2)) + "%) - " +
-           ratingFC;
+    std::string text;
+    scoreText(text, score, misses, ratingName, ratingPercent, ratingFC);
+    return text;
 }
 
 } // namespace playrules

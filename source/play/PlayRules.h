@@ -23,6 +23,9 @@ std::string ratingLabel(double percent, const std::vector<std::pair<std::string,
 std::string fcLabel(int sicks, int goods, int bads, int shits, int misses);
 // Whole seconds as m:ss (1:05, 0:00, 12:30); negative counts as 0.
 std::string clockText(int seconds);
+// The score line under the health bar; the first form writes it into `out`.
+void scoreText(std::string& out, int score, int misses, const std::string& ratingName, double ratingPercent,
+               const std::string& ratingFC);
 std::string scoreText(int score, int misses, const std::string& ratingName, double ratingPercent,
                       const std::string& ratingFC);
 

@@ -8,9 +8,11 @@
 #include "shell/SongClock.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -407,7 +409,10 @@ class PlayState : public MusicBeatState {
     std::vector<std::shared_ptr<KovarLua>> luaArray;
     bool preventLuaRemove = false;
     std::shared_ptr<FlxTypedGroup<DebugLuaText>> luaDebugGroup;
-    talvi::Dynamic callOnLuas(const std::string& event, const std::vector<talvi::Dynamic>& args = {});
+    talvi::Dynamic callOnLuas(const std::string& event, const std::vector<talvi::Dynamic>& args);
+    // The same with the arguments written in place: no list is made, and none at all without scripts.
+    talvi::Dynamic callOnLuas(const std::string& event, std::initializer_list<talvi::Dynamic> args = {});
+    talvi::Dynamic callOnLuas(const std::string& event, std::span<const talvi::Dynamic> args);
     void setOnLuas(const std::string& variable, const talvi::Dynamic& value);
     void removeLua(KovarLua* lua);
     void addTextToDebug(const std::string& text);

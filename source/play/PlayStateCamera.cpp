@@ -12,12 +12,24 @@
 #include "engine/tween/FlxTween.h"
 #include "engine/tween/VarTween.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace {
 double offsetAt(const std::vector<double>& pair, size_t i) {
     return i < pair.size() ? pair[i] : 0.0;
 }
+// The song's path name is "tutorial" (asked on every section: compared in place).
 bool isTutorial() {
-    return Paths::formatToSongPath(PlayState::SONG.get("song").toString()) == "tutorial";
+    const talvi::Dynamic& song = PlayState::SONG.get("song");
+    const std::string* name = song.isString() ? song.stringPtr() : nullptr;
+    if (!name) return Paths::formatToSongPath(song.toString()) == "tutorial";
+    constexpr std::string_view path = "tutorial";
+    return name->size() == path.size() &&
+           std::equal(name->begin(), name->end(), path.begin(), [](char c, char p) {
+               return (c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)))) == p;
+           });
 }
 } // namespace
 
@@ -82,10 +94,11 @@ void PlayState::tweenCamIn() {
 }
 
 void PlayState::startCamTween(double zoom) {
-    std::weak_ptr<PlayState> weak = self<PlayState>();
+    // A callback without captures is kept inside its function object: a section's tween allocates
+    // nothing. Tweens end with their screen, so the screen of the moment is the one that made it.
     cameraTwn = FlxTween::tween(camGame, {{"zoom", zoom}}, Conductor::stepCrochet * 4 / 1000,
-                                {.ease = FlxEase::elasticInOut, .onComplete = [weak](FlxTween&) {
-                                     if (auto s = weak.lock()) s->cameraTwn.reset();
+                                {.ease = FlxEase::elasticInOut, .onComplete = [](FlxTween&) {
+                                     if (auto s = PlayState::instance.lock()) s->cameraTwn.reset();
                                  }});
 }
 

@@ -19,6 +19,7 @@
 #include "engine/sound/FlxSoundFrontEnd.h"
 #include "engine/tween/FlxEase.h"
 #include "engine/tween/FlxTween.h"
+#include "engine/tween/VarTween.h"
 
 #include <cmath>
 #include <map>
@@ -503,10 +504,12 @@ void PlayState::stepHit() {
 
     if (songinfo && curStep == 1) FlxTween::tween(songinfo, {{"x", 0.0}}, 2.6, {.ease = FlxEase::expoOut});
     if (songinfo && curStep == 32) {
-        std::weak_ptr<AttachedSprite> banner = songinfo;
+        // The banner is the tween's own target: a callback without captures allocates nothing.
         FlxTween::tween(songinfo, {{"x", -500.0}}, 2.6,
-                        {.ease = FlxEase::expoIn, .onComplete = [banner](FlxTween&) {
-                             if (auto b = banner.lock()) b->alpha = 0.0;
+                        {.ease = FlxEase::expoIn, .onComplete = [](FlxTween& t) {
+                             if (auto b =
+                                     std::dynamic_pointer_cast<FlxSprite>(static_cast<VarTween&>(t).target()))
+                                 b->alpha = 0.0;
                          }});
     }
 

@@ -337,23 +337,25 @@ void triggerBgGhouls(PlayState& s, const std::string&, const std::string&) {
     s.bgGhouls->visible = true;
 }
 
+// Made with the program, not at a song's first event.
+const std::map<std::string, Handler> kHandlers = {
+    {"Add Camera Zoom", addCameraZoom},
+    {"Alt Idle Animation", altIdleAnimation},
+    {"BG Freaks Expression", bgFreaksExpression},
+    {"Strobe Lights", strobeLights},
+    {"Camera Follow Pos", cameraFollowPos},
+    {"Change Character", changeCharacter},
+    {"Change Scroll Speed", changeScrollSpeed},
+    {"Hey!", hey},
+    {"Kill Henchmen", killHenchmen},
+    {"Play Animation", playAnimation},
+    {"Screen Shake", screenShake},
+    {"Set GF Speed", setGfSpeed},
+    {"Trigger BG Ghouls", triggerBgGhouls},
+};
+
 const std::map<std::string, Handler>& handlers() {
-    static const std::map<std::string, Handler> table = {
-        {"Add Camera Zoom", addCameraZoom},
-        {"Alt Idle Animation", altIdleAnimation},
-        {"BG Freaks Expression", bgFreaksExpression},
-        {"Strobe Lights", strobeLights},
-        {"Camera Follow Pos", cameraFollowPos},
-        {"Change Character", changeCharacter},
-        {"Change Scroll Speed", changeScrollSpeed},
-        {"Hey!", hey},
-        {"Kill Henchmen", killHenchmen},
-        {"Play Animation", playAnimation},
-        {"Screen Shake", screenShake},
-        {"Set GF Speed", setGfSpeed},
-        {"Trigger BG Ghouls", triggerBgGhouls},
-    };
-    return table;
+    return kHandlers;
 }
 } // namespace
 

@@ -68,7 +68,8 @@ void PlayState::refreshScoreText() {
         s.rating == ratingName && s.fc == fc)
         return;
     s = {true, songScore, songMisses, ratingPercent, ratingName, fc};
-    auto text = playrules::scoreText(songScore, songMisses, ratingName, ratingPercent, fc);
+    thread_local std::string text; // kept, so a hit's new line reuses the room of the last one
+    playrules::scoreText(text, songScore, songMisses, ratingName, ratingPercent, fc);
     if (scoreTxt->text() != text) scoreTxt->setText(text);
 }
 

@@ -47,6 +47,12 @@ void popUpStyle(RatingPopUp::Style& style) {
     style.crochet = Conductor::crochet;
 }
 
+// The pop-ups' look, kept (its offsets are a list) and filled from the settings at every hit.
+RatingPopUp::Style& popUpLook() {
+    static RatingPopUp::Style style;
+    return style;
+}
+
 int laneOf(const Note& note) {
     return note.noteData >= 0 && note.noteData < 4 ? note.noteData : -1;
 }
@@ -154,10 +160,11 @@ void PlayState::popUpScore(const Ptr<Note>& note) {
         if (ClientPrefs::scoreZoom && scoreTxt) {
             if (scoreTxtTween) scoreTxtTween->cancel();
             scoreTxt->scale.set(1.075, 1.075);
-            std::weak_ptr<PlayState> weak = self<PlayState>();
+            // Tweens end with their screen, so the screen of the moment made it; a callback without
+            // captures allocates nothing on a hit.
             TweenOptions options;
-            options.onComplete = [weak](FlxTween&) {
-                if (auto s = weak.lock()) s->scoreTxtTween = nullptr;
+            options.onComplete = [](FlxTween&) {
+                if (auto s = PlayState::instance.lock()) s->scoreTxtTween = nullptr;
             };
             scoreTxtTween = FlxTween::tween(scoreTxt, {{"scale.x", 1}, {"scale.y", 1}}, 0.2, options);
         }
@@ -177,16 +184,17 @@ void PlayState::makePopUps() {
             insert(at < 0 ? length() : at, s);
         },
         [this](const Ptr<FlxSprite>& s) { remove(s, true); });
-    RatingPopUp::Style style;
+    auto& style = popUpLook();
     popUpStyle(style);
     popUps_->preload(style);
+    // Room in the screen's list for the pool's sprites, taken at hits.
+    members.reserve(members.size() + 64);
 }
 
 void PlayState::showPopUp(const std::string& judgement) {
     makePopUps();
-    // Settings may change in the pause menu: the look is read at every hit, into a kept one (its
-    // offsets are a list).
-    static RatingPopUp::Style style;
+    // Settings may change in the pause menu: the look is read at every hit, into the kept one.
+    auto& style = popUpLook();
     popUpStyle(style);
     popUps_->show(judgement, combo, style);
 }

@@ -90,6 +90,9 @@ void PlayState::generateSong(const std::string&) {
     fallbackSongLength_ = built.lastEntry + 1000;
     if (built.cutHold) talvi::trace("held notes cut at the end of the song in " + curSong);
     unspawnNotes = std::move(built.notes);
+    // Room for every note at once: spawning and walking notes never grows a list mid-song.
+    notes->members.reserve(unspawnNotes.size());
+    noteWalk_.reserve(unspawnNotes.size());
     for (const auto& type : built.types)
         noteTypeMap->emplace(type.value_or(""), true);
 

@@ -410,7 +410,9 @@ void PlayState::registerType(talvi::TypeBuilder<PlayState>& type) {
         .field("lightningOffset", &PlayState::lightningOffset)
         .field("lastBeatHit", &PlayState::lastBeatHit)
         .method("beatHit", &PlayState::beatHit)
-        .method("callOnLuas", &PlayState::callOnLuas)
+        .method("callOnLuas",
+                static_cast<talvi::Dynamic (PlayState::*)(
+                    const std::string&, const std::vector<talvi::Dynamic>&)>(&PlayState::callOnLuas))
         .method("setOnLuas", &PlayState::setOnLuas)
         .method("StrumPlayAnim", &PlayState::StrumPlayAnim)
         .field("ratingName", &PlayState::ratingName)

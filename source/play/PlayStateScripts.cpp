@@ -7,13 +7,21 @@
 #include <algorithm>
 
 talvi::Dynamic PlayState::callOnLuas(const std::string& event, const std::vector<talvi::Dynamic>& args) {
+    return callOnLuas(event, std::span<const talvi::Dynamic>(args));
+}
+
+talvi::Dynamic PlayState::callOnLuas(const std::string& event, std::initializer_list<talvi::Dynamic> args) {
+    return callOnLuas(event, std::span<const talvi::Dynamic>(args.begin(), args.size()));
+}
+
+talvi::Dynamic PlayState::callOnLuas(const std::string& event, std::span<const talvi::Dynamic> args) {
     talvi::Dynamic result = KovarLua::continueValue;
     // Hosts added meanwhile wait for the next broadcast; removed ones are skipped.
     const size_t count = luaArray.size();
     for (size_t i = 0; i < count; ++i) {
         if (i >= luaArray.size()) continue;
         auto host = luaArray[i]; // alive through its own call, also if it leaves the list
-        talvi::Dynamic r = host->call(event, args);
+        talvi::Dynamic r = host->callWith(event, args);
         // No answer (or a failed callback) lets the step go on: it never cancels another script's stop.
         if (r.isNull() || KovarLua::isContinue(r)) continue;
         result = r;

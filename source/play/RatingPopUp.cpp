@@ -44,9 +44,10 @@ void RatingPopUp::preload(const Style& style) {
     pictures_.reserve(pictures_.size() + std::size(names));
     for (const char* n : names)
         frames(keyOf(style, n));
-    // Sprites for a few hits in a row (a judgement and three digits each), made now.
-    pool_.reserve(24);
-    while (pool_.size() < 12) {
+    // Sprites for the hits of a dense stretch (a judgement and three digits each, each shown for a
+    // beat and its fade), made now.
+    pool_.reserve(64);
+    while (pool_.size() < 32) {
         pool_.push_back({});
         pool_.back().sprite = std::make_shared<FlxSprite>();
     }

@@ -60,15 +60,15 @@ namespace {
 // The callbacks running now, innermost last; the arguments live in the caller's frame meanwhile.
 struct RunningCallback {
     const std::string* event;
-    const std::vector<talvi::Dynamic>* args;
+    std::span<const talvi::Dynamic> args;
 };
 std::vector<RunningCallback>& runningCallbacks() {
     static std::vector<RunningCallback> running;
     return running;
 }
 struct CallbackScope {
-    CallbackScope(const std::string& event, const std::vector<talvi::Dynamic>& args) {
-        runningCallbacks().push_back({&event, &args});
+    CallbackScope(const std::string& event, std::span<const talvi::Dynamic> args) {
+        runningCallbacks().push_back({&event, args});
     }
     ~CallbackScope() { runningCallbacks().pop_back(); }
     CallbackScope(const CallbackScope&) = delete;
@@ -80,7 +80,7 @@ bool KovarLua::inCallback(const std::string& event, const std::string* firstArg)
     for (const auto& r : runningCallbacks()) {
         if (*r.event != event) continue;
         if (!firstArg) return true;
-        if (!r.args->empty() && (*r.args)[0].toString() == *firstArg) return true;
+        if (!r.args.empty() && r.args[0].toString() == *firstArg) return true;
     }
     return false;
 }
@@ -89,7 +89,11 @@ talvi::Dynamic KovarLua::call(const std::string& event, const std::vector<talvi:
     return callWithin(event, args, kovar::kCallBudget);
 }
 
-talvi::Dynamic KovarLua::callWithin(const std::string& event, const std::vector<talvi::Dynamic>& args,
+talvi::Dynamic KovarLua::callWith(const std::string& event, std::span<const talvi::Dynamic> args) {
+    return callWithin(event, args, kovar::kCallBudget);
+}
+
+talvi::Dynamic KovarLua::callWithin(const std::string& event, std::span<const talvi::Dynamic> args,
                                     std::chrono::milliseconds budget) {
     auto state = lua; // the state outlives a stop() inside its own call
     if (!state) return continueValue;
@@ -116,14 +120,14 @@ void KovarLua::set(const std::string& variable, const talvi::Dynamic& value) {
     auto state = lua;
     if (!state) return;
     state->setGlobal(variable, value);
-    if (kovar::limitStops(*state, scriptName, "setting " + variable, true)) stop();
+    if (kovar::limitStops(*state, scriptName, "setting ", true, variable)) stop();
 }
 
 bool KovarLua::getBool(const std::string& variable) {
     auto state = lua;
     if (!state) return false;
     bool value = state->getGlobal(variable).toString() == "true";
-    if (kovar::limitStops(*state, scriptName, "reading " + variable, true)) stop();
+    if (kovar::limitStops(*state, scriptName, "reading ", true, variable)) stop();
     return value;
 }
 

@@ -45,6 +45,8 @@ class KovarLua : public talvi::Reflectable {
     // The script's global function `event` with these arguments: its result; Function_Continue when
     // the script lacks it or the host is closed; null when it failed.
     talvi::Dynamic call(const std::string& event, const std::vector<talvi::Dynamic>& args);
+    // The same over arguments held anywhere (a list in place makes no vector).
+    talvi::Dynamic callWith(const std::string& event, std::span<const talvi::Dynamic> args);
     void set(const std::string& variable, const talvi::Dynamic& value);
     // True when the global's text form is "true".
     bool getBool(const std::string& variable);
@@ -94,7 +96,7 @@ class KovarLua : public talvi::Reflectable {
     void registerFunction(const std::string& name, Function run);
 
   private:
-    talvi::Dynamic callWithin(const std::string& event, const std::vector<talvi::Dynamic>& args,
+    talvi::Dynamic callWithin(const std::string& event, std::span<const talvi::Dynamic> args,
                               std::chrono::milliseconds budget);
     void setGlobals();
     void registerFunctions();

@@ -2,6 +2,8 @@
 #include "engine/script/LuaState.h"
 
 #include <chrono>
+#include <string>
+#include <string_view>
 
 // The limits every script of the game runs under. Compiled in on purpose: they are neither saved with
 // the settings nor reachable by name, so no script or settings file can lift them.
@@ -28,6 +30,8 @@ namespace kovar {
 // After an entry into a script's state (`what`: the callback or step that ran): true when the script
 // must be closed the way a failed load is, because it ran past its budget or a call failed on the
 // memory cap. Either limit gives a trace line naming the script and the step.
-bool limitStops(talvi::LuaState& state, const std::string& script, const std::string& what, bool failed);
+// The step's name is `what` followed by `name` ("setting " and the variable), joined only for a trace.
+bool limitStops(talvi::LuaState& state, const std::string& script, std::string_view what, bool failed,
+                std::string_view name = {});
 
 } // namespace kovar

@@ -224,6 +224,10 @@ std::shared_ptr<PlayState> PlayHarness::start() {
     }
     hits_.clear();
     beats_.clear();
+    // Room for a long song's records up front: the harness's own lists grow in none of the frames a
+    // bench counts allocations in.
+    hits_.reserve(8192);
+    beats_.reserve(8192);
     lastBeat_ = -1000000;
     if (options_.glWindow) {
         FlxG::sound.destroy(true);

@@ -250,3 +250,29 @@ TEST(ColorTween, InterpolatesEachChannel) {
         EXPECT_EQ(ColorTween::interpolate(c.from, c.to, c.t), c.expected)
             << std::hex << c.from << " " << c.to;
 }
+
+// Tweens by name reuse the storage of tweens gone before: a new one moves only its own fields, and a
+// reference kept to a gone tween never finds the new one in its place.
+TEST_F(Tweens, ATweenAfterOthersWentMovesOnlyItsOwnFields) {
+    auto other = std::make_shared<FlxObject>();
+    std::weak_ptr<VarTween> gone;
+    for (int round = 0; round < 3; ++round) {
+        auto first = FlxTween::tween(obj, {{"x", 100}, {"angle", 45}, {"y", 7}}, 0.5);
+        if (round == 0) gone = first;
+        first.reset();
+        step(0.5);
+    }
+    EXPECT_TRUE(gone.expired());
+    obj->x = 5;
+    obj->y = 6;
+    auto second = FlxTween::tween(other, {{"y", 50}}, 0.5);
+    step(0.25);
+    EXPECT_DOUBLE_EQ(other->y, 25);
+    step(0.25);
+    EXPECT_DOUBLE_EQ(other->y, 50);
+    EXPECT_DOUBLE_EQ(other->x, 0);
+    EXPECT_DOUBLE_EQ(obj->x, 5);
+    EXPECT_DOUBLE_EQ(obj->y, 6);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(second->target(), other);
+}
