@@ -41,7 +41,8 @@ struct FunctionBox : Dynamic::Box, Pooled<FunctionBox> {
 // for the next long strings made from views: a script passing the same property path every frame
 // reuses the last one's room. Per thread and never destroyed, like the pools; a few small ones only.
 struct SpareStrings {
-    static constexpr size_t kKept = 32, kLargest = 256;
+    static constexpr size_t kKept = 32;
+    [[maybe_unused]] static constexpr size_t kLargest = 256; // unread when the pools are off
     std::vector<StringBox*> boxes;
     static SpareStrings& mine() {
         thread_local SpareStrings* s = [] {
