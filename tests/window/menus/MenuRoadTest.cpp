@@ -7,18 +7,27 @@
 #include "play/PlayState.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+
+// Each case starts its own game and goes to the main menu with the keyboard.
+class MenuRoad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+        owned = std::make_unique<talvi::test::WindowRoad>("talvi-menu-road");
+        ASSERT_TRUE(owned->game);
+        ASSERT_TRUE(owned->toMainMenu());
+        EXPECT_EQ(MainMenuState::curSelected, 0);
+    }
+    void key(int code) { owned->key(code); }
+
+    std::unique_ptr<talvi::test::WindowRoad> owned;
+};
 
 // The menus with the keyboard only: the story menu starts a week's first song a second after the
 // choice, and the main menu comes back with that item selected.
-TEST(MenuRoad, StoryWeekStartsItsFirstSong) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    talvi::test::WindowRoad road("talvi-menu-road");
-    ASSERT_TRUE(road.game);
-    auto key = [&](int code) { road.key(code); };
-
-    ASSERT_TRUE(road.toMainMenu());
-    EXPECT_EQ(MainMenuState::curSelected, 0);
-
+TEST_F(MenuRoad, StoryWeekStartsItsFirstSong) {
+    auto& road = *owned;
     key(FlxKey::ENTER); // story mode
     auto story = road.reach<StoryMenuState>();
     ASSERT_TRUE(story);
@@ -47,14 +56,8 @@ TEST(MenuRoad, StoryWeekStartsItsFirstSong) {
 }
 
 // The credits and the awards open from the main menu and go back to it.
-TEST(MenuRoad, CreditsAndAwardsOpenAndGoBack) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-    talvi::test::WindowRoad road("talvi-menu-road");
-    ASSERT_TRUE(road.game);
-    auto key = [&](int code) { road.key(code); };
-
-    ASSERT_TRUE(road.toMainMenu());
-    EXPECT_EQ(MainMenuState::curSelected, 0);
+TEST_F(MenuRoad, CreditsAndAwardsOpenAndGoBack) {
+    auto& road = *owned;
     key(FlxKey::UP); // credits
     key(FlxKey::ENTER);
     ASSERT_TRUE(road.reach<CreditsState>());
