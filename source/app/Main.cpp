@@ -4,6 +4,7 @@
 #include "engine/display/FPS.h"
 #include "menus/TitleState.h"
 #include "shell/ClientPrefs.h"
+#include "shell/CustomFadeTransition.h"
 
 #include <cmath>
 
@@ -63,6 +64,8 @@ void Main::init() {
 
 void Main::shutdown() {
     instance = nullptr;
+    // A fade still on its way holds the next screen; free it while the game it reaches still stands.
+    CustomFadeTransition::finishCallback = nullptr;
     root_.reset();
     if (fpsVar) FPS::uninstall(fpsVar);
     fpsVar.reset();

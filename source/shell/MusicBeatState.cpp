@@ -136,10 +136,12 @@ void MusicBeatState::switchState(std::shared_ptr<FlxState> nextState) {
     if (reenter) nextState.reset(); // the screen must not keep itself alive through its own callback
     auto requested = std::make_shared<bool>(false);
     // The fade runs this when it ends and again when it is destroyed: only the first call switches.
-    CustomFadeTransition::finishCallback = [weakCurrent, nextState, reenter, requested] {
+    // It lets go of the next screen once used: the callback is a static, and a screen it kept would
+    // be destroyed at process exit, after the timers and tweens it still reaches.
+    CustomFadeTransition::finishCallback = [weakCurrent, nextState, reenter, requested]() mutable {
         if (*requested) return;
         *requested = true;
-        auto target = reenter ? freshInstance(weakCurrent.lock()) : nextState;
+        auto target = reenter ? freshInstance(weakCurrent.lock()) : std::move(nextState);
         if (target)
             FlxG::switchState(target);
         else

@@ -187,6 +187,22 @@ TEST_F(ClockFixture, SwitchFadesOutThenSwitchesOnce) {
     EXPECT_EQ(Probe::made, 2);
 }
 
+// The fade's callback lives in a static: once it has switched it must let go of the screen, or the
+// screen outlives the game and is destroyed at process exit, after the managers it still uses.
+TEST_F(ClockFixture, AFinishedSwitchKeepsNoHoldOnItsScreen) {
+    talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
+    game.frames(70);
+    MusicBeatState::switchState(makeState<OtherScreen>());
+    game.frames(50);
+    std::weak_ptr<OtherScreen> other = game.state<OtherScreen>();
+    ASSERT_FALSE(other.expired());
+    FlxTransitionableState::skipNextTransIn = true;
+    MusicBeatState::switchState(makeState<Probe>());
+    game.frames(3);
+    ASSERT_TRUE(game.state<Probe>());
+    EXPECT_TRUE(other.expired());
+}
+
 TEST_F(ClockFixture, SkipTransInSwitchesAtOnce) {
     talvi::test::HeadlessGame game([] { return makeState<Probe>(); }, 60);
     game.frame();
