@@ -1,6 +1,6 @@
 // 2 000 notes on screen, each with its lane's colour from the note colour setting and one in eight a
-// hurt note (its own skin), drawn at 1280×720: one frame = note updates + draw + present. Reports the
-// draw calls of a frame and the main thread's CPU per frame (the GL driver's vertex work runs there;
+// hurt note (its own skin), scrolling, drawn at 1280×720: one frame = note updates + draw + present. Reports
+// the draw calls of a frame and the main thread's CPU per frame (the GL driver's vertex work runs there;
 // waits for its raster threads do not count); the headless run gives the engine's own CPU cost
 // without a GL driver. With `screens` 4 the notes stand over four screens' height, as a chart's held
 // notes do: three in four are off screen.
@@ -93,20 +93,26 @@ void runFrames(benchmark::State& state, bool gl) {
         PlayState::SONG = talvi::Dynamic::object();
         ClientPrefs::arrowHSV = {{-20, 10, 0}, {45, -10, 5}, {120, 0, -10}, {200, 20, 10}};
         std::vector<std::shared_ptr<Note>> notes;
+        const int screens = int(state.range(1));
+        const int span = 650 * screens + 70 * (screens - 1), top = -360 * (screens - 1);
         for (int i = 0; i < int(state.range(0)); ++i) {
             auto n = std::make_shared<Note>(i * 10.0, i % 4);
             n->mustPress = true;
             n->set_noteType(i % 8 == 7 ? "Hurt Note" : "");
             n->x = (i * 37) % 1210;
-            n->y = (i * 53) % (650 * int(state.range(1)) + 70 * int(state.range(1) - 1)) -
-                   360 * int(state.range(1) - 1);
+            n->y = (i * 53) % span + top;
             notes.push_back(n);
         }
         auto& r = talvi::Application::current()->renderer();
         const double cpu0 = threadCpu();
         for (auto _ : state) {
-            for (auto& n : notes)
+            // The notes scroll as in a song (480 px a second), wrapping round so as many stay on screen:
+            // no two frames are the same picture.
+            for (auto& n : notes) {
+                n->y -= 4;
+                if (n->y < top) n->y += span;
                 n->update(1.0 / 120);
+            }
             r.beginFrame(1280, 720, 0xFF000000);
             FlxG::cameras.clearDrawQueues();
             for (auto& n : notes)

@@ -1,7 +1,8 @@
 // The real game loop waiting in a menu for a key (the flashing-lights warning, the title, the main
 // menu), in a window (under Xvfb, or SDL's offscreen driver without a display): the CPU the process
 // takes in all its threads (the GL driver's among them) per second and per frame, the frames drawn,
-// and the full-screen passes of a frame the renderer counts. Noisy on a shared machine.
+// the full-screen passes of a frame the renderer counts (none for a frame that repeated the picture
+// shown, which is neither drawn nor shown) and the frames that were drawn. Noisy on a shared machine.
 #include "WindowRoad.h"
 
 #include "menus/FlashingState.h"
@@ -41,7 +42,7 @@ template <class Screen> void waitInMenu(benchmark::State& state, void (*prepare)
     road.run(1.5);
     auto& r = talvi::Application::current()->renderer();
     double cpu = 0, wall = 0, passes = 0;
-    int frames = 0;
+    int frames = 0, drawn = 0;
     for (auto _ : state) {
         const double c0 = processCpu();
         const auto t0 = talvi::test::WindowRoad::Clock::now();
@@ -51,7 +52,11 @@ template <class Screen> void waitInMenu(benchmark::State& state, void (*prepare)
             game.step();
             if (game.drawsRun() != last) {
                 last = game.drawsRun();
-                passes += r.lastFrameStats().fullScreenPasses();
+                const auto stats = r.lastFrameStats();
+                if (!stats.repeated) {
+                    passes += stats.fullScreenPasses();
+                    ++drawn;
+                }
             }
         }
         cpu += processCpu() - c0;
@@ -63,6 +68,7 @@ template <class Screen> void waitInMenu(benchmark::State& state, void (*prepare)
     state.counters["cpu_ms_per_frame"] = frames ? cpu / frames * 1e3 : 0;
     state.counters["fps"] = frames / wall;
     state.counters["passes"] = frames ? passes / frames : 0;
+    state.counters["drawn_fps"] = drawn / wall;
 }
 
 void BM_MenuIdleFlashingWarning(benchmark::State& state) {

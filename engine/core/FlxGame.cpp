@@ -93,6 +93,11 @@ void FlxGame::handleEvent(const SDL_Event& e) {
                 if (state) state->onFocus();
             }
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            Application::current()->renderer().redrawNext();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             int w = e.window.data1, h = e.window.data2;
             if (auto* win = Application::current()->window()) win->drawableSize(w, h);

@@ -1,259 +1,59 @@
 #include "engine/gfx/GLRenderer.h"
 
+#include "engine/gfx/GLPrograms.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/NullRenderer.h"
 #include "engine/gfx/Window.h"
-#include "engine/sys/Trace.h"
 
-#include "engine/gfx/Image.h"
 #include <algorithm>
-
+#include <cstring>
 #include <epoxy/gl.h>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 namespace talvi {
 
-namespace {
+using namespace gl;
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aTexCoord;
-layout(location = 2) in vec4 aColorMultiplier;
-layout(location = 3) in vec4 aColorOffset;
-layout(location = 4) in vec4 aSpriteParams;
-uniform mat4 uProjection;
-out vec2 openfl_TextureCoordv;
-out float openfl_Alphav;
-out vec4 openfl_ColorMultiplierv;
-out vec4 openfl_ColorOffsetv;
-flat out vec4 talvi_SpriteParamsv;
-void main() {
-    openfl_TextureCoordv = aTexCoord;
-    talvi_SpriteParamsv = aSpriteParams;
-    openfl_Alphav = aColorMultiplier.a;
-    openfl_ColorMultiplierv = aColorMultiplier;
-    openfl_ColorOffsetv = aColorOffset;
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-// Samples are premultiplied; the colour transform works on straight colour and premultiplies again.
-const char* kFragmentHeader = R"(#version 330 core
-in vec2 openfl_TextureCoordv;
-in float openfl_Alphav;
-in vec4 openfl_ColorMultiplierv;
-in vec4 openfl_ColorOffsetv;
-flat in vec4 talvi_SpriteParamsv;
-uniform sampler2D bitmap;
-uniform vec2 openfl_TextureSize;
-uniform bool hasTransform;
-uniform bool hasColorTransform;
-uniform bool hasTexture;
-uniform bool openfl_HasColorTransform;
-out vec4 fragColor;
-#define gl_FragColor fragColor
-#define texture2D texture
-#define varying in
-vec4 flixel_texture2D(sampler2D tex, vec2 uv) {
-    vec4 color = hasTexture ? texture(tex, uv) : vec4(1.0);
-    if (color.a == 0.0) return vec4(0.0);
-    vec3 straight = color.rgb / color.a;
-    vec4 c = clamp(vec4(straight, color.a) * vec4(openfl_ColorMultiplierv.rgb, 1.0) + openfl_ColorOffsetv, 0.0, 1.0);
-    return vec4(c.rgb * c.a * openfl_Alphav, c.a * openfl_Alphav);
-}
-)";
-
-// What the standard program draws when a batch has no colour offsets and no multiplier above one:
-// the premultiplied sample times the tint and alpha, without the round trip through straight colour.
-// Far fewer instructions per pixel for a software rasteriser.
-const char* kPlainFragment = R"(#version 330 core
-in vec2 openfl_TextureCoordv;
-in float openfl_Alphav;
-in vec4 openfl_ColorMultiplierv;
-uniform sampler2D bitmap;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(bitmap, openfl_TextureCoordv) * vec4(openfl_ColorMultiplierv.rgb * openfl_Alphav, openfl_Alphav);
-}
-)";
-
-const char* kFragmentBody = R"(
-void main() {
-    gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv);
-}
-)";
-
-class GLTexture : public Texture {
-  public:
-    GLuint id = 0;
-    // Every texel of alpha 255: drawn untinted over Normal blending, it replaces what is under it.
-    bool opaque = false;
-    ~GLTexture() override {
-        if (id) glDeleteTextures(1, &id);
-    }
-};
-
-struct UniformSlot {
-    GLint location = -1;
-    GLenum type = 0;
-    GLint size = 1;
-};
-
-class GLProgram : public ShaderProgram {
-  public:
-    GLuint id = 0;
-    GLint projection = -1, bitmap = -1, textureSize = -1, hasTexture = -1, hasTransform = -1,
-          hasColorTransform = -1, openflHasColorTransform = -1;
-    std::unordered_map<std::string, UniformSlot> uniforms; // active uniforms by name (arrays without "[0]")
-    ~GLProgram() override {
-        if (id) glDeleteProgram(id);
-    }
-};
-
-GLuint compile(GLenum kind, const std::string& src, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    const char* p = src.c_str();
-    glShaderSource(s, 1, &p, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-void applyBlend(BlendMode m) {
-    glEnable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    switch (m) {
-    case BlendMode::Add:
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    case BlendMode::Multiply:
-        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BlendMode::Screen:
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-        break;
-    case BlendMode::Subtract:
-        glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    case BlendMode::Darken:
-        glBlendEquation(GL_MIN);
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    case BlendMode::Lighten:
-        glBlendEquation(GL_MAX);
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    case BlendMode::Erase:
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BlendMode::Invert:
-        glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case BlendMode::Alpha:
-        glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
-        break;
-    default:
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    }
-}
-
-// Ints and bools must be set through the integer calls; arrays of scalars may be longer than one.
-void setUniform(const GLProgram& prog, const UniformValue& u) {
-    auto it = prog.uniforms.find(u.name);
-    if (it == prog.uniforms.end() || u.values.empty()) return;
-    const UniformSlot& slot = it->second;
-    GLint loc = slot.location;
-    int comps = 1;
-    bool integer = false;
-    switch (slot.type) {
-    case GL_FLOAT_VEC2:
-        comps = 2;
-        break;
-    case GL_FLOAT_VEC3:
-        comps = 3;
-        break;
-    case GL_FLOAT_VEC4:
-        comps = 4;
-        break;
-    case GL_INT:
-    case GL_BOOL:
-        integer = true;
-        break;
-    case GL_INT_VEC2:
-    case GL_BOOL_VEC2:
-        integer = true, comps = 2;
-        break;
-    case GL_INT_VEC3:
-    case GL_BOOL_VEC3:
-        integer = true, comps = 3;
-        break;
-    case GL_INT_VEC4:
-    case GL_BOOL_VEC4:
-        integer = true, comps = 4;
-        break;
-    case GL_FLOAT:
-        break;
-    default:
-        return; // samplers and matrices beyond what the game uses
-    }
-    GLsizei n = GLsizei(std::min<size_t>(u.values.size() / comps, size_t(slot.size)));
-    if (n <= 0) return;
-    if (integer) {
-        std::vector<GLint> iv(size_t(n) * comps);
-        for (size_t i = 0; i < iv.size(); ++i)
-            iv[i] = GLint(u.values[i]);
-        switch (comps) {
-        case 1:
-            glUniform1iv(loc, n, iv.data());
-            break;
-        case 2:
-            glUniform2iv(loc, n, iv.data());
-            break;
-        case 3:
-            glUniform3iv(loc, n, iv.data());
-            break;
-        default:
-            glUniform4iv(loc, n, iv.data());
-            break;
-        }
-    } else {
-        switch (comps) {
-        case 1:
-            glUniform1fv(loc, n, u.values.data());
-            break;
-        case 2:
-            glUniform2fv(loc, n, u.values.data());
-            break;
-        case 3:
-            glUniform3fv(loc, n, u.values.data());
-            break;
-        default:
-            glUniform4fv(loc, n, u.values.data());
-            break;
-        }
-    }
-}
-
-} // namespace
-
+// A frame is recorded as it is queued and drawn when it ends, so that one that would draw again what
+// the window shows is neither drawn nor shown: a menu waiting for a key repeats its picture in most
+// frames, and on a software GL every pass over the screen costs milliseconds of CPU.
 struct GLRenderer::Impl {
     Window* window = nullptr;
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::shared_ptr<GLProgram> standard, plain;
-    std::vector<Vertex> vertices;
-    DrawState batch;
-    bool pending = false;
+    struct Batch {
+        DrawState state;
+        size_t first = 0, count = 0; // in vertices
+    };
+    // What a batch draws, by the serials of its texture's content and its program.
+    struct BatchKey {
+        uint64_t texture = 0, program = 0;
+        std::shared_ptr<const std::vector<UniformValue>> uniforms;
+        BlendMode blend = BlendMode::Normal;
+        ClipRect clip;
+        bool smooth = true;
+        size_t first = 0, count = 0;
+        bool operator==(const BatchKey& o) const {
+            return texture == o.texture && program == o.program && blend == o.blend && clip == o.clip &&
+                   smooth == o.smooth && first == o.first && count == o.count &&
+                   (uniforms == o.uniforms || (uniforms && o.uniforms && *uniforms == *o.uniforms));
+        }
+    };
+    struct FrameLayout {
+        bool cleared = false;
+        uint32_t clearArgb = 0;
+        int logicalW = 0, logicalH = 0, outW = 0, outH = 0, vpX = 0, vpY = 0, vpW = 0, vpH = 0;
+        bool operator==(const FrameLayout&) const = default;
+    };
+    std::vector<Vertex> vertices, shownVertices; // this frame's and the shown one's
+    std::vector<Batch> batches;
+    std::vector<BatchKey> keys, shownKeys;
+    FrameLayout shownLayout;
+    bool shownValid = false, shownCaptured = false;
+    bool cleared = false; // this frame starts with a clear to clearArgb
+    bool pending = false; // the last batch takes more quads
     int logicalW = 1280, logicalH = 720;
     int outW = 1280, outH = 720;
     int vpX = 0, vpY = 0, vpW = 1280, vpH = 720;
@@ -268,57 +68,14 @@ struct GLRenderer::Impl {
     uint32_t clearArgb = 0xFF000000;
     void clearNow();
     void skipClear();
-    bool letterboxed() const { return vpX != 0 || vpY != 0 || vpW != outW || vpH != outH; }
-
-    std::shared_ptr<GLProgram> link(const std::string& vs, const std::string& fs, std::string& error) {
-        GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-        if (!v) return nullptr;
-        GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-        if (!f) {
-            glDeleteShader(v);
-            return nullptr;
-        }
-        auto p = std::make_shared<GLProgram>();
-        p->id = glCreateProgram();
-        glAttachShader(p->id, v);
-        glAttachShader(p->id, f);
-        glBindAttribLocation(p->id, 0, "aPosition");
-        glBindAttribLocation(p->id, 1, "aTexCoord");
-        glBindAttribLocation(p->id, 2, "aColorMultiplier");
-        glBindAttribLocation(p->id, 3, "aColorOffset");
-        glBindAttribLocation(p->id, 4, "aSpriteParams");
-        glLinkProgram(p->id);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint ok = 0;
-        glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048] = {};
-            glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
-            error = log;
-            return nullptr;
-        }
-        p->projection = glGetUniformLocation(p->id, "uProjection");
-        p->bitmap = glGetUniformLocation(p->id, "bitmap");
-        p->textureSize = glGetUniformLocation(p->id, "openfl_TextureSize");
-        p->hasTexture = glGetUniformLocation(p->id, "hasTexture");
-        p->hasTransform = glGetUniformLocation(p->id, "hasTransform");
-        p->hasColorTransform = glGetUniformLocation(p->id, "hasColorTransform");
-        p->openflHasColorTransform = glGetUniformLocation(p->id, "openfl_HasColorTransform");
-        GLint count = 0;
-        glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
-        for (GLint i = 0; i < count; ++i) {
-            char name[256] = {};
-            GLsizei len = 0;
-            UniformSlot slot;
-            glGetActiveUniform(p->id, GLuint(i), sizeof name, &len, &slot.size, &slot.type, name);
-            std::string n(name, size_t(len));
-            if (auto b = n.find('['); b != std::string::npos) n.resize(b);
-            slot.location = glGetUniformLocation(p->id, n.c_str());
-            if (slot.location >= 0) p->uniforms[n] = slot;
-        }
-        return p;
+    FrameLayout layout() const {
+        return {cleared, clearArgb, logicalW, logicalH, outW, outH, vpX, vpY, vpW, vpH};
     }
+    void makeKeys();
+    bool repeatsShownFrame() const;
+    void drawRecorded();
+    void drawBatch(const Batch& b);
+    bool letterboxed() const { return vpX != 0 || vpY != 0 || vpW != outW || vpH != outH; }
 
     void ensureIndices(size_t quads) {
         if (quads <= indexCapacity) return;
@@ -357,9 +114,9 @@ struct GLRenderer::Impl {
 GLRenderer::GLRenderer(Window& window) : d(std::make_unique<Impl>()) {
     d->window = &window;
     std::string error;
-    d->standard = d->link(kVertex, std::string(kFragmentHeader) + kFragmentBody, error);
+    d->standard = linkProgram(kVertex, std::string(kFragmentHeader) + kFragmentBody, error);
     if (!d->standard) throw std::runtime_error("standard shader failed: " + error);
-    d->plain = d->link(kVertex, kPlainFragment, error);
+    d->plain = linkProgram(kVertex, kPlainFragment, error);
     glGenVertexArrays(1, &d->vao);
     glGenBuffers(1, &d->vbo);
     glGenBuffers(1, &d->ibo);
@@ -426,6 +183,7 @@ TexturePtr GLRenderer::createTexture(int w, int h, const uint8_t* rgba) {
 
 void GLRenderer::updateTexture(Texture& t, const uint8_t* rgba) {
     auto& g = static_cast<GLTexture&>(t);
+    g.content = nextContentSerial();
     g.opaque = everyTexelOpaque(rgba, t.width, t.height);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -443,10 +201,11 @@ bool GLRenderer::readTexture(const Texture& t, std::vector<uint8_t>& rgba) {
 }
 
 ShaderProgramPtr GLRenderer::createShader(const std::string& vs, const std::string& fs, std::string& error) {
-    return d->link(vs.empty() ? kVertex : vs, fs, error);
+    return linkProgram(vs.empty() ? kVertex : vs, fs, error);
 }
 
 void GLRenderer::setOutputSize(int w, int h) {
+    d->shownValid = false;
     d->outW = std::max(1, w);
     d->outH = std::max(1, h);
     d->updateViewport();
@@ -467,6 +226,8 @@ void GLRenderer::beginFrame(int w, int h, uint32_t argb) {
     d->current.filledPixels = d->current.outputPixels;
     d->pending = false;
     d->vertices.clear();
+    d->batches.clear();
+    d->cleared = false;
     // The clear waits for the first real draw: opaque solid backgrounds drawn before it (a camera's
     // colour, a black sprite the size of the screen) become its colour instead of passes of their own.
     d->clearPending = true;
@@ -477,31 +238,16 @@ void GLRenderer::beginFrame(int w, int h, uint32_t argb) {
 void GLRenderer::Impl::clearNow() {
     if (!clearPending) return;
     clearPending = false;
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, outW, outH);
-    const bool letterboxed = this->letterboxed();
-    // Bars around a letterboxed picture are black; an unboxed one is cleared to its colour at once.
-    const uint32_t first = letterboxed ? 0xFF000000 : clearArgb;
-    glClearColor(((first >> 16) & 255) / 255.f, ((first >> 8) & 255) / 255.f, (first & 255) / 255.f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glViewport(vpX, vpY, vpW, vpH);
-    if (letterboxed && (clearArgb & 0xFFFFFF) != 0) {
-        current.filledPixels += double(vpW) * vpH;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vpX, vpY, vpW, vpH);
-        glClearColor(((clearArgb >> 16) & 255) / 255.f, ((clearArgb >> 8) & 255) / 255.f,
-                     (clearArgb & 255) / 255.f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
-    }
+    cleared = true;
+    if (letterboxed() && (clearArgb & 0xFFFFFF) != 0) current.filledPixels += double(vpW) * vpH;
     // A background folded into the clear is still the frame's first draw.
     if (foldedBackgrounds) current.drawCalls++;
 }
 
 void GLRenderer::Impl::skipClear() {
     clearPending = false;
+    cleared = false;
     current.filledPixels -= current.outputPixels;
-    glViewport(vpX, vpY, vpW, vpH);
     if (foldedBackgrounds) current.drawCalls++;
 }
 
@@ -552,9 +298,9 @@ bool plainOpaqueColour(const Vertex& v) {
 struct BatchColours {
     bool plain = true, opaque = true, valuesZero = true;
 };
-BatchColours batchColours(const std::vector<Vertex>& vertices) {
+BatchColours batchColours(const Vertex* vertices, size_t count) {
     BatchColours c;
-    for (const Vertex& v : vertices) {
+    for (const Vertex& v : std::span(vertices, count)) {
         c.valuesZero = c.valuesZero && v.sp[0] == 0 && v.sp[1] == 0 && v.sp[2] == 0 && v.sp[3] == 0;
         if (!plainColour(v)) c.plain = c.opaque = false;
         c.opaque = c.opaque && v.a == 1;
@@ -587,34 +333,53 @@ void GLRenderer::drawQuads(const DrawState& state, const Vertex* v, size_t quads
     if (d->clearPending && !d->letterboxed() && coversAsOpaque(state, v, d->logicalW, d->logicalH))
         d->skipClear();
     d->clearNow();
-    if (!d->pending || !sameBatch(d->batch, state)) {
+    if (!d->pending || !sameBatch(d->batches.back().state, state)) {
         flush();
-        d->batch = state;
+        d->batches.push_back({state, d->vertices.size(), 0});
         d->pending = true;
     }
     d->vertices.insert(d->vertices.end(), v, v + quads * 4);
+    d->batches.back().count += quads * 4;
     d->current.quads += int(quads);
     d->current.filledPixels += coveredPixels(state, v, quads, d->logicalW, d->logicalH) * d->vpW * d->vpH /
                                (double(d->logicalW) * d->logicalH);
 }
 
 void GLRenderer::flush() {
-    if (!d->pending || d->vertices.empty()) {
-        d->pending = false;
-        return;
-    }
+    if (d->pending) d->current.drawCalls++;
     d->pending = false;
-    const DrawState& s = d->batch;
-    auto prog = s.shader ? std::static_pointer_cast<GLProgram>(s.shader) : d->standard;
-    const BatchColours colours = batchColours(d->vertices);
+}
+
+void GLRenderer::Impl::makeKeys() {
+    keys.clear();
+    for (const Batch& b : batches) {
+        auto* tex = static_cast<const GLTexture*>(b.state.texture.get());
+        auto* prog = static_cast<const GLProgram*>(b.state.shader.get());
+        keys.push_back({tex ? tex->content : 0, prog ? prog->serial : 0, b.state.uniforms, b.state.blend,
+                        b.state.clip, b.state.smooth, b.first, b.count});
+    }
+}
+
+bool GLRenderer::Impl::repeatsShownFrame() const {
+    if (!shownValid || (capture && !shownCaptured) || !(layout() == shownLayout) || keys != shownKeys)
+        return false;
+    return vertices.size() == shownVertices.size() &&
+           (vertices.empty() ||
+            std::memcmp(vertices.data(), shownVertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+}
+
+void GLRenderer::Impl::drawBatch(const Batch& b) {
+    const DrawState& s = b.state;
+    auto prog = s.shader ? std::static_pointer_cast<GLProgram>(s.shader) : standard;
+    const BatchColours colours = batchColours(&vertices[b.first], b.count);
     // A colour swap of nothing is the standard program's picture, at a fraction of the cost per pixel.
-    const bool standard = !s.shader || (prog->standardWhenValuesZero && colours.valuesZero);
-    if (standard) prog = d->standard;
-    if (standard && s.texture && d->plain && colours.plain) prog = d->plain;
+    const bool isStandard = !s.shader || (prog->standardWhenValuesZero && colours.valuesZero);
+    if (isStandard) prog = standard;
+    if (isStandard && s.texture && plain && colours.plain) prog = plain;
     glUseProgram(prog->id);
-    glUniformMatrix4fv(prog->projection, 1, GL_FALSE, d->projection);
+    glUniformMatrix4fv(prog->projection, 1, GL_FALSE, projection);
     glActiveTexture(GL_TEXTURE0);
-    auto tex = std::static_pointer_cast<GLTexture>(s.texture);
+    auto* tex = static_cast<const GLTexture*>(s.texture.get());
     glBindTexture(GL_TEXTURE_2D, tex ? tex->id : 0);
     if (tex) {
         GLint filter = s.smooth ? GL_LINEAR : GL_NEAREST;
@@ -628,40 +393,72 @@ void GLRenderer::flush() {
     if (prog->textureSize >= 0)
         glUniform2f(prog->textureSize, tex ? float(tex->width) : 1.f, tex ? float(tex->height) : 1.f);
     if (prog->openflHasColorTransform >= 0) glUniform1i(prog->openflHasColorTransform, 1);
-    if (s.uniforms && !standard)
+    if (s.uniforms && !isStandard)
         for (auto& u : *s.uniforms)
             setUniform(*prog, u);
     // Blending an opaque picture at alpha 1 gives the picture itself; without it the driver skips reading
     // what is under it.
-    if (prog == d->plain && tex && tex->opaque && colours.opaque && s.blend == BlendMode::Normal)
+    if (prog == plain && tex && tex->opaque && colours.opaque && s.blend == BlendMode::Normal)
         glDisable(GL_BLEND);
     else
         applyBlend(s.blend);
     if (s.clip.enabled) {
         // The clip is in logical pixels, top-left origin.
-        double sx = double(d->vpW) / d->logicalW, sy = double(d->vpH) / d->logicalH;
+        double sx = double(vpW) / logicalW, sy = double(vpH) / logicalH;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(d->vpX + int(s.clip.x * sx), d->vpY + int((d->logicalH - s.clip.y - s.clip.h) * sy),
+        glScissor(vpX + int(s.clip.x * sx), vpY + int((logicalH - s.clip.y - s.clip.h) * sy),
                   std::max(0, int(s.clip.w * sx + 0.5)), std::max(0, int(s.clip.h * sy + 0.5)));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    size_t quads = d->vertices.size() / 4;
-    d->ensureIndices(quads);
-    glBindVertexArray(d->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, d->vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d->vertices.size() * sizeof(Vertex)), d->vertices.data(),
+    glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(b.count / 4 * 6), GL_UNSIGNED_INT, nullptr,
+                             GLint(b.first));
+}
+
+void GLRenderer::Impl::drawRecorded() {
+    glDisable(GL_SCISSOR_TEST);
+    if (cleared) {
+        glViewport(0, 0, outW, outH);
+        const bool boxed = letterboxed();
+        // Bars around a letterboxed picture are black; an unboxed one is cleared to its colour at once.
+        const uint32_t first = boxed ? 0xFF000000 : clearArgb;
+        glClearColor(((first >> 16) & 255) / 255.f, ((first >> 8) & 255) / 255.f, (first & 255) / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (boxed && (clearArgb & 0xFFFFFF) != 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vpX, vpY, vpW, vpH);
+            glClearColor(((clearArgb >> 16) & 255) / 255.f, ((clearArgb >> 8) & 255) / 255.f,
+                         (clearArgb & 255) / 255.f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    glViewport(vpX, vpY, vpW, vpH);
+    if (batches.empty()) return;
+    size_t largest = 0;
+    for (const Batch& b : batches)
+        largest = std::max(largest, b.count / 4);
+    ensureIndices(largest);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d->ibo);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
-    d->vertices.clear();
-    d->current.drawCalls++;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    for (const Batch& b : batches)
+        drawBatch(b);
 }
 
 void GLRenderer::endFrame() {
     flush();
     d->clearNow();
     d->last = d->current;
+    d->makeKeys();
+    if (d->repeatsShownFrame()) {
+        d->last.repeated = true;
+        d->batches.clear();
+        return;
+    }
+    d->drawRecorded();
     if (d->capture) {
         d->capturedW = d->outW;
         d->capturedH = d->outH;
@@ -691,6 +488,17 @@ void GLRenderer::endFrame() {
         d->frameFence = nullptr;
     }
     d->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // What the window shows now; the textures are let go until the next frame names them again.
+    d->shownLayout = d->layout();
+    d->shownValid = true;
+    d->shownCaptured = d->capture;
+    std::swap(d->vertices, d->shownVertices);
+    std::swap(d->keys, d->shownKeys);
+    d->batches.clear();
+}
+
+void GLRenderer::redrawNext() {
+    d->shownValid = false;
 }
 
 std::vector<uint8_t> GLRenderer::readPixels(int& w, int& h) {

@@ -23,6 +23,7 @@ class GLRenderer : public Renderer {
     void drawQuads(const DrawState& state, const Vertex* vertices, size_t quadCount) override;
     void flush() override;
     void endFrame() override;
+    void redrawNext() override;
     std::vector<uint8_t> readPixels(int& w, int& h) override;
     RendererStats lastFrameStats() const override;
     void setOutputSize(int w, int h) override;

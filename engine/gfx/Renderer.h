@@ -88,6 +88,9 @@ struct RendererStats {
     double filledPixels = 0;
     double outputPixels = 0;
     double fullScreenPasses() const { return outputPixels > 0 ? filledPixels / outputPixels : 0; }
+    // The frame would have drawn the picture the window already shows, so it drew and showed nothing;
+    // the figures above are those of the picture.
+    bool repeated = false;
 };
 
 class Renderer {
@@ -115,6 +118,8 @@ class Renderer {
     virtual void drawQuads(const DrawState& state, const Vertex* vertices, size_t quadCount) = 0;
     virtual void flush() = 0;
     virtual void endFrame() = 0;
+    // The window lost what it showed (uncovered, restored): the next frame is drawn even if it repeats.
+    virtual void redrawNext() {}
 
     // The last finished frame as straight (not premultiplied) RGBA rows, top row first.
     virtual std::vector<uint8_t> readPixels(int& w, int& h) = 0;

@@ -136,3 +136,51 @@ TEST_F(GLOffscreen, AnOpaquePictureOverTheWholeScreenTakesThePlaceOfTheClear) {
         }
     }
 }
+
+// A frame that would draw again what the window shows draws and shows nothing; any change to what it
+// draws (a vertex, a texture's pixels, the clear) or a window that lost its picture draws it again.
+TEST_F(GLOffscreen, AFrameThatRepeatsTheShownPictureIsNotDrawnAgain) {
+    std::vector<uint8_t> texels(2 * 2 * 4, 255);
+    DrawState st;
+    st.texture = renderer->createTexture(2, 2, texels.data());
+    std::vector<Vertex> v;
+    quad(v, 100, 100, 200, 100, 1, 1, 1, 0.5f);
+    auto frame = [&](uint32_t clear = 0xFF000000) {
+        renderer->beginFrame(1280, 720, clear);
+        renderer->drawQuads(st, v.data(), 1);
+        renderer->endFrame();
+        return renderer->lastFrameStats();
+    };
+    auto green = [&] {
+        int w = 0, h = 0;
+        auto px = renderer->readPixels(w, h);
+        return int(px[(size_t(150) * w + 150) * 4 + 1]);
+    };
+    EXPECT_FALSE(frame().repeated);
+    EXPECT_NEAR(green(), 128, 3);
+    const RendererStats again = frame();
+    EXPECT_TRUE(again.repeated);
+    EXPECT_EQ(again.drawCalls, 1); // the figures stay those of the picture
+    EXPECT_EQ(again.quads, 1);
+    EXPECT_NEAR(green(), 128, 3);
+
+    v[0].x += 0.25f;
+    EXPECT_FALSE(frame().repeated) << "a vertex moved";
+    EXPECT_TRUE(frame().repeated);
+    std::fill(texels.begin(), texels.end(), uint8_t(0));
+    texels[3] = texels[7] = texels[11] = texels[15] = 255; // opaque black
+    renderer->updateTexture(*st.texture, texels.data());
+    EXPECT_FALSE(frame().repeated) << "the texture's pixels changed";
+    EXPECT_LT(green(), 5);
+    EXPECT_FALSE(frame(0xFF00FF00).repeated) << "another clear";
+    renderer->redrawNext();
+    EXPECT_FALSE(frame(0xFF00FF00).repeated) << "the window lost its picture";
+    renderer->setOutputSize(1280, 720);
+    EXPECT_FALSE(frame(0xFF00FF00).repeated) << "the window was resized";
+
+    renderer->setCapture(false);
+    EXPECT_FALSE(frame().repeated);
+    renderer->setCapture(true); // the shown frame was not read back: it is drawn to be
+    EXPECT_FALSE(frame().repeated);
+    EXPECT_LT(green(), 5);
+}
