@@ -5,6 +5,7 @@
 // bench_menu_idle and bench_content_notes_draw. Reports the CPU of all the process's threads per
 // pass, and the calling thread's CPU per frame of quads.
 #include "app/ApplicationMain.h"
+#include "engine/gfx/GLPrograms.h"
 #include "engine/gfx/Window.h"
 
 #include <SDL.h>
@@ -23,16 +24,6 @@ double cpuOf(clockid_t which) {
     timespec t{};
     clock_gettime(which, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-GLuint compile(GLenum kind, const char* src) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) throw std::runtime_error("shader did not compile");
-    return s;
 }
 
 // Position in pixels, texture coordinate, premultiplied tint.
@@ -60,7 +51,8 @@ void main() {
 
 struct Scene {
     std::unique_ptr<talvi::Window> window;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, texture = 0;
+    std::shared_ptr<talvi::gl::GLProgram> program;
+    GLuint vao = 0, vbo = 0, ibo = 0, texture = 0;
 
     explicit Scene(int textureW, int textureH) {
         if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
@@ -69,11 +61,10 @@ struct Scene {
         a.hidden = true;
         window = std::make_unique<talvi::Window>(a);
         SDL_GL_SetSwapInterval(0);
-        program = glCreateProgram();
-        glAttachShader(program, compile(GL_VERTEX_SHADER, kVertex));
-        glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFragment));
-        glLinkProgram(program);
-        glUseProgram(program);
+        std::string error;
+        program = talvi::gl::linkProgram(kVertex, kFragment, error);
+        if (!program) throw std::runtime_error("the program did not link: " + error);
+        glUseProgram(program->id);
         std::vector<uint8_t> px(size_t(textureW) * textureH * 4);
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = uint8_t(i / 4), px[i + 1] = 90, px[i + 2] = 160, px[i + 3] = 200;
@@ -103,7 +94,7 @@ struct Scene {
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
-        glDeleteProgram(program);
+        program.reset();
         window.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }

@@ -421,14 +421,15 @@ void GLRenderer::Impl::drawRecorded() {
         glViewport(0, 0, outW, outH);
         const bool boxed = letterboxed();
         // Bars around a letterboxed picture are black; an unboxed one is cleared to its colour at once.
-        const uint32_t first = boxed ? 0xFF000000 : clearArgb;
-        glClearColor(((first >> 16) & 255) / 255.f, ((first >> 8) & 255) / 255.f, (first & 255) / 255.f, 1);
+        auto clearColour = [](uint32_t argb) {
+            glClearColor(((argb >> 16) & 255) / 255.f, ((argb >> 8) & 255) / 255.f, (argb & 255) / 255.f, 1);
+        };
+        clearColour(boxed ? 0xFF000000 : clearArgb);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         if (boxed && (clearArgb & 0xFFFFFF) != 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(vpX, vpY, vpW, vpH);
-            glClearColor(((clearArgb >> 16) & 255) / 255.f, ((clearArgb >> 8) & 255) / 255.f,
-                         (clearArgb & 255) / 255.f, 1);
+            clearColour(clearArgb);
             glClear(GL_COLOR_BUFFER_BIT);
             glDisable(GL_SCISSOR_TEST);
         }

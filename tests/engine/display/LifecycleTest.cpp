@@ -365,17 +365,15 @@ TEST(DisplayLifecycle, ASwitchHandsTheOldStatesGraphicsToTheNewOneAndDropsTheRes
 
 namespace {
 // Asks for its pictures to be decoded ahead, then loads some of them, as the gameplay screen does.
-struct PrefetchingState : FlxState {
-    std::vector<std::string> ahead, files;
+struct PrefetchingState : LoadingState {
+    std::vector<std::string> ahead;
     size_t requested = 0;
-    std::vector<std::shared_ptr<FlxGraphic>> loaded;
     PrefetchingState(std::vector<std::string> a, std::vector<std::string> f)
-        : ahead(std::move(a)), files(std::move(f)) {}
+        : LoadingState(std::move(f)), ahead(std::move(a)) {}
     void create() override {
         FlxG::bitmap.prefetch(ahead);
         requested = talvi::prefetchedImageCount();
-        for (const auto& f : files)
-            loaded.push_back(FlxGraphic::fromAssetKey(f));
+        LoadingState::create();
     }
 };
 } // namespace
